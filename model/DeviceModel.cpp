@@ -1,0 +1,108 @@
+#include "model/DeviceModel.h"
+
+#include <cmath>
+
+#include "model/Requests.h"
+#include "model/Settings.h"
+
+namespace model {
+
+bool IsSatelliteInput(int side) {
+    const QString& t = InputType[side];
+    return t.isEmpty() || t == "SAT" || t == "DVB-SAT";
+}
+bool IsTerrestrialInput(int side) { return InputType[side] == "DTT" || InputType[side] == "DVB-DTT"; }
+bool IsAsiInput(int side) { return InputType[side] == "ASI"; }
+bool HasInputB() { return InputType[1] != "NONE"; }
+bool IsDvbtOutput(int side) { return OutputType[side].isEmpty() || OutputType[side] == "DVB-T"; }
+bool IsDvbcOutput(int side) { return OutputType[side] == "DVB-C"; }
+bool IsDvbsOutput(int side) { return OutputType[side] == "DVB-S"; }
+bool HasCam() { return CiType == "CAM"; }
+bool IsRemultiplexer() { return DeviceModeWord == "REMULTIPLEXER"; }
+
+std::optional<float> VersionValue(const QString& text) {
+    // The device always writes "." as its decimal point. Replacing it by the
+    // locale's separator and reading with that separator as the decimal point
+    // gives the same number in every locale.
+    QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    const QString sep = DecimalSeparator.isEmpty() ? QStringLiteral(".") : DecimalSeparator;
+    t.replace('.', sep);
+    t.replace(sep, QStringLiteral("."));
+    bool ok = false;
+    const float value = t.toFloat(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+bool VersionAtLeast(const QString& text, float threshold) {
+    const auto v = VersionValue(text);
+    return v && *v >= threshold;
+}
+
+bool VersionBelow(const QString& text, float threshold) {
+    const auto v = VersionValue(text);
+    return v && *v < threshold;
+}
+
+void ClearAllRequests() {
+    CommandReset = CommandReadVersion = CommandReadChannel = CommandWriteChannel = False;
+    CommandReadCamInfo = CommandReadCamSupport = CommandReadMode = CommandWriteMode = False;
+    CommandReadCamMode = CommandWriteCamMode = CommandWriteWorkingMode = CommandReadWorkingMode = False;
+    for (int s = 0; s < 2; ++s) {
+        CommandReadTuner[s] = CommandWriteTuner[s] = CommandReadListChannel[s] = False;
+        CommandReadListTuner[s] = CommandServiceAdd[s] = CommandServiceRemove[s] = False;
+        CommandServiceReset[s] = CommandReadAll[s] = CommandReadNit[s] = CommandWriteNit[s] = False;
+    }
+}
+
+void ClearServiceAddSlots() {
+    for (int s = 0; s < 2; ++s) {
+        ServiceAddId[s].clear();
+        ServiceAddLcn[s] = 0;
+        ServiceAddWithLcn[s] = False;
+        ServiceAddDecrypt[s] = 0;
+    }
+}
+
+void ResetToStart() {
+    HardVersion.clear();
+    SoftVersion.clear();
+    SerialNumber.clear();
+    for (int s = 0; s < 2; ++s) {
+        InputType[s].clear();
+        OutputType[s].clear();
+        InputData[s] = InputRecord{};
+        OutputData[s] = OutputRecord{};
+        ServiceSelection[s] = ServiceSelectionRecord{};
+        NitData[s] = NitRecord{};
+        RedrawInput[s] = RedrawOutput[s] = RedrawNit[s] = ClearInputTree[s] = False;
+        WorkingMode[s] = 0;
+    }
+    CiType.clear();
+    DualInput = False;
+    DeviceModeWord.clear();
+    CamState = CamPresent = CamBufferSize = CamManufacturerId = CamDeviceId = 0;
+    CamInfoField5 = CamApplication = CamManufacturer = CamResetCounter = 0;
+    CamModuleName.clear();
+    CaSystemIds.clear();
+    CamSupportRead = False;
+    CamMode = CamCommandMode = CamMonitor = 0;
+    CamTimeoutTimer = CamPollingTimer = CamPmtToCaPmtDelay = CamCaPmtToCaPmtDelay = 0;
+    OutputMode = 0;
+    RedrawModeMenu = False;
+    CommandResult = ListTunerResult = ServiceAddResult = 0;
+
+    SerialState = 0;
+    Selezione = 0;
+    AwaitingReply = False;
+    CommandSide = 0;
+    StatusSide = 0;
+    LinkPhase = 0;
+    ClearAllRequests();
+    ClearServiceAddSlots();
+    ComPort = ComPortFound = 0;
+    for (auto& p : PortAvailable) p = False;
+}
+
+}  // namespace model

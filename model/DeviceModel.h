@@ -1,0 +1,223 @@
+#pragma once
+// The configurator's picture of the connected transmodulator: what the device
+// is, what it reports for each input and output, what the operator wants sent
+// next, and the redraw flags and result codes through which the link talks to
+// the windows. Plain global data for the whole run; side 0 is A, side 1 is B.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace model {
+
+using Bool16 = std::int16_t;  // booleans: -1 true, 0 false
+constexpr Bool16 True = -1;
+constexpr Bool16 False = 0;
+
+// A request or redraw flag counts only when it holds exactly -1.
+inline bool IsRaised(Bool16 flag) { return flag == True; }
+
+struct InputRecord {
+    QStringList SatelliteKeys;
+    std::int16_t SatelliteRow = 0;
+    QStringList TransponderEntries;
+    std::int16_t TransponderRow = 0;
+    QString SatelliteName;
+    std::int32_t SatFrequency = 0;     // MHz, read back
+    std::int32_t SatSymbolRate = 0;    // Ksym/s
+    std::uint8_t SatPolarization = 0;  // 0 vertical 13 V, 1 horizontal 18 V, 2 no LNB power
+    std::uint8_t SatTone = 0;          // 0 off, 1 on
+    std::uint8_t SatOscillator = 0;    // 0 = 9750, 1 = 10600, 2 = 5150 MHz
+    std::int32_t RequestedSatFrequency = 0;
+    std::int32_t RequestedSatSymbolRate = 0;
+    std::uint8_t RequestedSatPolarization = 0;
+    std::uint8_t RequestedSatTone = 0;
+    std::uint8_t RequestedSatOscillator = 0;
+    std::int32_t SatBitrate = 0;  // bit/s
+    std::uint8_t SatLocked = 0;
+    std::int32_t SatLevel = 0;
+    std::int32_t SatQuality = 0;
+    std::int32_t SatStatusField12 = 0;
+    std::int16_t SatStatusField13 = 0;
+    std::int16_t SatListState = 0;  // 1 or 2 = download in progress
+    std::int16_t SatListPercent = 0;
+    QStringList DttRegionKeys;
+    std::int16_t DttRegionRow = 0;
+    QStringList DttChannelEntries;
+    std::int16_t DttChannelRow = 0;
+    QString DttChannelName;
+    float DttFrequency = 0;  // MHz
+    std::uint8_t DttBand = 0;  // 0..3 = 8, 7, 6, 5 MHz
+    float RequestedDttFrequency = 0;
+    std::uint8_t RequestedDttBand = 0;
+    float DttOffset = 0;  // kHz
+    std::uint8_t DttFec = 0;
+    std::uint8_t DttReplyField4 = 0;
+    std::uint8_t DttReplyField5 = 0;
+    std::uint8_t DttMapping = 0;
+    std::uint8_t DttMode = 0;
+    std::uint8_t DttGuard = 0;
+    std::uint8_t DttReplyField9 = 0;
+    std::uint8_t DttReplyField10 = 0;
+    std::uint8_t DttReplyField11 = 0;
+    std::int32_t DttCellId = 0;
+    std::int32_t DttBitrate = 0;
+    std::uint8_t DttLocked = 0;
+    std::int16_t DttLevel = 0;
+    std::int16_t DttQuality = 0;
+    std::int32_t DttStatusField12 = 0;
+    std::int16_t DttStatusField13 = 0;
+    std::int16_t DttListState = 0;
+    std::int16_t DttListPercent = 0;
+    std::int32_t AsiBitrate = 0;
+    std::uint8_t AsiLocked = 0;
+    std::int16_t AsiPacketSize = 0;
+    std::int16_t AsiListState = 0;
+    std::int16_t AsiListPercent = 0;
+};
+
+struct OutputRecord {
+    QStringList DvbtRegionKeys;
+    std::int16_t DvbtRegionRow = 0;
+    QStringList DvbtChannelEntries;
+    std::int16_t DvbtChannelRow = 0;
+    QString DvbtChannelName;
+    float DvbtFrequency = 0;  // MHz
+    std::uint8_t DvbtFec = 0;
+    std::uint8_t DvbtMapping = 0;
+    std::uint8_t DvbtMode = 0;
+    std::uint8_t DvbtGuard = 0;
+    std::uint8_t DvbtBand = 0;
+    std::uint8_t DvbtInDepth = 0;
+    std::uint8_t DvbtCellIdStatus = 0;
+    std::int32_t DvbtCellIdValue = 0;
+    std::int32_t DvbtBitrate = 0;
+    std::uint8_t DvbtOverflow = 0;
+    std::int16_t DvbtFifoAverage = 0;
+    std::int16_t DvbtFifoMax = 0;
+    std::uint8_t DvbtLocked = 0;
+    QStringList DvbcRegionKeys;
+    std::int16_t DvbcRegionRow = 0;
+    QStringList DvbcChannelEntries;
+    std::int16_t DvbcChannelRow = 0;
+    QString DvbcChannelName;
+    float DvbcFrequency = 0;
+    std::uint8_t DvbcMapping = 0;  // 0..4 = 16QAM .. 256QAM
+    std::uint8_t DvbcRolloff = 0;  // 0..2 = 0.12, 0.15, 0.18
+    std::int16_t DvbcSymbolRate = 0;
+    std::int32_t DvbcBitrate = 0;
+    std::uint8_t DvbcOverflow = 0;
+    std::int16_t DvbcFifoAverage = 0;
+    std::int16_t DvbcFifoMax = 0;
+    std::uint8_t DvbcLocked = 0;
+    QString DvbsChannelName;  // always "": no catalogue for DVB-S
+    float DvbsFrequency = 0;
+    std::uint8_t DvbsFec = 0;
+    std::uint8_t DvbsRolloff = 0;  // 0..2 = 0.20, 0.25, 0.35
+    std::int16_t DvbsSymbolRate = 0;
+    std::int32_t DvbsBitrate = 0;
+    std::uint8_t DvbsOverflow = 0;
+    std::int16_t DvbsFifoAverage = 0;
+    std::int16_t DvbsFifoMax = 0;
+    std::uint8_t DvbsLocked = 0;
+};
+
+struct ServiceSelectionRecord {
+    QString InputKey;  // "S", side digit, service id; "" = none
+    QString InputImage;
+    QString InputText;
+    QString OutputKey;
+    QString OutputImage;
+    QString OutputText;
+    std::int32_t RemuxBitrate = 0;
+    std::int32_t OverflowCount = 0;
+};
+
+struct NitRecord {
+    std::uint8_t NetworkIdState = 0;  // 1 replaced, 0 bypass
+    std::int32_t NetworkId = 0;
+    std::uint8_t TransportIdState = 0;
+    std::int32_t TransportId = 0;
+    std::int32_t InputNetworkId = 0;
+    std::int32_t InputTransportId = 0;
+    std::uint8_t RequestedNetworkIdState = 0;
+    std::int32_t RequestedNetworkId = 0;
+    std::uint8_t RequestedTransportIdState = 0;
+    std::int32_t RequestedTransportId = 0;
+};
+
+// Device identity, written by the VERSION parser and the reset.
+inline QString HardVersion, SoftVersion, SerialNumber;
+inline QString InputType[2], OutputType[2];
+inline QString CiType;
+inline Bool16 DualInput = False;
+inline QString DeviceModeWord;
+
+inline InputRecord InputData[2];
+inline OutputRecord OutputData[2];
+inline ServiceSelectionRecord ServiceSelection[2];
+inline NitRecord NitData[2];
+
+// Common Interface module information ("CAMMODULEINFO", "CAMMODULESUPPORT").
+inline std::int32_t CamState = 0;
+inline std::int32_t CamPresent = 0;
+inline std::int32_t CamBufferSize = 0;
+inline std::int32_t CamManufacturerId = 0;
+inline std::int32_t CamDeviceId = 0;
+inline std::int32_t CamInfoField5 = 0;
+inline std::int32_t CamApplication = 0;
+inline std::int32_t CamManufacturer = 0;
+inline QString CamModuleName;
+inline std::int32_t CamResetCounter = 0;
+inline std::vector<std::int32_t> CaSystemIds;
+inline Bool16 CamSupportRead = False;
+
+// CAM working mode: short form (CamMode) or long form (the six others).
+inline std::uint8_t CamMode = 0;
+inline std::uint8_t CamCommandMode = 0;
+inline std::uint8_t CamMonitor = 0;
+inline std::int32_t CamTimeoutTimer = 0;
+inline std::int32_t CamPollingTimer = 0;
+inline std::int32_t CamPmtToCaPmtDelay = 0;
+inline std::int32_t CamCaPmtToCaPmtDelay = 0;
+
+inline std::uint8_t OutputMode = 0;      // 0 normal, 1..6 module n
+inline std::uint8_t WorkingMode[2] = {};  // [0]: 0 single remux, 1 twin mux
+
+// Redraw flags, taken by the display timer and the input-list parser.
+inline Bool16 RedrawInput[2] = {False, False};
+inline Bool16 RedrawOutput[2] = {False, False};
+inline Bool16 RedrawNit[2] = {False, False};
+inline Bool16 RedrawModeMenu = False;
+inline Bool16 ClearInputTree[2] = {False, False};
+
+// Result codes polled by the apply dialog; 0 = no outcome yet.
+inline std::int32_t CommandResult = 0;     // 1 done, 2 error, 3 time-out, 4 busy
+inline std::int32_t ListTunerResult = 0;   // 1 list, 2 error, 3 no transponder, 4 not ready, 5 downloading
+inline std::int32_t ServiceAddResult = 0;  // 1 added, 2 failure, 3 already on the output
+
+// Kinds of the type words. Compared exactly, upper case as the device sends.
+bool IsSatelliteInput(int side);
+bool IsTerrestrialInput(int side);
+bool IsAsiInput(int side);
+bool HasInputB();  // InputType(1) is not "NONE"
+bool IsDvbtOutput(int side);
+bool IsDvbcOutput(int side);
+bool IsDvbsOutput(int side);
+bool HasCam();  // CiType is "CAM"
+bool IsRemultiplexer();  // DeviceModeWord is "REMULTIPLEXER"
+
+// The one version rule: every "." becomes the decimal separator and the text
+// is read as a single-precision number. Empty on an empty text or no number.
+std::optional<float> VersionValue(const QString& text);
+// True when the version is a number at or above the threshold.
+bool VersionAtLeast(const QString& text, float threshold);
+// True when the version is a number below the threshold.
+bool VersionBelow(const QString& text, float threshold);
+
+// Puts every value of the device model, the request flags and the scheduler
+// state back to their program-start values (tests call it in SetUp).
+void ResetToStart();
+
+}  // namespace model

@@ -1,0 +1,62 @@
+#pragma once
+// Request flags, the add-service slot and the scheduler state: the hand-off
+// between everything that wants something from the device and the one
+// scheduler that writes to the serial port.
+#include <QString>
+#include <cstdint>
+
+#include "model/DeviceModel.h"
+
+namespace model {
+
+// Scheduler state.
+constexpr std::int32_t SerialScanning = 0;
+constexpr std::int32_t SerialNoPort = 99;
+inline std::int32_t SerialState = 0;  // 0 scanning, 1..22 command in progress, 99 no port
+inline std::int16_t Selezione = 0;    // next request slot to examine, 0..22
+inline Bool16 AwaitingReply = False;  // 0 send phase, -1 wait phase
+inline std::int16_t CommandSide = 0;  // side of the command in progress
+inline std::int16_t StatusSide = 0;   // side of the last STATUS poll, 0 or 1
+inline std::int32_t LinkPhase = 0;    // status picture: 1 error, 3 sent, 4 waiting, 5 answered
+
+// Request flags.
+inline Bool16 CommandReset = False;
+inline Bool16 CommandReadVersion = False;
+inline Bool16 CommandReadTuner[2] = {False, False};
+inline Bool16 CommandWriteTuner[2] = {False, False};
+inline Bool16 CommandReadChannel = False;
+inline Bool16 CommandWriteChannel = False;
+inline Bool16 CommandReadListChannel[2] = {False, False};
+inline Bool16 CommandReadListTuner[2] = {False, False};
+inline Bool16 CommandServiceAdd[2] = {False, False};
+inline Bool16 CommandServiceRemove[2] = {False, False};
+inline Bool16 CommandServiceReset[2] = {False, False};
+inline Bool16 CommandReadAll[2] = {False, False};
+inline Bool16 CommandReadCamInfo = False;
+inline Bool16 CommandReadCamSupport = False;
+inline Bool16 CommandReadMode = False;
+inline Bool16 CommandWriteMode = False;
+inline Bool16 CommandReadNit[2] = {False, False};
+inline Bool16 CommandWriteNit[2] = {False, False};
+inline Bool16 CommandReadCamMode = False;
+inline Bool16 CommandWriteCamMode = False;
+inline Bool16 CommandWriteWorkingMode = False;
+inline Bool16 CommandReadWorkingMode = False;
+
+// Add-service slot, filled before CommandServiceAdd of the side is raised.
+inline QString ServiceAddId[2];
+inline std::int16_t ServiceAddLcn[2] = {0, 0};
+inline Bool16 ServiceAddWithLcn[2] = {False, False};
+inline std::uint8_t ServiceAddDecrypt[2] = {0, 0};
+
+// Serial ports: the one in use (0 = none) and those the start-up probe opened.
+inline std::int16_t ComPort = 0;
+inline std::int16_t ComPortFound = 0;
+inline Bool16 PortAvailable[16] = {};
+
+// Clears every request flag of both sides (the full-refresh flags included).
+void ClearAllRequests();
+// Clears the add-service ids, channel numbers and channel-number switches.
+void ClearServiceAddSlots();
+
+}  // namespace model
