@@ -1,0 +1,130 @@
+#include "app/frmLanguage.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include "app/LanguageTexts.h"
+#include "app/frmSplash.h"
+#include "model/Settings.h"
+
+namespace {
+
+constexpr const char* Codes[3] = {"eng", "ita", "fra"};
+constexpr const char* Pictures[3] = {"lang-eng.png", "lang-ita.png", "lang-fra.png"};
+
+int IndexOfLanguage(const QString& code) {
+    for (int i = 0; i < 3; ++i)
+        if (code == QLatin1String(Codes[i])) return i;
+    return -1;
+}
+
+QPushButton* PictureButton(QWidget* parent, const char* name, const QRect& place, const char* picture) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setFont(app::DesignFont(9));
+    button->setIcon(app::SplashIcon(picture));
+    return button;
+}
+
+}  // namespace
+
+frmLanguage::frmLanguage(QWidget* parent)
+    : QWidget(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName("frmLanguage");
+    setFixedSize(317, 220);
+    setFont(app::DesignFont(8.25));
+    QIcon icon = app::SplashIcon("language.png");
+    icon.addPixmap(app::SplashPixmap("language-16.png"));
+    setWindowIcon(icon);
+
+    frameLanguage = new QGroupBox(this);
+    frameLanguage->setObjectName("frameLanguage");
+    frameLanguage->setGeometry(14, 14, 295, 113);
+    frameLanguage->setStyleSheet("QGroupBox { color: rgb(0, 0, 255); }");
+
+    languages_ = new QButtonGroup(this);
+    languages_->setExclusive(true);
+    const int lefts[3] = {14, 108, 203};
+    for (int i = 0; i < 3; ++i) {
+        auto* option = new QPushButton(frameLanguage);
+        option->setObjectName(QString("optLanguage%1").arg(i));
+        option->setGeometry(lefts[i], 21, 78, 78);
+        option->setCheckable(true);
+        option->setIcon(app::SplashIcon(Pictures[i]));
+        option->setIconSize(QSize(64, 64));
+        languages_->addButton(option, i);
+        optLanguage[i] = option;
+    }
+    connect(languages_, &QButtonGroup::idClicked, this, &frmLanguage::optLanguage_Click);
+
+    chkNotrequest = new QCheckBox(this);
+    chkNotrequest->setObjectName("chkNotrequest");
+    chkNotrequest->setGeometry(21, 140, 288, 15);
+
+    cmdApply = PictureButton(this, "cmdApply", QRect(77, 168, 71, 43), "apply.png");
+    cmdExit = PictureButton(this, "cmdExit", QRect(175, 168, 71, 43), "exit.png");
+    connect(cmdApply, &QPushButton::clicked, this, &frmLanguage::cmdApply_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmLanguage::cmdExit_Click);
+
+    SetCaptions();
+}
+
+void frmLanguage::SetCaptions() {
+    const QString& code = model::LanguageCode;
+    setWindowTitle(app::GetLanguageString(code, 1));
+    frameLanguage->setTitle(app::GetLanguageString(code, 1));
+    chkNotrequest->setText(app::GetLanguageString(code, 247));
+    cmdApply->setText(app::GetLanguageString(code, 75));
+    cmdExit->setText(app::GetLanguageString(code, 76));
+}
+
+// The operator's pick takes effect at once: the language of the whole
+// program and the wizard's own captions. A tick already set in the check box
+// stays as the operator left it.
+void frmLanguage::optLanguage_Click(int Index) {
+    if (Index < 0 || Index > 2) return;
+    optLanguage[Index]->setChecked(true);
+    model::LanguageCode = QLatin1String(Codes[Index]);
+    SetCaptions();
+}
+
+// On activation the current language is selected and the check box shows the
+// stored setting.
+void frmLanguage::SelectLanguage(int Index) {
+    optLanguage_Click(Index);
+    chkNotrequest->setChecked(model::ShowLanguageWizard == 0);
+}
+
+void frmLanguage::cmdApply_Click() {
+    model::ShowLanguageWizard = chkNotrequest->isChecked() ? 0 : 1;
+    hide();
+    if (OnApply) OnApply();
+}
+
+void frmLanguage::cmdExit_Click() { LeaveProgram(); }
+
+void frmLanguage::LeaveProgram() { QCoreApplication::quit(); }
+
+void frmLanguage::showEvent(QShowEvent* event) {
+    app::CentreWindow(this, parentWidget());
+    const int index = IndexOfLanguage(model::LanguageCode);
+    if (index >= 0) {
+        SelectLanguage(index);
+    } else {
+        chkNotrequest->setChecked(model::ShowLanguageWizard == 0);
+        SetCaptions();
+    }
+    QWidget::showEvent(event);
+}
+
+// Closing the wizard leaves the program, as Exit does.
+void frmLanguage::closeEvent(QCloseEvent* event) {
+    event->accept();
+    LeaveProgram();
+}
