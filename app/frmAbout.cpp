@@ -146,15 +146,17 @@ void frmAbout::lblURL_Click(int Index) {
 }
 
 // Every activation starts the strip again from its first position; the
-// language may have changed since the last one.
+// language may have changed since the last one. A window system merely
+// re-showing the window (a desktop switch) is no activation.
 void frmAbout::showEvent(QShowEvent* event) {
-    app::CentreWindow(this, parentWidget() ? parentWidget() : nullptr);
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    app::CentreWindow(this, app::OwnerOf(this));
     SetCaptions();
     ScrollTop = app::AboutScrollStart(picScroll->height(), LineHeight);
     Scrolling = true;
     picScroll->update();
     scrollTimer_.start(ScrollMs);
-    QDialog::showEvent(event);
 }
 
 void frmAbout::hideEvent(QHideEvent* event) {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "app/LanguageTexts.h"
 #include "app/frmSplash.h"
@@ -112,7 +113,9 @@ void frmLanguage::cmdExit_Click() { LeaveProgram(); }
 void frmLanguage::LeaveProgram() { QCoreApplication::quit(); }
 
 void frmLanguage::showEvent(QShowEvent* event) {
-    app::CentreWindow(this, parentWidget());
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    app::CentreWindow(this, app::OwnerOf(this));
     const int index = IndexOfLanguage(model::LanguageCode);
     if (index >= 0) {
         SelectLanguage(index);
@@ -120,7 +123,6 @@ void frmLanguage::showEvent(QShowEvent* event) {
         chkNotrequest->setChecked(model::ShowLanguageWizard == 0);
         SetCaptions();
     }
-    QWidget::showEvent(event);
 }
 
 // Closing the wizard leaves the program, as Exit does.

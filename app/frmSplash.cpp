@@ -1,7 +1,7 @@
 #include "app/frmSplash.h"
 
+#include <QApplication>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -46,12 +46,18 @@ QLabel* VersionLabel(QWidget* window, int width) {
     return label;
 }
 
+QWidget* OwnerOf(const QWidget* window) {
+    if (QWidget* parent = window->parentWidget()) return parent->window();
+    QWidget* active = QApplication::activeWindow();
+    return active == window ? nullptr : active;
+}
+
 void CentreWindow(QWidget* window, const QWidget* owner) {
     QRect area;
     if (owner && owner->isVisible()) {
         area = owner->frameGeometry();
     } else {
-        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        const QScreen* screen = window->screen() ? window->screen() : QApplication::primaryScreen();
         if (!screen) return;
         area = screen->geometry();
     }

@@ -58,6 +58,10 @@ QString VersionLabelText();
 // The version label over the picture's badge, as wide as the window wants it.
 QLabel* VersionLabel(QWidget* window, int width);
 
+// The window a dialog belongs to: its parent, else the program's active
+// window (the main window when it opens the about box), else none.
+QWidget* OwnerOf(const QWidget* window);
+
 // Puts a window in the middle of its owner, or of the screen without one.
 void CentreWindow(QWidget* window, const QWidget* owner);
 
