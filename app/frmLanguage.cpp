@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QToolButton>
 
 #include "app/LanguageTexts.h"
 #include "app/frmSplash.h"
@@ -23,12 +24,14 @@ int IndexOfLanguage(const QString& code) {
     return -1;
 }
 
-QPushButton* PictureButton(QWidget* parent, const char* name, const QRect& place, const char* picture) {
-    auto* button = new QPushButton(parent);
+QToolButton* PictureButton(QWidget* parent, const char* name, const QRect& place, const char* picture) {
+    auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setGeometry(place);
     button->setFont(app::DesignFont(9));
     button->setIcon(app::SplashIcon(picture));
+    button->setIconSize(QSize(16, 16));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     return button;
 }
 
@@ -70,8 +73,8 @@ frmLanguage::frmLanguage(QWidget* parent)
 
     cmdApply = PictureButton(this, "cmdApply", QRect(77, 168, 71, 43), "apply.png");
     cmdExit = PictureButton(this, "cmdExit", QRect(175, 168, 71, 43), "exit.png");
-    connect(cmdApply, &QPushButton::clicked, this, &frmLanguage::cmdApply_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &frmLanguage::cmdExit_Click);
+    connect(cmdApply, &QToolButton::clicked, this, &frmLanguage::cmdApply_Click);
+    connect(cmdExit, &QToolButton::clicked, this, &frmLanguage::cmdExit_Click);
 
     SetCaptions();
 }

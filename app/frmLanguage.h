@@ -10,6 +10,7 @@ class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
+class QToolButton;
 
 class frmLanguage : public QWidget {
     Q_OBJECT
@@ -19,8 +20,8 @@ public:
     QGroupBox* frameLanguage = nullptr;
     QPushButton* optLanguage[3] = {};  // English, Italian, French
     QCheckBox* chkNotrequest = nullptr;
-    QPushButton* cmdApply = nullptr;
-    QPushButton* cmdExit = nullptr;
+    QToolButton* cmdApply = nullptr;  // picture above the caption
+    QToolButton* cmdExit = nullptr;
 
     // Shows the main window after Apply; start-up sets it.
     std::function<void()> OnApply;
