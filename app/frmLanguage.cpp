@@ -98,13 +98,6 @@ void frmLanguage::optLanguage_Click(int Index) {
     SetCaptions();
 }
 
-// On activation the current language is selected and the check box shows the
-// stored setting.
-void frmLanguage::SelectLanguage(int Index) {
-    optLanguage_Click(Index);
-    chkNotrequest->setChecked(model::ShowLanguageWizard == 0);
-}
-
 void frmLanguage::cmdApply_Click() {
     model::ShowLanguageWizard = chkNotrequest->isChecked() ? 0 : 1;
     hide();
@@ -119,13 +112,13 @@ void frmLanguage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
     app::CentreWindow(this, app::OwnerOf(this));
+    // Activation selects the current language and shows the stored setting.
     const int index = IndexOfLanguage(model::LanguageCode);
-    if (index >= 0) {
-        SelectLanguage(index);
-    } else {
-        chkNotrequest->setChecked(model::ShowLanguageWizard == 0);
+    if (index >= 0)
+        optLanguage_Click(index);
+    else
         SetCaptions();
-    }
+    chkNotrequest->setChecked(model::ShowLanguageWizard == 0);
 }
 
 // Closing the wizard leaves the program, as Exit does.

@@ -35,7 +35,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void SelectLanguage(int Index);
     void SetCaptions();
     void LeaveProgram();
 
