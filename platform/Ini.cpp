@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -85,6 +86,9 @@ struct CacheEntry {
     quint64 lastUse = 0;
 };
 
+// The program reads its files from one thread; the lock only keeps the cache
+// whole should a helper thread ever read a file too.
+QMutex g_mutex;
 int g_parseCount = 0;
 quint64 g_useCounter = 0;
 
@@ -406,6 +410,7 @@ QByteArray EncodeWindows1252(const QString& text) {
 
 QString IniGetString(const QString& path, const QString& section, const QString& key,
                      const QString& defaultValue, int bufferSize, IniReadFailure* failure) {
+    const QMutexLocker locker(&g_mutex);
     if (failure) *failure = IniReadFailure{};
     if (bufferSize <= 0) return Text({});
     const QString fallback = Text(CleanDefault(defaultValue).left(bufferSize - 1));
@@ -446,6 +451,7 @@ QString IniGetString(const QString& path, const QString& section, const QString&
 
 bool IniWriteString(const QString& path, const QString& section, const QString& key, const QString& value,
                     QString* reason) {
+    const QMutexLocker locker(&g_mutex);
     const auto fail = [reason](const QString& why) {
         if (reason) *reason = why;
         return false;
@@ -493,8 +499,14 @@ bool IniWriteString(const QString& path, const QString& section, const QString& 
     return true;
 }
 
-void IniClearCache() { Cache().clear(); }
+void IniClearCache() {
+    const QMutexLocker locker(&g_mutex);
+    Cache().clear();
+}
 
-int IniParseCount() { return g_parseCount; }
+int IniParseCount() {
+    const QMutexLocker locker(&g_mutex);
+    return g_parseCount;
+}
 
 }  // namespace platform

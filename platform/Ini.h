@@ -56,8 +56,8 @@ QString IniGetString(const QString& path, const QString& section, const QString&
 // the section as needed. Returns false, with a reason when one is asked for,
 // when the file cannot be written (missing or read-only folder, read-only
 // file, unreadable file) or when the names or the value cannot be stored on
-// one line (a line break anywhere, "=" in the key, a key starting with "[" or
-// ";", an empty section name, no key).
+// one line (a line break or a NUL anywhere, "=" in the key, a key starting
+// with "[" or ";", an empty section name, no key).
 bool IniWriteString(const QString& path, const QString& section, const QString& key, const QString& value,
                     QString* reason = nullptr);
 
