@@ -1,15 +1,14 @@
 #include "app/frmAbout.h"
 
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QUrl>
 #include <cmath>
 
 #include "app/LanguageTexts.h"
+#include "app/Utilities.h"
 #include "app/frmSplash.h"
 #include "model/Settings.h"
 
@@ -76,7 +75,7 @@ QLabel* LinkLabel(QWidget* parent, const char* name, const QRect& place, Qt::Ali
 }
 
 void OpenWithShell(const QString& target) {
-    QDesktopServices::openUrl(QUrl::fromUserInput(target, model::DataFolder, QUrl::AssumeLocalFile));
+    app::ShellOpenDocument(target, QString(), app::SW_SHOWMAXIMIZED, model::DataFolder);
 }
 
 }  // namespace
@@ -116,7 +115,7 @@ frmAbout::frmAbout(QWidget* parent)
     cmdClose->setDefault(true);
     connect(cmdClose, &QPushButton::clicked, this, &frmAbout::cmdClose_Click);
 
-    ScrollLines = app::AboutScrollLines(model::AppTitle, app::VersionLabelText(), model::Author1,
+    ScrollLines = app::AboutScrollLines(model::AppTitle, app::GetVersionString(), model::Author1,
                                         model::Author2, model::AuthorUrl1, model::AuthorUrl2);
     LineHeight = app::AboutLineHeight(picScroll->font().pointSizeF());
     ScrollTop = app::AboutScrollStart(picScroll->height(), LineHeight);

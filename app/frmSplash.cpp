@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/Utilities.h"
+
 // Q_INIT_RESOURCE must be used outside any namespace; the pictures live in
 // the static core library, whose resource initialiser the linker would drop.
 static void RegisterSplashResources() { Q_INIT_RESOURCE(splash); }
@@ -29,12 +31,6 @@ QFont DesignFont(double pointSize, bool bold) {
     return font;
 }
 
-QString VersionLabelText() {
-    return QString::number(CONFIGURATOR_VERSION_MAJOR) + "." +
-           QString::number(CONFIGURATOR_VERSION_MINOR).left(1) +
-           QString::number(CONFIGURATOR_VERSION_PATCH).left(1);
-}
-
 QLabel* VersionLabel(QWidget* window, int width) {
     auto* label = new QLabel(window);
     label->setObjectName("lblVersion");
@@ -42,7 +38,7 @@ QLabel* VersionLabel(QWidget* window, int width) {
     label->setFont(DesignFont(12, true));
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet("color: rgb(64, 64, 64); background: transparent;");
-    label->setText(VersionLabelText());
+    label->setText(GetVersionString());
     return label;
 }
 

@@ -52,9 +52,6 @@ QIcon SplashIcon(const QString& name);
 // Tahoma at a point size: the font these windows were laid out with.
 QFont DesignFont(double pointSize, bool bold = false);
 
-// The short version text shown by the splash and the about box.
-QString VersionLabelText();
-
 // The version label over the picture's badge, as wide as the window wants it.
 QLabel* VersionLabel(QWidget* window, int width);
 

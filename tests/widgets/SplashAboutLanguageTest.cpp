@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/LanguageTexts.h"
+#include "app/Utilities.h"
 #include "app/frmAbout.h"
 #include "app/frmLanguage.h"
 #include "app/frmSplash.h"
@@ -81,8 +82,8 @@ TEST_F(SplashAboutLanguage, SplashIsInvisibleUntilFadedInAndShowsTheVersion) {
     frmSplash splash;
     EXPECT_EQ(splash.Alpha(), 0);
     EXPECT_DOUBLE_EQ(splash.windowOpacity(), 0.0);
-    EXPECT_EQ(splash.lblVersion->text(), app::VersionLabelText());
-    EXPECT_EQ(app::VersionLabelText(), "4.11");
+    EXPECT_EQ(splash.lblVersion->text(), app::GetVersionString());
+    EXPECT_EQ(app::GetVersionString(), "4.11");
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(splash.size(), QSize(617, 517));
 }
