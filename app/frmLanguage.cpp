@@ -3,13 +3,13 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
 
 #include "app/LanguageTexts.h"
+#include "app/StartUp.h"
 #include "app/frmSplash.h"
 #include "model/Settings.h"
 
@@ -104,9 +104,9 @@ void frmLanguage::cmdApply_Click() {
     if (OnApply) OnApply();
 }
 
-void frmLanguage::cmdExit_Click() { LeaveProgram(); }
-
-void frmLanguage::LeaveProgram() { QCoreApplication::quit(); }
+// Leaving the wizard leaves the program; the shutdown writes the settings,
+// the language just picked included.
+void frmLanguage::cmdExit_Click() { app::SaveSettingsAndQuit(); }
 
 void frmLanguage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -121,8 +121,9 @@ void frmLanguage::showEvent(QShowEvent* event) {
     chkNotrequest->setChecked(model::ShowLanguageWizard == 0);
 }
 
-// Closing the wizard leaves the program, as Exit does.
+// Closing the wizard leaves the program, as Exit does. When the shutdown
+// itself closes the wizard, the second call only ends the program.
 void frmLanguage::closeEvent(QCloseEvent* event) {
     event->accept();
-    LeaveProgram();
+    app::SaveSettingsAndQuit();
 }

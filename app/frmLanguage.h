@@ -36,7 +36,6 @@ protected:
 
 private:
     void SetCaptions();
-    void LeaveProgram();
 
     QButtonGroup* languages_ = nullptr;
 };

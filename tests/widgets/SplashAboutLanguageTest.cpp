@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -16,10 +18,12 @@
 #include <vector>
 
 #include "app/LanguageTexts.h"
+#include "app/StartUp.h"
 #include "app/Utilities.h"
 #include "app/frmAbout.h"
 #include "app/frmLanguage.h"
 #include "app/frmSplash.h"
+#include "common/TestSupport.h"
 #include "model/Settings.h"
 
 namespace {
@@ -29,13 +33,28 @@ constexpr int Deadline = 10000;  // ms: generous, the machines are shared
 class SplashAboutLanguage : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        model::ConfigIniPath = folder.filePath("config.ini");
+        app::ResetShutdownState();
+        app::SetQuitHandler([this] { ++quits; });
+        testsupport::ClearBoxes();
         model::AppTitle = "Configurator";
         model::LanguageCode = "eng";
         model::ShowLanguageWizard = 1;
         model::ShowSplash = 1;
         model::Author1 = model::Author2 = model::AuthorUrl1 = model::AuthorUrl2 = "";
-        model::DataFolder = "/tmp/configurator-test/";
+        model::DataFolder = folder.path() + "/";
     }
+    void TearDown() override {
+        app::SetQuitHandler([] {});
+        app::ResetShutdownState();
+    }
+    // The settings file as the shutdown left it.
+    QString Stored(const QString& section, const QString& key) const {
+        return QSettings(model::ConfigIniPath, QSettings::IniFormat).value(section + "/" + key).toString();
+    }
+    QTemporaryDir folder;
+    int quits = 0;
 };
 
 // ------------------------------------------------------------------ splash
@@ -392,6 +411,53 @@ TEST_F(SplashAboutLanguage, ApplyStoresTheCheckBoxHidesTheWizardAndShowsTheMainW
         EXPECT_EQ(mainShown, 1);
         EXPECT_FALSE(wizard.isVisible());
     }
+}
+
+TEST_F(SplashAboutLanguage, ExitAfterPickingItalianSavesItalianAndEndsTheProgram) {
+    frmLanguage wizard;
+    int mainShown = 0;
+    wizard.OnApply = [&] { ++mainShown; };
+    wizard.show();
+    QTest::mouseClick(wizard.optLanguage[1], Qt::LeftButton);
+    QTest::mouseClick(wizard.cmdExit, Qt::LeftButton);
+    EXPECT_EQ(model::LanguageCode, "ita");
+    EXPECT_TRUE(app::ShutdownStarted());
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(mainShown, 0);
+    EXPECT_EQ(Stored("config", "language"), "ita");
+    EXPECT_EQ(Stored("config", "languageselect"), "1");
+    EXPECT_TRUE(testsupport::Boxes().isEmpty()) << testsupport::Boxes().join('\n').toStdString();
+}
+
+// Exit is no Apply: a tick in the box is not stored, so the wizard shows
+// again at the next start.
+TEST_F(SplashAboutLanguage, TickThenExitLeavesTheWizardSwitchedOn) {
+    frmLanguage wizard;
+    wizard.show();
+    QTest::mouseClick(wizard.chkNotrequest, Qt::LeftButton);
+    ASSERT_TRUE(wizard.chkNotrequest->isChecked());
+    QTest::mouseClick(wizard.cmdExit, Qt::LeftButton);
+    EXPECT_EQ(model::ShowLanguageWizard, 1);
+    EXPECT_EQ(Stored("config", "languageselect"), "1");
+    EXPECT_EQ(quits, 1);
+}
+
+// The window's close button leaves the program as Exit does; the shutdown
+// closing the wizard again only ends the program and writes nothing more.
+TEST_F(SplashAboutLanguage, ClosingTheWizardEndsTheProgramOnceWritten) {
+    frmLanguage wizard;
+    wizard.show();
+    QTest::mouseClick(wizard.optLanguage[2], Qt::LeftButton);
+    EXPECT_TRUE(wizard.close());
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(Stored("config", "language"), "fra");
+
+    model::LanguageCode = "eng";
+    wizard.show();
+    model::LanguageCode = "ita";
+    wizard.close();
+    EXPECT_EQ(quits, 2);
+    EXPECT_EQ(Stored("config", "language"), "fra");
 }
 
 TEST_F(SplashAboutLanguage, WizardHasItsIconAndPicturesAndNoMinimiseOrMaximise) {
