@@ -202,6 +202,22 @@ TEST_F(SplashAboutLanguage, EnterClosesTheAboutBoxWhichHasNoCloseButton) {
     EXPECT_EQ(about.result(), QDialog::Accepted);
 }
 
+// The main window shows the box modally: its exec() returns once Enter is
+// pressed, with the strip having moved meanwhile.
+TEST_F(SplashAboutLanguage, ModalAboutBoxScrollsUntilEnterEndsIt) {
+    frmAbout about;
+    about.ScrollMs = 1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (about.isVisible() && about.ScrollTop < 30) QTest::keyClick(&about, Qt::Key_Return);
+    });
+    poll.start(5);
+    EXPECT_EQ(about.exec(), QDialog::Accepted);
+    EXPECT_LT(about.ScrollTop, 30);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_FALSE(about.Scrolling);
+}
+
 TEST_F(SplashAboutLanguage, ClosingTheAboutWindowHidesItAndKeepsItLoaded) {
     auto about = std::make_unique<frmAbout>();
     QPointer<frmAbout> alive(about.get());
