@@ -27,11 +27,23 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
         header->setSectionResizeMode(QHeaderView::Fixed);
         header->hide();
     }
+    FitRowHeight();
     connect(this, &QTableWidget::currentCellChanged, this,
             [this](int row, int col, int, int) { CurrentCellMoved(row, col); });
 }
 
 Grid::~Grid() = default;
+
+void Grid::FitRowHeight() {
+    // One line of text with a little air, as catalogue lists are read.
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+void Grid::changeEvent(QEvent* event) {
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FitRowHeight();
+}
 
 template <typename Change>
 void Grid::Reshape(Change&& change) {

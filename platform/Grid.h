@@ -84,6 +84,7 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QTableWidgetItem* FindItem(int row, int col) const;  // nullptr when the cell has none yet
@@ -99,6 +100,7 @@ private:
     void SyncCurrent();
     void CurrentCellMoved(int tableRow, int tableCol);
     void ApplyTopRow();
+    void FitRowHeight();
 
     int fixedRows_ = 0;
     int fixedCols_ = 0;
