@@ -1142,3 +1142,21 @@ TEST_F(CatalogueReading, ChannelNumbersOnlyFromCleanFields) {
         EXPECT_EQ(dialogs::ChannelBandText(entry), c.bandText) << c.entry;
     }
 }
+
+TEST_F(CatalogueReading, AFolderInPlaceOfTheCataloguesReadsAsAnEmptyCatalogue) {
+    // As the system's INI reader does, a folder reads as a missing file: the
+    // dialogs get the empty catalogue's placeholders and no box appears.
+    ASSERT_TRUE(QDir(folder.path()).mkdir("transponder.ini"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("terrestrial.ini"));
+    const dialogs::SatelliteList satellites = dialogs::LoadSatelliteList(folder.filePath("transponder.ini"));
+    EXPECT_TRUE(satellites.Keys.isEmpty());
+    ASSERT_EQ(satellites.Rows.size(), 1);
+    EXPECT_EQ(satellites.Rows[0].Name, "-");
+    EXPECT_FALSE(dialogs::LoadSatelliteTransponders(folder.filePath("transponder.ini"), 1).Loaded);
+    const dialogs::RegionList regions =
+        dialogs::LoadRegionList(TerrestrialCatalogueUser::Input, folder.filePath("terrestrial.ini"));
+    EXPECT_TRUE(regions.Keys.isEmpty());
+    EXPECT_FALSE(
+        dialogs::LoadRegionChannels(TerrestrialCatalogueUser::Input, 0, folder.filePath("terrestrial.ini"), 1)
+            .Loaded);
+}

@@ -95,7 +95,7 @@ std::string Lower(std::string text) {
 }
 
 bool NamesListingSite(const ScanTable& table) {
-    for (const std::string& comment : table.headerComments) {
+    for (const std::string& comment : table.comments) {
         const std::string lower = Lower(comment);
         for (const char* site : ListingSites)
             if (lower.find(site) != std::string::npos) return true;

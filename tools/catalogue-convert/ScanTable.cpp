@@ -32,7 +32,7 @@ bool ReadScanTable(const std::filesystem::path& path, ScanTable& table, std::str
         const std::string line = Trim(raw);
         if (line.empty()) continue;
         if (line.front() == '#') {
-            table.headerComments.push_back(line);
+            table.comments.push_back(line);
             pendingComments.push_back(line);
             continue;
         }

@@ -20,7 +20,7 @@ struct ScanSection {
 
 struct ScanTable {
     std::vector<ScanSection> sections;
-    std::vector<std::string> headerComments;  // every comment line of the file, in order
+    std::vector<std::string> comments;  // every comment line of the file, in order
 };
 
 // Reads a table. Returns false with a reason when the file cannot be read.
