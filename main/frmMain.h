@@ -156,6 +156,8 @@ public:
     void TableInput_Click(int PreviousTab);
     void TableOutput_Click(int PreviousTab);
     void cmdLanguage_Click(int Index);
+    // The Serial menu: check marks, the "Serial" and "Msg" panels and the
+    // controls that need a device; the device link opens and closes the port.
     void cmdCOM_Click(int Index);
 
     // Timer handlers; the scheduler, the reply time-out, the status display
@@ -187,8 +189,8 @@ private:
     bool shownOnce_ = false;
     QPointer<QWindow> lastFocusWindow_;  // the program's window that last had the focus
 
-    // The designed names of the _A / _B controls.
 public:
+    // The designed names of the _A / _B controls.
     // Input panel A
     QLabel*& lblTuner1_A_Index = InputPanel[0].lblTunerIndex[0];
     QLabel*& lblTuner2_A_Index = InputPanel[0].lblTunerIndex[1];
