@@ -361,9 +361,7 @@ TEST_F(MainWindowLayoutTest, ItalianFromTheMenu) {
     EXPECT_FALSE(window->cmdLanguage[0]->isChecked());
     EXPECT_TRUE(window->cmdLanguage[1]->isChecked());
     EXPECT_FALSE(window->cmdLanguage[2]->isChecked());
-    // The table's own capitalisation of the words is kept.
-    EXPECT_EQ(window->cmdLoad->text(), T("ita", 154));
-    EXPECT_EQ(window->cmdLoad->text().compare("Carica Configurazione", Qt::CaseInsensitive), 0);
+    EXPECT_EQ(window->cmdLoad->text(), "Carica Configurazione");
     EXPECT_EQ(window->cmdAbout->text(), "Info");
     EXPECT_EQ(window->cmdMode[1]->text(), "Modulo 1");
     EXPECT_EQ(window->menuFile->title(), "&File");
