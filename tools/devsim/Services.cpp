@@ -46,6 +46,8 @@ std::int64_t BitrateOf(const std::string& type, int index) {
 }
 
 int IdOf(int side, int index) {
+    // Two transponders of one network carry "Music Box" under the same id.
+    if (index == 9) return 1'028;
     if (index == 5) return 40'000 + side * 1'000 + 5;
     if (index == 12) return 65'000 + side * 100 + 12;
     return (1'001 + side * 1'000 + index * 3) % 65'536;

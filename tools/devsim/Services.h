@@ -16,7 +16,8 @@ struct Service {
 // The first `count` services of input `side` (0 = A, 1 = B). The list is the
 // same for every transponder, so a configuration saved on one run applies on
 // the next. Position 3 has a comma in its name, 5 and 12 have ids over 32767,
-// 7 a Windows-1252 letter, 15 the word "ERROR" inside its name.
+// 7 a Windows-1252 letter, 15 the word "ERROR" inside its name; position 9
+// has the same id on both inputs.
 std::vector<Service> MakeServiceList(int side, int count);
 
 }  // namespace devsim

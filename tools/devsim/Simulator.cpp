@@ -23,6 +23,9 @@ void OnStopSignal(int) { g_stop = 1; }
 constexpr std::size_t kMaxLine = 4096;         // a longer command is cut there
 constexpr std::size_t kMaxPending = 4u << 20;  // replies nobody reads are dropped past this
 constexpr int kPeerCheckMs = 10;               // how often a closed far end is looked at again
+// The adapter is pulled this long after the last reply left, so the far end
+// has read it: closing the master drops what the pty still holds.
+constexpr int kUnplugGraceMs = 300;
 
 std::string Readlink(const std::string& path) {
     std::vector<char> buffer(4096);
@@ -31,6 +34,15 @@ std::string Readlink(const std::string& path) {
 }
 
 }  // namespace
+
+void SetRawLine(int fd) {
+    termios settings{};
+    if (::tcgetattr(fd, &settings) != 0) return;
+    ::cfmakeraw(&settings);
+    ::cfsetispeed(&settings, B57600);
+    ::cfsetospeed(&settings, B57600);
+    ::tcsetattr(fd, TCSANOW, &settings);
+}
 
 Simulator::Simulator(Config config)
     : config_(std::move(config)), device_(config_.device, 0), faults_(config_.faults) {
@@ -69,13 +81,7 @@ bool Simulator::Plug() {
     }
     // Raw from the start, so nothing the box sends is ever echoed back to it
     // before the far end has set the line up.
-    termios settings{};
-    if (::tcgetattr(slave, &settings) == 0) {
-        ::cfmakeraw(&settings);
-        ::cfsetispeed(&settings, B57600);
-        ::cfsetospeed(&settings, B57600);
-        ::tcsetattr(slave, TCSANOW, &settings);
-    }
+    SetRawLine(slave);
     // The device side stays closed here: the master then sees when the far
     // end opens and closes its port.
     ::close(slave);
@@ -100,6 +106,7 @@ void Simulator::Unplug() {
     peer_ = false;
     writeBlocked_ = false;
     unplugPending_ = false;
+    unplugAt_ = -1;
     pending_.clear();
     pendingBytes_ = 0;
     lineBuffer_.clear();
@@ -233,6 +240,7 @@ void Simulator::HandleControl(const std::string& text) {
         case ControlLine::Kind::FaultsOff:
             faults_.AllOff();
             unplugPending_ = false;
+            unplugAt_ = -1;
             break;
         case ControlLine::Kind::Unplug:
             Unplug();
@@ -285,11 +293,18 @@ int Simulator::Run() {
     if (!Plug()) return 1;
     while (!quit_ && !g_stop) {
         Flush();
-        if (unplugPending_ && pending_.empty()) Unplug();
+        if (unplugPending_ && pending_.empty()) {
+            if (unplugAt_ < 0) unplugAt_ = Now() + kUnplugGraceMs;
+            if (Now() >= unplugAt_) Unplug();
+        }
 
         std::int64_t timeout = -1;
         if (!pending_.empty() && !writeBlocked_)
             timeout = std::max<std::int64_t>(0, pending_.front().dueMs - Now());
+        if (unplugAt_ >= 0) {
+            const std::int64_t untilUnplug = std::max<std::int64_t>(0, unplugAt_ - Now());
+            if (timeout < 0 || untilUnplug < timeout) timeout = untilUnplug;
+        }
         if (master_ >= 0 && !peer_ && (timeout < 0 || timeout > kPeerCheckMs)) timeout = kPeerCheckMs;
 
         pollfd fds[2];

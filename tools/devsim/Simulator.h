@@ -14,6 +14,9 @@
 
 namespace devsim {
 
+// Sets a terminal to raw 57600 8N1, as the box's serial line runs.
+void SetRawLine(int fd);
+
 class Simulator {
 public:
     explicit Simulator(Config config);
@@ -53,6 +56,7 @@ private:
     bool peer_ = false;
     bool writeBlocked_ = false;
     bool unplugPending_ = false;
+    std::int64_t unplugAt_ = -1;  // when the pending unplug happens, once the last reply is out
     std::string lineBuffer_;
     std::deque<Piece> pending_;
     std::size_t pendingBytes_ = 0;
