@@ -336,6 +336,21 @@ TEST(DevsimTuner, DownloadsTheServiceListAfterATune) {
     }
 }
 
+TEST(DevsimTuner, LocksSoonAfterATuneHoweverLongTheDownload) {
+    DeviceSettings settings;
+    settings.downloadMs = 60'000;
+    Device device(settings);
+    EXPECT_EQ(device.Answer("TUNER 2016000, 27500, 999, 0, 1, 0", 0), kOk);
+    EXPECT_EQ(IntField(device.Answer("STATUS", 499), 9), 0);
+    const std::string locked = device.Answer("STATUS", 500);
+    EXPECT_EQ(IntField(locked, 9), 1);
+    EXPECT_EQ(IntField(locked, 6), 1);
+    EXPECT_EQ(device.Answer("GETLISTTUNER", 30'000), "ERROR 40\r\n");
+    EXPECT_EQ(IntField(device.Answer("STATUS", 30'000), 7), 49);
+    EXPECT_EQ(device.Answer("GETLISTTUNER", 31'000), "ERROR 41\r\n");
+    EXPECT_EQ(IntField(device.Answer("STATUS", 31'000), 6), 2);
+}
+
 TEST(DevsimTuner, ReportsNoTransponderWhereThereIsNoSignal) {
     struct Case {
         const char* input;

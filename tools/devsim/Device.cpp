@@ -210,12 +210,18 @@ bool Device::HasSignal(int side) const {
     return false;
 }
 
+std::int64_t Device::AcquireMs() const {
+    // The tuner locks within the first tenth of the download time, and never
+    // later than half a second after the tune, however long the list takes.
+    return std::min<std::int64_t>(settings_.downloadMs / 10, 500);
+}
+
 Device::ListPhase Device::PhaseOf(int side, std::int64_t nowMs) const {
     const Input& input = inputs_[side];
     if (input.kind == InputKind::None || !HasSignal(side)) return ListPhase::NoSignal;
     if (!input.tunedAt || settings_.downloadMs <= 0) return ListPhase::Ready;
     const std::int64_t elapsed = std::max<std::int64_t>(0, nowMs - *input.tunedAt);
-    const std::int64_t acquire = settings_.downloadMs / 10;
+    const std::int64_t acquire = AcquireMs();
     if (elapsed < acquire) return ListPhase::Acquiring;
     if (elapsed >= settings_.downloadMs) return ListPhase::Ready;
     return PercentOf(side, nowMs) < 50 ? ListPhase::Searching : ListPhase::Downloading;
@@ -226,7 +232,7 @@ int Device::PercentOf(int side, std::int64_t nowMs) const {
     if (input.kind == InputKind::None || !HasSignal(side)) return 0;
     if (!input.tunedAt || settings_.downloadMs <= 0) return 100;
     const std::int64_t elapsed = std::max<std::int64_t>(0, nowMs - *input.tunedAt);
-    const std::int64_t acquire = settings_.downloadMs / 10;
+    const std::int64_t acquire = AcquireMs();
     if (elapsed >= settings_.downloadMs) return 100;
     if (elapsed < acquire) return 0;
     return static_cast<int>(

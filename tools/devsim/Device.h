@@ -164,6 +164,7 @@ private:
     };
     EditTarget SplitEditSide(std::vector<std::string>& values, std::size_t count) const;
 
+    std::int64_t AcquireMs() const;
     bool HasSignal(int side) const;
     bool Locked(int side, std::int64_t nowMs) const;
     bool CamReady(std::int64_t nowMs) const;

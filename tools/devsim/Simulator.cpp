@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -50,7 +51,12 @@ Simulator::Simulator(Config config)
                  std::chrono::steady_clock::now().time_since_epoch())
                  .count();
     if (config_.log == "-") {
-        log_ = stderr;
+        // A pipe nobody drains must not stop the box: on a pipe the log loses
+        // lines instead of blocking.
+        logToStderr_ = true;
+        struct stat info {};
+        if (::fstat(STDERR_FILENO, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)))
+            ::fcntl(STDERR_FILENO, F_SETFL, ::fcntl(STDERR_FILENO, F_GETFL) | O_NONBLOCK);
     } else if (!config_.log.empty()) {
         log_ = std::fopen(config_.log.c_str(), "a");
         ownLog_ = log_ != nullptr;
@@ -131,6 +137,13 @@ void Simulator::RemoveLink() {
 }
 
 void Simulator::LogCommand(const std::string& line) {
+    if (logToStderr_) {
+        const std::string text = line + "\n";
+        // On a full pipe the line is lost rather than the box stopped.
+        while (::write(STDERR_FILENO, text.data(), text.size()) < 0 && errno == EINTR) {
+        }
+        return;
+    }
     if (!log_) return;
     std::fwrite(line.data(), 1, line.size(), log_);
     std::fputc('\n', log_);

@@ -48,6 +48,7 @@ private:
     std::mt19937 random_{20240601};
     std::FILE* log_ = nullptr;
     bool ownLog_ = false;
+    bool logToStderr_ = false;
 
     int master_ = -1;
     std::string ptyPath_;
