@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <climits>
@@ -1207,6 +1208,15 @@ std::string ReadLines(int fd, int lines) {
     return received;
 }
 
+// What has arrived so far, without waiting.
+std::string Drain(int fd) {
+    std::string received;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<std::size_t>(n));
+    return received;
+}
+
 std::string Ask(int fd, const std::string& command, int lines = 1) {
     const std::string line = command + "\r\n";
     if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "write failed";
@@ -1328,6 +1338,79 @@ TEST(DevsimProgram, FaultsChangeWhileItRunsAndStdinMayClose) {
     ASSERT_TRUE(WaitForLogLines(log, 4));
     EXPECT_EQ(LogLines(log), (QStringList{"VERSION", "GETMODE", "MODE 2", "GETMODE"}));
     ::close(fd);
+}
+
+TEST(DevsimProgram, SurvivesEveryFaultAtOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString log = dir.filePath("device.log");
+    DevsimProcess devsim({"--log", log, "--no-reply-every", "3", "--error-every", "4", "--garbage-every", "2",
+                          "--junk-every", "3", "--no-eol-every", "5", "--split", "3", "--delay-ms", "5"});
+    ASSERT_TRUE(devsim.Started());
+    const int fd = OpenRaw(devsim.NextLine());
+    ASSERT_GE(fd, 0);
+    const char* commands[] = {"VERSION",          "STATUS", "GETLISTTUNER", "GETTUNER",
+                              "CAMMODULESUPPORT", "GETNIT", "BOGUS"};
+    std::string received;
+    const int flood = 70;
+    for (int i = 0; i < flood; ++i) {
+        const std::string line = std::string(commands[i % 7]) + "\r\n";
+        ASSERT_EQ(::write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        received += Drain(fd);
+    }
+    ASSERT_TRUE(WaitForLogLines(log, flood));
+    devsim.Control("faults off");
+    // Whatever is still on its way comes first; the marker reply comes last.
+    received += Ask(fd, "MODE 5");
+    const std::string marker = "GETMODE\r\n";
+    ASSERT_EQ(::write(fd, marker.data(), marker.size()), static_cast<ssize_t>(marker.size()));
+    QElapsedTimer timer;
+    timer.start();
+    while (!received.ends_with("OK 5\r\n") && timer.elapsed() < kDeadlineMs) received += ReadLines(fd, 1);
+    EXPECT_TRUE(received.ends_with("OK 5\r\n"));
+    EXPECT_NE(received.find("OK 3.10, 4.00, 000123, SAT, DVB-T, CAM"), std::string::npos);
+    EXPECT_NE(received.find("ERROR 1"), std::string::npos);
+    EXPECT_EQ(Ask(fd, "VERSION"), "OK 3.10, 4.00, 000123, SAT, DVB-T, CAM\r\n");
+    EXPECT_EQ(devsim.Process().state(), QProcess::Running);
+    ::close(fd);
+}
+
+TEST(DevsimProgram, TalksToTheSerialPortTheConfiguratorUses) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString link = dir.filePath("ttyTransmodulator");
+    DevsimProcess devsim({"--link", link});
+    ASSERT_TRUE(devsim.Started());
+    ASSERT_FALSE(devsim.NextLine().empty());
+    const auto ask = [](QSerialPort& port, const QByteArray& command) {
+        port.write(command + "\r\n");
+        port.waitForBytesWritten(kDeadlineMs);
+        QByteArray reply;
+        QElapsedTimer timer;
+        timer.start();
+        while (!reply.endsWith("\r\n") && timer.elapsed() < kDeadlineMs) {
+            port.waitForReadyRead(200);
+            reply += port.readAll();
+        }
+        return reply;
+    };
+    QSerialPort port(link);
+    port.setBaudRate(57600);
+    ASSERT_TRUE(port.open(QIODevice::ReadWrite)) << port.errorString().toStdString();
+    EXPECT_EQ(ask(port, "VERSION"), "OK 3.10, 4.00, 000123, SAT, DVB-T, CAM\r\n");
+    // Closed and opened again, as after a reply time-out.
+    port.close();
+    ASSERT_TRUE(port.open(QIODevice::ReadWrite));
+    EXPECT_EQ(ask(port, "GETMODE"), "OK 0\r\n");
+
+    // A pulled adapter shows as a read or resource error on the open port.
+    devsim.Control("unplug");
+    QElapsedTimer timer;
+    timer.start();
+    while (port.error() == QSerialPort::NoError && timer.elapsed() < kDeadlineMs) port.waitForReadyRead(200);
+    EXPECT_TRUE(port.error() == QSerialPort::ReadError || port.error() == QSerialPort::ResourceError)
+        << port.errorString().toStdString();
+    port.close();
 }
 
 TEST(DevsimProgram, UnplugsItselfAfterTheCountAndRefusesABadCommandLine) {
