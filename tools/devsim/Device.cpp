@@ -118,8 +118,8 @@ std::string Device::Dispatch(const CommandLine& command, std::int64_t nowMs) {
     if (word == "CHANNEL") return Channel(values);
     if (word == "GETLISTTUNER") return GetListTuner(values, nowMs);
     if (word == "GETLISTCHANNEL") return GetListChannel(values);
-    if (word == "SERVICEADD") return ServiceAdd(command.values, nowMs);
-    if (word == "SERVICEREMOVE") return ServiceRemove(command.values, nowMs);
+    if (word == "SERVICEADD") return ServiceAdd(values, nowMs);
+    if (word == "SERVICEREMOVE") return ServiceRemove(values, nowMs);
     if (word == "SERVICERESET") return ServiceReset(values, nowMs);
     if (word == "STATUS") return Status(values, nowMs);
     if (word == "CAMMODULEINFO") return bare ? CamModuleInfo(nowMs) : std::string(kBadValues);
