@@ -111,7 +111,6 @@ void frmChannel::BuildControls() {
     cmdDecryptEnable = new QPushButton;
     for (QPushButton* button : {cmdDecryptDisable, cmdDecryptEnable}) {
         button->setFixedSize(110, 110);
-        button->setAutoDefault(false);
         decryptLayout->addWidget(button);
     }
     layout->addWidget(frameDecrypt);
@@ -124,7 +123,6 @@ void frmChannel::BuildControls() {
     buttons->addStretch(1);
     for (QPushButton* button : {cmdChange, cmdCancel}) {
         button->setIconSize(QSize(32, 32));
-        button->setAutoDefault(false);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);

@@ -211,6 +211,19 @@ TEST_F(DialogFrameTest, TheOperatorCannotCloseTheDialogButTheProgramCan) {
     EXPECT_EQ(dialog.asked.back(), DialogFrame::FormCode);
 }
 
+TEST_F(DialogFrameTest, EnterPressesOnlyTheButtonThatHasTheFocus) {
+    ProbeDialog dialog;
+    RunModal(dialog, [&] {
+        dialog.box->setFocus();
+        QTest::keyClick(dialog.box, Qt::Key_Return);  // the box hands the focus on
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.cancelButton->setFocus();
+        QTest::keyClick(dialog.cancelButton, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.PressCancel, -1);
+}
+
 TEST_F(DialogFrameTest, ANewLanguageShowsAtTheNextOpening) {
     ProbeDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "Cancel");
