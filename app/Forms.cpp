@@ -5,6 +5,7 @@
 #include "app/frmAbout.h"
 #include "app/frmLanguage.h"
 #include "app/frmSplash.h"
+#include "dialogs/frmSintoniaSAT.h"
 #include "main/frmMain.h"
 #include "model/Settings.h"
 
@@ -15,6 +16,7 @@ namespace {
 struct Windows {
     std::unique_ptr<frmSplash> splash;
     std::unique_ptr<frmAbout> about;
+    std::unique_ptr<frmSintoniaSAT> sat;
     std::unique_ptr<frmLanguage> language;
     std::unique_ptr<frmMain> main;
 };
@@ -46,6 +48,7 @@ frmMain& MainForm() {
 frmSplash* SplashForm() { return W().splash.get(); }
 frmAbout* AboutForm() { return W().about.get(); }
 frmLanguage* LanguageForm() { return W().language.get(); }
+frmSintoniaSAT* SatForm() { return W().sat.get(); }
 
 void RunWindowStartUp() {
     using namespace model;
@@ -59,6 +62,7 @@ void RunWindowStartUp() {
     }
 
     W().about = std::make_unique<frmAbout>();
+    W().sat = std::make_unique<frmSintoniaSAT>();
     W().language = std::make_unique<frmLanguage>();
     MainForm();
 
@@ -75,6 +79,7 @@ void RunWindowStartUp() {
 void UnloadForms() {
     Unload(W().splash);
     Unload(W().about);
+    Unload(W().sat);
     Unload(W().language);
     Unload(W().main);
 }

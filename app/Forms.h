@@ -4,6 +4,7 @@
 class frmAbout;
 class frmLanguage;
 class frmMain;
+class frmSintoniaSAT;
 class frmSplash;
 
 namespace app {
@@ -24,5 +25,6 @@ void UnloadForms();
 frmSplash* SplashForm();
 frmAbout* AboutForm();
 frmLanguage* LanguageForm();
+frmSintoniaSAT* SatForm();
 
 }  // namespace app

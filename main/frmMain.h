@@ -160,6 +160,15 @@ public:
     // controls that need a device; the device link opens and closes the port.
     void cmdCOM_Click(int Index);
 
+    // Tune In
+    // The input panel's Tune In: opens the tuning dialog of the side's input
+    // kind and, once it has closed, raises or withdraws the side's tuner
+    // write and reports it in the status bar.
+    void cmdTuneIn_Click(int Index);
+    // Connects cmdTuneIn[0] and cmdTuneIn[1] to cmdTuneIn_Click.
+    void ConnectTuneIn();
+    // Tune In (end)
+
     // Timer handlers; the scheduler, the reply time-out, the status display
     // and the Common Interface menu upkeep fill them in.
     void TimerSerial_Timer();

@@ -124,6 +124,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildMenus();
     BuildStatusBar();
     ConnectEvents();
+    ConnectTuneIn();
     WatchActivation();
     Form_Load();
 }

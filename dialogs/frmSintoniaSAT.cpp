@@ -1,0 +1,440 @@
+#include "dialogs/frmSintoniaSAT.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+
+#include "dialogs/NumericBox.h"
+#include "dialogs/SatelliteCatalogue.h"
+#include "model/DeviceModel.h"
+#include "model/Settings.h"
+#include "platform/Grid.h"
+
+namespace {
+
+constexpr int kBlinkMs = 500;
+constexpr int kBoxLength = 10;
+constexpr int kLowestSymbolRate = 2000;    // Ksym/s
+constexpr int kHighestSymbolRate = 45000;  // Ksym/s
+// Downlinks above this are in the high band (22 kHz tone, 10600 MHz); up to
+// the C-band limit they are C band (5150 MHz); between, the low band.
+constexpr double kHighBandAbove = 11700;
+constexpr double kCBandUpTo = 4200;
+// What the grids keep free of columns for their vertical scroll bar.
+constexpr int kScrollAllowanceTwips = 320;
+
+const QColor BlinkRed(255, 0, 0);
+
+QColor ButtonFace() { return QApplication::palette().color(QPalette::Button); }
+
+void SetBackColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+// A box's number as the device model stores it: rounded to the nearest whole
+// number (a half to the even one) and kept within 32 bits; 0 when the box
+// holds no number.
+std::int32_t BoxNumber(const NumericBox* box) {
+    const std::optional<double> value = box->Value();
+    if (!value) return 0;
+    const double whole = NumericBox::RoundHalfEven(*value);
+    if (whole <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    if (whole >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(whole);
+}
+
+// A catalogue grid under its label.
+QVBoxLayout* LabelledGrid(QLabel*& label, platform::Grid*& grid, int width) {
+    auto* column = new QVBoxLayout;
+    label = new QLabel;
+    grid = new platform::Grid;
+    grid->setFixedSize(width, 260);
+    column->addWidget(label);
+    column->addWidget(grid);
+    return column;
+}
+
+// The header texts of the two grids.
+const QList<int> SatelliteHeaders = {69, 70};    // "Orbit", "Name"
+const QList<int> MuxHeaders = {16, 71, 17, 70};  // "Frequency", "Polarization", "Symbol Rate", "Name"
+
+void WriteHeader(platform::Grid* grid, const QList<int>& texts) {
+    for (int c = 0; c < texts.size(); ++c) grid->SetTextMatrix(0, c, DialogFrame::Text(texts[c]));
+}
+
+QLabel* UnitLabel(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setMinimumWidth(50);
+    return label;
+}
+
+}  // namespace
+
+frmSintoniaSAT::frmSintoniaSAT(QWidget* parent) : DialogFrame(parent) {
+    BuildControls();
+    Load();
+}
+
+std::uint8_t frmSintoniaSAT::OscillatorCode(int Index) {
+    switch (Index) {
+        case 0:
+            return 2;  // 5150 MHz
+        case 1:
+            return 0;  // 9750 MHz
+        default:
+            return 1;  // 10600 MHz
+    }
+}
+
+int frmSintoniaSAT::OscillatorIndex(int Code) {
+    switch (Code) {
+        case 0:
+            return 1;
+        case 1:
+            return 2;
+        case 2:
+            return 0;
+        default:
+            return -1;
+    }
+}
+
+int frmSintoniaSAT::LowestFrequency(int OscillatorIndex) { return OscillatorIndex == 0 ? 3400 : 10700; }
+int frmSintoniaSAT::HighestFrequency(int OscillatorIndex) { return OscillatorIndex == 0 ? 4200 : 12750; }
+
+void frmSintoniaSAT::BuildControls() {
+    setObjectName("frmSintoniaSAT");
+    setWindowTitle("Tune DVB-S");
+    auto* layout = new QGridLayout(this);
+
+    frameTransponder = new QGroupBox("Transponder Setup");
+    auto* setup = new QGridLayout(frameTransponder);
+    lblFrequency = new QLabel;
+    txtFrequecySat = new NumericBox(NumericBox::Kind::Digits, kBoxLength);
+    lblFrequencyUnit = UnitLabel("MHz");
+    lblSymbolRate = new QLabel;
+    txtSymbolRate = new NumericBox(NumericBox::Kind::Digits, kBoxLength);
+    lblSymbolRateUnit = UnitLabel("Ksym/s");
+    for (NumericBox* box : {txtFrequecySat, txtSymbolRate}) box->setFixedWidth(100);
+    txtSymbolRate->SetLimits(kLowestSymbolRate, kHighestSymbolRate);
+    setup->addWidget(lblFrequency, 0, 0);
+    setup->addWidget(txtFrequecySat, 0, 1);
+    setup->addWidget(lblFrequencyUnit, 0, 2);
+    setup->addWidget(lblSymbolRate, 1, 0);
+    setup->addWidget(txtSymbolRate, 1, 1);
+    setup->addWidget(lblSymbolRateUnit, 1, 2);
+    layout->addWidget(frameTransponder, 0, 0);
+
+    // Horizontal on top, then vertical, then no power.
+    frameLNBPower = new QGroupBox;
+    auto* power = new QVBoxLayout(frameLNBPower);
+    for (int i = 0; i < 3; ++i) optLNBPower[i] = new QRadioButton;
+    for (int i : {1, 0, 2}) power->addWidget(optLNBPower[i]);
+    optLNBPower[2]->setAutoFillBackground(true);
+    layout->addWidget(frameLNBPower, 0, 1);
+
+    frmLNBBand = new QGroupBox;
+    auto* band = new QGridLayout(frmLNBBand);
+    lbl22KHzTone = new QLabel;
+    chk22KHzTone = new QCheckBox;
+    lblBandHint = new QLabel("Checked = High Band / Unchecked = Low Band");
+    band->addWidget(lbl22KHzTone, 0, 0);
+    band->addWidget(chk22KHzTone, 0, 1);
+    band->addWidget(lblBandHint, 1, 0, 1, 2);
+    layout->addWidget(frmLNBBand, 1, 0);
+
+    frameOscillator = new QGroupBox;
+    auto* oscillator = new QVBoxLayout(frameOscillator);
+    const char* shown[3] = {"  5150 MHz", "  9750 MHz", "10600 MHz"};
+    for (int i = 0; i < 3; ++i) {
+        optOscillator[i] = new QRadioButton(shown[i]);
+        oscillator->addWidget(optOscillator[i]);
+    }
+    layout->addWidget(frameOscillator, 1, 1);
+
+    auto* buttons = new QVBoxLayout;
+    cmdTuneSAT = new QPushButton("Tune");
+    cmdTuneSAT->setIcon(AcceptPicture());
+    cmdCancelSAT = new QPushButton;
+    cmdCancelSAT->setIcon(CancelPicture());
+    for (QPushButton* button : {cmdTuneSAT, cmdCancelSAT}) {
+        button->setIconSize(QSize(32, 32));
+        button->setMinimumSize(110, 50);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons, 0, 2, 2, 1);
+
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line, 2, 0, 1, 3);
+
+    layout->addLayout(LabelledGrid(lblSatellites, gridSatellites, 300), 3, 0);
+    layout->addLayout(LabelledGrid(lblMuxes, gridMuxes, 440), 3, 1, 1, 2);
+
+    TimerBlink.setInterval(kBlinkMs);
+
+    connect(cmdTuneSAT, &QPushButton::clicked, this, &frmSintoniaSAT::cmdTuneSAT_Click);
+    connect(cmdCancelSAT, &QPushButton::clicked, this, &frmSintoniaSAT::cmdCancelSAT_Click);
+    connect(gridSatellites, &platform::Grid::RowColChange, this,
+            &frmSintoniaSAT::gridSatellites_RowColChange);
+    connect(gridMuxes, &platform::Grid::RowColChange, this, &frmSintoniaSAT::gridMuxes_RowColChange);
+    connect(gridMuxes, &platform::Grid::Click, this, &frmSintoniaSAT::gridMuxes_Click);
+    // clicked comes from the mouse, the keyboard and the arrow keys within a
+    // frame alike, also on the option already selected.
+    for (int i = 0; i < 3; ++i) {
+        connect(optLNBPower[i], &QRadioButton::clicked, this, [this, i] { optLNBPower_Click(i); });
+        connect(optOscillator[i], &QRadioButton::clicked, this, [this, i] { optOscillator_Click(i); });
+        // Leaving the frequency box clamps it by the oscillator selected then.
+        connect(optOscillator[i], &QRadioButton::toggled, this, [this] {
+            const int selected = SelectedOscillator();
+            txtFrequecySat->SetLimits(LowestFrequency(selected), HighestFrequency(selected));
+        });
+    }
+    connect(&TimerBlink, &QTimer::timeout, this, &frmSintoniaSAT::TimerBlink_Timer);
+}
+
+void frmSintoniaSAT::Load() {
+    txtFrequecySat->SetLimits(LowestFrequency(-1), HighestFrequency(-1));
+    LayOutGrid(gridSatellites, SatelliteHeaders);
+    LayOutGrid(gridMuxes, MuxHeaders);
+    const int third = (gridSatellites->width() - logicalDpiX() * kScrollAllowanceTwips / 1440) / 3;
+    gridSatellites->SetColWidth(0, third);
+    gridSatellites->SetColWidth(1, 2 * third);
+    gridSatellites->SetColAlignment(0, Qt::AlignCenter);
+    gridSatellites->SetColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+    const int quarter = (gridMuxes->width() - logicalDpiX() * kScrollAllowanceTwips / 1440) / 4;
+    for (int c = 0; c < 4; ++c) {
+        gridMuxes->SetColWidth(c, quarter);
+        gridMuxes->SetColAlignment(c, Qt::AlignCenter);
+    }
+
+    FillSatelliteGrid();
+
+    PressCancel = model::False;
+    AppendAppTitle();
+    LoadCaptions();
+    DialogActive = model::False;
+}
+
+void frmSintoniaSAT::LayOutGrid(platform::Grid* grid, const QList<int>& headerTexts) {
+    grid->SetFixedRows(0);
+    grid->SetCols(static_cast<int>(headerTexts.size()));
+    grid->SetFixedCols(0);
+    grid->SetRows(2);
+    grid->SetFixedRows(1);
+    grid->setWordWrap(true);
+    WriteHeader(grid, headerTexts);
+}
+
+void frmSintoniaSAT::WriteGridHeaders() {
+    WriteHeader(gridSatellites, SatelliteHeaders);
+    WriteHeader(gridMuxes, MuxHeaders);
+}
+
+void frmSintoniaSAT::FillSatelliteGrid() {
+    const dialogs::SatelliteList list = dialogs::LoadSatelliteList(model::TransponderIniPath);
+    gridSatellites->SetRows(static_cast<int>(list.Rows.size()) + 1);
+    for (int n = 0; n < list.Rows.size(); ++n) {
+        gridSatellites->SetTextMatrix(n + 1, 0, list.Rows[n].Orbit);
+        gridSatellites->SetTextMatrix(n + 1, 1, list.Rows[n].Name);
+    }
+    if (list.Keys.isEmpty()) {
+        for (int c = 0; c < 3; ++c) gridMuxes->SetTextMatrix(1, c, "-");
+        return;
+    }
+    // The transponder grid always shows the list of the satellite row that is
+    // current: the default satellite's, or the first row's when the
+    // catalogue has no default satellite. A row that is current already
+    // raises no change of its own, so its list is read here.
+    const int before = satelliteRowChanges_;
+    gridSatellites->MakeRowCurrent(list.DefaultRow > 0 ? list.DefaultRow : 1);
+    if (satelliteRowChanges_ == before) gridSatellites_RowColChange();
+}
+
+void frmSintoniaSAT::LoadCaptions() {
+    lblFrequency->setText(Text(16));
+    lblSymbolRate->setText(Text(17));
+    frameLNBPower->setTitle(Text(71));
+    optLNBPower[1]->setText(Text(63));
+    optLNBPower[0]->setText(Text(64));
+    optLNBPower[2]->setText(Text(65));
+    frmLNBBand->setTitle(Text(68));
+    lbl22KHzTone->setText(Text(19));
+    chk22KHzTone->setText(Text(61));
+    frameOscillator->setTitle(Text(62));
+    lblSatellites->setText(Text(66));
+    cmdCancelSAT->setText(Text(4));
+    WriteGridHeaders();
+    lblMuxes->setText(MuxesCaption());
+}
+
+QString frmSintoniaSAT::MuxesCaption() const {
+    const QString none = QStringLiteral("None");
+    const QString name =
+        model::InputData[0].SatelliteKeys.isEmpty()
+            ? none
+            : dialogs::LookUpSatelliteName(model::TransponderIniPath, gridSatellites->Row(), none);
+    return Text(67) + " " + name;
+}
+
+void frmSintoniaSAT::gridSatellites_RowColChange() {
+    ++satelliteRowChanges_;
+    lblMuxes->setText(MuxesCaption());
+
+    // Refilling the transponder grid moves its current cell; the row is
+    // applied once, below, and only while the dialog is open.
+    ++reloadingMuxes_;
+    gridMuxes->Clear();
+    const dialogs::TransponderList list =
+        dialogs::LoadSatelliteTransponders(model::TransponderIniPath, gridSatellites->Row());
+    transpondersLoaded_ = list.Loaded;
+    muxEntries_ = list.Entries;
+    gridMuxes->SetRows(static_cast<int>(list.Rows.size()) + 1);
+    for (int n = 0; n < list.Rows.size(); ++n) {
+        gridMuxes->SetTextMatrix(n + 1, 0, list.Rows[n].Frequency);
+        gridMuxes->SetTextMatrix(n + 1, 1, list.Rows[n].Polarization);
+        gridMuxes->SetTextMatrix(n + 1, 2, list.Rows[n].SymbolRate);
+    }
+    gridMuxes->MakeRowCurrent(1);
+    --reloadingMuxes_;
+
+    LoadCaptions();
+    if (model::IsRaised(DialogActive)) ApplyTransponderRow();
+}
+
+void frmSintoniaSAT::gridMuxes_RowColChange() {
+    if (reloadingMuxes_ > 0) return;
+    ApplyTransponderRow();
+}
+
+void frmSintoniaSAT::gridMuxes_Click() { ApplyTransponderRow(); }
+
+void frmSintoniaSAT::ApplyTransponderRow() {
+    const int row = gridMuxes->Row();
+    // The "-" row of a satellite without transponders and the blank row of a
+    // missing entry carry nothing to apply: the boxes keep what they hold.
+    if (!transpondersLoaded_ || row < 1 || row > muxEntries_.size()) return;
+    const QString& entry = muxEntries_[row - 1];
+    if (entry == dialogs::TransponderPlaceholder) return;
+
+    const std::optional<std::int32_t> frequency = dialogs::TransponderFrequency(entry);
+    if (frequency) txtFrequecySat->setText(QString::number(*frequency));
+    SelectLNBPower(dialogs::TransponderLnbPower(entry));
+    if (frequency) ApplyBand(*frequency);
+    if (const auto symbolRate = dialogs::TransponderSymbolRate(entry))
+        txtSymbolRate->setText(QString::number(*symbolRate));
+}
+
+void frmSintoniaSAT::ApplyBand(std::int32_t frequency) {
+    const double f = frequency;
+    if (f > kHighBandAbove) {
+        chk22KHzTone->setChecked(true);
+        SelectOscillator(2);
+    } else if (f <= kCBandUpTo) {
+        chk22KHzTone->setChecked(false);
+        SelectOscillator(0);
+    } else {
+        chk22KHzTone->setChecked(false);
+        SelectOscillator(1);
+    }
+}
+
+void frmSintoniaSAT::SelectLNBPower(int Index) {
+    optLNBPower[Index]->setChecked(true);
+    optLNBPower_Click(Index);
+}
+
+void frmSintoniaSAT::optLNBPower_Click(int Index) {
+    if (Index == 2)
+        TimerBlink.start();
+    else
+        TimerBlink.stop();
+    blinkRed_ = false;
+    SetBackColour(optLNBPower[2], ButtonFace());
+}
+
+void frmSintoniaSAT::TimerBlink_Timer() {
+    blinkRed_ = !blinkRed_;
+    SetBackColour(optLNBPower[2], blinkRed_ ? BlinkRed : ButtonFace());
+}
+
+void frmSintoniaSAT::SelectOscillator(int Index) {
+    optOscillator[Index]->setChecked(true);
+    optOscillator_Click(Index);
+}
+
+// Also when the option was selected already: the frequency box then always
+// holds a frequency that the selected oscillator can receive.
+void frmSintoniaSAT::optOscillator_Click(int Index) {
+    txtFrequecySat->ClampTo(LowestFrequency(Index), HighestFrequency(Index));
+}
+
+int frmSintoniaSAT::SelectedOscillator() const {
+    for (int i = 0; i < 3; ++i)
+        if (optOscillator[i]->isChecked()) return i;
+    return -1;
+}
+
+void frmSintoniaSAT::Activate() {
+    DialogActive = model::True;
+    const int side = Side();
+    const model::InputRecord& input = model::InputData[side];
+
+    if (const int row = dialogs::StoredSatelliteGridRow(side, gridSatellites->Rows()); row > 0)
+        gridSatellites->MakeRowCurrent(row);
+    if (const int row = dialogs::StoredTransponderGridRow(side, transpondersLoaded_, gridMuxes->Rows());
+        row > 0)
+        gridMuxes->MakeRowCurrent(row);
+
+    // The tuning last read back from the device, not the requested one.
+    txtFrequecySat->setText(QString::number(input.SatFrequency));
+    txtSymbolRate->setText(QString::number(input.SatSymbolRate));
+    // A power the device reports outside the three choices is shown as "no
+    // LNB power", the choice the catalogue's rule gives any unknown
+    // polarization.
+    SelectLNBPower(input.SatPolarization <= 2 ? input.SatPolarization : 2);
+    if (const int oscillator = OscillatorIndex(input.SatOscillator); oscillator >= 0)
+        SelectOscillator(oscillator);
+    chk22KHzTone->setChecked(input.SatTone != 0);
+    LoadCaptions();
+}
+
+void frmSintoniaSAT::Deactivate() {
+    DialogActive = model::False;
+    if (PressCancel != model::False) return;
+    model::InputRecord& input = model::InputData[Side()];
+    input.RequestedSatSymbolRate = BoxNumber(txtSymbolRate);
+    input.RequestedSatPolarization = optLNBPower[0]->isChecked() ? 0 : optLNBPower[1]->isChecked() ? 1 : 2;
+    input.RequestedSatTone = chk22KHzTone->isChecked() ? 1 : 0;
+    input.RequestedSatOscillator = OscillatorCode(SelectedOscillator());
+    input.RequestedSatFrequency = BoxNumber(txtFrequecySat);
+    input.SatelliteRow = static_cast<std::int16_t>(gridSatellites->Row() - 1);
+    input.TransponderRow = static_cast<std::int16_t>(gridMuxes->Row() - 1);
+    input.SatelliteName =
+        transpondersLoaded_
+            ? dialogs::LookUpSatelliteName(model::TransponderIniPath, input.SatelliteRow + 1, QString())
+            : QString();
+}
+
+void frmSintoniaSAT::cmdTuneSAT_Click() {
+    // A shortcut presses Tune without taking the focus from a box: the box
+    // is left first, so its limits apply to what is committed.
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    Accept();
+}
+
+void frmSintoniaSAT::cmdCancelSAT_Click() { Cancel(); }

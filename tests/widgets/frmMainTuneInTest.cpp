@@ -1,0 +1,194 @@
+// Tune In on the main window's input panels, with the windows that start-up
+// creates: the satellite dialog for a satellite input, the tuner-write
+// request after it, the status text, and nothing at all for the other input
+// kinds.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/Forms.h"
+#include "app/StartUp.h"
+#include "dialogs/NumericBox.h"
+#include "dialogs/frmSintoniaSAT.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+#include "platform/Grid.h"
+#include "platform/KeyedStatusBar.h"
+#include "widgets/WidgetTestSupport.h"
+
+namespace {
+
+class frmMainTuneInTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        model::ResetToStart();
+        app::ResetShutdownState();
+        app::SetQuitHandler([] {});
+        // No splash and no language wizard: start-up shows the main window.
+        const QString config = home.path() + "/Configurator/config";
+        ASSERT_TRUE(QDir().mkpath(config));
+        QFile ini(config + "/config.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[config]\r\nlanguage=eng\r\nsplash=0\r\nlanguageselect=0\r\n");
+        ini.close();
+        ASSERT_TRUE(app::StartProgram());
+        ASSERT_NE(app::SatForm(), nullptr);
+    }
+    void TearDown() override {
+        if (!app::ShutdownStarted()) app::UnloadForms();
+        app::SetQuitHandler(nullptr);
+        app::ResetShutdownState();
+        qunsetenv("XDG_DATA_HOME");
+    }
+
+    // Presses Tune In of a side as the operator does. While the satellite
+    // dialog is up, whileShown runs once; a dialog still up at the deadline
+    // is unloaded. Returns whether the dialog was shown.
+    bool PressTuneIn(int side, const std::function<void(frmSintoniaSAT&)>& whileShown) {
+        frmMain& window = app::MainForm();
+        QPushButton* button = window.cmdTuneIn[side];
+        // The scheduler enables it when the side's tuner reply arrives.
+        button->setEnabled(true);
+        frmSintoniaSAT* dialog = app::SatForm();
+        bool shown = false;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!dialog->isVisible() || shown) return;
+            shown = true;
+            whileShown(*dialog);
+        });
+        watch.start();
+        QTimer::singleShot(widgettest::kDeadlineMs * 2, dialog, [dialog] { dialog->Unload(); });
+        if (button->isVisible())
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            button->click();
+        return shown;
+    }
+
+    static QString Status() { return app::MainForm().StatusBar->PanelText("Msg"); }
+
+    QTemporaryDir home;
+};
+
+struct SatelliteCase {
+    const char* name;
+    int side;
+    const char* inputType;
+    bool tune;
+    const char* language;
+    const char* status;
+};
+
+void PrintTo(const SatelliteCase& row, std::ostream* out) { *out << row.name; }
+
+class frmMainTuneInSatellite : public frmMainTuneInTest,
+                               public ::testing::WithParamInterface<SatelliteCase> {};
+
+TEST_P(frmMainTuneInSatellite, OpensTheSatelliteDialogForTheSideAndRaisesOrWithdrawsTheTunerWrite) {
+    const SatelliteCase& c = GetParam();
+    model::LanguageCode = c.language;
+    model::InputType[0] = model::InputType[1] = "SAT";
+    model::InputType[c.side] = c.inputType;
+    model::InputData[c.side].SatFrequency = 11766;
+    model::InputData[c.side].SatSymbolRate = 27500;
+    // A write of this side still pending: Cancel withdraws it.
+    model::CommandWriteTuner[c.side] = c.tune ? model::False : model::True;
+    model::CommandWriteTuner[1 - c.side] = model::True;
+
+    const bool shown = PressTuneIn(c.side, [&](frmSintoniaSAT& dialog) {
+        EXPECT_EQ(dialog.ChannelSelect, c.side);
+        EXPECT_TRUE(dialog.isModal());
+        EXPECT_EQ(dialog.txtFrequecySat->text(), "11766");
+        // The request is raised only after the dialog has closed.
+        EXPECT_EQ(model::CommandWriteTuner[c.side], c.tune ? model::False : model::True);
+        QTest::mouseClick(c.tune ? dialog.cmdTuneSAT : dialog.cmdCancelSAT, Qt::LeftButton);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(app::SatForm()->isVisible());
+    EXPECT_EQ(model::CommandWriteTuner[c.side], c.tune ? model::True : model::False);
+    EXPECT_EQ(model::CommandWriteTuner[1 - c.side], model::True);
+    EXPECT_EQ(model::InputData[c.side].RequestedSatFrequency, c.tune ? 11766 : 0);
+    EXPECT_EQ(model::InputData[c.side].RequestedSatSymbolRate, c.tune ? 27500 : 0);
+    EXPECT_EQ(Status(), QString::fromUtf8(c.status));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, frmMainTuneInSatellite,
+    ::testing::Values(
+        SatelliteCase{"SatTuneA", 0, "SAT", true, "eng", "Setup Tune for Satellite Input ..."},
+        SatelliteCase{"SatCancelA", 0, "SAT", false, "eng", "Setup Tune for Satellite Input ..."},
+        SatelliteCase{"DvbSatTuneB", 1, "DVB-SAT", true, "eng", "Setup Tune for Satellite Input ..."},
+        // A device that named no input kind has a satellite input.
+        SatelliteCase{"EmptyKindCancelB", 1, "", false, "eng", "Setup Tune for Satellite Input ..."},
+        SatelliteCase{"ItalianText", 0, "SAT", true, "ita", "Sintonia ingresso satellitare ..."},
+        SatelliteCase{"FrenchText", 1, "SAT", false, "fra", "Réglage de l'entrée satellite ..."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class frmMainTuneInOther : public frmMainTuneInTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(frmMainTuneInOther, DoesNothingForAnInputThatIsNotSatellite) {
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        model::InputType[side] = GetParam();
+        model::CommandWriteTuner[side] = model::True;
+        app::MainForm().StatusBar->SetPanelText("Msg", "before");
+        const bool shown = PressTuneIn(
+            side, [](frmSintoniaSAT& dialog) { QTest::mouseClick(dialog.cmdTuneSAT, Qt::LeftButton); });
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(model::CommandWriteTuner[side], model::True);
+        EXPECT_EQ(Status(), "before");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, frmMainTuneInOther,
+                         ::testing::Values("DTT", "DVB-DTT", "ASI", "NONE", "sat"));
+
+TEST_F(frmMainTuneInTest, StartUpCreatesTheDialogHiddenAndTheShutdownUnloadsIt) {
+    frmSintoniaSAT* dialog = app::SatForm();
+    EXPECT_FALSE(dialog->isVisible());
+    // Loaded from the shipped catalogue, with the settings' default rows
+    // (74 and 51) beyond its end.
+    EXPECT_EQ(model::InputData[0].SatelliteRow, 74);
+    EXPECT_GT(dialog->gridSatellites->Rows(), 2);
+    EXPECT_EQ(dialog->gridSatellites->TextMatrix(dialog->gridSatellites->Row(), 1), "Hot Bird");
+    EXPECT_TRUE(dialog->TransponderListLoaded());
+    EXPECT_EQ(dialog->windowTitle(), "Tune DVB-S " + model::AppTitle);
+
+    QPointer<frmSintoniaSAT> unloaded(dialog);
+    app::UnloadForms();
+    EXPECT_EQ(app::SatForm(), nullptr);
+    EXPECT_TRUE(widgettest::WaitFor([&] { return unloaded.isNull(); }));
+}
+
+TEST_F(frmMainTuneInTest, TheDialogKeepsItsSelectionsBetweenOpenings) {
+    model::InputType[0] = "SAT";
+    model::InputData[0].SatFrequency = 12000;
+    int satellites = 0;
+    ASSERT_TRUE(PressTuneIn(0, [&](frmSintoniaSAT& dialog) {
+        satellites = dialog.gridSatellites->Rows();
+        dialog.gridSatellites->MakeRowCurrent(1);
+        QTest::mouseClick(dialog.cmdTuneSAT, Qt::LeftButton);
+    }));
+    EXPECT_EQ(model::InputData[0].SatelliteRow, 0);
+    ASSERT_TRUE(PressTuneIn(0, [&](frmSintoniaSAT& dialog) {
+        EXPECT_EQ(dialog.gridSatellites->Rows(), satellites);
+        EXPECT_EQ(dialog.gridSatellites->Row(), 1);
+        QTest::mouseClick(dialog.cmdCancelSAT, Qt::LeftButton);
+    }));
+    EXPECT_EQ(model::CommandWriteTuner[0], model::False);
+}
+
+}  // namespace
