@@ -37,10 +37,13 @@ const QColor BlinkRed(255, 0, 0);
 
 QColor ButtonFace() { return QApplication::palette().color(QPalette::Button); }
 
+// The option's background: red is painted over the frame, while the button
+// face, the frame's own colour, lets the frame show through.
 void SetBackColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
+    palette.setColor(widget->backgroundRole(), colour);
     widget->setPalette(palette);
+    widget->setAutoFillBackground(colour != ButtonFace());
 }
 
 // A box's number as the device model stores it: rounded to the nearest whole
@@ -142,7 +145,6 @@ void frmSintoniaSAT::BuildControls() {
     auto* power = new QVBoxLayout(frameLNBPower);
     for (int i = 0; i < 3; ++i) optLNBPower[i] = new QRadioButton;
     for (int i : {1, 0, 2}) power->addWidget(optLNBPower[i]);
-    optLNBPower[2]->setAutoFillBackground(true);
     layout->addWidget(frameLNBPower, 0, 1);
 
     frmLNBBand = new QGroupBox;

@@ -73,7 +73,7 @@ constexpr int kHispasat = 4;
 constexpr int kNameless = 5;
 
 QColor ButtonFace() { return QApplication::palette().color(QPalette::Button); }
-QColor BackColour(const QWidget* widget) { return widget->palette().color(QPalette::Window); }
+QColor BackColour(const QWidget* widget) { return widget->palette().color(widget->backgroundRole()); }
 
 class frmSintoniaSATTest : public ::testing::Test {
 protected:
@@ -568,6 +568,7 @@ TEST_F(frmSintoniaSATTest, NoLnbPowerBlinksRedUntilAnotherPowerIsChosen) {
         EXPECT_TRUE(dialog->TimerBlink.isActive());
         EXPECT_EQ(BackColour(none), ButtonFace());
         EXPECT_TRUE(widgettest::WaitFor([&] { return BackColour(none) == QColor(255, 0, 0); }));
+        EXPECT_TRUE(none->autoFillBackground());  // the red is painted
         EXPECT_TRUE(widgettest::WaitFor([&] { return BackColour(none) == ButtonFace(); }));
         EXPECT_TRUE(widgettest::WaitFor([&] { return BackColour(none) == QColor(255, 0, 0); }));
         Click(dialog->optLNBPower[0]);
