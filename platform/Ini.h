@@ -1,0 +1,74 @@
+#pragma once
+// INI ("private-profile") files with the rules the program has always relied
+// on: the settings file, the two read-only catalogues and the saved device
+// configurations all go through these two functions.
+//
+// Reading
+// - Section and key names are trimmed and compared without regard to case;
+//   the first section of a name and the first key of a name in it win.
+// - A value is trimmed; one pair of enclosing double or single quotes is
+//   removed. A line without "=" names a key that has no value.
+// - A missing file, section or key (or a key line without "=") gives the
+//   default, with its trailing blanks dropped and its enclosing quotes removed.
+// - A null key gives the section's key names in file order, each followed by
+//   one NUL (comments, blank lines and lines without "=" are left out).
+// - The result is cut to what a buffer of bufferSize characters holds with its
+//   final NUL: a value to bufferSize - 1 characters, a key list that does not
+//   fit with one spare character to bufferSize - 2 (its last name cut).
+// - Lines may end in CR LF, LF or CR. Bytes are Windows-1252, unless the file
+//   starts with a UTF-8 or UTF-16 byte order mark.
+//
+// Writing
+// - Replaces the value of the first matching key in place (the file's spelling
+//   of the name is kept), or adds the key after the last key of the first
+//   matching section, or adds the section at the end of the file. Every other
+//   line stays as it was; new lines end in CR LF; the file keeps its encoding.
+// - The whole file is written to a temporary file beside it and renamed over
+//   it, so an interrupted write never leaves half a file. A missing folder is
+//   not created: the write fails.
+// - Writing the value a key already has leaves the file untouched.
+//
+// A parsed file is kept while its size, times and identity on disk do not
+// change, so reading every key of a large catalogue section parses it once.
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// The read buffer of the program's INI reader: values come back with at most
+// IniBufferSize - 1 characters.
+inline constexpr int IniBufferSize = 8192;
+
+// Why a read could not be done. A missing file, section or key is no failure;
+// a file that is there but cannot be read is.
+struct IniReadFailure {
+    int code = 0;  // 0 = no failure
+    QString description;
+};
+
+// Reads the value of key in section of the file at path (see above). On a
+// failure it returns "" and, when failure is given, fills it in.
+QString IniGetString(const QString& path, const QString& section, const QString& key,
+                     const QString& defaultValue, int bufferSize = IniBufferSize,
+                     IniReadFailure* failure = nullptr);
+
+// Writes key=value into section of the file at path, creating the file and
+// the section as needed. Returns false, with a reason when one is asked for,
+// when the file cannot be written (missing or read-only folder, read-only
+// file, unreadable file) or when the names or the value cannot be stored on
+// one line (a line break or a NUL anywhere, "=" in the key, a key starting
+// with "[" or ";", an empty section name, no key).
+bool IniWriteString(const QString& path, const QString& section, const QString& key, const QString& value,
+                    QString* reason = nullptr);
+
+// Windows-1252 text. Every byte decodes to one character and encodes back to
+// the same byte; a character that Windows-1252 cannot hold encodes as "?".
+QString DecodeWindows1252(const QByteArray& bytes);
+QByteArray EncodeWindows1252(const QString& text);
+
+// Forgets every parsed file (the next read of each parses it again).
+void IniClearCache();
+// How many times a file has been parsed since the program started.
+int IniParseCount();
+
+}  // namespace platform
