@@ -1,26 +1,12 @@
 #include "link/Framing.h"
 
+#include "app/Utilities.h"
 #include "link/ReplyFields.h"
 
 namespace devlink {
 
 bool IsListState(std::int32_t serialState) {
     return serialState == 6 || serialState == 7 || serialState == 13;
-}
-
-QString DecodeDeviceText(const QByteArray& bytes) {
-    // Windows-1252 differs from Latin-1 only in 0x80..0x9F.
-    static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(high[b - 0x80]) : QChar(b);
-    }
-    return text;
 }
 
 QString ReplyFraming::Receive(const QString& arrived, std::int32_t serialState) {
@@ -40,7 +26,8 @@ QString ReplyFraming::Receive(const QString& arrived, std::int32_t serialState) 
         AppendToList(taken);
     } else if (serialState >= 1 && serialState <= 22) {
         QString reply = taken;
-        SetReplyText(StripLeadingNewlines(reply));
+        app::StripLeadingNewlines(reply);
+        SetReplyText(reply);
         ReplyReady = model::True;
     }
     return taken;
@@ -54,7 +41,9 @@ void ReplyFraming::AppendToList(const QString& taken) {
     bool complete = headerIsError_;
     if (!complete && announced_) complete = crlfPairs_ == *announced_ + 1;
     if (!complete) return;
-    SetReplyText(StripLeadingNewlines(replyText_));
+    QString reply = replyText_;
+    app::StripLeadingNewlines(reply);
+    SetReplyText(reply);
     ReplyReady = model::True;
 }
 

@@ -14,9 +14,6 @@ namespace devlink {
 // "GETLISTTUNER", "GETLISTCHANNEL", "CAMMODULESUPPORT".
 bool IsListState(std::int32_t serialState);
 
-// Device text is ASCII; names may carry Windows-1252 letters.
-QString DecodeDeviceText(const QByteArray& bytes);
-
 class ReplyFraming {
 public:
     // Runs one receive event on the characters that arrived. Returns the text

@@ -1,8 +1,8 @@
 #include "link/Parsers.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "app/Utilities.h"
 #include "link/ReplyFields.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -29,19 +29,10 @@ std::optional<int> Classify(const QString& reply) {
 
 // The comma-separated fields of the reply from "OK " on, field 0 without the "OK".
 FieldReader CommaFields(QString& reply) {
-    reply = TrimBeforeOk(reply);
+    reply = app::TrimBeforeOk(reply);
     FieldReader reader(reply.split(','));
     reader.DropLeadingOk();
     return reader;
-}
-
-// The 16-bit value with its two bytes exchanged, as the newer firmware sends
-// the CAM identifiers.
-std::int32_t SwapWordBytes(std::int32_t value) {
-    QString hex = QString::number(static_cast<quint32>(value), 16).toUpper();
-    while (hex.size() < 4) hex.prepend('0');
-    const QString swapped = hex.right(2) + hex.left(2);
-    return static_cast<std::int32_t>(swapped.toUInt(nullptr, 16));
 }
 
 float ChannelBandwidthMhz(std::uint8_t band) {
@@ -281,7 +272,7 @@ int ParseStatus(QString& reply, int side, int shownInputTab) {
 
 int ParseVersion(QString& buffer) {
     if (const auto early = Classify(buffer)) return *early;
-    buffer = TrimBeforeOk(buffer);
+    buffer = app::TrimBeforeOk(buffer);
     if (buffer.size() < 3) return ParseFailed;
     buffer = buffer.mid(3);
     const QStringList fields = buffer.split(',');
@@ -330,7 +321,7 @@ int ParseVersion(QString& buffer) {
 
 int ParseCamModuleInfo(QString& reply) {
     if (const auto early = Classify(reply)) return *early;
-    reply = TrimBeforeOk(reply);
+    reply = app::TrimBeforeOk(reply);
     FieldReader f(From(reply, 3).split(','));
     auto cleanedLong = [&](int i, auto convert, std::int32_t& out) {
         const auto raw = f.Raw(i);
@@ -346,7 +337,7 @@ int ParseCamModuleInfo(QString& reply) {
         if (!cleanedLong(i, ToLong, value)) return false;
         const auto soft = VersionValue(SoftVersion);
         if (!soft) return false;
-        out = *soft >= 2.43f ? SwapWordBytes(value) : value;
+        out = *soft >= 2.43f ? app::SwapWordBytes(value) : value;
         return true;
     };
     if (!cleanedLong(0, ToByte, CamState) || !cleanedLong(1, ToByte, CamPresent) ||
@@ -369,7 +360,7 @@ int ParseCamModuleInfo(QString& reply) {
 
 int ParseCamModuleSupport(QString& reply) {
     if (const auto early = Classify(reply)) return *early;
-    reply = TrimBeforeOk(reply);
+    reply = app::TrimBeforeOk(reply);
     const QStringList lines = reply.split(QStringLiteral("\r\n"));
     const auto count = ToInteger(From(lines[0], 2));
     if (!count || *count <= 0) return ParseFailed;
@@ -380,14 +371,14 @@ int ParseCamModuleSupport(QString& reply) {
         if (!id) return ParseFailed;
         CaSystemIds[static_cast<std::size_t>(i)] = *id;
     }
-    std::sort(CaSystemIds.begin(), CaSystemIds.end());
-    CaSystemIds.erase(std::unique(CaSystemIds.begin(), CaSystemIds.end()), CaSystemIds.end());
+    app::SortLongArray(CaSystemIds);
+    app::RemoveDuplicateLongs(CaSystemIds);
     return ParseOk;
 }
 
 int ParseMode(QString& reply) {
     if (const auto early = Classify(reply)) return *early;
-    reply = TrimBeforeOk(reply);
+    reply = app::TrimBeforeOk(reply);
     const auto mode = ToByte(From(reply.split(QStringLiteral("\r\n"))[0], 2));
     if (!mode) return ParseFailed;
     OutputMode = *mode;
@@ -424,7 +415,7 @@ int ParseCamWorkingMode(QString& reply) {
 
 int ParseWorkingMode(QString& buffer) {
     if (const auto early = Classify(buffer)) return *early;
-    buffer = TrimBeforeOk(buffer);
+    buffer = app::TrimBeforeOk(buffer);
     QStringList fields = From(buffer, 3).split(',');
     for (QString& field : fields) field.remove(QStringLiteral("\r\n"));
     const FieldReader f(fields);

@@ -57,18 +57,6 @@ ReplyKind ClassifyReply(const QString& reply) {
     return ReplyKind::Answer;
 }
 
-QString TrimBeforeOk(const QString& reply) {
-    const int ok = reply.indexOf(QStringLiteral("OK "), 0, Qt::CaseInsensitive);
-    return ok < 0 ? reply : reply.mid(ok);
-}
-
-QString& StripLeadingNewlines(QString& text) {
-    int n = 0;
-    while (n < text.size() && (text[n] == '\r' || text[n] == '\n')) ++n;
-    text.remove(0, n);
-    return text;
-}
-
 QString Cleaned(const QString& field) {
     QString text = field;
     text.remove(QStringLiteral("\r\n"));

@@ -23,11 +23,6 @@ enum class ReplyKind {
 // "TIMEOUT" neither fails a good answer nor cuts a list short.
 ReplyKind ClassifyReply(const QString& reply);
 
-// The reply from its first "OK " on (any letter case); the whole reply when it
-// holds no such marker.
-QString TrimBeforeOk(const QString& reply);
-// Removes every CR and LF from the start of the text; returns it.
-QString& StripLeadingNewlines(QString& text);
 // The field with every CR LF pair removed and its leading and trailing blanks cut.
 QString Cleaned(const QString& field);
 // The text from its n-th character on (0-based n); "" when it is shorter.

@@ -4,13 +4,14 @@
 #include <exception>
 
 #include "link/Commands.h"
-#include "link/LinkLog.h"
 #include "link/LinkTexts.h"
 #include "link/Parsers.h"
 #include "link/ReplyFields.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/DebugLog.h"
+#include "platform/Ini.h"
 
 namespace devlink {
 
@@ -278,7 +279,7 @@ void Scheduler::SendPhase() {
             HardwareFailure();
             return;
         }
-        DebugOut(QStringLiteral(">>>> TX : ") + line);
+        platform::LogTx(line);
         if (SerialState == StateServiceAdd) ClearServiceAddSlot(side);
     }
     // A command that cannot be built for this device writes nothing and ends
@@ -315,14 +316,14 @@ void Scheduler::EndState() {
 // ---- Receive and time-out ----
 
 void Scheduler::RS232_OnComm() {
-    const QString taken = Framing.Receive(DecodeDeviceText(RS232.Input()), SerialState);
-    if (!taken.isEmpty()) DebugOut(QStringLiteral("<<<< RX : ") + taken);
+    const QString taken = Framing.Receive(platform::DecodeWindows1252(RS232.Input()), SerialState);
+    if (!taken.isEmpty()) platform::LogRx(taken);
 }
 
 void Scheduler::TimerReset_Timer() {
     Framing.TimeOut();
     ReopenPort(ComPort);
-    DebugOut(QStringLiteral("---- Timeout !!!") + Crlf);
+    platform::LogTimeout();
     CommandResult = 3;
 }
 
@@ -345,7 +346,7 @@ int Scheduler::ProbePort(int n) {
     // whole line is there.
     int result = ProbeSilent;
     if (RS232.WaitForLine(200)) {
-        QString text = DecodeDeviceText(RS232.Input());
+        QString text = platform::DecodeWindows1252(RS232.Input());
         const int parsed = ParseVersionAndLayOut(text);
         if (parsed == ParseOk || parsed == ParseNewSerial) result = ProbeAnswered;
     }

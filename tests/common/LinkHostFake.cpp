@@ -1,5 +1,8 @@
 #include "common/LinkHostFake.h"
 
+#include <QLoggingCategory>
+
+#include "app/Utilities.h"
 #include "link/ReplyFields.h"
 #include "model/DeviceModel.h"
 
@@ -69,7 +72,7 @@ int LinkHostFake::ParseList(Tree tree, QString& buffer, int side) {
         nodes = QStringList{"Root"};
         return devlink::DeviceErrorCode(buffer).value_or(1);
     }
-    const QStringList lines = devlink::TrimBeforeOk(buffer).split("\r\n");
+    const QStringList lines = app::TrimBeforeOk(buffer).split("\r\n");
     const auto count = devlink::ToInteger(devlink::From(lines[0], 2));
     if (!count) return 1;
     nodes = QStringList{"Root"};
@@ -90,6 +93,31 @@ int LinkHostFake::ParseListChannel(QString& buffer, std::int16_t& side) {
     ++listChannelCalls;
     if (listChannelResult) return listChannelResult(buffer, side);
     return ParseList(Tree::Output, buffer, model::IsRemultiplexer() ? side : 0);
+}
+
+namespace {
+TraceCapture* g_capture = nullptr;
+QtMessageHandler g_previous = nullptr;
+
+void CaptureTrace(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (g_capture && context.category && QByteArray(context.category) == "configurator.link") {
+        g_capture->lines << message;
+        return;
+    }
+    if (g_previous) g_previous(type, context, message);
+}
+}  // namespace
+
+TraceCapture::TraceCapture() {
+    g_capture = this;
+    g_previous = qInstallMessageHandler(CaptureTrace);
+    QLoggingCategory::setFilterRules(QStringLiteral("configurator.link.debug=true"));
+}
+
+TraceCapture::~TraceCapture() {
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(g_previous);
+    g_capture = nullptr;
 }
 
 }  // namespace testsupport

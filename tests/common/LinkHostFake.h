@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <functional>
 #include <ostream>
 
@@ -56,6 +57,15 @@ private:
     int ParseList(devlink::Tree tree, QString& buffer, int side);
     QMap<QString, bool> buttons_;
     QStringList trees_[2][2];
+};
+
+// Collects the serial trace (">>>> TX : ...", "<<<< RX : ...", "---- Timeout
+// !!!") while it lives, the line ends cut as the logger cuts them.
+class TraceCapture {
+public:
+    TraceCapture();
+    ~TraceCapture();
+    QStringList lines;
 };
 
 }  // namespace testsupport

@@ -118,9 +118,3 @@ TEST(FramingTest, PartialLineSurvivesAStateChange) {
     framing.Receive(Q("34\r\n"), 2);
     EXPECT_EQ(framing.ReplyText(), Q("OK 1234\r\n"));
 }
-
-TEST(FramingTest, DeviceTextDecodesWindows1252) {
-    const QByteArray bytes("Caf\xe9 \x80 \x93x\x94", 10);
-    EXPECT_EQ(devlink::DecodeDeviceText(bytes), QString::fromUtf8("Café € “x”"));
-    EXPECT_EQ(devlink::DecodeDeviceText("OK 1\r\n"), Q("OK 1\r\n"));
-}

@@ -34,6 +34,7 @@ protected:
     static void Reset() {
         ResetToStart();
         DecimalSeparator = ".";
+        LanguageCode = "eng";
         HardVersion = "3.1";
         SoftVersion = "3.1";
         InputType[0] = "SAT";

@@ -18,7 +18,6 @@
 
 #include "common/LinkHostFake.h"
 #include "link/Commands.h"
-#include "link/LinkLog.h"
 #include "link/Scheduler.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -86,9 +85,8 @@ protected:
         DeviceTitle = "Transmodulator";
         PollInterval = 5;
         ReplyTimeout = 300;
-        devlink::SetDebugSink([this](const QString& line) { log << line; });
+        LanguageCode = "eng";
     }
-    void TearDown() override { devlink::SetDebugSink({}); }
 
     // A one-input satellite device with a free-to-air output, as after VERSION.
     static void OneInputDevice() {
@@ -152,7 +150,8 @@ protected:
     PtyLine line;
     LinkHostFake host;
     Scheduler sched{host};
-    QStringList log;
+    testsupport::TraceCapture trace;
+    QStringList& log = trace.lines;
 };
 
 }  // namespace
@@ -225,8 +224,8 @@ TEST_F(LinkSchedulerTest, QuietOneInputDeviceSeesOnlyStatus) {
     EXPECT_EQ(LinkPhase, 5);
     // Twenty-two empty ticks and the STATUS slot make one pass.
     EXPECT_FALSE(log.isEmpty());
-    EXPECT_TRUE(log.contains(">>>> TX : STATUS\r\n"));
-    EXPECT_TRUE(log.contains("<<<< RX : OK 1, 2, 3, 0, 4, 5, 0, 0, 0, 0, 6, 7, 8, 9, 1\r\n"));
+    EXPECT_TRUE(log.contains(">>>> TX : STATUS"));
+    EXPECT_TRUE(log.contains("<<<< RX : OK 1, 2, 3, 0, 4, 5, 0, 0, 0, 0, 6, 7, 8, 9, 1"));
 }
 
 TEST_F(LinkSchedulerTest, CamDeviceAlsoReadsModuleInfoEveryPass) {
@@ -373,7 +372,7 @@ TEST_F(LinkSchedulerTest, ReplyTimeOutReopensThePortAndIsTakenAsTheReply) {
     EXPECT_EQ(command, "GETCHANNEL");
     EXPECT_EQ(CommandResult, 3);
     EXPECT_TRUE(sched.RS232.PortOpen());  // reopened
-    EXPECT_TRUE(log.contains("---- Timeout !!!\r\n"));
+    EXPECT_TRUE(log.contains("---- Timeout !!!"));
     EXPECT_EQ(host.panels["Msg"], "Timeout send Channel info Request !!!");
     EXPECT_TRUE(IsRaised(CommandReadVersion));
     EXPECT_EQ(Selezione, 0);
