@@ -101,13 +101,3 @@ void BM_SettingsWrites(benchmark::State& state) {
 BENCHMARK(BM_SettingsWrites)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// The benchmarks binary is built from every bench file; this main steps aside
-// when another file brings its own.
-__attribute__((weak)) int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -28,7 +28,9 @@ QMessageBox::StandardButton MsgBox(const QString& text,
                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
                                    QWidget* parent = nullptr);
 
-// Installs (or, with an empty function, removes) the answerer.
+// Installs (or, with an empty function, removes) the answerer. Without one,
+// and with CONFIGURATOR_MSGBOX_LOG naming a file, a box is appended to that
+// file as "title|text" and answered with its default button.
 void SetMsgBoxAnswerer(MsgBoxAnswerer answerer);
 
 }  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+// The program's windows: created once at start-up, hidden between uses, and
+// unloaded only by the shutdown.
+
+namespace app {
+
+// Start-up from the splash on: shows the splash when enabled, creates the
+// windows hidden in their order, starts the scheduler, probes the ports,
+// hides the splash and shows the language wizard or the main window.
+void RunWindowStartUp();
+
+// Unloads the windows in the shutdown's order.
+void UnloadForms();
+
+}  // namespace app

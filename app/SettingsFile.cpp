@@ -1,0 +1,96 @@
+#include "app/SettingsFile.h"
+
+#include <cmath>
+
+#include "app/IniHelpers.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+
+namespace app {
+
+namespace {
+
+using namespace model;
+
+// One numeric setting: where it lives, its default and how it is stored.
+struct NumericKey {
+    const char* section;
+    const char* key;
+    std::int16_t defaultValue;
+    std::int16_t* value;
+};
+
+// The keys in the order the file is written. "language" sits between
+// "timeout" and "languageselect" and is handled apart because it is text.
+std::vector<NumericKey> SerialKeys() {
+    return {{"serial", "port", 0, &ComPort},
+            {"serial", "timer", 5, &PollInterval},
+            {"serial", "timeout", 2000, &ReplyTimeout}};
+}
+
+std::vector<NumericKey> LaterKeys() {
+    std::vector<NumericKey> keys = {{"config", "languageselect", 1, &ShowLanguageWizard},
+                                    {"config", "splash", 1, &ShowSplash},
+                                    {"config", "advanced", 0, &AdvancedMode}};
+    const char* inputSections[2] = {"input a", "input b"};
+    for (int s = 0; s < 2; ++s) {
+        keys.push_back({inputSections[s], "satellite", 74, &InputData[s].SatelliteRow});
+        keys.push_back({inputSections[s], "transponder", 51, &InputData[s].TransponderRow});
+        keys.push_back({inputSections[s], "region", 146, &InputData[s].DttRegionRow});
+        keys.push_back({inputSections[s], "channel", 8, &InputData[s].DttChannelRow});
+    }
+    const char* outputSections[2] = {"terrestrial a", "terrestrial b"};
+    for (int s = 0; s < 2; ++s) {
+        keys.push_back({outputSections[s], "region", 146, &OutputData[s].DvbtRegionRow});
+        keys.push_back({outputSections[s], "channel", 8, &OutputData[s].DvbtChannelRow});
+    }
+    return keys;
+}
+
+std::int16_t ReadNumber(const QString& iniPath, const NumericKey& k) {
+    const QString text = GetIniString(iniPath, k.section, k.key, QString::number(k.defaultValue));
+    return ToInt16(text).value_or(0);
+}
+
+}  // namespace
+
+std::optional<std::int16_t> ToInt16(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    // Halves go to the even neighbour, as the settings were always rounded.
+    const double rounded = std::nearbyint(value);
+    if (rounded < -32768.0 || rounded > 32767.0) return std::nullopt;
+    return static_cast<std::int16_t>(rounded);
+}
+
+void CreateDefaultSettings(const QString& iniPath, const QString& localeLanguage) {
+    for (const auto& k : SerialKeys()) SaveIniString(iniPath, k.section, k.key, QString::number(k.defaultValue));
+    SaveIniString(iniPath, "config", "language", localeLanguage);
+    for (const auto& k : LaterKeys()) SaveIniString(iniPath, k.section, k.key, QString::number(k.defaultValue));
+}
+
+void ReadSettings(const QString& iniPath, const QString& localeLanguage) {
+    // The port setting is read but has no effect: the start-up probe
+    // decides the port in use.
+    const std::int16_t portInUse = ComPort;
+    for (const auto& k : SerialKeys()) *k.value = ReadNumber(iniPath, k);
+    ComPort = portInUse;
+    if (PollInterval < 5) PollInterval = 5;
+    if (PollInterval > 1000) PollInterval = 1000;
+    if (ReplyTimeout < 1000 || ReplyTimeout > 30000) ReplyTimeout = 1000;
+
+    const QString language = GetIniString(iniPath, "config", "language", localeLanguage);
+    LanguageCode = (language == "eng" || language == "ita" || language == "fra") ? language : QString("eng");
+
+    for (const auto& k : LaterKeys()) *k.value = ReadNumber(iniPath, k);
+}
+
+void WriteSettings(const QString& iniPath) {
+    for (const auto& k : SerialKeys()) SaveIniString(iniPath, k.section, k.key, QString::number(*k.value));
+    SaveIniString(iniPath, "config", "language", LanguageCode);
+    for (const auto& k : LaterKeys()) SaveIniString(iniPath, k.section, k.key, QString::number(*k.value));
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+// config.ini: six sections, nineteen keys, created with defaults when missing,
+// read with clamps at start-up and written whole at shutdown.
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace app {
+
+// A stored text read as a 16-bit signed integer, a fraction going to the
+// nearest whole number; nothing when it is no number or out of range.
+std::optional<std::int16_t> ToInt16(const QString& text);
+
+// Writes all nineteen keys with their defaults, in file order. The language
+// key gets the locale's code as it is (for example "deu").
+void CreateDefaultSettings(const QString& iniPath, const QString& localeLanguage);
+
+// Reads the nineteen settings into the model, with their defaults and clamps.
+void ReadSettings(const QString& iniPath, const QString& localeLanguage);
+
+// Writes the nineteen settings from their current values, in file order.
+void WriteSettings(const QString& iniPath);
+
+}  // namespace app
