@@ -2,6 +2,10 @@
 // The program's windows: created once at start-up, hidden between uses, and
 // unloaded only by the shutdown.
 
+class frmAbout;
+class frmLanguage;
+class frmSplash;
+
 namespace app {
 
 // Start-up from the splash on: shows the splash when enabled, creates the
@@ -11,5 +15,11 @@ void RunWindowStartUp();
 
 // Unloads the windows in the shutdown's order.
 void UnloadForms();
+
+// The windows by name; null before start-up created them and after the
+// shutdown unloaded them.
+frmSplash* SplashForm();
+frmAbout* AboutForm();
+frmLanguage* LanguageForm();
 
 }  // namespace app

@@ -51,7 +51,9 @@ void FindHelpDocuments() {
 
 }  // namespace
 
-void SetQuitHandler(std::function<void()> handler) { QuitHandler() = std::move(handler); }
+void SetQuitHandler(std::function<void()> handler) {
+    QuitHandler() = handler ? std::move(handler) : [] { QCoreApplication::exit(0); };
+}
 bool ShutdownStarted() { return g_shutdownStarted; }
 void ResetShutdownState() {
     g_shutdownStarted = false;

@@ -15,6 +15,7 @@ bool StartProgram();
 void SaveSettingsAndQuit();
 
 // How the program ends; tests replace it so that the test process survives.
+// An empty handler puts back the default (leave the event loop).
 void SetQuitHandler(std::function<void()> handler);
 
 // True once a shutdown has begun.

@@ -7,6 +7,8 @@
 #include "app/Forms.h"
 #include "app/IniHelpers.h"
 #include "app/StartUp.h"
+#include "app/frmLanguage.h"
+#include "app/frmSplash.h"
 #include "common/TestSupport.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -104,4 +106,30 @@ TEST_F(StartUpTest, ASecondInstanceShowsTheMessageAndWritesNothing) {
         << testsupport::Boxes().front().toStdString();
     EXPECT_TRUE(testsupport::Boxes().front().contains("Configurator "));
     EXPECT_EQ(ReadAll(DataFolderPath() + "config/config.ini"), QByteArray("[config]\r\nlanguage=ita\r\n"));
+}
+
+TEST_F(StartUpTest, SplashWhenNotZeroAndWizardOnlyForExactlyOne) {
+    struct Case {
+        const char* splash;
+        const char* languageselect;
+        bool splashShown;
+        bool wizardShown;
+    } cases[] = {{"0", "2", false, false}, {"-1", "1", true, true}, {"0", "0", false, false}};
+    for (const auto& c : cases) {
+        QDir().mkpath(DataFolderPath() + "config");
+        QFile ini(DataFolderPath() + "config/config.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QByteArray("[config]\r\nsplash=") + c.splash + "\r\nlanguageselect=" + c.languageselect + "\r\n");
+        ini.close();
+        ASSERT_TRUE(app::StartProgram());
+        EXPECT_EQ(app::SplashForm() != nullptr, c.splashShown) << c.splash;
+        if (app::SplashForm()) {
+            EXPECT_FALSE(app::SplashForm()->isVisible());
+        }
+        ASSERT_NE(app::LanguageForm(), nullptr);
+        EXPECT_EQ(app::LanguageForm()->isVisible(), c.wizardShown) << c.languageselect;
+        app::UnloadForms();
+        app::ResetShutdownState();
+        app::SetQuitHandler([this] { ++quits; });
+    }
 }
