@@ -144,7 +144,8 @@ void Scheduler::Load() {
 }
 
 void Scheduler::Start() {
-    TimerSerial.setInterval(PollInterval);
+    // A zero period would turn the tick into a busy loop.
+    TimerSerial.setInterval(PollInterval >= 1 ? PollInterval : 5);
     TimerSerial.start();
 }
 
@@ -284,7 +285,7 @@ void Scheduler::SendPhase() {
     }
     // A command that cannot be built for this device writes nothing and ends
     // through the reply time-out.
-    TimerReset.setInterval(ReplyTimeout);
+    TimerReset.setInterval(ReplyTimeout >= 1 ? ReplyTimeout : 2000);
     TimerReset.start();
     AwaitingReply = True;
 }

@@ -38,7 +38,8 @@ public:
     // The main window's load: no port yet, error picture, scan from slot 0,
     // no request pending, add-service slots empty.
     void Load();
-    // Sets TimerSerial's period from PollInterval and starts it.
+    // Sets TimerSerial's period from PollInterval and starts it (5 ms when
+    // the setting holds no period yet).
     void Start();
 
     // Handlers of the tick, of the serial control's event and of the reply
@@ -60,6 +61,10 @@ public:
     // Runs the completion of a state on a reply, as the wait phase does (tests
     // drive completions through it).
     void Complete(int state, const QString& reply);
+
+    // ParseVersion followed, for an accepted reply, by the window's re-layout
+    // (RefreshLanguage): what the probe and the VERSION completion run.
+    int ParseVersionAndLayOut(QString& buffer);
 
 private:
     void ScanStep();
@@ -92,7 +97,6 @@ private:
     void InformationNode(Tree tree, int side, const QString& key, int textNumber);
     void DisableActionButtons();
     void ShowMsg(const QString& text);
-    int ParseVersionAndLayOut(QString& buffer);
 
     LinkHost& host_;
 };
