@@ -1,11 +1,11 @@
 #include "app/Forms.h"
 
-#include <QMainWindow>
 #include <memory>
 
 #include "app/frmAbout.h"
 #include "app/frmLanguage.h"
 #include "app/frmSplash.h"
+#include "main/frmMain.h"
 #include "model/Settings.h"
 
 namespace app {
@@ -16,7 +16,7 @@ struct Windows {
     std::unique_ptr<frmSplash> splash;
     std::unique_ptr<frmAbout> about;
     std::unique_ptr<frmLanguage> language;
-    std::unique_ptr<QMainWindow> main;
+    std::unique_ptr<frmMain> main;
 };
 
 Windows& W() {
@@ -24,11 +24,24 @@ Windows& W() {
     return windows;
 }
 
-void ShowMainWindow() {
-    if (W().main) W().main->show();
+void ShowMainWindow() { MainForm().show(); }
+
+// The shutdown runs inside a window's own handler (the main window's close,
+// the wizard's Exit), so a window is hidden at once and deleted when the
+// handler that is running has returned.
+template <class Window>
+void Unload(std::unique_ptr<Window>& window) {
+    if (!window) return;
+    window->hide();
+    window.release()->deleteLater();
 }
 
 }  // namespace
+
+frmMain& MainForm() {
+    if (!W().main) W().main = std::make_unique<frmMain>();
+    return *W().main;
+}
 
 frmSplash* SplashForm() { return W().splash.get(); }
 frmAbout* AboutForm() { return W().about.get(); }
@@ -47,8 +60,7 @@ void RunWindowStartUp() {
 
     W().about = std::make_unique<frmAbout>();
     W().language = std::make_unique<frmLanguage>();
-    W().main = std::make_unique<QMainWindow>();
-    W().main->setWindowTitle(AppTitle);
+    MainForm();
 
     if (W().splash) W().splash->hide();
 
@@ -61,10 +73,10 @@ void RunWindowStartUp() {
 }
 
 void UnloadForms() {
-    W().splash.reset();
-    W().about.reset();
-    W().language.reset();
-    W().main.reset();
+    Unload(W().splash);
+    Unload(W().about);
+    Unload(W().language);
+    Unload(W().main);
 }
 
 }  // namespace app

@@ -1,12 +1,15 @@
 #pragma once
 // The program's windows: created once at start-up, hidden between uses, and
 // unloaded only by the shutdown.
-
 class frmAbout;
 class frmLanguage;
+class frmMain;
 class frmSplash;
 
 namespace app {
+
+// The main window, created (and loaded) on first use.
+frmMain& MainForm();
 
 // Start-up from the splash on: shows the splash when enabled, creates the
 // windows hidden in their order, starts the scheduler, probes the ports,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/Catalogues.h"
 #include "app/Forms.h"
 #include "app/IniHelpers.h"
 #include "app/LanguageTexts.h"
@@ -89,6 +90,10 @@ bool StartProgram() {
     ConfigIniPath = ConfigFolder + "config.ini";
     TransponderIniPath = ConfigFolder + "transponder.ini";
     TerrestrialIniPath = ConfigFolder + "terrestrial.ini";
+
+    // The catalogues ship with the program and are copied into the config
+    // folder when missing there; the operator's own files are never replaced.
+    InstallCatalogues(ConfigFolder);
 
     // 8. Help documents.
     FindHelpDocuments();

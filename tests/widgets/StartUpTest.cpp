@@ -54,6 +54,9 @@ TEST_F(StartUpTest, FirstStartCreatesFoldersAndSettingsAndShutdownWritesThemBack
     EXPECT_EQ(DataFolder, DataFolderPath());
     EXPECT_EQ(ConfigIniPath, DataFolderPath() + "config/config.ini");
     EXPECT_EQ(TransponderIniPath, DataFolderPath() + "config/transponder.ini");
+    // The shipped catalogues are installed beside the settings.
+    EXPECT_TRUE(QFile::exists(TransponderIniPath));
+    EXPECT_TRUE(QFile::exists(TerrestrialIniPath));
     const QByteArray created = ReadAll(ConfigIniPath);
     EXPECT_TRUE(created.startsWith("[serial]\r\nport=0\r\ntimer=5\r\ntimeout=2000\r\n[config]\r\nlanguage="));
     EXPECT_EQ(created.count('='), 19);

@@ -1,0 +1,332 @@
+#pragma once
+// The configurator's main window: input tab set on the left, output tab set on
+// the right, one panel per side on each, the menu bar, the status bar and the
+// timers that drive the link and the display. Control names are the designed
+// ones; controls that exist once per side are C++ arrays indexed 0 for A and 1
+// for B, or pairs named _A and _B.
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/ImageList.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace platform {
+class KeyedStatusBar;
+class KeyedTree;
+class LedBar;
+class LedRound;
+class SevenSegment;
+class TabSet;
+}  // namespace platform
+
+// The controls of one input panel that the design names with _A and _B.
+struct InputPanelControls {
+    QLabel* lblTunerIndex[8] = {};  // caption labels of rows 1 to 8
+    QLabel* lblTuner[8] = {};       // value labels of rows 1 to 8
+    platform::LedRound* ledTunerLocked = nullptr;
+    QLabel* lblLockSat = nullptr;
+    QLabel* lblInputBitrateInput_index = nullptr;
+    QLabel* lblInputBitrateInput = nullptr;
+    QLabel* lblNetworkIdInput_index = nullptr;
+    QLabel* lblNetworkIdInput = nullptr;
+    QLabel* lblTransportIdInput_index = nullptr;
+    QLabel* lblTransportIdInput = nullptr;
+    QLabel* lblLevel = nullptr;
+    platform::LedBar* ledLevel = nullptr;
+    QLabel* lblQuality = nullptr;
+    platform::LedBar* ledQuality = nullptr;
+    QLabel* lblDownload_index = nullptr;
+    platform::LedBar* ledDownload = nullptr;
+    platform::LedRound* ledTunerDownload = nullptr;
+    QLabel* lblDownload = nullptr;
+    QGroupBox* frmServiceFilter = nullptr;
+};
+
+// The controls of one output panel that the design names with _A and _B.
+struct OutputPanelControls {
+    QLabel* lblModulatorIndex[8] = {};
+    QLabel* lblModulator[8] = {};
+    platform::LedRound* ledChannelLocked = nullptr;
+    QLabel* lblLockChannel = nullptr;
+    platform::LedRound* ledChannelOverflow = nullptr;
+    QLabel* lblOverflowChannel = nullptr;
+    QLabel* lblInputBitrateRemux_index = nullptr;
+    QLabel* lblInputBitrateRemux = nullptr;
+    QLabel* lblInputBitrateOutput_index = nullptr;
+    QLabel* lblInputBitrateOutput = nullptr;
+    QLabel* lblNetworkIdOutput_index = nullptr;
+    QLabel* lblNetworkIdOutput = nullptr;
+    QLabel* lblTransportIdOutput_index = nullptr;
+    QLabel* lblTransportIdOutput = nullptr;
+    QLabel* lblFIFOLevel = nullptr;
+    platform::LedBar* ledFifoLevelMed = nullptr;
+    QLabel* lblFIFOMax = nullptr;
+    platform::LedBar* ledFifoLevelMax = nullptr;
+    QGroupBox* frmOverflow = nullptr;
+    platform::SevenSegment* counterChannelOverflow = nullptr;
+};
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Controls without a face.
+    QTimer TimerSerial;            // command scheduler tick
+    QTimer TimerReset;             // reply time-out
+    QTimer TimerRefresh;           // 200 ms status display
+    QTimer TimerCam;               // 1000 ms Common Interface menu upkeep
+    platform::ImageList IconList;  // 22 pictures, numbered from 1
+
+    platform::KeyedStatusBar* StatusBar = nullptr;  // panels "Caption", "Msg", "Serial", "Status"
+
+    platform::TabSet* TableInput = nullptr;   // tab 0 input A, tab 1 input B
+    platform::TabSet* TableOutput = nullptr;  // tab 0 output A, tab 1 output B
+
+    // Control arrays of the panels, index 0 on tab 0 (A), 1 on tab 1 (B).
+    QPushButton* cmdTuneIn[2] = {};
+    QPushButton* cmdAddService[2] = {};
+    QComboBox* cmbServiceCA[2] = {};    // "All", "Free to Air", "Scrambled  "
+    QComboBox* cmbServiceType[2] = {};  // "All", "Video", "Radio", "Data "
+    platform::KeyedTree* TreeViewInput[2] = {};
+    QPushButton* cmdTuneOut[2] = {};
+    QPushButton* cmdRemoveService[2] = {};
+    QPushButton* cmdRemoveAllService[2] = {};
+    platform::KeyedTree* TreeViewOutput[2] = {};
+
+    // Takes the keyboard focus after a service list was rebuilt; does nothing when pressed.
+    QPushButton* cmdFocus = nullptr;
+
+    // The _A / _B controls, stored per side so that code can walk both sides;
+    // the designed names below refer into these.
+    InputPanelControls InputPanel[2];
+    OutputPanelControls OutputPanel[2];
+
+    // Menu bar.
+    QMenu* menuFile = nullptr;
+    QAction* cmdLoad = nullptr;
+    QAction* cmdSave = nullptr;
+    QAction* cmdExit = nullptr;
+    QMenu* menuSerial = nullptr;
+    QAction* cmdCOM[17] = {};       // 0 "None"; 1 to 16 made by the first activation
+    QAction* cmdRefresh = nullptr;  // an item on the bar itself
+    QMenu* menuConfig = nullptr;
+    QAction* cmdLanguageSelect = nullptr;
+    QAction* cmdSplash = nullptr;
+    QAction* cmdReset = nullptr;
+    QAction* cmdWorkingMode = nullptr;
+    QAction* cmdAdvanced = nullptr;
+    QMenu* menuMode = nullptr;
+    QAction* cmdMode[7] = {};   // 0 normal, 1 to 6 module 1 to 6
+    QAction* cmdNIT = nullptr;  // an item on the bar itself
+    QMenu* menuCI = nullptr;
+    QAction* cmdCamInfo = nullptr;
+    QMenu* cmdCamMode = nullptr;
+    QAction* cmdCamModeNormal = nullptr;
+    QAction* cmdCamModeReset = nullptr;
+    QAction* cmdCamConfig = nullptr;
+    QMenu* menuLanguage = nullptr;
+    QAction* cmdLanguage[3] = {};  // English, Italian, French
+    QMenu* menuHelp = nullptr;
+    QAction* cmdHelp = nullptr;
+    QAction* cmdAbout = nullptr;
+
+    // False until the first activation has built the Serial menu and connected.
+    bool FirstActivationDone = false;
+
+    // Lays the window out for InputType, OutputType and DeviceModeWord, writes
+    // every caption and menu text in LanguageCode and raises the tuner and
+    // list reads and the redraw flags of the sides present.
+    void RefreshLanguage();
+
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+
+    void TableInput_Click(int PreviousTab);
+    void TableOutput_Click(int PreviousTab);
+    void cmdLanguage_Click(int Index);
+    // The Serial menu: check marks, the "Serial" and "Msg" panels and the
+    // controls that need a device; the device link opens and closes the port.
+    void cmdCOM_Click(int Index);
+
+    // Timer handlers; the scheduler, the reply time-out, the status display
+    // and the Common Interface menu upkeep fill them in.
+    void TimerSerial_Timer();
+    void TimerReset_Timer();
+    void TimerRefresh_Timer();
+    void TimerCam_Timer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildWindow();
+    void BuildMenus();
+    void BuildStatusBar();
+    void BuildInputPanel(int side, QWidget* page);
+    void BuildOutputPanel(int side, QWidget* page);
+    void ConnectEvents();
+    void WatchActivation();
+    void RefreshInputLayout(int side, bool twoInputs);
+    void RefreshOutputLayout(int side, bool letter);
+    void RefreshMenuTexts();
+    void CheckLanguageItem(int Index);
+    void CheckCurrentLanguage();
+    void DisableActionButtons();
+
+    bool shownOnce_ = false;
+    QPointer<QWindow> lastFocusWindow_;  // the program's window that last had the focus
+
+public:
+    // The designed names of the _A / _B controls.
+    // Input panel A
+    QLabel*& lblTuner1_A_Index = InputPanel[0].lblTunerIndex[0];
+    QLabel*& lblTuner2_A_Index = InputPanel[0].lblTunerIndex[1];
+    QLabel*& lblTuner3_A_Index = InputPanel[0].lblTunerIndex[2];
+    QLabel*& lblTuner4_A_Index = InputPanel[0].lblTunerIndex[3];
+    QLabel*& lblTuner5_A_Index = InputPanel[0].lblTunerIndex[4];
+    QLabel*& lblTuner6_A_Index = InputPanel[0].lblTunerIndex[5];
+    QLabel*& lblTuner7_A_Index = InputPanel[0].lblTunerIndex[6];
+    QLabel*& lblTuner8_A_Index = InputPanel[0].lblTunerIndex[7];
+    QLabel*& lblTuner1_A = InputPanel[0].lblTuner[0];
+    QLabel*& lblTuner2_A = InputPanel[0].lblTuner[1];
+    QLabel*& lblTuner3_A = InputPanel[0].lblTuner[2];
+    QLabel*& lblTuner4_A = InputPanel[0].lblTuner[3];
+    QLabel*& lblTuner5_A = InputPanel[0].lblTuner[4];
+    QLabel*& lblTuner6_A = InputPanel[0].lblTuner[5];
+    QLabel*& lblTuner7_A = InputPanel[0].lblTuner[6];
+    QLabel*& lblTuner8_A = InputPanel[0].lblTuner[7];
+    platform::LedRound*& ledTunerLocked_A = InputPanel[0].ledTunerLocked;
+    QLabel*& lblLockSat_A = InputPanel[0].lblLockSat;
+    QLabel*& lblInputBitrateInput_A_index = InputPanel[0].lblInputBitrateInput_index;
+    QLabel*& lblInputBitrateInput_A = InputPanel[0].lblInputBitrateInput;
+    QLabel*& lblNetworkIdInput_A_index = InputPanel[0].lblNetworkIdInput_index;
+    QLabel*& lblNetworkIdInput_A = InputPanel[0].lblNetworkIdInput;
+    QLabel*& lblTransportIdInput_A_index = InputPanel[0].lblTransportIdInput_index;
+    QLabel*& lblTransportIdInput_A = InputPanel[0].lblTransportIdInput;
+    QLabel*& lblLevel_A = InputPanel[0].lblLevel;
+    platform::LedBar*& ledLevel_A = InputPanel[0].ledLevel;
+    QLabel*& lblQuality_A = InputPanel[0].lblQuality;
+    platform::LedBar*& ledQuality_A = InputPanel[0].ledQuality;
+    QLabel*& lblDownload_A_index = InputPanel[0].lblDownload_index;
+    platform::LedBar*& ledDownload_A = InputPanel[0].ledDownload;
+    platform::LedRound*& ledTunerDownload_A = InputPanel[0].ledTunerDownload;
+    QLabel*& lblDownload_A = InputPanel[0].lblDownload;
+    QGroupBox*& frmServiceFilter_A = InputPanel[0].frmServiceFilter;
+    // Input panel B
+    QLabel*& lblTuner1_B_Index = InputPanel[1].lblTunerIndex[0];
+    QLabel*& lblTuner2_B_Index = InputPanel[1].lblTunerIndex[1];
+    QLabel*& lblTuner3_B_Index = InputPanel[1].lblTunerIndex[2];
+    QLabel*& lblTuner4_B_Index = InputPanel[1].lblTunerIndex[3];
+    QLabel*& lblTuner5_B_Index = InputPanel[1].lblTunerIndex[4];
+    QLabel*& lblTuner6_B_Index = InputPanel[1].lblTunerIndex[5];
+    QLabel*& lblTuner7_B_Index = InputPanel[1].lblTunerIndex[6];
+    QLabel*& lblTuner8_B_Index = InputPanel[1].lblTunerIndex[7];
+    QLabel*& lblTuner1_B = InputPanel[1].lblTuner[0];
+    QLabel*& lblTuner2_B = InputPanel[1].lblTuner[1];
+    QLabel*& lblTuner3_B = InputPanel[1].lblTuner[2];
+    QLabel*& lblTuner4_B = InputPanel[1].lblTuner[3];
+    QLabel*& lblTuner5_B = InputPanel[1].lblTuner[4];
+    QLabel*& lblTuner6_B = InputPanel[1].lblTuner[5];
+    QLabel*& lblTuner7_B = InputPanel[1].lblTuner[6];
+    QLabel*& lblTuner8_B = InputPanel[1].lblTuner[7];
+    platform::LedRound*& ledTunerLocked_B = InputPanel[1].ledTunerLocked;
+    QLabel*& lblLockSat_B = InputPanel[1].lblLockSat;
+    QLabel*& lblInputBitrateInput_B_index = InputPanel[1].lblInputBitrateInput_index;
+    QLabel*& lblInputBitrateInput_B = InputPanel[1].lblInputBitrateInput;
+    QLabel*& lblNetworkIdInput_B_index = InputPanel[1].lblNetworkIdInput_index;
+    QLabel*& lblNetworkIdInput_B = InputPanel[1].lblNetworkIdInput;
+    QLabel*& lblTransportIdInput_B_index = InputPanel[1].lblTransportIdInput_index;
+    QLabel*& lblTransportIdInput_B = InputPanel[1].lblTransportIdInput;
+    QLabel*& lblLevel_B = InputPanel[1].lblLevel;
+    platform::LedBar*& ledLevel_B = InputPanel[1].ledLevel;
+    QLabel*& lblQuality_B = InputPanel[1].lblQuality;
+    platform::LedBar*& ledQuality_B = InputPanel[1].ledQuality;
+    QLabel*& lblDownload_B_index = InputPanel[1].lblDownload_index;
+    platform::LedBar*& ledDownload_B = InputPanel[1].ledDownload;
+    platform::LedRound*& ledTunerDownload_B = InputPanel[1].ledTunerDownload;
+    QLabel*& lblDownload_B = InputPanel[1].lblDownload;
+    QGroupBox*& frmServiceFilter_B = InputPanel[1].frmServiceFilter;
+    // Output panel A
+    QLabel*& lblModulator1_A_Index = OutputPanel[0].lblModulatorIndex[0];
+    QLabel*& lblModulator2_A_Index = OutputPanel[0].lblModulatorIndex[1];
+    QLabel*& lblModulator3_A_Index = OutputPanel[0].lblModulatorIndex[2];
+    QLabel*& lblModulator4_A_Index = OutputPanel[0].lblModulatorIndex[3];
+    QLabel*& lblModulator5_A_Index = OutputPanel[0].lblModulatorIndex[4];
+    QLabel*& lblModulator6_A_Index = OutputPanel[0].lblModulatorIndex[5];
+    QLabel*& lblModulator7_A_Index = OutputPanel[0].lblModulatorIndex[6];
+    QLabel*& lblModulator8_A_Index = OutputPanel[0].lblModulatorIndex[7];
+    QLabel*& lblModulator1_A = OutputPanel[0].lblModulator[0];
+    QLabel*& lblModulator2_A = OutputPanel[0].lblModulator[1];
+    QLabel*& lblModulator3_A = OutputPanel[0].lblModulator[2];
+    QLabel*& lblModulator4_A = OutputPanel[0].lblModulator[3];
+    QLabel*& lblModulator5_A = OutputPanel[0].lblModulator[4];
+    QLabel*& lblModulator6_A = OutputPanel[0].lblModulator[5];
+    QLabel*& lblModulator7_A = OutputPanel[0].lblModulator[6];
+    QLabel*& lblModulator8_A = OutputPanel[0].lblModulator[7];
+    platform::LedRound*& ledChannelLocked_A = OutputPanel[0].ledChannelLocked;
+    QLabel*& lblLockChannel_A = OutputPanel[0].lblLockChannel;
+    platform::LedRound*& ledChannelOverflow_A = OutputPanel[0].ledChannelOverflow;
+    QLabel*& lblOverflowChannel_A = OutputPanel[0].lblOverflowChannel;
+    QLabel*& lblInputBitrateRemux_A_index = OutputPanel[0].lblInputBitrateRemux_index;
+    QLabel*& lblInputBitrateRemux_A = OutputPanel[0].lblInputBitrateRemux;
+    QLabel*& lblInputBitrateOutput_A_index = OutputPanel[0].lblInputBitrateOutput_index;
+    QLabel*& lblInputBitrateOutput_A = OutputPanel[0].lblInputBitrateOutput;
+    QLabel*& lblNetworkIdOutput_A_index = OutputPanel[0].lblNetworkIdOutput_index;
+    QLabel*& lblNetworkIdOutput_A = OutputPanel[0].lblNetworkIdOutput;
+    QLabel*& lblTransportIdOutput_A_index = OutputPanel[0].lblTransportIdOutput_index;
+    QLabel*& lblTransportIdOutput_A = OutputPanel[0].lblTransportIdOutput;
+    QLabel*& lblFIFOLevel_A = OutputPanel[0].lblFIFOLevel;
+    platform::LedBar*& ledFifoLevelMed_A = OutputPanel[0].ledFifoLevelMed;
+    QLabel*& lblFIFOMax_A = OutputPanel[0].lblFIFOMax;
+    platform::LedBar*& ledFifoLevelMax_A = OutputPanel[0].ledFifoLevelMax;
+    QGroupBox*& frmOverflow_A = OutputPanel[0].frmOverflow;
+    platform::SevenSegment*& counterChannelOverflow_A = OutputPanel[0].counterChannelOverflow;
+    // Output panel B
+    QLabel*& lblModulator1_B_Index = OutputPanel[1].lblModulatorIndex[0];
+    QLabel*& lblModulator2_B_Index = OutputPanel[1].lblModulatorIndex[1];
+    QLabel*& lblModulator3_B_Index = OutputPanel[1].lblModulatorIndex[2];
+    QLabel*& lblModulator4_B_Index = OutputPanel[1].lblModulatorIndex[3];
+    QLabel*& lblModulator5_B_Index = OutputPanel[1].lblModulatorIndex[4];
+    QLabel*& lblModulator6_B_Index = OutputPanel[1].lblModulatorIndex[5];
+    QLabel*& lblModulator7_B_Index = OutputPanel[1].lblModulatorIndex[6];
+    QLabel*& lblModulator8_B_Index = OutputPanel[1].lblModulatorIndex[7];
+    QLabel*& lblModulator1_B = OutputPanel[1].lblModulator[0];
+    QLabel*& lblModulator2_B = OutputPanel[1].lblModulator[1];
+    QLabel*& lblModulator3_B = OutputPanel[1].lblModulator[2];
+    QLabel*& lblModulator4_B = OutputPanel[1].lblModulator[3];
+    QLabel*& lblModulator5_B = OutputPanel[1].lblModulator[4];
+    QLabel*& lblModulator6_B = OutputPanel[1].lblModulator[5];
+    QLabel*& lblModulator7_B = OutputPanel[1].lblModulator[6];
+    QLabel*& lblModulator8_B = OutputPanel[1].lblModulator[7];
+    platform::LedRound*& ledChannelLocked_B = OutputPanel[1].ledChannelLocked;
+    QLabel*& lblLockChannel_B = OutputPanel[1].lblLockChannel;
+    platform::LedRound*& ledChannelOverflow_B = OutputPanel[1].ledChannelOverflow;
+    QLabel*& lblOverflowChannel_B = OutputPanel[1].lblOverflowChannel;
+    QLabel*& lblInputBitrateRemux_B_index = OutputPanel[1].lblInputBitrateRemux_index;
+    QLabel*& lblInputBitrateRemux_B = OutputPanel[1].lblInputBitrateRemux;
+    QLabel*& lblInputBitrateOutput_B_index = OutputPanel[1].lblInputBitrateOutput_index;
+    QLabel*& lblInputBitrateOutput_B = OutputPanel[1].lblInputBitrateOutput;
+    QLabel*& lblNetworkIdOutput_B_index = OutputPanel[1].lblNetworkIdOutput_index;
+    QLabel*& lblNetworkIdOutput_B = OutputPanel[1].lblNetworkIdOutput;
+    QLabel*& lblTransportIdOutput_B_index = OutputPanel[1].lblTransportIdOutput_index;
+    QLabel*& lblTransportIdOutput_B = OutputPanel[1].lblTransportIdOutput;
+    QLabel*& lblFIFOLevel_B = OutputPanel[1].lblFIFOLevel;
+    platform::LedBar*& ledFifoLevelMed_B = OutputPanel[1].ledFifoLevelMed;
+    QLabel*& lblFIFOMax_B = OutputPanel[1].lblFIFOMax;
+    platform::LedBar*& ledFifoLevelMax_B = OutputPanel[1].ledFifoLevelMax;
+    QGroupBox*& frmOverflow_B = OutputPanel[1].frmOverflow;
+    platform::SevenSegment*& counterChannelOverflow_B = OutputPanel[1].counterChannelOverflow;
+};
