@@ -257,3 +257,27 @@ TEST_F(LinkDeviceTest, UnplugGivesThePortClosedStateAndAReconnectRefreshesEveryt
     EXPECT_EQ(HardVersion, "3.10");
     EXPECT_TRUE(WaitFor([] { return LinkPhase == 5; }));
 }
+
+TEST_F(LinkDeviceTest, NoisyLineNeverStopsThePollingAndTheLinkRecovers) {
+    Devsim& box = AddDevice(1, {"--input1", "SAT", "--input2", "DTT", "--ci", "CAM", "--hard", "3.10"});
+    StartLink();
+    ASSERT_TRUE(WaitFor([&] { return box.Log().filter(QRegularExpression("^STATUS")).size() >= 2; }));
+    for (const char* fault : {"fault garbage-every 3", "fault junk-every 4", "fault split 3",
+                              "fault no-eol-every 7", "fault error-every 11", "fault no-reply-every 13"})
+        box.Control(fault);
+    // Noise, binary junk, replies in pieces, missing line ends, refusals and
+    // lost replies: the scheduler keeps asking, one exchange at a time.
+    const int before = static_cast<int>(box.Log().size());
+    ASSERT_TRUE(WaitFor([&] { return box.LogFrom(before).size() >= 60; }, 60000));
+    EXPECT_TRUE(sched->RS232.PortOpen());
+    box.Control("faults off");
+    const int clean = static_cast<int>(box.Log().size());
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return box.LogFrom(clean).filter(QRegularExpression("^STATUS")).size() >= 6 && LinkPhase == 5;
+        },
+        60000));
+    EXPECT_EQ(HardVersion, "3.10");
+    EXPECT_EQ(InputType[1], "DTT");
+    EXPECT_EQ(DualInput, True);
+}
