@@ -281,3 +281,39 @@ TEST_F(LinkDeviceTest, NoisyLineNeverStopsThePollingAndTheLinkRecovers) {
     EXPECT_EQ(InputType[1], "DTT");
     EXPECT_EQ(DualInput, True);
 }
+
+TEST_F(LinkDeviceTest, TunerWriteAndServiceAddReachTheBoxAndAreReadBack) {
+    Devsim& box = AddDevice(1, {"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--download-ms", "0"});
+    StartLink();
+    ASSERT_TRUE(
+        WaitFor([&] { return box.Log().count("GETLISTTUNER") >= 1 && box.Log().count("STATUS") >= 2; }));
+
+    auto& in = InputData[0];
+    in.RequestedSatFrequency = 12188;
+    in.RequestedSatSymbolRate = 27500;
+    in.RequestedSatTone = 1;
+    in.RequestedSatPolarization = 1;
+    in.RequestedSatOscillator = 1;
+    CommandResult = 0;
+    int before = static_cast<int>(box.Log().size());
+    CommandWriteTuner[0] = True;
+    ASSERT_TRUE(WaitFor([&] { return CommandResult == 1 && in.SatFrequency == 12188 && in.SatTone == 1; }));
+    const QStringList afterTune = box.LogFrom(before);
+    EXPECT_TRUE(afterTune.contains("TUNER 1588000, 27500, 999, 1, 1, 1"));
+    EXPECT_LT(afterTune.indexOf("TUNER 1588000, 27500, 999, 1, 1, 1"), afterTune.indexOf("GETTUNER"));
+    EXPECT_EQ(in.SatSymbolRate, 27500);
+    EXPECT_EQ(in.SatTone, 1);
+
+    // A service of the list the box sent goes to the output.
+    ASSERT_TRUE(WaitFor([&] { return host.Nodes(devlink::Tree::Input, 0).size() > 1; }));
+    const QString key = host.Nodes(devlink::Tree::Input, 0).value(1);
+    ASSERT_TRUE(key.startsWith("S0"));
+    ServiceAddId[0] = key.mid(2);
+    ServiceAddResult = 0;
+    before = static_cast<int>(box.Log().size());
+    CommandServiceAdd[0] = True;
+    ASSERT_TRUE(WaitFor([&] { return ServiceAddResult != 0; }));
+    EXPECT_EQ(ServiceAddResult, 1);
+    EXPECT_TRUE(box.LogFrom(before).contains("SERVICEADD " + key.mid(2) + ", 0"));
+    EXPECT_TRUE(WaitFor([&] { return host.Nodes(devlink::Tree::Output, 0).contains(key); }));
+}
