@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "common/LinkHostFake.h"
+#include "link/Parsers.h"
 #include "link/Scheduler.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -94,6 +95,7 @@ protected:
         ResetToStart();
         DecimalSeparator = ".";
         LanguageCode = "eng";
+        devlink::LastLockState = 0;
         DeviceTitle = "Transmodulator";
         PollInterval = 2;
         ReplyTimeout = 400;

@@ -6,6 +6,7 @@
 
 #include "common/LinkHostFake.h"
 #include "link/Commands.h"
+#include "link/Parsers.h"
 #include "link/Scheduler.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -35,6 +36,7 @@ protected:
         ResetToStart();
         DecimalSeparator = ".";
         LanguageCode = "eng";
+        LastLockState = 0;
         HardVersion = "3.1";
         SoftVersion = "3.1";
         InputType[0] = "SAT";

@@ -18,6 +18,7 @@
 
 #include "common/LinkHostFake.h"
 #include "link/Commands.h"
+#include "link/Parsers.h"
 #include "link/Scheduler.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -86,6 +87,7 @@ protected:
         PollInterval = 5;
         ReplyTimeout = 300;
         LanguageCode = "eng";
+        devlink::LastLockState = 0;
     }
 
     // A one-input satellite device with a free-to-air output, as after VERSION.
