@@ -327,16 +327,19 @@ void frmSintoniaSAT::gridMuxes_Click() { ApplyTransponderRow(); }
 
 void frmSintoniaSAT::ApplyTransponderRow() {
     const int row = gridMuxes->Row();
-    // The "-" row of a satellite without transponders and the blank row of a
-    // missing entry carry nothing to apply: the boxes keep what they hold.
     if (!transpondersLoaded_ || row < 1 || row > muxEntries_.size()) return;
     const QString& entry = muxEntries_[row - 1];
-    if (entry == dialogs::TransponderPlaceholder) return;
-
+    // Only an entry with a frequency is a transponder. The "-" row of a
+    // satellite without transponders, the blank row of a missing entry and
+    // an entry whose frequency is no number carry nothing to apply: the
+    // boxes and options keep what they hold.
     const std::optional<std::int32_t> frequency = dialogs::TransponderFrequency(entry);
-    if (frequency) txtFrequecySat->setText(QString::number(*frequency));
+    if (!frequency) return;
+
+    txtFrequecySat->setText(QString::number(*frequency));
     SelectLNBPower(dialogs::TransponderLnbPower(entry));
-    if (frequency) ApplyBand(*frequency);
+    ApplyBand(*frequency);
+    // A symbol rate that is no number leaves the one shown.
     if (const auto symbolRate = dialogs::TransponderSymbolRate(entry))
         txtSymbolRate->setText(QString::number(*symbolRate));
 }

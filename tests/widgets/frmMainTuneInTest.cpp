@@ -15,6 +15,7 @@
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
+#include "common/SatDialogDriving.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmSintoniaSAT.h"
 #include "main/frmMain.h"
@@ -44,6 +45,9 @@ protected:
         ini.close();
         ASSERT_TRUE(app::StartProgram());
         ASSERT_NE(app::SatForm(), nullptr);
+        // Without a device the scheduler clears every request it finds; held
+        // still, it leaves the flags as the handler set them.
+        app::MainForm().TimerSerial.stop();
     }
     void TearDown() override {
         if (!app::ShutdownStarted()) app::UnloadForms();
@@ -60,22 +64,8 @@ protected:
         QPushButton* button = window.cmdTuneIn[side];
         // The scheduler enables it when the side's tuner reply arrives.
         button->setEnabled(true);
-        frmSintoniaSAT* dialog = app::SatForm();
-        bool shown = false;
-        QTimer watch;
-        watch.setInterval(10);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!dialog->isVisible() || shown) return;
-            shown = true;
-            whileShown(*dialog);
-        });
-        watch.start();
-        QTimer::singleShot(widgettest::kDeadlineMs * 2, dialog, [dialog] { dialog->Unload(); });
-        if (button->isVisible())
-            QTest::mouseClick(button, Qt::LeftButton);
-        else
-            button->click();
-        return shown;
+        return testsupport::PressOpeningSatDialog(button, app::SatForm(), whileShown,
+                                                  widgettest::kDeadlineMs * 2);
     }
 
     static QString Status() { return app::MainForm().StatusBar->PanelText("Msg"); }

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "app/Catalogues.h"
+#include "common/SatDialogDriving.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmSintoniaSAT.h"
 #include "model/DeviceModel.h"
@@ -110,13 +111,6 @@ protected:
         });
     }
 
-    // A click on a grid cell as the operator makes it.
-    static void ClickCell(platform::Grid* grid, int row, int col) {
-        if (grid->CellRect(row, col).isEmpty()) grid->SetTopRow(row);
-        const QRect cell = grid->CellRect(row, col);
-        ASSERT_FALSE(cell.isEmpty()) << "row " << row << " col " << col;
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    }
     static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     // An option button takes a click on its circle and caption only.
     static void Click(QRadioButton* option) {
@@ -367,7 +361,7 @@ TEST_P(frmSintoniaSATApply, PickingATransponderFillsTheBoxesByTheBandRule) {
     model::InputData[0].SatFrequency = 12500;  // in no entry: opens on row 1
     Open(0, [&] {
         ASSERT_EQ(dialog->gridMuxes->Row(), 1);
-        ClickCell(dialog->gridMuxes, c.row, 2);
+        testsupport::ClickGridCell(dialog->gridMuxes, c.row, 2);
         EXPECT_EQ(dialog->gridMuxes->Row(), c.row);
         EXPECT_EQ(dialog->txtFrequecySat->text(), c.frequency) << Shown();
         EXPECT_EQ(dialog->txtSymbolRate->text(), c.symbolRate) << Shown();
@@ -393,12 +387,12 @@ TEST_F(frmSintoniaSATTest, ClickingTheCurrentTransponderAgainReappliesIt) {
     Make();
     SideAReadBack();
     Open(0, [&] {
-        ClickCell(dialog->gridMuxes, 3, 0);
+        testsupport::ClickGridCell(dialog->gridMuxes, 3, 0);
         EXPECT_EQ(dialog->txtFrequecySat->text(), "11701");
         Type(dialog->txtFrequecySat, "12000");
         Type(dialog->txtSymbolRate, "5000");
         dialog->chk22KHzTone->setChecked(false);
-        ClickCell(dialog->gridMuxes, 3, 1);
+        testsupport::ClickGridCell(dialog->gridMuxes, 3, 1);
         EXPECT_EQ(dialog->txtFrequecySat->text(), "11701");
         EXPECT_EQ(dialog->txtSymbolRate->text(), "29900");
         EXPECT_TRUE(dialog->chk22KHzTone->isChecked());
@@ -410,7 +404,7 @@ TEST_F(frmSintoniaSATTest, PickingASatelliteReloadsItsTransponders) {
     Make();
     SideAReadBack();
     Open(0, [&] {
-        ClickCell(dialog->gridSatellites, kEurobird, 1);
+        testsupport::ClickGridCell(dialog->gridSatellites, kEurobird, 1);
         EXPECT_EQ(dialog->gridSatellites->Row(), kEurobird);
         EXPECT_EQ(dialog->lblMuxes->text(), "Muxes on Eurobird 9");
         platform::Grid* muxes = dialog->gridMuxes;
@@ -435,9 +429,9 @@ TEST_F(frmSintoniaSATTest, ClickingTheOtherColumnOfTheCurrentSatelliteReloadsAnd
     Open(0, [&] {
         ASSERT_EQ(dialog->gridSatellites->Row(), kHotBird);
         ASSERT_EQ(dialog->gridSatellites->Col(), 0);
-        ClickCell(dialog->gridMuxes, 6, 0);
+        testsupport::ClickGridCell(dialog->gridMuxes, 6, 0);
         ASSERT_EQ(dialog->txtFrequecySat->text(), "4200");
-        ClickCell(dialog->gridSatellites, kHotBird, 1);
+        testsupport::ClickGridCell(dialog->gridSatellites, kHotBird, 1);
         EXPECT_EQ(dialog->gridSatellites->Col(), 1);
         EXPECT_EQ(dialog->gridMuxes->Row(), 1);
         EXPECT_EQ(dialog->txtFrequecySat->text(), "10719") << Shown();
@@ -452,27 +446,27 @@ TEST_F(frmSintoniaSATTest, RowsWithoutAnEntryApplyNothing) {
     Open(0, [&] {
         const std::string before = Shown();
         // Astra 1: its entry 2 is missing and shows as a blank row.
-        ClickCell(dialog->gridSatellites, kAstra, 0);
+        testsupport::ClickGridCell(dialog->gridSatellites, kAstra, 0);
         ASSERT_EQ(dialog->gridMuxes->Rows(), 4);
         EXPECT_EQ(model::InputData[0].TransponderEntries.value(1), ", , , ");
         EXPECT_EQ(dialog->gridMuxes->TextMatrix(2, 0), "");
         EXPECT_EQ(dialog->txtFrequecySat->text(), "12188");
         Type(dialog->txtFrequecySat, "11000");
-        ClickCell(dialog->gridMuxes, 2, 0);
+        testsupport::ClickGridCell(dialog->gridMuxes, 2, 0);
         EXPECT_EQ(dialog->txtFrequecySat->text(), "11000") << Shown();
 
         // Hispasat has no transponders: one "-" row.
-        ClickCell(dialog->gridSatellites, kHispasat, 0);
+        testsupport::ClickGridCell(dialog->gridSatellites, kHispasat, 0);
         ASSERT_EQ(dialog->gridMuxes->Rows(), 2);
         for (int c = 0; c < 3; ++c) EXPECT_EQ(dialog->gridMuxes->TextMatrix(1, c), "-");
         EXPECT_TRUE(dialog->TransponderListLoaded());
         EXPECT_TRUE(model::InputData[0].TransponderEntries.isEmpty());
-        ClickCell(dialog->gridMuxes, 1, 0);
+        testsupport::ClickGridCell(dialog->gridMuxes, 1, 0);
         EXPECT_EQ(dialog->txtFrequecySat->text(), "11000") << Shown();
         EXPECT_EQ(dialog->lblMuxes->text(), "Muxes on Hispasat");
 
         // A key without a name has no section either.
-        ClickCell(dialog->gridSatellites, kNameless, 0);
+        testsupport::ClickGridCell(dialog->gridSatellites, kNameless, 0);
         EXPECT_EQ(dialog->gridMuxes->Rows(), 2);
         EXPECT_EQ(dialog->lblMuxes->text(), "Muxes on ");
         Click(dialog->cmdTuneSAT);
@@ -545,7 +539,7 @@ TEST_F(frmSintoniaSATTest, SelectingAnOscillatorClampsTheFrequencyAtOnce) {
     SideAReadBack();
     model::InputData[0].SatelliteRow = kEurobird - 1;
     Open(0, [&] {
-        ClickCell(dialog->gridMuxes, 2, 0);
+        testsupport::ClickGridCell(dialog->gridMuxes, 2, 0);
         ASSERT_EQ(dialog->txtFrequecySat->text(), "11747");
         Click(dialog->optOscillator[0]);
         EXPECT_EQ(dialog->txtFrequecySat->text(), "4200");
@@ -605,8 +599,8 @@ TEST_P(frmSintoniaSATTune, TuneCommitsTheChoiceIntoTheSidesRequestedTuning) {
     model::InputData[1].SatelliteRow = kEurobird - 1;
     const model::InputRecord sideAStart = model::InputData[0];
     Open(1, [&] {
-        ClickCell(dialog->gridSatellites, kAstra, 0);
-        ClickCell(dialog->gridMuxes, 3, 0);
+        testsupport::ClickGridCell(dialog->gridSatellites, kAstra, 0);
+        testsupport::ClickGridCell(dialog->gridMuxes, 3, 0);
         Click(dialog->optLNBPower[c.lnb]);
         Click(dialog->optOscillator[c.osc]);
         if (dialog->chk22KHzTone->isChecked() != c.tone) Click(dialog->chk22KHzTone);
@@ -665,7 +659,7 @@ TEST_F(frmSintoniaSATTest, CancelCommitsNothingAndTheNextOpeningStartsFromTheMod
     a.RequestedSatOscillator = 0;
     a.SatelliteName = "as before";
     Open(0, [&] {
-        ClickCell(dialog->gridSatellites, kEurobird, 0);
+        testsupport::ClickGridCell(dialog->gridSatellites, kEurobird, 0);
         Click(dialog->optLNBPower[2]);
         Click(dialog->optOscillator[0]);
         Type(dialog->txtSymbolRate, "3000");
@@ -797,8 +791,8 @@ TEST_F(frmSintoniaSATTest, WithoutACatalogueTheGridsShowPlaceholdersAndTuneStill
     SideAReadBack();
     model::InputData[0].SatelliteRow = 3;
     Open(0, [&] {
-        ClickCell(dialog->gridSatellites, 1, 1);
-        ClickCell(dialog->gridMuxes, 1, 0);
+        testsupport::ClickGridCell(dialog->gridSatellites, 1, 1);
+        testsupport::ClickGridCell(dialog->gridMuxes, 1, 0);
         EXPECT_EQ(dialog->txtFrequecySat->text(), "11700");
         EXPECT_EQ(dialog->lblMuxes->text(), "Muxes on None");
         Click(dialog->cmdTuneSAT);
@@ -850,18 +844,18 @@ TEST_F(frmSintoniaSATTest, CatalogueTextNeverReachesTheBoxesOrTheRequestedTuning
     model::InputData[0].SatSymbolRate = 22000;
     // Each row starts from the read-back values: 11000 MHz, 22000 Ksym/s.
     const HostileCase cases[] = {
-        {1, "11000", "27500", 0},  // frequency is a command
-        {2, "11000", "27500", 1},  // a command after the frequency
+        {1, "11000", "22000", 1},  // frequency is a command: nothing applies
+        {2, "11000", "22000", 1},  // a command after the frequency
         {3, "11766", "22000", 0},  // a command after the symbol rate
-        {4, "11000", "22000", 1},  // a separator that is no comma, a letter O
+        {4, "11000", "22000", 1},  // a separator that is no comma
         {5, "12345", "27500", 1},  // an escape in an ignored field
-        {6, "11804", "22000", 2},  // what followed the CR is gone
+        {6, "11804", "22000", 2},  // what followed the CR is gone, and the power with it
         {7, "11000", "22000", 1},  // digits of other scripts are no number
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE("row " + std::to_string(c.row));
         Open(0, [&] {
-            ClickCell(dialog->gridMuxes, c.row, 0);
+            testsupport::ClickGridCell(dialog->gridMuxes, c.row, 0);
             EXPECT_EQ(dialog->txtFrequecySat->text(), c.frequency) << Shown();
             EXPECT_EQ(dialog->txtSymbolRate->text(), c.symbolRate) << Shown();
             EXPECT_EQ(SelectedLnbPower(), c.lnb) << Shown();
