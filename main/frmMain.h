@@ -95,9 +95,8 @@ public:
     QTimer& TimerReset;
     platform::SerialControl& RS232;
     int ShownLinkPhase = 0;  // picture now in the "Status" panel
-    // Until the status display and the service trees take these over, the
-    // link reaches the reset and the list parsers through them.
-    std::function<void()> ResetDeviceDataHandler;
+    // Until the service trees take these over, the link reaches the list
+    // parsers through them.
     std::function<int(QString&, std::int16_t&)> ListTunerParser;
     std::function<int(QString&, std::int16_t&)> ListChannelParser;
 
@@ -242,14 +241,6 @@ public:
 private:
     bool instrumentDesignDone_ = false;
     bool modeMenuRedrawAtTick_ = false;  // RedrawModeMenu as it stood when the tick began
-    // From construction on, the link's reset (ResetDeviceDataHandler, made
-    // before this member) runs ResetDeviceData. Nothing calls it before the
-    // window's controls exist: the link resets only from its timer ticks.
-    struct ResetHookup {
-        explicit ResetHookup(frmMain* window) {
-            window->ResetDeviceDataHandler = [window] { window->ResetDeviceData(); };
-        }
-    } resetHookup_{this};
     // End of the status display --------------------------------------------------------------------
 
 protected:

@@ -53,6 +53,10 @@ void frmMain::Form_Load() {
         model::ServiceAddWithLcn[side] = model::False;
     }
 
+    // The instruments' scales and colours, so they look right before the
+    // first display tick.
+    SetInstrumentDesign();
+
     RefreshLanguage();
     // Withdraws the reads that RefreshLanguage raised; its redraw flags stay.
     model::ClearAllRequests();
