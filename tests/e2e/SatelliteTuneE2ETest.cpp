@@ -160,6 +160,11 @@ TEST_F(SatelliteTuneE2ETest, TuneInOnInputAPicksATransponderAndTheBoxIsTunedAndR
     EXPECT_EQ(InputData[0].SatPolarization, 1);
     EXPECT_EQ(InputData[0].SatOscillator, 1);
     EXPECT_EQ(CommandWriteTuner[0], False);
+    // Panel A shows it.
+    frmMain& window = app::MainForm();
+    EXPECT_TRUE(WaitFor([&] { return window.lblTuner1_A->text() == "11823 MHz"; }))
+        << window.lblTuner1_A->text().toStdString();
+    EXPECT_EQ(window.lblTuner2_A->text(), "27500 Ksym/s");
 }
 
 TEST_F(SatelliteTuneE2ETest, CancelSendsNothing) {
