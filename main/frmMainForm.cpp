@@ -143,4 +143,4 @@ void frmMain::TableInput_Click(int /*PreviousTab*/) {
 void frmMain::TimerSerial_Timer() {}
 void frmMain::TimerReset_Timer() {}
 void frmMain::TimerRefresh_Timer() {}
-void frmMain::TimerCam_Timer() {}
+void frmMain::TimerCam_Timer() { CamMenuUpkeep(); }

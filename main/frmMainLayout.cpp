@@ -126,6 +126,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     ConnectEvents();
     WatchActivation();
     Form_Load();
+    ConnectTreesAndCommands();
 }
 
 frmMain::~frmMain() = default;
