@@ -5,6 +5,7 @@
 #include "app/frmAbout.h"
 #include "app/frmLanguage.h"
 #include "app/frmSplash.h"
+#include "dialogs/frmChannel.h"
 #include "main/frmMain.h"
 #include "model/Settings.h"
 
@@ -16,6 +17,7 @@ struct Windows {
     std::unique_ptr<frmSplash> splash;
     std::unique_ptr<frmAbout> about;
     std::unique_ptr<frmLanguage> language;
+    std::unique_ptr<frmChannel> channel;
     std::unique_ptr<frmMain> main;
 };
 
@@ -47,6 +49,11 @@ frmSplash* SplashForm() { return W().splash.get(); }
 frmAbout* AboutForm() { return W().about.get(); }
 frmLanguage* LanguageForm() { return W().language.get(); }
 
+frmChannel& ChannelForm() {
+    if (!W().channel) W().channel = std::make_unique<frmChannel>();
+    return *W().channel;
+}
+
 void RunWindowStartUp() {
     using namespace model;
     // The splash fades in and stays up while the windows are created and
@@ -60,6 +67,7 @@ void RunWindowStartUp() {
 
     W().about = std::make_unique<frmAbout>();
     W().language = std::make_unique<frmLanguage>();
+    ChannelForm();
     MainForm();
 
     if (W().splash) W().splash->hide();
@@ -76,6 +84,7 @@ void UnloadForms() {
     Unload(W().splash);
     Unload(W().about);
     Unload(W().language);
+    Unload(W().channel);
     Unload(W().main);
 }
 

@@ -7,8 +7,10 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "app/Forms.h"
 #include "app/LanguageTexts.h"
 #include "app/Utilities.h"
+#include "dialogs/frmChannel.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -306,9 +308,16 @@ void frmMain::TreeViewInput_DblClick(int Index, KeyedTreeNode* Node) {
     if (model::IsRemultiplexer() || Index == 0) cmdRemoveService[Index]->setEnabled(false);
 }
 
-bool frmMain::AskChannel(int /*list*/, int /*service*/, std::int16_t& channel, std::uint8_t& decrypt) {
-    // The channel-number dialog is not part of the program yet: nothing is chosen.
-    channel = 0;
-    decrypt = 0;
-    return false;
+// Asked when the operator adds a service or re-numbers one on the output. The
+// window is made active again once the dialog is gone: the activation reads
+// the lists back, and a headless session does not do it by itself.
+bool frmMain::AskChannel(int list, int service, std::int16_t& channel, std::uint8_t& decrypt) {
+    frmChannel& dialog = app::ChannelForm();
+    dialog.ChannelSelectList = static_cast<std::int16_t>(list);
+    dialog.ChannelSelectService = static_cast<std::int16_t>(service);
+    dialog.ShowModal(this);
+    activateWindow();
+    channel = dialog.Channel;
+    decrypt = dialog.Decrypt;
+    return dialog.PressCancel == model::False;
 }

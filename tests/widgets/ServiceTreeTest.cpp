@@ -16,16 +16,13 @@
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/KeyedTree.h"
+#include "widgets/ServiceTreeTestSupport.h"
 #include "widgets/WidgetTestSupport.h"
 
 namespace {
 
 // A list reply: the header "OK " with the count, then the lines, each ended by CR LF.
-QString List(const QStringList& lines) {
-    QString reply = QString("OK %1\r\n").arg(lines.size());
-    for (const QString& line : lines) reply += line + "\r\n";
-    return reply;
-}
+using servicetreetest::List;
 
 struct Node {
     QString key;
@@ -64,14 +61,10 @@ protected:
     }
 
     int Tuner(const QString& reply, int side = 0) {
-        QString buffer = reply;
-        std::int16_t s = static_cast<std::int16_t>(side);
-        return window->ParseListTuner(buffer, s);
+        return servicetreetest::ApplyTunerList(*window, reply, side);
     }
     int Channel(const QString& reply, int side = 0) {
-        QString buffer = reply;
-        std::int16_t s = static_cast<std::int16_t>(side);
-        return window->ParseListChannel(buffer, s);
+        return servicetreetest::ApplyChannelList(*window, reply, side);
     }
     platform::KeyedTree& In(int side = 0) { return *window->TreeViewInput[side]; }
     platform::KeyedTree& Out(int side = 0) { return *window->TreeViewOutput[side]; }
