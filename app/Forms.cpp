@@ -7,6 +7,7 @@
 #include "app/frmSplash.h"
 #include "dialogs/frmChannel.h"
 #include "main/frmMain.h"
+#include "model/Requests.h"
 #include "model/Settings.h"
 
 namespace app {
@@ -68,7 +69,14 @@ void RunWindowStartUp() {
     W().about = std::make_unique<frmAbout>();
     W().language = std::make_unique<frmLanguage>();
     ChannelForm();
-    MainForm();
+    frmMain& main = MainForm();
+
+    // The scheduler's timer runs from here on, but cannot tick before
+    // start-up has returned to the message loop. The probe takes the
+    // highest-numbered port on which the device answered.
+    main.Link->Start();
+    main.Link->ProbePorts();
+    ComPort = ComPortFound;
 
     if (W().splash) W().splash->hide();
 

@@ -8,6 +8,11 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "link/Scheduler.h"
+#include "main/frmMainLink.h"
 #include <QWindow>
 
 #include "platform/ImageList.h"
@@ -82,9 +87,22 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
+    // Device link: the scheduler owns the serial control RS232, its tick
+    // TimerSerial and the reply time-out TimerReset; the window lends it its
+    // controls through the adapter.
+    std::unique_ptr<MainLinkHost> LinkAdapter;
+    std::unique_ptr<devlink::Scheduler> Link;
+    QTimer& TimerSerial;
+    QTimer& TimerReset;
+    platform::SerialControl& RS232;
+    int ShownLinkPhase = 0;  // picture now in the "Status" panel
+    // Until the status display and the service trees take these over, the
+    // link reaches the reset and the list parsers through them.
+    std::function<void()> ResetDeviceDataHandler;
+    std::function<int(QString&, std::int16_t&)> ListTunerParser;
+    std::function<int(QString&, std::int16_t&)> ListChannelParser;
+
     // Controls without a face.
-    QTimer TimerSerial;            // command scheduler tick
-    QTimer TimerReset;             // reply time-out
     QTimer TimerRefresh;           // 200 ms status display
     QTimer TimerCam;               // 1000 ms Common Interface menu upkeep
     platform::ImageList IconList;  // 22 pictures, numbered from 1

@@ -41,6 +41,7 @@ void frmMain::Form_Load() {
     // No port yet: the scheduler idles until the Serial menu opens one.
     model::LinkPhase = 1;
     model::SerialState = model::SerialNoPort;
+    LinkAdapter->SetLinkPicture(model::LinkPhase);
     TimerRefresh.stop();
     TimerCam.stop();
 
@@ -140,7 +141,7 @@ void frmMain::TableInput_Click(int /*PreviousTab*/) {
     if (model::IsRemultiplexer()) TableOutput->SetTab(TableInput->Tab());
 }
 
-void frmMain::TimerSerial_Timer() {}
-void frmMain::TimerReset_Timer() {}
+void frmMain::TimerSerial_Timer() { Link->TimerSerial_Timer(); }
+void frmMain::TimerReset_Timer() { Link->TimerReset_Timer(); }
 void frmMain::TimerRefresh_Timer() {}
 void frmMain::TimerCam_Timer() { CamMenuUpkeep(); }
