@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QPalette>
 #include <QPushButton>
+#include <optional>
 
 #include "app/Forms.h"
 #include "app/LanguageTexts.h"
 #include "app/Utilities.h"
 #include "dialogs/frmChannel.h"
+#include "link/ReplyFields.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -65,21 +67,24 @@ bool frmMain::HoldsService(const QString& key, const QString& image, const QStri
     return image.toInt() != 0 && !text.isEmpty() && IsServiceKey(key);
 }
 
-// The time-out handler puts its own text in place of the reply. A list is
-// told from an error reply by how it begins, so a service whose name holds
-// "ERROR" or "TIMEOUT" does not throw the whole list away.
+// Replies are judged as the link judges every reply, by what stands before
+// the "OK " of their first line, so a service whose name holds "ERROR" or
+// "TIMEOUT" does not throw the whole list away.
 frmMain::ListReading frmMain::ReadListReply(const QString& buffer, QStringList& lines, int& count,
                                             int& result) {
     result = 1;
-    if (buffer.startsWith("TIMEOUT")) return ListReading::Done;
-    if (buffer.startsWith("ERROR")) return ListReading::DeviceError;
-    const QString list = app::TrimBeforeOk(buffer);
-    if (!list.startsWith("OK ", Qt::CaseInsensitive) && (buffer.contains("ERROR") || buffer.isEmpty())) {
-        result = 2;
-        return ListReading::Done;
+    switch (devlink::ClassifyReply(buffer)) {
+        case devlink::ReplyKind::TimedOut:
+            return ListReading::Done;
+        case devlink::ReplyKind::Error:
+            if (devlink::BeginsWithError(buffer)) return ListReading::DeviceError;
+            result = 2;
+            return ListReading::Done;
+        case devlink::ReplyKind::Answer:
+            break;
     }
     // The header is "OK " and the count.
-    lines = list.split("\r\n");
+    lines = app::TrimBeforeOk(buffer).split("\r\n");
     bool counted = false;
     count = lines.first().mid(2).trimmed().toInt(&counted);
     if (!counted || count < 0) return ListReading::Done;
@@ -87,10 +92,9 @@ frmMain::ListReading frmMain::ReadListReply(const QString& buffer, QStringList& 
 }
 
 int frmMain::DeviceErrorResult(const QString& reply) {
-    bool ok = false;
-    const int code = reply.mid(5).trimmed().toInt(&ok);
-    if (!ok) return 1;
-    return code == 0 ? 2 : code;
+    const std::optional<int> code = devlink::DeviceErrorCode(reply);
+    if (!code) return 1;
+    return *code == 0 ? 2 : *code;
 }
 
 KeyedTreeNode* frmMain::AddTreeRoot(KeyedTree& tree, const QString& text, int picture) {

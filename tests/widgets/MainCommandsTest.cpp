@@ -42,19 +42,6 @@ using platform::KeyedTree;
 
 using servicetreetest::List;
 
-// What the channel-number dialog showed when it came up, and what the
-// operator does there.
-struct ChannelAnswer {
-    int lcn = 0;                      // list index chosen: 0 "-", n "CH n"
-    int decrypt = -1;                 // -1 leave the buttons alone, 0 Disable, 1 Enable
-    bool accept = true;               // Change, else Cancel
-    std::function<void()> meanwhile;  // runs while the dialog is up
-
-    bool shown = false;
-    QString service, name, channel;
-    bool decryptFrame = false;
-};
-
 class MainCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,11 +54,12 @@ protected:
         model::DualInput = model::True;
         window = std::make_unique<frmMain>();
         ASSERT_TRUE(widgettest::Show(*window));
+        op.Attach(window.get());
         ASSERT_TRUE(widgettest::WaitFor([&] { return window->FirstActivationDone; }));
         testsupport::ClearBoxes();
     }
     void TearDown() override {
-        answering.stop();
+        op.Stop();
         if (app::ChannelForm().isVisible()) app::ChannelForm().hide();
         testsupport::SetNextAnswer(QMessageBox::Ok);
         testsupport::InstallRecordingAnswerer();
@@ -96,57 +84,6 @@ protected:
     QString Msg() const { return window->StatusBar->PanelText("Msg"); }
     QString Text(int n) const { return app::GetLanguageString(model::LanguageCode, n); }
 
-    // The tree lays its rows out and scrolls once the running event is over,
-    // so positions are taken after that.
-    QPoint At(KeyedTree& tree, const QString& key) {
-        EXPECT_NE(tree.Item(key), nullptr) << key.toStdString();
-        QApplication::processEvents();
-        tree.scrollToItem(tree.Item(key));
-        QApplication::processEvents();
-        return tree.visualItemRect(tree.Item(key)).center();
-    }
-    // Below the last node: empty space.
-    QPoint Below(KeyedTree& tree) {
-        QApplication::processEvents();
-        const QRect last = tree.visualItemRect(tree.Item(tree.Count()));
-        return {last.center().x(), last.bottom() + 40};
-    }
-    void Click(KeyedTree& tree, const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(tree.viewport(), button, {}, at);
-    }
-    void Click(KeyedTree& tree, const QString& key, Qt::MouseButton button = Qt::LeftButton) {
-        Click(tree, At(tree, key), button);
-    }
-    // Through the window system, which makes a double click of two quick clicks.
-    void DoubleClick(KeyedTree& tree, const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
-        QWindow* handle = window->windowHandle();
-        QTest::mouseDClick(handle, button, {}, handle->mapFromGlobal(tree.viewport()->mapToGlobal(at)));
-    }
-    void DoubleClick(KeyedTree& tree, const QString& key, Qt::MouseButton button = Qt::LeftButton) {
-        DoubleClick(tree, At(tree, key), button);
-    }
-
-    // Answers the channel-number dialog as soon as it is up.
-    void Answer(ChannelAnswer& answer) {
-        answering.disconnect();
-        answering.setInterval(5);
-        QObject::connect(&answering, &QTimer::timeout, [this, &answer] {
-            frmChannel& dialog = app::ChannelForm();
-            if (!dialog.isVisible()) return;
-            answering.stop();
-            answer.shown = true;
-            answer.service = dialog.lblService->text();
-            answer.name = dialog.lblName->text();
-            answer.channel = dialog.lblChannel->text();
-            answer.decryptFrame = dialog.frameDecrypt->isVisible();
-            if (answer.meanwhile) answer.meanwhile();
-            dialog.cmbChannel->setCurrentIndex(answer.lcn);
-            if (answer.decrypt == 1) QTest::mouseClick(dialog.cmdDecryptEnable, Qt::LeftButton);
-            if (answer.decrypt == 0) QTest::mouseClick(dialog.cmdDecryptDisable, Qt::LeftButton);
-            QTest::mouseClick(answer.accept ? dialog.cmdChange : dialog.cmdCancel, Qt::LeftButton);
-        });
-        answering.start();
-    }
     void ExpectSlot(int side, const char* id, int lcn, model::Bool16 withLcn, int decrypt) {
         EXPECT_EQ(model::ServiceAddId[side], id);
         EXPECT_EQ(model::ServiceAddLcn[side], lcn);
@@ -155,7 +92,7 @@ protected:
     }
 
     std::unique_ptr<frmMain> window;
-    QTimer answering;
+    servicetreetest::TreeOperator op;
 };
 
 const QStringList InputServices = {"1201, T, Channel One", "1202, t, Pay One", "1203, R, Radio One"};
@@ -165,7 +102,7 @@ const QStringList InputServices = {"1201, T, Channel One", "1202, t, Pay One", "
 TEST_F(MainCommandsTest, AClickOnAnInputServiceSelectsItForAddService) {
     model::InputData[0].SatelliteName = "Astra";
     ASSERT_EQ(Tuner(List(InputServices)), 0);
-    Click(In(), "S01202");
+    op.Click(In(), "S01202");
     EXPECT_TRUE(window->cmdAddService[0]->isEnabled());
     EXPECT_EQ(model::ServiceSelection[0].InputKey, "S01202");
     EXPECT_EQ(model::ServiceSelection[0].InputText, "[1202] Pay One");
@@ -177,7 +114,7 @@ TEST_F(MainCommandsTest, AClickOnAnInputServiceSelectsItForAddService) {
     EXPECT_EQ(In().Item("S01201")->BackColor(), QColor(Qt::white));
 
     // The root gives the selection up.
-    Click(In(), "Root");
+    op.Click(In(), "Root");
     EXPECT_FALSE(window->cmdAddService[0]->isEnabled());
     EXPECT_EQ(model::ServiceSelection[0].InputKey, "");
     EXPECT_EQ(model::ServiceSelection[0].InputImage, "0");
@@ -191,7 +128,7 @@ TEST_F(MainCommandsTest, InformationNodesAreNeverPicked) {
     In().Add("Root", platform::TreeRelationship::Child, "WAITINGSERVICE", "Waiting download services list.",
              7);
     window->StatusBar->SetPanelText("Msg", "before");
-    Click(In(), "WAITINGSERVICE");
+    op.Click(In(), "WAITINGSERVICE");
     EXPECT_FALSE(window->cmdAddService[0]->isEnabled());
     EXPECT_EQ(model::ServiceSelection[0].InputKey, "");
     EXPECT_EQ(model::ServiceAddId[0], "");
@@ -201,7 +138,7 @@ TEST_F(MainCommandsTest, InformationNodesAreNeverPicked) {
     In().Remove("WAITINGSERVICE");
     In().Add("Root", platform::TreeRelationship::Child, "NOTRANSPONDER", "No transponder found.", 7);
     ASSERT_EQ(Tuner(List(InputServices)), 0);
-    Click(In(), "S01201");
+    op.Click(In(), "S01201");
     EXPECT_FALSE(window->cmdAddService[0]->isEnabled());
     EXPECT_EQ(model::ServiceSelection[0].InputKey, "");
     EXPECT_EQ(Msg(), "before");
@@ -215,14 +152,14 @@ TEST_F(MainCommandsTest, AClickUpdatesRemoveAllFromTheOutputTree) {
     ASSERT_EQ(Tuner(List(InputServices)), 0);
     // An empty output tree leaves the button as it was.
     window->cmdRemoveAllService[0]->setEnabled(true);
-    Click(In(), "S01201");
+    op.Click(In(), "S01201");
     EXPECT_TRUE(window->cmdRemoveAllService[0]->isEnabled());
     ASSERT_EQ(Channel("OK 0\r\n"), 0);
     Out().Add("Root", platform::TreeRelationship::Child, "NOSERVICE", "No Service on output channel.", 7);
-    Click(In(), "S01201");
+    op.Click(In(), "S01201");
     EXPECT_FALSE(window->cmdRemoveAllService[0]->isEnabled());
     ASSERT_EQ(Channel(List({"9, T, Nine, 0"})), 0);
-    Click(In(), "S01201");
+    op.Click(In(), "S01201");
     EXPECT_TRUE(window->cmdRemoveAllService[0]->isEnabled());
 }
 
@@ -234,7 +171,7 @@ TEST_F(MainCommandsTest, AddServiceSendsTheSelectedServiceWithoutAChannel) {
     ASSERT_EQ(Channel(List({"9, T, Nine, 0"})), 0);
     model::ServiceAddDecrypt[0] = 1;
     model::ServiceAddWithLcn[0] = model::True;
-    Click(In(), "S01203");
+    op.Click(In(), "S01203");
     window->cmdRemoveAllService[0]->setEnabled(false);
     QTest::mouseClick(window->cmdAddService[0], Qt::LeftButton);
     EXPECT_EQ(model::CommandServiceAdd[0], model::True);
@@ -247,7 +184,7 @@ TEST_F(MainCommandsTest, AddServiceSendsTheSelectedServiceWithoutAChannel) {
 
 TEST_F(MainCommandsTest, AddServiceWithNothingSelectedSendsNothing) {
     ASSERT_EQ(Tuner(List(InputServices)), 0);
-    Click(In(), "S01201");
+    op.Click(In(), "S01201");
     // A new list empties the selection; the slot the click filled is not sent.
     ASSERT_EQ(Tuner(List(InputServices)), 0);
     window->StatusBar->SetPanelText("Msg", "before");
@@ -255,7 +192,7 @@ TEST_F(MainCommandsTest, AddServiceWithNothingSelectedSendsNothing) {
     EXPECT_EQ(model::CommandServiceAdd[0], model::False);
     EXPECT_EQ(Msg(), "before");
     // Neither does a selection whose node has gone with the tree.
-    Click(In(), "S01201");
+    op.Click(In(), "S01201");
     In().Clear();
     window->cmdAddService_Click(0);
     EXPECT_EQ(model::CommandServiceAdd[0], model::False);
@@ -266,11 +203,11 @@ TEST_F(MainCommandsTest, AddServiceWithNothingSelectedSendsNothing) {
 TEST_F(MainCommandsTest, DoubleClickAddsTheServiceWithTheChosenChannel) {
     Device("REMULTIPLEXER");
     ASSERT_EQ(Tuner(List(InputServices)), 0);
-    ChannelAnswer answer;
+    servicetreetest::ChannelAnswer answer;
     answer.lcn = 12;
     answer.decrypt = 1;
-    Answer(answer);
-    DoubleClick(In(), "S01202");
+    op.Answer(answer);
+    op.DoubleClick(In(), "S01202");
     ASSERT_TRUE(answer.shown);
     EXPECT_EQ(answer.service, "1202");
     EXPECT_EQ(answer.name, "Pay One");
@@ -303,10 +240,10 @@ TEST_F(MainCommandsTest, TheDialogStartsFromWhatTheServiceHasOnTheOutput) {
         window->TableInput->SetTab(c.side);
         ASSERT_EQ(Channel(List({c.outputLine}), c.side), 0);
         ASSERT_EQ(Tuner(List(InputServices), c.side), 0);
-        ChannelAnswer answer;
+        servicetreetest::ChannelAnswer answer;
         answer.accept = false;
-        Answer(answer);
-        DoubleClick(In(c.side), "S" + QString::number(c.side) + "1201");
+        op.Answer(answer);
+        op.DoubleClick(In(c.side), "S" + QString::number(c.side) + "1201");
         ASSERT_TRUE(answer.shown);
         EXPECT_EQ(answer.service, "1201");
         EXPECT_EQ(answer.name, "Channel One");
@@ -319,12 +256,12 @@ TEST_F(MainCommandsTest, TheDialogStartsFromWhatTheServiceHasOnTheOutput) {
 TEST_F(MainCommandsTest, ACancelledDialogSendsNothing) {
     ASSERT_EQ(Tuner(List(InputServices)), 0);
     model::CommandServiceAdd[0] = model::False;
-    ChannelAnswer answer;
+    servicetreetest::ChannelAnswer answer;
     answer.lcn = 7;
     answer.decrypt = 1;
     answer.accept = false;
-    Answer(answer);
-    DoubleClick(In(), "S01201");
+    op.Answer(answer);
+    op.DoubleClick(In(), "S01201");
     ASSERT_TRUE(answer.shown);
     EXPECT_EQ(model::CommandServiceAdd[0], model::False);
     ExpectSlot(0, "1201", 0, model::False, 0);
@@ -334,7 +271,7 @@ TEST_F(MainCommandsTest, ACancelledDialogSendsNothing) {
 TEST_F(MainCommandsTest, AListAppliedWhileTheDialogIsOpenDoesNotChangeTheService) {
     Device("REMULTIPLEXER");
     ASSERT_EQ(Tuner(List(InputServices)), 0);
-    ChannelAnswer answer;
+    servicetreetest::ChannelAnswer answer;
     answer.lcn = 4;
     answer.meanwhile = [this] {
         // The scheduler keeps running: both lists arrive, the input tree is
@@ -345,8 +282,8 @@ TEST_F(MainCommandsTest, AListAppliedWhileTheDialogIsOpenDoesNotChangeTheService
         ASSERT_EQ(model::ServiceSelection[0].InputKey, "");
         ASSERT_EQ(model::ServiceSelection[0].OutputKey, "");
     };
-    Answer(answer);
-    DoubleClick(In(), "S01201");
+    op.Answer(answer);
+    op.DoubleClick(In(), "S01201");
     ASSERT_TRUE(answer.shown);
     EXPECT_EQ(model::CommandServiceAdd[0], model::True);
     ExpectSlot(0, "1201", 4, model::True, 0);
@@ -354,18 +291,18 @@ TEST_F(MainCommandsTest, AListAppliedWhileTheDialogIsOpenDoesNotChangeTheService
 
 TEST_F(MainCommandsTest, DoubleClicksThatPickNoServiceOpenNoDialog) {
     ASSERT_EQ(Tuner(List(InputServices)), 0);
-    ChannelAnswer answer;
-    Answer(answer);
+    servicetreetest::ChannelAnswer answer;
+    op.Answer(answer);
     struct Case {
         const char* what;
         std::function<void()> act;
     } cases[] = {
-        {"right button on a service", [this] { DoubleClick(In(), "S01201", Qt::RightButton); }},
-        {"left button on the root", [this] { DoubleClick(In(), "Root"); }},
+        {"right button on a service", [this] { op.DoubleClick(In(), "S01201", Qt::RightButton); }},
+        {"left button on the root", [this] { op.DoubleClick(In(), "Root"); }},
         {"empty space after picking a service",
          [this] {
-             Click(In(), "S01202");
-             DoubleClick(In(), Below(In()));
+             op.Click(In(), "S01202");
+             op.DoubleClick(In(), op.Below(In()));
          }},
     };
     for (const Case& c : cases) {
@@ -405,7 +342,7 @@ TEST_F(MainCommandsTest, AClickOnAnOutputServiceSelectsItForRemoveService) {
         Device(c.mode);
         window->TableOutput->SetTab(c.tree);
         ASSERT_EQ(Channel(List(model::IsRemultiplexer() ? RemuxOutput : SharedOutput), c.tree), 0);
-        Click(Out(c.tree), c.key);
+        op.Click(Out(c.tree), c.key);
         EXPECT_TRUE(window->cmdRemoveService[c.tree]->isEnabled());
         EXPECT_TRUE(window->cmdRemoveAllService[c.tree]->isEnabled());
         EXPECT_EQ(model::ServiceSelection[c.record].OutputKey, c.key);
@@ -413,7 +350,7 @@ TEST_F(MainCommandsTest, AClickOnAnOutputServiceSelectsItForRemoveService) {
         EXPECT_EQ(Msg(), QString("Selected Service Output ") + c.text);
         EXPECT_EQ(Out(c.tree).Item(c.key)->BackColor(), window->palette().color(QPalette::Highlight));
 
-        Click(Out(c.tree), "Root");
+        op.Click(Out(c.tree), "Root");
         EXPECT_FALSE(window->cmdRemoveService[c.tree]->isEnabled());
         EXPECT_EQ(model::ServiceSelection[c.tree].OutputKey, "");
         EXPECT_EQ(Msg(), "Selected Terrestrial " + Out(c.tree).Item("Root")->Text());
@@ -426,7 +363,7 @@ TEST_F(MainCommandsTest, NothingIsSelectedWhileTheOutputHasNoService) {
     Out().Add("Root", platform::TreeRelationship::Child, "NOSERVICE", "No Service on output channel.", 7);
     window->StatusBar->SetPanelText("Msg", "before");
     window->cmdRemoveAllService[0]->setEnabled(true);
-    Click(Out(), "NOSERVICE", Qt::RightButton);
+    op.Click(Out(), "NOSERVICE", Qt::RightButton);
     EXPECT_FALSE(window->cmdRemoveService[0]->isEnabled());
     EXPECT_EQ(model::ServiceSelection[0].OutputKey, "");
     EXPECT_EQ(Msg(), "before");
@@ -451,10 +388,10 @@ TEST_F(MainCommandsTest, RightClickRenumbersTheServiceThroughTheDialog) {
         model::ClearAllRequests();
         Device(c.mode);
         ASSERT_EQ(Channel(List(model::IsRemultiplexer() ? RemuxOutput : SharedOutput)), 0);
-        ChannelAnswer answer;
+        servicetreetest::ChannelAnswer answer;
         answer.lcn = 7;
-        Answer(answer);
-        Click(Out(), c.key, Qt::RightButton);
+        op.Answer(answer);
+        op.Click(Out(), c.key, Qt::RightButton);
         ASSERT_TRUE(answer.shown);
         EXPECT_EQ(answer.channel, c.channelShown);
         EXPECT_EQ(model::CommandServiceAdd[c.side], model::True);
@@ -469,12 +406,12 @@ TEST_F(MainCommandsTest, ACancelledRenumberingLeavesTheAddServiceSlotAlone) {
     Device("REMULTIPLEXER");
     ASSERT_EQ(Tuner(List(InputServices)), 0);
     ASSERT_EQ(Channel(List(RemuxOutput)), 0);
-    Click(In(), "S01203");
-    ChannelAnswer answer;
+    op.Click(In(), "S01203");
+    servicetreetest::ChannelAnswer answer;
     answer.lcn = 9;
     answer.accept = false;
-    Answer(answer);
-    Click(Out(), "S01202", Qt::RightButton);
+    op.Answer(answer);
+    op.Click(Out(), "S01202", Qt::RightButton);
     ASSERT_TRUE(answer.shown);
     EXPECT_EQ(model::CommandServiceAdd[0], model::False);
     ExpectSlot(0, "1203", 0, model::False, 0);
@@ -487,11 +424,11 @@ TEST_F(MainCommandsTest, ACancelledRenumberingLeavesTheAddServiceSlotAlone) {
 TEST_F(MainCommandsTest, RenumberingKeepsTheServiceWhenAListArrivesMeanwhile) {
     Device("REMULTIPLEXER");
     ASSERT_EQ(Channel(List(RemuxOutput)), 0);
-    ChannelAnswer answer;
+    servicetreetest::ChannelAnswer answer;
     answer.lcn = 2;
     answer.meanwhile = [this] { ASSERT_EQ(Channel(List({"1201, T, Channel One, 0"})), 0); };
-    Answer(answer);
-    Click(Out(), "S01202", Qt::RightButton);
+    op.Answer(answer);
+    op.Click(Out(), "S01202", Qt::RightButton);
     ASSERT_TRUE(answer.shown);
     EXPECT_EQ(model::CommandServiceAdd[0], model::True);
     ExpectSlot(0, "1202", 2, model::True, 1);
@@ -500,10 +437,10 @@ TEST_F(MainCommandsTest, RenumberingKeepsTheServiceWhenAListArrivesMeanwhile) {
 TEST_F(MainCommandsTest, RightClickOnTheRootOpensNoDialog) {
     Device("REMULTIPLEXER");
     ASSERT_EQ(Channel(List(RemuxOutput)), 0);
-    Click(Out(), "S01202");
-    ChannelAnswer answer;
-    Answer(answer);
-    Click(Out(), "Root", Qt::RightButton);
+    op.Click(Out(), "S01202");
+    servicetreetest::ChannelAnswer answer;
+    op.Answer(answer);
+    op.Click(Out(), "Root", Qt::RightButton);
     QTest::qWait(50);
     EXPECT_FALSE(answer.shown);
     EXPECT_EQ(model::ServiceSelection[0].OutputKey, "");
@@ -531,9 +468,9 @@ TEST_F(MainCommandsTest, DoubleClickOnAnOutputServiceRemovesIt) {
         window->TableInput->SetTab(c.tree);
         ASSERT_EQ(Tuner(List(InputServices), c.tree), 0);
         ASSERT_EQ(Channel(List(model::IsRemultiplexer() ? RemuxOutput : SharedOutput), c.tree), 0);
-        Click(In(c.tree), "S" + QString::number(c.tree) + "1201");
+        op.Click(In(c.tree), "S" + QString::number(c.tree) + "1201");
         window->cmdRemoveAllService[c.tree]->setEnabled(false);
-        DoubleClick(Out(c.tree), c.key);
+        op.DoubleClick(Out(c.tree), c.key);
         EXPECT_EQ(model::CommandServiceRemove[c.side], model::True);
         EXPECT_EQ(model::CommandServiceRemove[1 - c.side], model::False);
         EXPECT_EQ(model::ServiceSelection[c.side].OutputKey, c.key);
@@ -555,11 +492,11 @@ TEST_F(MainCommandsTest, DoubleClickOnAnOutputServiceRemovesIt) {
 TEST_F(MainCommandsTest, DoubleClickOnEmptySpaceRemovesNothing) {
     Device("REMULTIPLEXER");
     ASSERT_EQ(Channel(List(RemuxOutput)), 0);
-    Click(Out(), "S01202");
-    DoubleClick(Out(), Below(Out()));
+    op.Click(Out(), "S01202");
+    op.DoubleClick(Out(), op.Below(Out()));
     EXPECT_EQ(model::CommandServiceRemove[0], model::False);
     // A double click on the root empties the selection first.
-    DoubleClick(Out(), "Root");
+    op.DoubleClick(Out(), "Root");
     EXPECT_EQ(model::CommandServiceRemove[0], model::False);
 }
 
@@ -581,7 +518,7 @@ TEST_F(MainCommandsTest, RemoveServiceTakesTheSideFromTheSelectedKey) {
         Device(c.mode);
         window->TableOutput->SetTab(c.button);
         ASSERT_EQ(Channel(List(model::IsRemultiplexer() ? RemuxOutput : SharedOutput), c.button), 0);
-        Click(Out(c.button), c.key);
+        op.Click(Out(c.button), c.key);
         QTest::mouseClick(window->cmdRemoveService[c.button], Qt::LeftButton);
         EXPECT_EQ(model::CommandServiceRemove[c.side], model::True);
         EXPECT_EQ(model::CommandServiceRemove[1 - c.side], model::False);
