@@ -96,9 +96,8 @@ public:
     QTimer& TimerReset;
     platform::SerialControl& RS232;
     int ShownLinkPhase = 0;  // picture now in the "Status" panel
-    // Until the status display and the service trees take these over, the
-    // link reaches the reset and the list parsers through them.
-    std::function<void()> ResetDeviceDataHandler;
+    // Until the service trees take these over, the link reaches the list
+    // parsers through them.
     std::function<int(QString&, std::int16_t&)> ListTunerParser;
     std::function<int(QString&, std::int16_t&)> ListChannelParser;
 
@@ -265,8 +264,6 @@ private:
     // Makes the root of an emptied tree, open and scrolled into view; no
     // root (nullptr) for an empty text, the text of an unknown device type.
     static platform::KeyedTreeNode* AddTreeRoot(platform::KeyedTree& tree, const QString& text, int picture);
-    // A frequency in MHz with three decimals and the system's separator.
-    static QString MhzText(float mhz);
     // How a list reply reads. Apply: `lines` holds the header and the
     // service lines and `count` the number of services announced.
     // DeviceError: the reply begins with "ERROR". Done: nothing to apply, the
@@ -295,6 +292,65 @@ private:
 
 public:
     // ---- end of service trees, commands and CI menu ---------------------
+
+    // Status display -----------------------------------------------------------------------------
+    // What the 200 ms tick shows: the caption, the input and output panels and
+    // the version-gated menus with the network and transport identifiers.
+    // Texts of values are rewritten when their side's redraw flag is raised;
+    // meters, lamps, counters and bit rates on every tick.
+
+    // The tables of choice texts the panels show; a code a table does not
+    // list reads as text 89 ("None").
+    enum class Choice {
+        Bandwidth,                 // 8, 7, 6, 5 MHz
+        CodeRate,                  // 1/2 .. 7/8
+        TerrestrialConstellation,  // QPSK, 16QAM, 64QAM
+        TransmissionMode,          // 2K, 8K, 4K
+        GuardInterval,             // 1/32 .. 1/4
+        CableConstellation,        // 16QAM .. 256QAM
+        CableRolloff,              // 0.12, 0.15, 0.18
+        SatelliteRolloff           // 0.20, 0.25, 0.35
+    };
+    static QString ChoiceText(Choice table, int code);
+    // "Enabled" for a non-zero flag, "Disabled" for zero, in the current language.
+    static QString OnOffText(int flag);
+    // At least one integer digit and exactly `decimals` decimals, with the
+    // system's decimal separator and no digit grouping.
+    static QString FixedText(double value, int decimals);
+    // MHz with three decimals: 474 reads 474.000.
+    static QString FrequencyText(float MHz);
+    // bit/s as Mbps with three decimals: 38015000 reads "38.015 Mbps".
+    static QString BitrateText(std::int32_t bitsPerSecond);
+    // "[name] 474.000 MHz", or "474.000 MHz" without a channel name.
+    static QString ChannelText(const QString& name, float MHz);
+    // The window caption for the device model and the settings as they stand.
+    static QString WindowCaption();
+
+    // Steps of the TimerRefresh tick, which runs them in this order: caption,
+    // input A, input B, output A, version gates of side A, output B, side B.
+    void RefreshCaption();
+    void RefreshInputPanel(int side);
+    void RefreshOutputPanel(int side);
+    void RefreshVersionMenus(int side);
+    // Forgets what the device last reported: read-back values, version texts,
+    // the mode word and working mode in the model; the value labels, the
+    // identifier labels and the four service trees on screen. Keeps requested
+    // values, catalogue choices, ASI and DVB-S values, NIT, CAM and types.
+    // Cheap when there is nothing left to clear: the link calls it on every
+    // tick while the port is closed.
+    void ResetDeviceData();
+    // The scales, sections and colours the instruments are designed with; the
+    // first tick applies them when nobody did before.
+    void SetInstrumentDesign();
+
+    // The rolloff a code of CableRolloff or SatelliteRolloff stands for;
+    // false for a code outside its table.
+    static bool RolloffValue(Choice table, int code, float& rolloff);
+
+private:
+    bool instrumentDesignDone_ = false;
+    bool modeMenuRedrawAtTick_ = false;  // RedrawModeMenu as it stood when the tick began
+    // End of the status display --------------------------------------------------------------------
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -53,6 +53,10 @@ void frmMain::Form_Load() {
         model::ServiceAddWithLcn[side] = model::False;
     }
 
+    // The instruments' scales and colours, so they look right before the
+    // first display tick.
+    SetInstrumentDesign();
+
     RefreshLanguage();
     // Withdraws the reads that RefreshLanguage raised; its redraw flags stay.
     model::ClearAllRequests();
@@ -143,5 +147,19 @@ void frmMain::TableInput_Click(int /*PreviousTab*/) {
 
 void frmMain::TimerSerial_Timer() { Link->TimerSerial_Timer(); }
 void frmMain::TimerReset_Timer() { Link->TimerReset_Timer(); }
-void frmMain::TimerRefresh_Timer() {}
+// The status display: the caption, both input panels, then each output
+// panel followed by the version gates of its side. It never stops early, so
+// the window is repainted with every control of the tick in step.
+void frmMain::TimerRefresh_Timer() {
+    if (!instrumentDesignDone_) SetInstrumentDesign();
+    // The side-B gate acts on the Mode menu redraw as it was before side A took it.
+    modeMenuRedrawAtTick_ = model::IsRaised(model::RedrawModeMenu);
+    RefreshCaption();
+    RefreshInputPanel(0);
+    RefreshInputPanel(1);
+    RefreshOutputPanel(0);
+    RefreshVersionMenus(0);
+    RefreshOutputPanel(1);
+    RefreshVersionMenus(1);
+}
 void frmMain::TimerCam_Timer() { CamMenuUpkeep(); }

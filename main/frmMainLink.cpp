@@ -67,16 +67,7 @@ bool MainLinkHost::ModeMenuEnabled() const { return window_.menuMode->isEnabled(
 bool MainLinkHost::NitMenuEnabled() const { return window_.cmdNIT->isEnabled(); }
 int MainLinkHost::ShownInputTab() const { return window_.TableInput->Tab(); }
 
-void MainLinkHost::ResetDeviceData() {
-    if (window_.ResetDeviceDataHandler) {
-        window_.ResetDeviceDataHandler();
-        return;
-    }
-    for (int side = 0; side < 2; ++side) {
-        if (window_.TreeViewInput[side]->Count() > 0) window_.TreeViewInput[side]->Clear();
-        if (window_.TreeViewOutput[side]->Count() > 0) window_.TreeViewOutput[side]->Clear();
-    }
-}
+void MainLinkHost::ResetDeviceData() { window_.ResetDeviceData(); }
 
 void MainLinkHost::RefreshLanguage() { window_.RefreshLanguage(); }
 

@@ -49,7 +49,7 @@ QString frmMain::OutputRootText(int side) const {
     } else {
         return QString();
     }
-    const QString frequency = MhzText(mhz) + " MHz]";
+    const QString frequency = FrequencyText(mhz) + " MHz]";
     return name.isEmpty() ? head + frequency : head + name + " - " + frequency;
 }
 

@@ -107,12 +107,6 @@ KeyedTreeNode* frmMain::AddTreeRoot(KeyedTree& tree, const QString& text, int pi
     return root;
 }
 
-QString frmMain::MhzText(float mhz) {
-    QString text = QString::number(static_cast<double>(mhz), 'f', 3);
-    if (!model::DecimalSeparator.isEmpty()) text.replace('.', model::DecimalSeparator);
-    return text;
-}
-
 // Colours only the nodes whose colours change, so that a long list is not
 // repainted node by node after every reply.
 void frmMain::PaintTree(KeyedTree& tree, bool highlightSelection) {
@@ -149,7 +143,7 @@ QString frmMain::InputRootText(int side) const {
     if (model::IsSatelliteInput(side))
         return (model::DualInput == model::True ? "DVB-S/S2 - [" : "DVB-S - [") + input.SatelliteName + "]";
     if (model::IsTerrestrialInput(side)) {
-        const QString mhz = MhzText(input.DttFrequency) + " MHz]";
+        const QString mhz = FrequencyText(input.DttFrequency) + " MHz]";
         if (input.DttChannelName.isEmpty()) return "DVB-T - [" + mhz;
         return "DVB-T - [" + input.DttChannelName + " - " + mhz;
     }
