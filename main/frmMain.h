@@ -219,7 +219,11 @@ public:
     // operator accepted it; channel and decrypt then hold the choice.
     bool AskChannel(int list, int service, std::int16_t& channel, std::uint8_t& decrypt);
 
-    // Menu and button handlers.
+    // Menu and button handlers. The Language, Splash and Advanced items of
+    // the Config menu have their check mark toggled by the menu itself; the
+    // handlers take the setting from the mark. Add Service and the two
+    // removals send only a service that is selected (never the root or an
+    // information node); without one they do nothing.
     void cmdExit_Click();
     void cmdRefresh_Click();
     void cmdLanguageSelect_Click();
