@@ -5,6 +5,7 @@
 #include "app/frmAbout.h"
 #include "app/frmLanguage.h"
 #include "app/frmSplash.h"
+#include "dialogs/frmChannel.h"
 #include "dialogs/frmSintoniaSAT.h"
 #include "main/frmMain.h"
 #include "model/Requests.h"
@@ -19,6 +20,7 @@ struct Windows {
     std::unique_ptr<frmAbout> about;
     std::unique_ptr<frmSintoniaSAT> sat;
     std::unique_ptr<frmLanguage> language;
+    std::unique_ptr<frmChannel> channel;
     std::unique_ptr<frmMain> main;
 };
 
@@ -49,7 +51,15 @@ frmMain& MainForm() {
 frmSplash* SplashForm() { return W().splash.get(); }
 frmAbout* AboutForm() { return W().about.get(); }
 frmLanguage* LanguageForm() { return W().language.get(); }
-frmSintoniaSAT* SatForm() { return W().sat.get(); }
+frmSintoniaSAT& SatForm() {
+    if (!W().sat) W().sat = std::make_unique<frmSintoniaSAT>();
+    return *W().sat;
+}
+
+frmChannel& ChannelForm() {
+    if (!W().channel) W().channel = std::make_unique<frmChannel>();
+    return *W().channel;
+}
 
 void RunWindowStartUp() {
     using namespace model;
@@ -63,8 +73,9 @@ void RunWindowStartUp() {
     }
 
     W().about = std::make_unique<frmAbout>();
-    W().sat = std::make_unique<frmSintoniaSAT>();
+    SatForm();
     W().language = std::make_unique<frmLanguage>();
+    ChannelForm();
     frmMain& main = MainForm();
 
     // The scheduler's timer runs from here on, but cannot tick before
@@ -89,6 +100,7 @@ void UnloadForms() {
     Unload(W().about);
     Unload(W().sat);
     Unload(W().language);
+    Unload(W().channel);
     Unload(W().main);
 }
 

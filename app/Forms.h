@@ -2,6 +2,7 @@
 // The program's windows: created once at start-up, hidden between uses, and
 // unloaded only by the shutdown.
 class frmAbout;
+class frmChannel;
 class frmLanguage;
 class frmMain;
 class frmSintoniaSAT;
@@ -25,6 +26,13 @@ void UnloadForms();
 frmSplash* SplashForm();
 frmAbout* AboutForm();
 frmLanguage* LanguageForm();
-frmSintoniaSAT* SatForm();
+
+// The channel-number dialog of the service trees, created (hidden) on first
+// use and by start-up in its place in the order.
+frmChannel& ChannelForm();
+
+// The satellite input tuning dialog of Tune In, created (hidden, its
+// catalogue read) on first use and by start-up in its place in the order.
+frmSintoniaSAT& SatForm();
 
 }  // namespace app

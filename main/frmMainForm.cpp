@@ -162,4 +162,4 @@ void frmMain::TimerRefresh_Timer() {
     RefreshOutputPanel(1);
     RefreshVersionMenus(1);
 }
-void frmMain::TimerCam_Timer() {}
+void frmMain::TimerCam_Timer() { CamMenuUpkeep(); }

@@ -133,6 +133,7 @@ frmMain::frmMain(QWidget* parent)
     ConnectTuneIn();
     WatchActivation();
     Form_Load();
+    ConnectTreesAndCommands();
 }
 
 frmMain::~frmMain() = default;

@@ -24,13 +24,12 @@ void frmMain::ConnectTuneIn() {
 void frmMain::cmdTuneIn_Click(int Index) {
     if (Index != 0 && Index != 1) return;
     if (model::IsSatelliteInput(Index)) {
-        frmSintoniaSAT* dialog = app::SatForm();
-        if (dialog == nullptr) return;
-        dialog->ChannelSelect = static_cast<std::int16_t>(Index);
-        dialog->ShowModal(this);
+        frmSintoniaSAT& dialog = app::SatForm();
+        dialog.ChannelSelect = static_cast<std::int16_t>(Index);
+        dialog.ShowModal(this);
         // -1 after Tune; 0 after Cancel, which also withdraws a tuner write of
         // this side that is still waiting for the scheduler.
-        model::CommandWriteTuner[Index] = static_cast<model::Bool16>(~dialog->PressCancel);
+        model::CommandWriteTuner[Index] = static_cast<model::Bool16>(~dialog.PressCancel);
         StatusBar->SetPanelText("Msg",
                                 app::GetLanguageString(model::LanguageCode, kSetupSatelliteText) + " ...");
         return;

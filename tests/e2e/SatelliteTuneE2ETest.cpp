@@ -78,7 +78,6 @@ protected:
         ASSERT_TRUE(box->Started());
         ASSERT_TRUE(app::StartProgram());
         ASSERT_EQ(ComPort, 1);
-        ASSERT_NE(app::SatForm(), nullptr);
         // The box starts tuned to 11766 MHz.
         ASSERT_TRUE(WaitFor([] { return InputData[0].SatFrequency == 11766; }));
         ASSERT_TRUE(WaitFor([] { return app::MainForm().cmdTuneIn[0]->isEnabled(); }));
@@ -87,7 +86,7 @@ protected:
     // Presses Tune In of input A; once the dialog is up, pick() chooses in it
     // and presses a button. Returns whether the dialog was shown.
     bool TuneIn(const std::function<void(frmSintoniaSAT&)>& pick) {
-        return testsupport::PressOpeningSatDialog(app::MainForm().cmdTuneIn[0], app::SatForm(), pick,
+        return testsupport::PressOpeningSatDialog(app::MainForm().cmdTuneIn[0], &app::SatForm(), pick,
                                                   testsupport::kDeadlineMs * 2);
     }
 
@@ -119,6 +118,11 @@ protected:
 
 TEST_F(SatelliteTuneE2ETest, TuneInOnInputAPicksATransponderAndTheBoxIsTunedAndReadBack) {
     StartConnected();
+    frmMain& window = app::MainForm();
+    platform::KeyedTree& tree = *window.TreeViewInput[0];
+    ASSERT_TRUE(WaitFor([&] { return tree.FindNode("S01001") != 0; }));
+    // A node of the old list that the write must clear away.
+    ASSERT_NE(tree.Add("Root", platform::TreeRelationship::Child, "S0OLD", "[0] old transponder"), nullptr);
     const qsizetype before = box->Log().size();
     ASSERT_TRUE(TuneIn([](frmSintoniaSAT& dialog) {
         // Hot Bird, 11823 MHz horizontal, 27500 Ksym/s: high band.
@@ -160,11 +164,13 @@ TEST_F(SatelliteTuneE2ETest, TuneInOnInputAPicksATransponderAndTheBoxIsTunedAndR
     EXPECT_EQ(InputData[0].SatPolarization, 1);
     EXPECT_EQ(InputData[0].SatOscillator, 1);
     EXPECT_EQ(CommandWriteTuner[0], False);
-    // Panel A shows it.
-    frmMain& window = app::MainForm();
+    // Panel A shows it, and the input tree fills again with the new list.
     EXPECT_TRUE(WaitFor([&] { return window.lblTuner1_A->text() == "11823 MHz"; }))
         << window.lblTuner1_A->text().toStdString();
     EXPECT_EQ(window.lblTuner2_A->text(), "27500 Ksym/s");
+    EXPECT_TRUE(WaitFor([&] { return tree.FindNode("S0OLD") == 0 && tree.FindNode("S01001") != 0; }))
+        << tree.Count();
+    EXPECT_EQ(tree.Item("S01001")->Text(), "[1001] Channel One");
 }
 
 TEST_F(SatelliteTuneE2ETest, CancelSendsNothing) {

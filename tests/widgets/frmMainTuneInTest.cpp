@@ -4,6 +4,7 @@
 // kinds.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -44,7 +45,6 @@ protected:
         ini.write("[config]\r\nlanguage=eng\r\nsplash=0\r\nlanguageselect=0\r\n");
         ini.close();
         ASSERT_TRUE(app::StartProgram());
-        ASSERT_NE(app::SatForm(), nullptr);
         // Without a device the scheduler clears every request it finds; held
         // still, it leaves the flags as the handler set them.
         app::MainForm().TimerSerial.stop();
@@ -64,7 +64,7 @@ protected:
         QPushButton* button = window.cmdTuneIn[side];
         // The scheduler enables it when the side's tuner reply arrives.
         button->setEnabled(true);
-        return testsupport::PressOpeningSatDialog(button, app::SatForm(), whileShown,
+        return testsupport::PressOpeningSatDialog(button, &app::SatForm(), whileShown,
                                                   widgettest::kDeadlineMs * 2);
     }
 
@@ -107,7 +107,7 @@ TEST_P(frmMainTuneInSatellite, OpensTheSatelliteDialogForTheSideAndRaisesOrWithd
         QTest::mouseClick(c.tune ? dialog.cmdTuneSAT : dialog.cmdCancelSAT, Qt::LeftButton);
     });
     ASSERT_TRUE(shown);
-    EXPECT_FALSE(app::SatForm()->isVisible());
+    EXPECT_FALSE(app::SatForm().isVisible());
     EXPECT_EQ(model::CommandWriteTuner[c.side], c.tune ? model::True : model::False);
     EXPECT_EQ(model::CommandWriteTuner[1 - c.side], model::True);
     EXPECT_EQ(model::InputData[c.side].RequestedSatFrequency, c.tune ? 11766 : 0);
@@ -147,7 +147,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, frmMainTuneInOther,
                          ::testing::Values("DTT", "DVB-DTT", "ASI", "NONE", "sat"));
 
 TEST_F(frmMainTuneInTest, StartUpCreatesTheDialogHiddenAndTheShutdownUnloadsIt) {
-    frmSintoniaSAT* dialog = app::SatForm();
+    // Made by start-up, before anything asked for it.
+    frmSintoniaSAT* made = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<frmSintoniaSAT*>(window)) made = dialog;
+    ASSERT_NE(made, nullptr);
+    frmSintoniaSAT* dialog = &app::SatForm();
+    EXPECT_EQ(dialog, made);
+    EXPECT_EQ(&app::SatForm(), dialog);
     EXPECT_FALSE(dialog->isVisible());
     // Loaded from the shipped catalogue, with the settings' default rows
     // (74 and 51) beyond its end.
@@ -159,7 +166,6 @@ TEST_F(frmMainTuneInTest, StartUpCreatesTheDialogHiddenAndTheShutdownUnloadsIt) 
 
     QPointer<frmSintoniaSAT> unloaded(dialog);
     app::UnloadForms();
-    EXPECT_EQ(app::SatForm(), nullptr);
     EXPECT_TRUE(widgettest::WaitFor([&] { return unloaded.isNull(); }));
 }
 
