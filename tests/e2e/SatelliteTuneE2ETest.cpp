@@ -18,6 +18,7 @@
 #include "app/Forms.h"
 #include "app/StartUp.h"
 #include "common/Devsim.h"
+#include "common/ProgramHome.h"
 #include "common/SatDialogDriving.h"
 #include "common/TestSupport.h"
 #include "dialogs/NumericBox.h"
@@ -42,31 +43,13 @@ std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdStr
 class SatelliteTuneE2ETest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(home.Ready());
         ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_DATA_HOME", home.path().toUtf8());
-        ResetToStart();
-        testsupport::ClearBoxes();
-        app::ResetShutdownState();
-        app::SetQuitHandler([] {});
-        // Short poll and time-out, no splash, no wizard; the catalogue rows
-        // are the settings' defaults.
-        ASSERT_TRUE(QDir().mkpath(ConfigFolderPath()));
-        QFile ini(ConfigFolderPath() + "config.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(
-            "[serial]\r\nport=0\r\ntimer=5\r\ntimeout=1000\r\n"
-            "[config]\r\nlanguage=eng\r\nlanguageselect=0\r\nsplash=0\r\nadvanced=0\r\n");
     }
     void TearDown() override {
         app::SaveSettingsAndQuit();
-        app::SetQuitHandler(nullptr);
-        app::ResetShutdownState();
         box.reset();
-        qunsetenv("XDG_DATA_HOME");
     }
-
-    QString ConfigFolderPath() const { return home.path() + "/Configurator/config/"; }
 
     // A one-input satellite box on COM1; the program starts, connects and
     // reads the input, which enables Tune In.
@@ -110,7 +93,9 @@ protected:
         return from < 0 ? -1 : log.indexOf(command, from);
     }
 
-    QTemporaryDir home, dir;
+    // Short poll and time-out; the catalogue rows are the settings' defaults.
+    testsupport::ProgramHome home{"port=0\r\ntimer=5\r\ntimeout=1000\r\n"};
+    QTemporaryDir dir;
     std::unique_ptr<Devsim> box;
 };
 
@@ -191,7 +176,7 @@ TEST_F(SatelliteTuneE2ETest, CancelSendsNothing) {
 // An operator's catalogue whose entries carry command texts and line breaks.
 // A bare CR ends an INI line, so what follows it is a line of its own.
 TEST_F(SatelliteTuneE2ETest, CommandTextInTheCatalogueNeverReachesTheLine) {
-    QFile catalogue(ConfigFolderPath() + "transponder.ini");
+    QFile catalogue(home.ConfigFolder() + "transponder.ini");
     ASSERT_TRUE(catalogue.open(QIODevice::WriteOnly));
     catalogue.write(
         "[List]\r\n"

@@ -16,6 +16,7 @@
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
+#include "common/ProgramHome.h"
 #include "common/SatDialogDriving.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmSintoniaSAT.h"
@@ -32,18 +33,7 @@ namespace {
 class frmMainTuneInTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        qputenv("XDG_DATA_HOME", home.path().toUtf8());
-        model::ResetToStart();
-        app::ResetShutdownState();
-        app::SetQuitHandler([] {});
-        // No splash and no language wizard: start-up shows the main window.
-        const QString config = home.path() + "/Configurator/config";
-        ASSERT_TRUE(QDir().mkpath(config));
-        QFile ini(config + "/config.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[config]\r\nlanguage=eng\r\nsplash=0\r\nlanguageselect=0\r\n");
-        ini.close();
+        ASSERT_TRUE(home.Ready());
         ASSERT_TRUE(app::StartProgram());
         // Without a device the scheduler clears every request it finds; held
         // still, it leaves the flags as the handler set them.
@@ -51,9 +41,6 @@ protected:
     }
     void TearDown() override {
         if (!app::ShutdownStarted()) app::UnloadForms();
-        app::SetQuitHandler(nullptr);
-        app::ResetShutdownState();
-        qunsetenv("XDG_DATA_HOME");
     }
 
     // Presses Tune In of a side as the operator does. While the satellite
@@ -70,7 +57,7 @@ protected:
 
     static QString Status() { return app::MainForm().StatusBar->PanelText("Msg"); }
 
-    QTemporaryDir home;
+    testsupport::ProgramHome home;
 };
 
 struct SatelliteCase {
