@@ -171,6 +171,7 @@ TEST_P(FaultMatrixE2ETest, KeepsPollingThroughTheFaultAndShowsTheBoxAgainAfterIt
     CommandWatch afterFault(*box);
     const int stopped = afterFault.Received();
     if (fault.unplug) {
+        box->Control("faults off");
         box->Control("replug");
         ASSERT_TRUE(WaitFor([&] { return QFile::exists(dir.filePath("com3")); }));
         recovery.start();
@@ -179,11 +180,20 @@ TEST_P(FaultMatrixE2ETest, KeepsPollingThroughTheFaultAndShowsTheBoxAgainAfterIt
         box->Control("faults off");
         recovery.start();
     }
-    ASSERT_TRUE(afterFault.RunUntil([&] { return ShowsTheBox(); }, kFaultDeadlineMs)) << Shown();
+    // Recovered: the box is polled again and what it reports is shown.
+    ASSERT_TRUE(afterFault.RunUntil([&] { return box->LogFrom(stopped).contains("STATUS") && ShowsTheBox(); },
+                                    kFaultDeadlineMs))
+        << Shown() << " / " << box->LogFrom(stopped).join(" / ").toStdString();
     const qint64 recoveredMs = recovery.elapsed();
     std::printf("recovery %s: %lld ms\n", fault.name, static_cast<long long>(recoveredMs));
+    if (!fault.unplug)
+        std::printf("longest gap between commands under %s: %lld ms\n", fault.name,
+                    static_cast<long long>(underFault.LongestGap()));
     std::fflush(stdout);
     RecordProperty(std::string("recovery_ms_") + fault.name, static_cast<int>(recoveredMs));
+    if (!fault.unplug)
+        RecordProperty(std::string("longest_gap_ms_") + fault.name,
+                       static_cast<int>(underFault.LongestGap()));
 
     // It stays right while the box is polled twice more.
     const int recovered = afterFault.Received();
@@ -203,9 +213,16 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"junk_every_2", {"fault junk-every 2"}, 24},
                       FaultCase{"no_eol_every_3", {"fault no-eol-every 3"}, 12},
                       FaultCase{"split_3", {"fault split 3"}, 24},
+                      FaultCase{"no_eol_every_1", {"fault no-eol-every 1"}, 5},
+                      FaultCase{"garbage_every_1", {"fault garbage-every 1"}, 24},
+                      FaultCase{"junk_every_1", {"fault junk-every 1"}, 24},
+                      FaultCase{"error_every_1", {"fault error-every 1"}, 24},
                       FaultCase{"split_1_no_eol_every_4", {"fault split 1", "fault no-eol-every 4"}, 12},
                       FaultCase{"delay_300", {"fault delay-ms 300"}, 12},
                       FaultCase{"delay_1500", {"fault delay-ms 1500"}, 8},
                       FaultCase{"silent", {"fault silent 1"}, 5},
-                      FaultCase{"unplug_reconnect", {"unplug"}, 0, true}),
+                      FaultCase{"unplug_reconnect", {"unplug"}, 0, true},
+                      FaultCase{"unplug_after_3_commands", {"fault unplug-after 3"}, 0, true},
+                      FaultCase{"unplug_while_awaiting_a_reply", {"fault silent 1", "unplug"}, 0, true},
+                      FaultCase{"delay_4000", {"fault delay-ms 4000"}, 6}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
