@@ -13,8 +13,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <tuple>
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
@@ -53,6 +55,21 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
+// The boxes the matrix runs against: a one-input box, and a two-input one
+// whose STATUS polls alternate between the sides.
+struct BoxKind {
+    const char* name;
+    QStringList identity;
+};
+
+void PrintTo(const BoxKind& k, std::ostream* os) { *os << k.name; }
+
+// STATUS polls among the commands, whatever side they name.
+int Polls(const QStringList& commands) {
+    return static_cast<int>(std::count_if(commands.begin(), commands.end(),
+                                          [](const QString& c) { return c.startsWith("STATUS"); }));
+}
+
 // Watches the box's command log while the event loop runs: the longest time
 // the box went without a new command, measured from the watch's start.
 class CommandWatch {
@@ -87,7 +104,7 @@ private:
     QElapsedTimer clock_;
 };
 
-class FaultMatrixE2ETest : public ::testing::TestWithParam<FaultCase> {
+class FaultMatrixE2ETest : public ::testing::TestWithParam<std::tuple<BoxKind, FaultCase>> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
@@ -118,7 +135,15 @@ protected:
         return SerialNumber == "004711" && HardVersion == "3.10" && SoftVersion == "4.00" &&
                InputType[0] == "SAT" && InputData[0].SatFrequency == 11766 &&
                window.InputPanel[0].lblTuner[0]->text() == "11766 MHz" &&
-               window.windowTitle().endsWith(" / Serial : 004711");
+               window.windowTitle().endsWith(" / Serial : 004711") && SideBShowsTheBox();
+    }
+    // A two-input box also shows its terrestrial input B; a one-input box
+    // none.
+    bool SideBShowsTheBox() const {
+        const bool twoInputs = std::get<0>(GetParam()).identity.contains("--input2");
+        if (!twoInputs) return InputType[1] == "NONE";
+        return InputType[1] == "DTT" &&
+               app::MainForm().InputPanel[1].lblTuner[0]->text().endsWith(".000 MHz");
     }
     std::string Shown() const {
         frmMain& window = app::MainForm();
@@ -137,14 +162,14 @@ protected:
 }  // namespace
 
 TEST_P(FaultMatrixE2ETest, KeepsPollingThroughTheFaultAndShowsTheBoxAgainAfterIt) {
-    const FaultCase& fault = GetParam();
-    box = std::make_unique<Devsim>(
-        dir, 3, QStringList{"--input1", "SAT", "--serial", "004711", "--download-ms", "500"});
+    const BoxKind& kind = std::get<0>(GetParam());
+    const FaultCase& fault = std::get<1>(GetParam());
+    box = std::make_unique<Devsim>(dir, 3, kind.identity);
     ASSERT_TRUE(box->Started());
     ASSERT_TRUE(app::StartProgram());
     frmMain& window = app::MainForm();
     ASSERT_TRUE(WaitFor([&] { return ShowsTheBox(); })) << Shown();
-    ASSERT_TRUE(WaitFor([&] { return box->Log().mid(box->Log().size() - 3).contains("STATUS"); }));
+    ASSERT_TRUE(WaitFor([&] { return Polls(box->Log().mid(box->Log().size() - 3)) > 0; }));
 
     // While the fault lasts the program keeps going: the box goes on
     // receiving commands, never more than one time-out plus a margin apart.
@@ -181,24 +206,24 @@ TEST_P(FaultMatrixE2ETest, KeepsPollingThroughTheFaultAndShowsTheBoxAgainAfterIt
         recovery.start();
     }
     // Recovered: the box is polled again and what it reports is shown.
-    ASSERT_TRUE(afterFault.RunUntil([&] { return box->LogFrom(stopped).contains("STATUS") && ShowsTheBox(); },
+    ASSERT_TRUE(afterFault.RunUntil([&] { return Polls(box->LogFrom(stopped)) > 0 && ShowsTheBox(); },
                                     kFaultDeadlineMs))
         << Shown() << " / " << box->LogFrom(stopped).join(" / ").toStdString();
     const qint64 recoveredMs = recovery.elapsed();
-    std::printf("recovery %s: %lld ms\n", fault.name, static_cast<long long>(recoveredMs));
+    std::printf("recovery %s %s: %lld ms\n", kind.name, fault.name, static_cast<long long>(recoveredMs));
     if (!fault.unplug)
-        std::printf("longest gap between commands under %s: %lld ms\n", fault.name,
+        std::printf("longest gap between commands under %s %s: %lld ms\n", kind.name, fault.name,
                     static_cast<long long>(underFault.LongestGap()));
     std::fflush(stdout);
-    RecordProperty(std::string("recovery_ms_") + fault.name, static_cast<int>(recoveredMs));
+    RecordProperty(std::string("recovery_ms_") + kind.name + "_" + fault.name, static_cast<int>(recoveredMs));
     if (!fault.unplug)
-        RecordProperty(std::string("longest_gap_ms_") + fault.name,
+        RecordProperty(std::string("longest_gap_ms_") + kind.name + "_" + fault.name,
                        static_cast<int>(underFault.LongestGap()));
 
     // It stays right while the box is polled twice more.
     const int recovered = afterFault.Received();
-    ASSERT_TRUE(afterFault.RunUntil([&] { return box->LogFrom(recovered).count("STATUS") >= 2; },
-                                    testsupport::kDeadlineMs))
+    ASSERT_TRUE(
+        afterFault.RunUntil([&] { return Polls(box->LogFrom(recovered)) >= 2; }, testsupport::kDeadlineMs))
         << box->LogFrom(stopped).join(" / ").toStdString();
     EXPECT_TRUE(ShowsTheBox()) << Shown();
     EXPECT_LE(afterFault.LongestGap(), kGapBoundMs) << "the scheduler stalled after the fault";
@@ -207,22 +232,30 @@ TEST_P(FaultMatrixE2ETest, KeepsPollingThroughTheFaultAndShowsTheBoxAgainAfterIt
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultMatrixE2ETest,
-    ::testing::Values(FaultCase{"no_reply_every_3", {"fault no-reply-every 3"}, 12},
-                      FaultCase{"error_every_3", {"fault error-every 3"}, 24},
-                      FaultCase{"garbage_every_2", {"fault garbage-every 2"}, 24},
-                      FaultCase{"junk_every_2", {"fault junk-every 2"}, 24},
-                      FaultCase{"no_eol_every_3", {"fault no-eol-every 3"}, 12},
-                      FaultCase{"split_3", {"fault split 3"}, 24},
-                      FaultCase{"no_eol_every_1", {"fault no-eol-every 1"}, 5},
-                      FaultCase{"garbage_every_1", {"fault garbage-every 1"}, 24},
-                      FaultCase{"junk_every_1", {"fault junk-every 1"}, 24},
-                      FaultCase{"error_every_1", {"fault error-every 1"}, 24},
-                      FaultCase{"split_1_no_eol_every_4", {"fault split 1", "fault no-eol-every 4"}, 12},
-                      FaultCase{"delay_300", {"fault delay-ms 300"}, 12},
-                      FaultCase{"delay_1500", {"fault delay-ms 1500"}, 8},
-                      FaultCase{"silent", {"fault silent 1"}, 5},
-                      FaultCase{"unplug_reconnect", {"unplug"}, 0, true},
-                      FaultCase{"unplug_after_3_commands", {"fault unplug-after 3"}, 0, true},
-                      FaultCase{"unplug_while_awaiting_a_reply", {"fault silent 1", "unplug"}, 0, true},
-                      FaultCase{"delay_4000", {"fault delay-ms 4000"}, 6}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(BoxKind{"one_input",
+                                  {"--input1", "SAT", "--serial", "004711", "--download-ms", "500"}},
+                          BoxKind{"two_inputs",
+                                  {"--input1", "SAT", "--input2", "DTT", "--mode", "REMULTIPLEXER",
+                                   "--serial", "004711", "--download-ms", "500"}}),
+        ::testing::Values(FaultCase{"no_reply_every_3", {"fault no-reply-every 3"}, 12},
+                          FaultCase{"error_every_3", {"fault error-every 3"}, 24},
+                          FaultCase{"garbage_every_2", {"fault garbage-every 2"}, 24},
+                          FaultCase{"junk_every_2", {"fault junk-every 2"}, 24},
+                          FaultCase{"no_eol_every_3", {"fault no-eol-every 3"}, 12},
+                          FaultCase{"split_3", {"fault split 3"}, 24},
+                          FaultCase{"no_eol_every_1", {"fault no-eol-every 1"}, 5},
+                          FaultCase{"garbage_every_1", {"fault garbage-every 1"}, 24},
+                          FaultCase{"junk_every_1", {"fault junk-every 1"}, 24},
+                          FaultCase{"error_every_1", {"fault error-every 1"}, 24},
+                          FaultCase{"split_1_no_eol_every_4", {"fault split 1", "fault no-eol-every 4"}, 12},
+                          FaultCase{"delay_300", {"fault delay-ms 300"}, 12},
+                          FaultCase{"delay_1500", {"fault delay-ms 1500"}, 8},
+                          FaultCase{"silent", {"fault silent 1"}, 5},
+                          FaultCase{"unplug_reconnect", {"unplug"}, 0, true},
+                          FaultCase{"unplug_after_3_commands", {"fault unplug-after 3"}, 0, true},
+                          FaultCase{"unplug_while_awaiting_a_reply", {"fault silent 1", "unplug"}, 0, true},
+                          FaultCase{"delay_4000", {"fault delay-ms 4000"}, 6})),
+    [](const ::testing::TestParamInfo<std::tuple<BoxKind, FaultCase>>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
