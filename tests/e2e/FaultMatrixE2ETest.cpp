@@ -48,8 +48,8 @@ struct FaultCase {
     std::vector<QByteArray> fault;
     // Commands the box must receive while the fault lasts.
     int commandsUnderFault;
-    // The fault is a pulled adapter: the box is plugged in again and the
-    // operator reconnects from the Serial menu, instead of "faults off".
+    // The fault is a pulled adapter: after "faults off" the box is plugged
+    // in again and the operator reconnects from the Serial menu.
     bool unplug = false;
 };
 
