@@ -114,12 +114,7 @@ protected:
         testsupport::ClearBoxes();
         app::ResetShutdownState();
         app::SetQuitHandler([] {});
-        const QString config = home.path() + "/Configurator/config";
-        QDir().mkpath(config);
-        QFile ini(config + "/config.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[serial]\r\nport=0\r\ntimer=5\r\ntimeout=" + QByteArray::number(kReplyTimeoutMs) +
-                  "\r\n[config]\r\nlanguage=eng\r\nlanguageselect=0\r\nsplash=0\r\nadvanced=0\r\n");
+        ASSERT_TRUE(testsupport::WriteQuickConfig(home.path(), kReplyTimeoutMs));
     }
     void TearDown() override {
         app::SaveSettingsAndQuit();
