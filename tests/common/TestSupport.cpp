@@ -1,5 +1,8 @@
 #include "common/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+
 #include "platform/MsgBox.h"
 
 namespace testsupport {
@@ -22,6 +25,16 @@ void InstallRecordingAnswerer() {
         Boxes().append(request.title + "|" + request.text);
         return g_answer;
     });
+}
+
+bool WriteQuickConfig(const QString& home, int replyTimeoutMs) {
+    const QString config = home + "/Configurator/config";
+    QDir().mkpath(config);
+    QFile ini(config + "/config.ini");
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    ini.write("[serial]\r\nport=0\r\ntimer=5\r\ntimeout=" + QByteArray::number(replyTimeoutMs) +
+              "\r\n[config]\r\nlanguage=eng\r\nlanguageselect=0\r\nsplash=0\r\nadvanced=0\r\n");
+    return true;
 }
 
 }  // namespace testsupport

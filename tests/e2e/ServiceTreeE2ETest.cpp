@@ -37,14 +37,7 @@ protected:
         app::ResetShutdownState();
         app::SetQuitHandler([] {});
         testsupport::SetNextAnswer(QMessageBox::Yes);
-        // A quick poll, no splash, no wizard.
-        const QString config = home.path() + "/Configurator/config";
-        QDir().mkpath(config);
-        QFile ini(config + "/config.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(
-            "[serial]\r\nport=0\r\ntimer=5\r\ntimeout=1000\r\n"
-            "[config]\r\nlanguage=eng\r\nlanguageselect=0\r\nsplash=0\r\nadvanced=0\r\n");
+        ASSERT_TRUE(testsupport::WriteQuickConfig(home.path()));
     }
     void TearDown() override {
         op.Stop();
