@@ -94,7 +94,7 @@ protected:
     }
 
     // Short poll and time-out; the catalogue rows are the settings' defaults.
-    testsupport::ProgramHome home{"port=0\r\ntimer=5\r\ntimeout=1000\r\n"};
+    testsupport::ProgramHome home;
     QTemporaryDir dir;
     std::unique_ptr<Devsim> box;
 };
