@@ -96,10 +96,6 @@ public:
     QTimer& TimerReset;
     platform::SerialControl& RS232;
     int ShownLinkPhase = 0;  // picture now in the "Status" panel
-    // Until the service trees take these over, the link reaches the list
-    // parsers through them.
-    std::function<int(QString&, std::int16_t&)> ListTunerParser;
-    std::function<int(QString&, std::int16_t&)> ListChannelParser;
 
     // Controls without a face.
     QTimer TimerRefresh;           // 200 ms status display

@@ -19,12 +19,6 @@
 #include "platform/MsgBox.h"
 
 void frmMain::ConnectTreesAndCommands() {
-    // The scheduler hands its two list replies to the trees' parsers.
-    ListTunerParser = [this](QString& buffer, std::int16_t& side) { return ParseListTuner(buffer, side); };
-    ListChannelParser = [this](QString& buffer, std::int16_t& side) {
-        return ParseListChannel(buffer, side);
-    };
-
     for (int side = 0; side < 2; ++side) {
         platform::KeyedTree* input = TreeViewInput[side];
         connect(input, &platform::KeyedTree::Collapse, this,

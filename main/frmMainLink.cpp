@@ -100,9 +100,9 @@ void MainLinkHost::AddInformationNode(devlink::Tree tree, int side, const QStrin
 }
 
 int MainLinkHost::ParseListTuner(QString& buffer, std::int16_t& side) {
-    return window_.ListTunerParser ? window_.ListTunerParser(buffer, side) : 2;
+    return window_.ParseListTuner(buffer, side);
 }
 
 int MainLinkHost::ParseListChannel(QString& buffer, std::int16_t& side) {
-    return window_.ListChannelParser ? window_.ListChannelParser(buffer, side) : 2;
+    return window_.ParseListChannel(buffer, side);
 }
