@@ -1,5 +1,5 @@
 # make run   installs missing Debian packages, builds and runs the program
-# make demo  the same, connected to the simulated transmodulator
+# make demo  the same, connected to the simulated transmodulator (no hardware)
 # make test  installs missing packages, builds and runs every test
 # make test-sanitize  every test again, built with clang, AddressSanitizer and
 #             UndefinedBehaviorSanitizer (in build-asan); any report fails
@@ -14,6 +14,7 @@ SECONDS ?= 60
 # fails; leaks count as reports.
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:print_stacktrace=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
                 UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
+DEMO_TTY ?= /tmp/ttyTransmodulator-$(shell id -u)
 
 .PHONY: deps build run demo test test-sanitize fuzz clean
 
@@ -26,6 +27,14 @@ build: deps
 
 run: build
 	$(BUILD)/configurator
+
+# The simulated transmodulator on a pseudo-terminal, the program on COM1.
+demo: build
+	@rm -f $(DEMO_TTY); \
+	$(BUILD)/devsim --link $(DEMO_TTY) > /dev/null & sim=$$!; \
+	trap "kill $$sim 2>/dev/null" EXIT INT TERM; \
+	for i in 1 2 3 4 5 6 7 8 9 10; do [ -e $(DEMO_TTY) ] && break; sleep 0.2; done; \
+	CONFIGURATOR_COM1=$(DEMO_TTY) $(BUILD)/configurator
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,21 +1,23 @@
 // Simulated transmodulator: opens a pseudo-terminal, prints the path of its
-// device side and answers commands as the box would.
-#include <pty.h>
-#include <unistd.h>
-
+// device side and answers commands there as the box would.
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    int master = -1, slave = -1;
-    char name[256] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-        std::perror("openpty");
-        return 1;
+#include "CommandLine.h"
+#include "Simulator.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const devsim::ParsedArguments parsed = devsim::ParseArguments(args);
+    if (!parsed.config) {
+        std::fprintf(stderr, "devsim: %s\n%s", parsed.error.c_str(), devsim::Usage().c_str());
+        return 2;
     }
-    std::printf("%s\n", name);
-    std::fflush(stdout);
-    char buffer[256];
-    while (read(master, buffer, sizeof buffer) > 0) {
+    if (parsed.config->help) {
+        std::fputs(devsim::Usage().c_str(), stdout);
+        return 0;
     }
-    return 0;
+    devsim::Simulator simulator(*parsed.config);
+    return simulator.Run();
 }

@@ -1,0 +1,96 @@
+#pragma once
+// The frame every modal dialog of the configurator shares.
+//
+// A dialog is created once at start-up (its constructor builds the controls
+// and runs its Load), hidden between uses and destroyed only at shutdown. The
+// main window sets the dialog's public input variables, calls ShowModal and,
+// once the dialog has hidden itself, reads PressCancel and the output
+// variables; only then does it raise the request flag that sends the edited
+// values to the device. No dialog writes to the serial port.
+//
+// The frame gives every dialog:
+// - the outcome PressCancel (-1 left with Cancel, 0 accepted; 0 after creation)
+//   and the side ChannelSelect of the dialogs that edit one side's record;
+// - Accept() and Cancel(), which set the outcome first and then hide the
+//   window, so that a dialog committing on Deactivate sees the outcome;
+// - Activate() on every showing and Deactivate() on every hiding;
+// - the close guard QueryUnload: a close asked for by the operator from the
+//   title bar or the window menu (Alt+F4) is refused, every close made by the
+//   program (Unload() at shutdown) goes through;
+// - a fixed-size window without minimise, maximise or close button, centred on
+//   its owner; Escape and a stray Enter do not leave it;
+// - Text(n), the string-table text n in the current language, for the
+//   caption routine each dialog runs on Load and on Activate.
+#include <QDialog>
+#include <QIcon>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+
+#include "model/DeviceModel.h"
+
+class QCloseEvent;
+class QHideEvent;
+class QKeyEvent;
+class QShowEvent;
+
+class DialogFrame : public QDialog {
+    Q_OBJECT
+public:
+    // Why the window is asked to close.
+    enum UnloadMode : int {
+        FormControlMenu = 0,  // the operator: title-bar button, window menu, Alt+F4
+        FormCode = 1,         // the program itself
+    };
+
+    explicit DialogFrame(QWidget* parent = nullptr);
+
+    model::Bool16 PressCancel = model::False;
+    std::int16_t ChannelSelect = 0;
+
+    // Shows the dialog modally, centred on owner (without one, on the window
+    // that is active, else on the screen), and returns once the dialog has
+    // hidden itself.
+    void ShowModal(QWidget* owner = nullptr);
+
+    // The program's unload: closes the window, shown or hidden, through the
+    // close guard, which lets it pass. Returns whether the window closed.
+    bool Unload();
+
+    // Text n of the string table in the current LanguageCode.
+    static QString Text(int n);
+
+    // The pictures of the accept and cancel picture buttons: a green tick and
+    // a red cross, drawn by the program.
+    static QIcon AcceptPicture();
+    static QIcon CancelPicture();
+
+    // A side index handed over by a caller, made safe for indexing the
+    // two-sided records: 1 is side B, anything else side A.
+    static int SideIndex(int side) { return side == 1 ? 1 : 0; }
+    int Side() const { return SideIndex(ChannelSelect); }
+
+protected:
+    // The accept button: PressCancel 0, then hide.
+    void Accept();
+    // The cancel button: PressCancel -1, then hide.
+    void Cancel();
+
+    // Runs every time the dialog is shown, before it appears.
+    virtual void Activate() {}
+    // Runs every time the dialog is hidden, after the button set the outcome.
+    virtual void Deactivate() {}
+    // True refuses the close. The frame's rule: refuse only the operator's.
+    virtual bool QueryUnload(UnloadMode mode);
+
+    // The tuning dialogs' Load: a blank and AppTitle after the designer caption.
+    void AppendAppTitle();
+
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPointer<QWidget> owner_;
+};

@@ -1,0 +1,176 @@
+#include "dialogs/NumericBox.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <cmath>
+
+#include "model/Settings.h"
+
+NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignRight); }
+
+NumericBox::NumericBox(Kind kind, int maxLength, QWidget* parent) : NumericBox(parent) {
+    kind_ = kind;
+    setMaxLength(maxLength);
+}
+
+void NumericBox::SetLimits(double lower, double upper) {
+    hasLimits_ = true;
+    lower_ = lower;
+    upper_ = upper;
+}
+
+QString NumericBox::Separator() {
+    return model::DecimalSeparator.isEmpty() ? QStringLiteral(".") : model::DecimalSeparator;
+}
+
+QString NumericBox::LimitText(double limit) {
+    QString text = QString::number(limit, 'f', QLocale::FloatingPointShortest);
+    text.replace(u'.', Separator());
+    return text;
+}
+
+double NumericBox::RoundHalfEven(double value) {
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    if (fraction > 0.5) return below + 1;
+    if (fraction < 0.5) return below;
+    return std::fmod(below, 2.0) == 0 ? below : below + 1;
+}
+
+std::optional<double> NumericBox::ReadNumber(const QString& text) {
+    int begin = 0;
+    int end = static_cast<int>(text.size());
+    while (begin < end && text[begin] == u' ') ++begin;
+    while (end > begin && text[end - 1] == u' ') --end;
+    const QString separator = Separator();
+
+    QString plain;  // the number in the C locale's notation
+    int i = begin;
+    if (i < end && (text[i] == u'-' || text[i] == u'+')) plain += text[i++];
+    int digits = 0;
+    auto takeDigits = [&] {
+        while (i < end && text[i] >= u'0' && text[i] <= u'9') {
+            plain += text[i++];
+            ++digits;
+        }
+    };
+    takeDigits();
+    if (i < end && QStringView(text).mid(i).startsWith(separator)) {
+        plain += u'.';
+        i += static_cast<int>(separator.size());
+        takeDigits();
+    }
+    if (digits == 0 || i != end) return std::nullopt;
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+std::optional<double> NumericBox::Value() const { return ReadNumber(text()); }
+
+double NumericBox::Compared(double value) const {
+    return rounding_ == Rounding::WholeNumber ? RoundHalfEven(value) : value;
+}
+
+bool NumericBox::ClampTo(double lower, double upper) {
+    const QString before = text();
+    std::optional<double> value = Value();
+    if (!value) return false;
+    if (Compared(*value) < lower) setText(LimitText(lower));
+    value = Value();
+    if (value && Compared(*value) > upper) setText(LimitText(upper));
+    return text() != before;
+}
+
+QString NumericBox::Filter(QChar typed) const {
+    const QChar c = typed.toUpper();
+    if (c >= u'0' && c <= u'9') return QString(c);
+    if (kind_ == Kind::Decimal) {
+        const QString separator = Separator();
+        if (QString(c) == separator || c == u'.') return text().contains(separator) ? QString() : separator;
+    }
+    return QString();
+}
+
+void NumericBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // The focus coming back from a context menu is no new visit of the box.
+    if (event->reason() == Qt::PopupFocusReason) return;
+    textAtFocus_ = text();
+    selectAll();
+    // A click would put the cursor where it landed and drop the selection.
+    selectOnPress_ = event->reason() == Qt::MouseFocusReason;
+}
+
+void NumericBox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    selectOnPress_ = false;
+    // A context menu or another window taking over leaves the operator in the
+    // box: nothing is clamped until the focus moves to another control.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
+    if (!Value()) {
+        if (fallback_)
+            setText(fallback_());
+        else if (ReadNumber(textAtFocus_))
+            setText(textAtFocus_);
+        else if (hasLimits_)
+            setText(LimitText(lower_));
+    }
+    if (hasLimits_) ClampTo(lower_, upper_);
+    emit LostFocus();
+}
+
+void NumericBox::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    if (selectOnPress_) {
+        selectAll();
+        selectOnPress_ = false;
+    }
+}
+
+void NumericBox::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    // Moving and deleting type no character and keep their editing role.
+    switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Delete:
+        case Qt::Key_Insert:
+            QLineEdit::keyPressEvent(event);
+            return;
+        default:
+            break;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool control = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
+    if (key == Qt::Key_Backspace && !control) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // Ctrl with a character key types a control character: discarded.
+    if (control || event->text().isEmpty()) {
+        event->accept();
+        return;
+    }
+    for (const QChar typed : event->text()) {
+        if (typed.unicode() < 0x20 || typed.unicode() == 0x7f) continue;
+        const QString kept = Filter(typed);
+        if (kept.isEmpty() || isReadOnly()) continue;
+        // Each character is judged against the text as it stands, so a second
+        // separator in one burst of input is refused as well.
+        insert(kept);
+    }
+    event->accept();
+}

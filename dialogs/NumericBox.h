@@ -1,0 +1,90 @@
+#pragma once
+// The numeric text box of the dialogs (frequencies, symbol rates, bands, cell
+// id, NIT identifiers, CAM timers).
+//
+// - Getting the focus selects the whole text, so typing replaces it.
+// - Typed characters are filtered: Enter moves the focus to the next control
+//   and is not typed; Backspace and the digits 0 to 9 pass; a decimal box also
+//   takes one decimal separator of the locale (DecimalSeparator), a "." typed
+//   becoming that separator; everything else, control characters (Ctrl+V,
+//   Ctrl+C ...) included, is discarded. Keys that type nothing (arrows, Home,
+//   End, Delete) keep their editing role.
+// - Losing the focus clamps the value into the box's limits: a value below the
+//   lower limit is replaced by the lower limit's text, then a value above the
+//   upper limit by the upper limit's text. A whole-number box compares its
+//   value rounded to the nearest whole number (a half to the even one); a box
+//   that keeps decimals compares it as it is. The text is otherwise left as
+//   typed. An empty box, or one holding pasted text that is no number, first
+//   gets its fallback text. Then LostFocus is emitted for the dialog's own
+//   steps (reformatting, deriving another box).
+#include <QLineEdit>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class NumericBox : public QLineEdit {
+    Q_OBJECT
+public:
+    enum class Kind { Digits, Decimal };
+    enum class Rounding { WholeNumber, KeepDecimals };
+
+    explicit NumericBox(QWidget* parent = nullptr);
+    NumericBox(Kind kind, int maxLength, QWidget* parent = nullptr);
+
+    void SetKind(Kind kind) { kind_ = kind; }
+    Kind GetKind() const { return kind_; }
+    void SetRounding(Rounding rounding) { rounding_ = rounding; }
+
+    // The limits applied when the box loses the focus.
+    void SetLimits(double lower, double upper);
+    void ClearLimits() { hasLimits_ = false; }
+    bool HasLimits() const { return hasLimits_; }
+    double LowerLimit() const { return lower_; }
+    double UpperLimit() const { return upper_; }
+
+    // What an empty or unreadable box gets when it loses the focus, before
+    // the clamp. Without one it gets back the text it held when it received
+    // the focus, when that was a number, else the lower limit.
+    void SetFallback(std::function<QString()> fallback) { fallback_ = std::move(fallback); }
+
+    // Applies the given limits to the text now (a dialog changing a limit, an
+    // option that clamps the box). Unreadable text is left alone. True when
+    // the text changed.
+    bool ClampTo(double lower, double upper);
+
+    // The number the text reads as: optional blanks, an optional sign, digits
+    // with at most one locale decimal separator. Empty when it is no number.
+    std::optional<double> Value() const;
+    static std::optional<double> ReadNumber(const QString& text);
+
+    // The locale's decimal separator ("." when none was read).
+    static QString Separator();
+    // A limit as the shortest decimal text with the locale's separator
+    // (870, 0.974, 8.28).
+    static QString LimitText(double limit);
+    // Nearest whole number, a half going to the even neighbour.
+    static double RoundHalfEven(double value);
+
+signals:
+    void LostFocus();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The accepted form of one typed character, "" when it is discarded.
+    QString Filter(QChar typed) const;
+    double Compared(double value) const;
+
+    Kind kind_ = Kind::Digits;
+    Rounding rounding_ = Rounding::WholeNumber;
+    bool hasLimits_ = false;
+    double lower_ = 0;
+    double upper_ = 0;
+    std::function<QString()> fallback_;
+    QString textAtFocus_;
+    bool selectOnPress_ = false;
+};

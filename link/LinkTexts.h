@@ -1,0 +1,17 @@
+#pragma once
+// Status-bar texts of the device link, looked up by their string-table number
+// in the operator's language, and the suffixes that tell how an exchange ended.
+#include <QString>
+
+namespace devlink {
+
+// String-table text n in the current LanguageCode.
+QString Text(int n);
+
+// Text n followed by "." (success or an answer of the device), " !!!" (a failed
+// exchange) or " ..." (still in progress).
+QString Done(int n);
+QString Failed(int n);
+QString Pending(int n);
+
+}  // namespace devlink

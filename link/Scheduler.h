@@ -1,0 +1,104 @@
+#pragma once
+// The command scheduler: the one writer to the serial port. Every part of the
+// program raises request flags (model/Requests.h); at each tick of TimerSerial
+// the scheduler looks at one of 23 request slots, turns a raised flag into
+// that command's state, writes the command, arms the reply time-out
+// (TimerReset), waits for the framing to complete the reply, runs the
+// command's completion and returns to scanning. The last slot always polls
+// "STATUS".
+//
+// The link's namespace is devlink: a namespace named link cannot exist beside
+// the POSIX link() function that the Qt headers declare.
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+
+#include "link/Framing.h"
+#include "link/LinkHost.h"
+#include "platform/SerialControl.h"
+
+namespace devlink {
+
+// Probe results of one port.
+constexpr int ProbeAnswered = 1;
+constexpr int ProbeSilent = 0;
+constexpr int ProbeUnusable = -1;
+
+class Scheduler : public QObject {
+    Q_OBJECT
+public:
+    explicit Scheduler(LinkHost& host, QObject* parent = nullptr);
+
+    QTimer TimerSerial;  // the tick, every PollInterval ms
+    QTimer TimerReset;   // the reply time-out, ReplyTimeout ms after each command
+    platform::SerialControl RS232;
+    ReplyFraming Framing;  // ReceiveBuffer and the ReplyText / ReplyReady mailbox
+
+    // The main window's load: no port yet, error picture, scan from slot 0,
+    // no request pending, add-service slots empty.
+    void Load();
+    // Sets TimerSerial's period from PollInterval and starts it (5 ms when
+    // the setting holds no period yet).
+    void Start();
+
+    // Handlers of the tick, of the serial control's event and of the reply
+    // time-out; the timers and RS232 are connected to them.
+    void TimerSerial_Timer();
+    void RS232_OnComm();
+    void TimerReset_Timer();
+
+    // Start-up probe: COM1..COM16 in turn; fills PortAvailable and
+    // ComPortFound (the highest port that answered) and returns ComPortFound.
+    int ProbePorts();
+    int ProbePort(int n);
+    bool OpenPort(int n);
+    bool ClosePort();
+    bool ReopenPort(int n);
+    // The Serial menu: 0 disconnects, 1..16 connects to COMn.
+    void cmdCOM_Click(int index);
+
+    // Runs the completion of a state on a reply, as the wait phase does (tests
+    // drive completions through it).
+    void Complete(int state, const QString& reply);
+
+    // ParseVersion followed, for an accepted reply, by the window's re-layout
+    // (RefreshLanguage): what the probe and the VERSION completion run.
+    int ParseVersionAndLayOut(QString& buffer);
+
+private:
+    void ScanStep();
+    void TakeSlot(int slot);
+    void FullRefreshSlot();
+    void StatusSlot();
+    void SendPhase();
+    void WaitPhase();
+    void PortClosedBranch();
+    void HardwareFailure();
+    void EndState();
+
+    void CompleteReset(const QString& reply);
+    void CompleteVersion(QString& reply);
+    void CompleteReadTuner(QString& reply, int side);
+    void CompleteWriteTuner(int side);
+    void CompleteReadChannel(QString& reply, int side);
+    void CompleteWriteChannel();
+    void CompleteListTuner(QString& reply, int side);
+    void CompleteListChannel(QString& reply, int side);
+    // notSent: the command was refused before it reached the line.
+    void CompleteServiceAdd(const QString& reply, int side, bool notSent);
+    void CompleteServiceRemove(const QString& reply, int side, bool notSent);
+    void CompleteServiceReset(const QString& reply, int side);
+    void CompleteStatus(QString& reply, int side);
+    void CompleteMore(int state, QString& reply, int side);
+
+    void RefreshOnFailure(int side);
+    void RaiseFullRefresh();
+    void InformationNode(Tree tree, int side, const QString& key, int textNumber);
+    void DisableActionButtons();
+    void ShowMsg(const QString& text);
+
+    LinkHost& host_;
+};
+
+}  // namespace devlink

@@ -1,0 +1,58 @@
+#pragma once
+// The one serial port that talks to the transmodulator, with the small
+// interface the link uses: open flag, port number, line settings, what is
+// waiting, read everything, write a command, and one event for arriving data
+// or a failing line.
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+namespace platform {
+
+class SerialControl : public QObject {
+    Q_OBJECT
+public:
+    explicit SerialControl(QObject* parent = nullptr);
+    ~SerialControl() override;
+
+    bool PortOpen() const;
+    // Opens or closes the port COM<CommPort> with Settings; false when the
+    // port cannot be opened (no such port, in use, settings refused).
+    bool SetPortOpen(bool open);
+    int CommPort = 0;  // 1..16
+    // "baud,parity,data,stop", e.g. "57600,N,8,1"; blanks and letter case do
+    // not matter. Taken when the port opens.
+    QString Settings = QStringLiteral("57600,N,8,1");
+    // 0: no receive events (the start-up probe reads by waiting); 1 or more:
+    // an event as soon as a character has arrived.
+    int RThreshold = 0;
+
+    int InBufferCount() const;
+    QByteArray Input();  // everything waiting
+    bool Output(const QByteArray& text);
+    // Blocks until a line end has arrived or the time is up (the start-up
+    // probe only); true when something is waiting.
+    bool WaitForLine(int milliseconds);
+    // The last failure, for a status text or a log.
+    QString ErrorText() const { return errorText_; }
+
+signals:
+    // Data arrived (with RThreshold >= 1), or the line failed and was closed.
+    void OnComm();
+
+private:
+    void LineFailed(QSerialPort::SerialPortError error);
+    bool ApplySettings();
+
+    QSerialPort port_;
+    QString errorText_;
+};
+
+// The device path of COMn (1..16). When CONFIGURATOR_COM<n> is set it names
+// the path, and when any such variable is set only those ports exist;
+// otherwise COM1..COM16 are the system's serial ports sorted by location.
+// Empty when there is no such port.
+QString PortPath(int n);
+
+}  // namespace platform

@@ -1,0 +1,321 @@
+// The device link end to end: the real scheduler, timers and serial control
+// against the simulated transmodulator on a pseudo-terminal, the device's own
+// command log checked line by line. Short poll and time-out settings; every
+// wait is for a condition, with a generous deadline.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "common/LinkHostFake.h"
+#include "link/Parsers.h"
+#include "link/Scheduler.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+
+using namespace model;
+using devlink::Scheduler;
+using testsupport::LinkHostFake;
+
+namespace {
+
+constexpr int kDeadlineMs = 20000;
+
+// Runs the event loop until the condition holds or the deadline passes. The
+// loop runs freely, so the scheduler ticks at its own pace meanwhile.
+template <typename Condition>
+bool WaitFor(Condition condition, int milliseconds = kDeadlineMs) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) return condition();
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+// One simulated box: its pty is kept behind a symbolic link, which the
+// program opens as COM<n>, and every command it receives goes to its log.
+class Devsim {
+public:
+    Devsim(const QTemporaryDir& dir, int com, const QStringList& identity) : com_(com) {
+        link_ = dir.filePath(QStringLiteral("com%1").arg(com));
+        log_ = dir.filePath(QStringLiteral("com%1.log").arg(com));
+        process_.setProgram(QStringLiteral(DEVSIM_PATH));
+        process_.setArguments(QStringList{"--link", link_, "--log", log_} + identity);
+        process_.start();
+        process_.waitForStarted(kDeadlineMs);
+        // The first line on stdout is the pty: the box is plugged in.
+        while (!process_.canReadLine() && process_.waitForReadyRead(kDeadlineMs)) {
+        }
+        ptyPath_ = QString::fromLatin1(process_.readLine()).trimmed();
+        qputenv(QStringLiteral("CONFIGURATOR_COM%1").arg(com).toLatin1(), link_.toLatin1());
+    }
+    ~Devsim() {
+        Control("quit");
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+        qunsetenv(QStringLiteral("CONFIGURATOR_COM%1").arg(com_).toLatin1());
+    }
+    bool Started() const { return !ptyPath_.isEmpty(); }
+    void Control(const QByteArray& line) {
+        process_.write(line + "\n");
+        process_.waitForBytesWritten(5000);
+    }
+    // The commands the box received, one a line.
+    QStringList Log() const {
+        QFile file(log_);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QStringList lines = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        for (QString& line : lines) line = line.trimmed();
+        return lines;
+    }
+    QStringList LogFrom(int first) const { return Log().mid(first); }
+
+private:
+    int com_;
+    QString link_, log_, ptyPath_;
+    QProcess process_;
+};
+
+class LinkDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetToStart();
+        DecimalSeparator = ".";
+        LanguageCode = "eng";
+        devlink::LastLockState = 0;
+        DeviceTitle = "Transmodulator";
+        PollInterval = 2;
+        ReplyTimeout = 400;
+        ASSERT_TRUE(dir.isValid());
+        sched = std::make_unique<Scheduler>(host);
+        sched->Load();
+    }
+    void TearDown() override {
+        sched.reset();
+        devices.clear();
+    }
+    Devsim& AddDevice(int com, const QStringList& identity) {
+        devices.push_back(std::make_unique<Devsim>(dir, com, identity));
+        EXPECT_TRUE(devices.back()->Started());
+        return *devices.back();
+    }
+    // Probes, connects to the port found and starts the tick, as start-up does.
+    void StartLink() {
+        ComPort = static_cast<std::int16_t>(sched->ProbePorts());
+        sched->Start();
+        sched->cmdCOM_Click(ComPort);
+    }
+    // Waits until the box has received at least n commands after `from`.
+    static bool WaitForCommands(const Devsim& d, int from, int n) {
+        return WaitFor([&] { return d.Log().size() >= from + n; });
+    }
+
+    QTemporaryDir dir;
+    LinkHostFake host;
+    std::unique_ptr<Scheduler> sched;
+    std::vector<std::unique_ptr<Devsim>> devices;
+};
+
+// The first commands after connecting: the version read, then the full
+// refresh of side A raised by the connect, then polling.
+const QStringList kConnectOneInput{"VERSION",    "STATUS",         "VERSION",      "GETTUNER",
+                                   "GETCHANNEL", "GETLISTCHANNEL", "GETLISTTUNER", "STATUS"};
+
+}  // namespace
+
+TEST_F(LinkDeviceTest, ProbeTakesTheHighestAnsweringPort) {
+    Devsim& low = AddDevice(2, {"--serial", "000111"});
+    Devsim& high = AddDevice(5, {"--serial", "000555", "--input1", "DTT"});
+    Devsim& mute = AddDevice(7, {"--silent"});  // opens, never answers
+    qputenv("CONFIGURATOR_COM3", dir.filePath("nothing-here").toLatin1());
+    EXPECT_EQ(sched->ProbePorts(), 5);
+    qunsetenv("CONFIGURATOR_COM3");
+    for (int n = 1; n <= 16; ++n)
+        EXPECT_EQ(PortAvailable[n - 1], n == 2 || n == 5 || n == 7 ? True : False) << n;
+    EXPECT_EQ(mute.Log(), QStringList{"VERSION"});
+    EXPECT_EQ(low.Log(), QStringList{"VERSION"});
+    EXPECT_EQ(high.Log(), QStringList{"VERSION"});
+    EXPECT_EQ(SerialNumber, "000555");  // the identity of the last box that answered
+    EXPECT_EQ(InputType[0], "DTT");
+    EXPECT_FALSE(sched->RS232.PortOpen());
+}
+
+TEST_F(LinkDeviceTest, ConnectReadsEverythingOnceThenOnlyPollsStatus) {
+    Devsim& box = AddDevice(1, {"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--hard", "3.10"});
+    StartLink();
+    ASSERT_TRUE(sched->RS232.PortOpen());
+    ASSERT_TRUE(WaitForCommands(box, 0, 1 + kConnectOneInput.size() + 6));
+    const QStringList log = box.Log();
+    EXPECT_EQ(log.mid(0, 1), QStringList{"VERSION"});  // the probe
+    EXPECT_EQ(log.mid(1, kConnectOneInput.size()), kConnectOneInput);
+    for (const QString& command : log.mid(1 + kConnectOneInput.size())) EXPECT_EQ(command, "STATUS");
+    EXPECT_EQ(HardVersion, "3.10");
+    // Between two exchanges the picture shows the last one answered.
+    EXPECT_TRUE(WaitFor([] { return LinkPhase == 5; }));
+    EXPECT_TRUE(WaitFor([&] { return host.picture == 5; }));
+    EXPECT_EQ(host.panels["Serial"], "COM1");
+}
+
+TEST_F(LinkDeviceTest, CamDevicePollsModuleInformationWithStatus) {
+    Devsim& box = AddDevice(
+        1, {"--input1", "SAT", "--input2", "NONE", "--ci", "CAM", "--hard", "2.10", "--soft", "2.10"});
+    StartLink();
+    ASSERT_TRUE(WaitForCommands(box, 0, 30));
+    const QStringList log = box.Log();
+    // After the refresh: STATUS, CAMMODULEINFO, STATUS, CAMMODULEINFO ...
+    // (plus the CA system list once the module is up).
+    const int settled = static_cast<int>(log.lastIndexOf("GETLISTTUNER")) + 1;
+    ASSERT_GT(settled, 0);
+    // The module information that the refresh pass's STATUS asked for comes
+    // first.
+    ASSERT_EQ(log.value(settled), "CAMMODULEINFO");
+    QStringList polled = log.mid(settled + 1);
+    polled.removeAll("CAMMODULESUPPORT");
+    ASSERT_GE(polled.size(), 6);
+    for (int i = 0; i + 1 < polled.size(); i += 2) {
+        EXPECT_EQ(polled[i], "STATUS") << i;
+        EXPECT_EQ(polled[i + 1], "CAMMODULEINFO") << i;
+    }
+}
+
+TEST_F(LinkDeviceTest, TwoInputDevicePollsTheSidesInTurn) {
+    Devsim& box = AddDevice(1, {"--input1", "SAT", "--input2", "DTT", "--ci", "FREE"});
+    StartLink();
+    ASSERT_TRUE(WaitFor([&] { return box.Log().filter(QRegularExpression("^STATUS")).size() >= 8; }));
+    const QStringList status = box.Log().filter(QRegularExpression("^STATUS"));
+    for (int i = 0; i < status.size(); ++i) EXPECT_EQ(status[i], i % 2 == 0 ? "STATUS 1" : "STATUS 0") << i;
+    // The refresh read both sides.
+    EXPECT_TRUE(box.Log().contains("GETTUNER 0"));
+    EXPECT_TRUE(box.Log().contains("GETTUNER 1"));
+    EXPECT_TRUE(box.Log().contains("GETLISTTUNER 1"));
+}
+
+TEST_F(LinkDeviceTest, SilentDeviceTimesOutAndRecoversWhenItAnswersAgain) {
+    Devsim& box = AddDevice(1, {"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--hard", "3.10"});
+    testsupport::TraceCapture trace;
+    StartLink();
+    ASSERT_TRUE(WaitFor([&] { return box.Log().count("STATUS") >= 3; }));
+    box.Control("fault silent 1");
+    ASSERT_TRUE(WaitFor([&] { return trace.lines.contains("---- Timeout !!!"); }));
+    EXPECT_TRUE(WaitFor([&] { return host.messages.contains("ERROR send Status Request !!!"); }));
+    // The box is asked for its version, one time-out apart, until it answers.
+    ASSERT_TRUE(WaitFor([&] { return host.messages.filter("ERROR send Version Request !!!").size() >= 1; }));
+    // The poll that struck the time-out was a STATUS; the scan then started
+    // over with the version read.
+    const qsizetype timeout = trace.lines.indexOf("---- Timeout !!!");
+    ASSERT_GT(timeout, 0);
+    EXPECT_EQ(trace.lines.mid(0, timeout).filter(">>>> TX : ").last(), ">>>> TX : STATUS");
+    EXPECT_EQ(trace.lines.mid(timeout).filter(">>>> TX : ").value(0), ">>>> TX : VERSION");
+    EXPECT_EQ(HardVersion, "0.00");
+    EXPECT_EQ(CommandResult, 3);
+    EXPECT_TRUE(sched->RS232.PortOpen());  // closed and opened again after each time-out
+    const int before = static_cast<int>(box.Log().size());
+    box.Control("faults off");
+    ASSERT_TRUE(WaitFor([&] { return HardVersion == "3.10" && LinkPhase == 5; }));
+    ASSERT_TRUE(WaitFor([&] { return box.LogFrom(before).count("STATUS") >= 3; }));
+    const QStringList after = box.LogFrom(before);
+    EXPECT_TRUE(after.contains("VERSION"));
+    EXPECT_TRUE(after.contains("GETTUNER"));
+    EXPECT_TRUE(after.contains("GETLISTTUNER"));
+}
+
+TEST_F(LinkDeviceTest, UnplugGivesThePortClosedStateAndAReconnectRefreshesEverything) {
+    Devsim& box = AddDevice(1, {"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--hard", "3.10"});
+    StartLink();
+    ASSERT_TRUE(WaitFor([&] { return box.Log().count("STATUS") >= 3; }));
+    box.Control("unplug");
+    ASSERT_TRUE(WaitFor([&] { return !sched->RS232.PortOpen(); }));
+    ASSERT_TRUE(WaitFor([&] { return host.picture == 1 && HardVersion == "0.00"; }));
+    EXPECT_TRUE(IsRaised(CommandReadAll[0]));
+    EXPECT_TRUE(IsRaised(CommandReadAll[1]));
+    EXPECT_FALSE(IsRaised(CommandReadVersion));
+    EXPECT_GE(host.resetCalls, 1);
+
+    const int before = static_cast<int>(box.Log().size());
+    box.Control("replug");
+    // The operator picks the port again in the Serial menu.
+    ASSERT_TRUE(WaitFor([&] {
+        sched->cmdCOM_Click(1);
+        return sched->RS232.PortOpen();
+    }));
+    ASSERT_TRUE(WaitFor([&] { return box.LogFrom(before).count("STATUS") >= 3; }));
+    const QStringList after = box.LogFrom(before);
+    EXPECT_EQ(after.first(), "VERSION");
+    for (const char* read : {"GETTUNER", "GETCHANNEL", "GETLISTCHANNEL", "GETLISTTUNER"})
+        EXPECT_TRUE(after.contains(read)) << read;
+    EXPECT_EQ(HardVersion, "3.10");
+    EXPECT_TRUE(WaitFor([] { return LinkPhase == 5; }));
+}
+
+TEST_F(LinkDeviceTest, NoisyLineNeverStopsThePollingAndTheLinkRecovers) {
+    Devsim& box = AddDevice(1, {"--input1", "SAT", "--input2", "DTT", "--ci", "CAM", "--hard", "3.10"});
+    StartLink();
+    ASSERT_TRUE(WaitFor([&] { return box.Log().filter(QRegularExpression("^STATUS")).size() >= 2; }));
+    for (const char* fault : {"fault garbage-every 3", "fault junk-every 4", "fault split 3",
+                              "fault no-eol-every 7", "fault error-every 11", "fault no-reply-every 13"})
+        box.Control(fault);
+    // Noise, binary junk, replies in pieces, missing line ends, refusals and
+    // lost replies: the scheduler keeps asking, one exchange at a time.
+    const int before = static_cast<int>(box.Log().size());
+    ASSERT_TRUE(WaitFor([&] { return box.LogFrom(before).size() >= 60; }, 60000));
+    EXPECT_TRUE(sched->RS232.PortOpen());
+    box.Control("faults off");
+    const int clean = static_cast<int>(box.Log().size());
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return box.LogFrom(clean).filter(QRegularExpression("^STATUS")).size() >= 6 && LinkPhase == 5;
+        },
+        60000));
+    EXPECT_EQ(HardVersion, "3.10");
+    EXPECT_EQ(InputType[1], "DTT");
+    EXPECT_EQ(DualInput, True);
+}
+
+TEST_F(LinkDeviceTest, TunerWriteAndServiceAddReachTheBoxAndAreReadBack) {
+    Devsim& box = AddDevice(1, {"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--download-ms", "0"});
+    StartLink();
+    ASSERT_TRUE(
+        WaitFor([&] { return box.Log().count("GETLISTTUNER") >= 1 && box.Log().count("STATUS") >= 2; }));
+
+    auto& in = InputData[0];
+    in.RequestedSatFrequency = 12188;
+    in.RequestedSatSymbolRate = 27500;
+    in.RequestedSatTone = 1;
+    in.RequestedSatPolarization = 1;
+    in.RequestedSatOscillator = 1;
+    CommandResult = 0;
+    int before = static_cast<int>(box.Log().size());
+    CommandWriteTuner[0] = True;
+    ASSERT_TRUE(WaitFor([&] { return CommandResult == 1 && in.SatFrequency == 12188 && in.SatTone == 1; }));
+    const QStringList afterTune = box.LogFrom(before);
+    EXPECT_TRUE(afterTune.contains("TUNER 1588000, 27500, 999, 1, 1, 1"));
+    EXPECT_LT(afterTune.indexOf("TUNER 1588000, 27500, 999, 1, 1, 1"), afterTune.indexOf("GETTUNER"));
+    EXPECT_EQ(in.SatSymbolRate, 27500);
+    EXPECT_EQ(in.SatTone, 1);
+
+    // A service of the list the box sent goes to the output.
+    ASSERT_TRUE(WaitFor([&] { return host.Nodes(devlink::Tree::Input, 0).size() > 1; }));
+    const QString key = host.Nodes(devlink::Tree::Input, 0).value(1);
+    ASSERT_TRUE(key.startsWith("S0"));
+    ServiceAddId[0] = key.mid(2);
+    ServiceAddResult = 0;
+    before = static_cast<int>(box.Log().size());
+    CommandServiceAdd[0] = True;
+    ASSERT_TRUE(WaitFor([&] { return ServiceAddResult != 0; }));
+    EXPECT_EQ(ServiceAddResult, 1);
+    EXPECT_TRUE(box.LogFrom(before).contains("SERVICEADD " + key.mid(2) + ", 0"));
+    EXPECT_TRUE(WaitFor([&] { return host.Nodes(devlink::Tree::Output, 0).contains(key); }));
+}

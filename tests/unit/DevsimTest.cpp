@@ -1,0 +1,1431 @@
+// The simulated transmodulator: its replies must be what the configurator's
+// parsers accept, in the form of the chosen versions, and its state must read
+// back what was written. The last tests run the real devsim binary on a pty.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "devsim/CommandLine.h"
+#include "devsim/Device.h"
+#include "devsim/Faults.h"
+#include "devsim/Services.h"
+#include "devsim/Simulator.h"
+#include "devsim/Wire.h"
+
+using namespace devsim;
+
+namespace {
+
+// ---- reading replies the way the configurator does -------------------------
+
+std::vector<std::string> SplitLines(const std::string& reply) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < reply.size()) {
+        const auto eol = reply.find("\r\n", at);
+        if (eol == std::string::npos) {
+            lines.push_back(reply.substr(at));
+            break;
+        }
+        lines.push_back(reply.substr(at, eol - at));
+        at = eol + 2;
+    }
+    return lines;
+}
+
+// The fields of a one-line "OK ..." reply, blanks around them removed; fails
+// the test when the reply is not one such line.
+std::vector<std::string> OkFields(const std::string& reply) {
+    EXPECT_TRUE(reply.starts_with("OK ")) << reply;
+    EXPECT_TRUE(reply.ends_with("\r\n")) << reply;
+    EXPECT_EQ(SplitLines(reply).size(), 1u) << reply;
+    EXPECT_EQ(reply.find("ERROR"), std::string::npos) << reply;
+    std::vector<std::string> fields;
+    if (reply.size() < 5) return fields;
+    const std::string body = reply.substr(3, reply.size() - 5);
+    std::size_t at = 0;
+    while (true) {
+        const auto comma = body.find(',', at);
+        fields.emplace_back(Trim(std::string_view(body).substr(at, comma - at)));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return fields;
+}
+
+enum class Width { Byte, Int16, Int32, Single };
+
+bool Fits(const std::string& field, Width width) {
+    if (width == Width::Single) {
+        char* end = nullptr;
+        std::strtod(field.c_str(), &end);
+        return !field.empty() && end == field.c_str() + field.size();
+    }
+    const auto value = ParseInteger(field);
+    if (!value) return false;
+    switch (width) {
+        case Width::Byte:
+            return *value >= 0 && *value <= 255;
+        case Width::Int16:
+            return *value >= -32768 && *value <= 32767;
+        default:
+            return *value >= INT32_MIN && *value <= INT32_MAX;
+    }
+}
+
+void ExpectWidths(const std::vector<std::string>& fields, const std::vector<Width>& widths) {
+    ASSERT_EQ(fields.size(), widths.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        EXPECT_TRUE(Fits(fields[i], widths[i])) << "field " << i << " = \"" << fields[i] << "\"";
+}
+
+std::int64_t IntField(const std::string& reply, std::size_t index) {
+    const auto fields = OkFields(reply);
+    if (index >= fields.size()) {
+        ADD_FAILURE() << "no field " << index << " in " << reply;
+        return 0;
+    }
+    return ParseInteger(fields[index]).value_or(-999'999);
+}
+
+DeviceSettings Settings(std::string hard = "3.10", std::string soft = "4.00") {
+    DeviceSettings settings;
+    settings.hard = std::move(hard);
+    settings.soft = std::move(soft);
+    return settings;
+}
+
+DeviceSettings Dual(std::string input1, std::string input2, std::string mode = "") {
+    DeviceSettings settings;
+    settings.input[0] = std::move(input1);
+    settings.input[1] = std::move(input2);
+    settings.mode = std::move(mode);
+    return settings;
+}
+
+constexpr std::int64_t kLater = 1'000'000;  // long after every download has ended
+
+}  // namespace
+
+// ---- text helpers --------------------------------------------------------------
+
+TEST(DevsimWire, SplitsCommandsIntoWordAndTrimmedValues) {
+    struct Case {
+        const char* line;
+        const char* word;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        {"VERSION", "VERSION", {}},
+        {"  STATUS 1 ", "STATUS", {"1"}},
+        {"TUNER 1, 2016000, 27500, 999, 0, 1, 0", "TUNER", {"1", "2016000", "27500", "999", "0", "1", "0"}},
+        {"SETMODE microchip, 1 ,0", "SETMODE", {"microchip", "1", "0"}},
+        {"GETMODE microchip", "GETMODE", {"microchip"}},
+        {"SERVICEADD 12,,3", "SERVICEADD", {"12", "", "3"}},
+    };
+    for (const auto& c : cases) {
+        const auto split = SplitCommand(c.line);
+        EXPECT_EQ(split.word, c.word) << c.line;
+        EXPECT_EQ(split.values, c.values) << c.line;
+    }
+}
+
+TEST(DevsimWire, ReadsOnlyPlainDecimalNumbers) {
+    EXPECT_EQ(ParseInteger("40005"), 40005);
+    EXPECT_EQ(ParseInteger("-12"), -12);
+    for (const char* bad : {"", " 1", "1 ", "+1", "1.5", "0x10", "12a", "99999999999999999999"})
+        EXPECT_FALSE(ParseInteger(bad)) << bad;
+    EXPECT_EQ(ParseInRange("2", 0, 2), 2);
+    EXPECT_FALSE(ParseInRange("3", 0, 2));
+}
+
+TEST(DevsimWire, ComparesVersionsInSinglePrecisionLikeTheConfigurator) {
+    EXPECT_TRUE(VersionNumber("2.43") >= 2.43f);
+    EXPECT_TRUE(VersionNumber("3.10") >= 3.1f);
+    EXPECT_FALSE(VersionNumber("2.42") >= 2.43f);
+    EXPECT_EQ(VersionNumber("abc"), 0.0f);
+    EXPECT_EQ(VersionNumber(""), 0.0f);
+}
+
+TEST(DevsimWire, EncodesNamesInWindows1252) {
+    EXPECT_EQ(Utf8ToCp1252("Tiv\xC3\xB9Sat"), "Tiv\xF9Sat");
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC 5"), "\x80 5");
+    EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");  // no such letter in the code page
+    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");        // cut in the middle of a letter
+    EXPECT_EQ(ShortDecimal(-37.5), "-37.5");
+    EXPECT_EQ(ShortDecimal(25.0), "25");
+    EXPECT_EQ(ShortDecimal(-0.5), "-0.5");
+}
+
+// ---- identity --------------------------------------------------------------------
+
+TEST(DevsimVersion, NamesWhatTheBoxIsInTheFormOfItsKind) {
+    struct Case {
+        DeviceSettings settings;
+        const char* reply;
+    };
+    DeviceSettings old = Settings("2.43", "2.50");
+    old.serial = "xxxxx";
+    old.ci = "FREE";
+    old.output = "DVB-C";
+    const Case cases[] = {
+        {DeviceSettings{}, "OK 3.10, 4.00, 000123, SAT, DVB-T, CAM\r\n"},
+        {old, "OK 2.43, 2.50, xxxxx, SAT, DVB-C, FREE\r\n"},
+        {Dual("DVB-SAT", "DTT"), "OK 3.10, 4.00, 000123, DVB-SAT, DTT, DVB-T, CAM\r\n"},
+        {Dual("SAT", "ASI", "REMULTIPLEXER"),
+         "OK 3.10, 4.00, 000123, SAT, ASI, DVB-T, CAM, REMULTIPLEXER\r\n"},
+        {Dual("DVB-DTT", "NONE", "REMULTIPLEXER"),
+         "OK 3.10, 4.00, 000123, DVB-DTT, NONE, DVB-T, CAM, REMULTIPLEXER\r\n"},
+    };
+    for (const auto& c : cases) {
+        Device device(c.settings);
+        EXPECT_EQ(device.Answer("VERSION", 0), c.reply);
+    }
+}
+
+TEST(DevsimVersion, RefusesWhatItDoesNotKnow) {
+    Device device(DeviceSettings{});
+    EXPECT_EQ(device.Answer("HELLO", 0), kUnknownCommand);
+    EXPECT_EQ(device.Answer("version", 0), kUnknownCommand);  // the box knows its words in capitals only
+    EXPECT_EQ(device.Answer("VERSION 1", 0), kBadValues);
+    EXPECT_EQ(device.Answer("GETCHANNEL 0", 0), kBadValues);
+    EXPECT_EQ(device.Answer("", 0), kUnknownCommand);
+}
+
+// ---- inputs ----------------------------------------------------------------------
+
+TEST(DevsimTuner, AnswersGetTunerWithTheFieldsOfEachInputKind) {
+    struct Case {
+        const char* input;
+        std::vector<Width> widths;
+    };
+    using W = Width;
+    const Case cases[] = {
+        {"SAT", {W::Int32, W::Int32, W::Int32, W::Byte, W::Byte, W::Byte}},
+        {"DVB-SAT", {W::Int32, W::Int32, W::Int32, W::Byte, W::Byte, W::Byte}},
+        {"DTT",
+         {W::Single, W::Byte, W::Single, W::Byte, W::Byte, W::Byte, W::Byte, W::Byte, W::Byte, W::Byte,
+          W::Byte, W::Byte, W::Int32}},
+        {"DVB-DTT",
+         {W::Single, W::Byte, W::Single, W::Byte, W::Byte, W::Byte, W::Byte, W::Byte, W::Byte, W::Byte,
+          W::Byte, W::Byte, W::Int32}},
+        {"ASI", {W::Int32, W::Byte, W::Int16}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        DeviceSettings settings;
+        settings.input[0] = c.input;
+        Device device(settings);
+        ExpectWidths(OkFields(device.Answer("GETTUNER", 0)), c.widths);
+    }
+}
+
+TEST(DevsimTuner, ReadsBackWhatTunerWrote) {
+    {
+        Device device(DeviceSettings{});
+        // 10714 MHz on the 9750 MHz oscillator, 22000 Ksym/s, tone off, 13 V.
+        EXPECT_EQ(device.Answer("TUNER 964000, 22000, 999, 0, 0, 0", 0), kOk);
+        EXPECT_EQ(device.Answer("GETTUNER", 0), "OK 964000, 22000, 999, 0, 0, 0\r\n");
+    }
+    {
+        DeviceSettings settings;
+        settings.input[0] = "DTT";
+        Device device(settings);
+        EXPECT_EQ(device.Answer("TUNER 506166, 1", 0), kOk);
+        const auto fields = OkFields(device.Answer("GETTUNER", kLater));
+        ASSERT_EQ(fields.size(), 13u);
+        EXPECT_EQ(fields[0], "506166");
+        EXPECT_EQ(fields[1], "1");
+        EXPECT_NE(fields[12], "0");  // a locked tuner reports the cell id
+    }
+    {
+        DeviceSettings settings;
+        settings.input[0] = "ASI";
+        Device device(settings);
+        EXPECT_EQ(device.Answer("TUNER", 0), kOk);
+        EXPECT_EQ(device.Answer("GETTUNER", kLater), "OK 38015000, 1, 188\r\n");
+    }
+}
+
+TEST(DevsimTuner, FindsTheSideOfATunerCommandByItsForm) {
+    struct Case {
+        DeviceSettings settings;
+        const char* command;
+        int side;  // whose GETTUNER changes; -1 = refused
+    };
+    const Case cases[] = {
+        {Dual("SAT", "SAT"), "TUNER 1, 1250000, 27500, 999, 1, 1, 0", 1},
+        {Dual("SAT", "SAT"), "TUNER 0, 1250000, 27500, 999, 1, 1, 0", 0},
+        {Dual("SAT", "DTT"), "TUNER 1250000, 27500, 999, 1, 1, 0", 0},
+        // The terrestrial form carries no side: it goes to the terrestrial input.
+        {Dual("SAT", "DTT"), "TUNER 522000, 2", 1},
+        {Dual("DTT", "DTT"), "TUNER 522000, 2", 0},
+        {Dual("SAT", "DTT"), "TUNER 1, 522000, 2", 1},
+        {Dual("SAT", "DTT"), "TUNER 0, 522000, 2", -1},  // input A is not terrestrial
+        {Dual("SAT", "ASI"), "TUNER", 1},
+        {DeviceSettings{}, "TUNER 1, 1250000, 27500, 999, 1, 1, 0", -1},  // one input only
+        {DeviceSettings{}, "TUNER 522000, 2", -1},
+        {DeviceSettings{}, "TUNER 1250000, 27500, 999, 1, 1, 3", -1},  // no fourth oscillator
+        {DeviceSettings{}, "TUNER 1250000, 27500, 999, 2, 1, 0", -1},  // tone is 0 or 1
+        {DeviceSettings{}, "TUNER 1250000, 27500", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        Device device(c.settings);
+        const bool dual = device.DualInput();
+        const std::string before[2] = {device.Answer(dual ? "GETTUNER 0" : "GETTUNER", 0),
+                                       dual ? device.Answer("GETTUNER 1", 0) : ""};
+        const std::string reply = device.Answer(c.command, 0);
+        EXPECT_EQ(reply, c.side < 0 ? kBadValues : kOk);
+        const std::string after[2] = {device.Answer(dual ? "GETTUNER 0" : "GETTUNER", 0),
+                                      dual ? device.Answer("GETTUNER 1", 0) : ""};
+        for (int side = 0; side < 2; ++side)
+            EXPECT_EQ(before[side] != after[side], c.side == side) << "side " << side;
+    }
+}
+
+TEST(DevsimTuner, DownloadsTheServiceListAfterATune) {
+    DeviceSettings settings;
+    settings.downloadMs = 1000;
+    Device device(settings, 0);
+    EXPECT_EQ(device.Answer("TUNER 2016000, 27500, 999, 0, 1, 0", 5'000), kOk);
+    struct Step {
+        std::int64_t at;    // ms after the tune
+        const char* list;   // start of the GETLISTTUNER reply
+        int state, locked;  // STATUS fields 6 and 9
+    };
+    const Step steps[] = {
+        {0, "ERROR 16\r\n", 1, 0},  // the tuner has not locked yet: list not ready
+        {99, "ERROR 16\r\n", 1, 0},  {100, "ERROR 40\r\n", 1, 1},  // locked, the list is being searched
+        {500, "ERROR 40\r\n", 1, 1}, {600, "ERROR 41\r\n", 2, 1},  // and downloaded
+        {999, "ERROR 41\r\n", 2, 1}, {1000, "OK 20\r\n", 0, 1},   {60'000, "OK 20\r\n", 0, 1},
+    };
+    int lastPercent = -1;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.at);
+        const std::int64_t now = 5'000 + step.at;
+        EXPECT_TRUE(device.Answer("GETLISTTUNER", now).starts_with(step.list));
+        const std::string status = device.Answer("STATUS", now);
+        EXPECT_EQ(IntField(status, 6), step.state);
+        EXPECT_EQ(IntField(status, 9), step.locked);
+        const auto percent = IntField(status, 7);
+        EXPECT_GE(percent, lastPercent);
+        EXPECT_LE(percent, 100);
+        lastPercent = static_cast<int>(percent);
+        if (step.state == 0) {
+            EXPECT_EQ(percent, 100);
+        }
+    }
+}
+
+TEST(DevsimTuner, LocksSoonAfterATuneHoweverLongTheDownload) {
+    DeviceSettings settings;
+    settings.downloadMs = 60'000;
+    Device device(settings);
+    EXPECT_EQ(device.Answer("TUNER 2016000, 27500, 999, 0, 1, 0", 0), kOk);
+    EXPECT_EQ(IntField(device.Answer("STATUS", 499), 9), 0);
+    const std::string locked = device.Answer("STATUS", 500);
+    EXPECT_EQ(IntField(locked, 9), 1);
+    EXPECT_EQ(IntField(locked, 6), 1);
+    EXPECT_EQ(device.Answer("GETLISTTUNER", 30'000), "ERROR 40\r\n");
+    EXPECT_EQ(IntField(device.Answer("STATUS", 30'000), 7), 49);
+    EXPECT_EQ(device.Answer("GETLISTTUNER", 31'000), "ERROR 41\r\n");
+    EXPECT_EQ(IntField(device.Answer("STATUS", 31'000), 6), 2);
+}
+
+TEST(DevsimTuner, ReportsNoTransponderWhereThereIsNoSignal) {
+    struct Case {
+        const char* input;
+        const char* tune;
+    };
+    const Case cases[] = {
+        {"SAT", "TUNER 3250000, 27500, 999, 0, 1, 0"},  // 13000 MHz: beyond the L band
+        {"SAT", "TUNER 2016000, 27500, 999, 0, 2, 0"},  // LNB without power
+        {"SAT", "TUNER 2016000, 500, 999, 0, 1, 0"},    // symbol rate too low
+        {"DTT", "TUNER 100000, 0"},
+        {"DTT", "TUNER 900000, 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tune);
+        DeviceSettings settings;
+        settings.input[0] = c.input;
+        Device device(settings);
+        EXPECT_EQ(device.Answer(c.tune, 0), kOk);
+        EXPECT_EQ(device.Answer("GETLISTTUNER", kLater), "ERROR 12\r\n");
+        const std::string status = device.Answer("STATUS", kLater);
+        EXPECT_EQ(IntField(status, 9), 0);
+        EXPECT_EQ(IntField(status, 0), 0);
+        EXPECT_EQ(device.Answer("SERVICEADD 1001, 0, 0", kLater), "ERROR 63\r\n");
+    }
+}
+
+TEST(DevsimTuner, WithoutDownloadTimeTheListIsThereAtOnce) {
+    DeviceSettings settings;
+    settings.downloadMs = 0;
+    Device device(settings);
+    EXPECT_EQ(device.Answer("TUNER 2054000, 27500, 999, 0, 1, 0", 100), kOk);
+    EXPECT_TRUE(device.Answer("GETLISTTUNER", 100).starts_with("OK 20\r\n"));
+}
+
+TEST(DevsimTuner, ResetRestartsTheDownloads) {
+    DeviceSettings settings = Dual("SAT", "DTT");
+    settings.downloadMs = 1000;
+    Device device(settings);
+    EXPECT_TRUE(device.Answer("GETLISTTUNER 1", 10).starts_with("OK"));
+    EXPECT_EQ(device.Answer("RESET", 10), kOk);
+    EXPECT_EQ(device.Answer("GETLISTTUNER 0", 10), "ERROR 16\r\n");
+    EXPECT_EQ(device.Answer("GETLISTTUNER 1", 10), "ERROR 16\r\n");
+    EXPECT_TRUE(device.Answer("GETLISTTUNER 1", 2'000).starts_with("OK"));
+}
+
+// ---- service lists ------------------------------------------------------------------
+
+TEST(DevsimServices, TheDefaultListIsARealisticMix) {
+    Device device(DeviceSettings{});
+    const auto lines = SplitLines(device.Answer("GETLISTTUNER", 0));
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[0], "OK 20");
+    std::set<std::string> types, ids;
+    bool comma = false, error = false, high = false, letter = false, blank = false;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const auto first = line.find(", "), second = line.find(", ", first + 2);
+        ASSERT_NE(second, std::string::npos) << line;
+        const std::string id = line.substr(0, first), type = line.substr(first + 2, second - first - 2);
+        const std::string name = line.substr(second + 2);
+        EXPECT_TRUE(ParseInRange(id, 0, 65535)) << line;
+        ids.insert(id);
+        types.insert(type);
+        comma |= name.find(',') != std::string::npos;
+        error |= name.find("ERROR") != std::string::npos;
+        high |= *ParseInteger(id) > 32767;
+        letter |= std::any_of(name.begin(), name.end(),
+                              [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        blank |= name.find(' ') != std::string::npos;
+    }
+    EXPECT_EQ(ids.size(), 20u);
+    EXPECT_EQ(types, (std::set<std::string>{"T", "t", "R", "r", "D"}));
+    EXPECT_TRUE(comma && error && high && letter && blank);
+}
+
+TEST(DevsimServices, ListSizeFollowsTheOption) {
+    for (int count : {0, 1, 15, 21, 120}) {
+        DeviceSettings settings;
+        settings.services = count;
+        Device device(settings);
+        const auto lines = SplitLines(device.Answer("GETLISTTUNER", 0));
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(count) + 1);
+        EXPECT_EQ(lines[0], "OK " + std::to_string(count));
+        std::set<int> ids;
+        for (const auto& service : MakeServiceList(0, count)) ids.insert(service.id);
+        EXPECT_EQ(ids.size(), static_cast<std::size_t>(count));
+        // The first 15 leave out the name with "ERROR" inside.
+        if (count <= 15) {
+            for (const auto& line : lines) EXPECT_EQ(line.find("ERROR"), std::string::npos);
+        }
+    }
+}
+
+TEST(DevsimServices, EditsAnswerWithTheDeviceErrorCodes) {
+    DeviceSettings settings;
+    settings.services = 70;
+    settings.downloadMs = 1000;
+    Device device(settings);
+    struct Step {
+        const char* command;
+        const char* reply;
+    };
+    const Step steps[] = {
+        {"SERVICEREMOVE 1001", "ERROR 60\r\n"},  // nothing on the output yet
+        {"SERVICEADD 1001, 0, 0", "OK\r\n"},
+        {"SERVICEADD 1001, 0, 0", "ERROR 62\r\n"},  // already on the output
+        {"SERVICEADD 1001, 7, 1", "OK\r\n"},        // a new channel number and descrambling
+        {"SERVICEADD 4711, 0, 0", "ERROR 63\r\n"},  // no such service on the input
+        {"SERVICEADD 1001, 0", "ERROR 99\r\n"},     // a CAM box wants the decrypt value
+        {"SERVICEADD x, 0, 0", "ERROR 99\r\n"},
+        {"SERVICEADD -25536, 0, 0", "ERROR 99\r\n"},
+        {"SERVICEADD 1, 1001, 0, 0", "ERROR 99\r\n"},  // a one-input box takes no side
+        {"SERVICEREMOVE 1004", "ERROR 62\r\n"},        // not on the output
+        {"SERVICEREMOVE", "ERROR 99\r\n"},
+        {"SERVICEADD 40005, 3, 1", "OK\r\n"},
+        {"SERVICEREMOVE 1001", "OK\r\n"},
+        {"SERVICERESET", "OK\r\n"},
+        {"SERVICERESET", "OK\r\n"},
+        {"SERVICERESET 1", "ERROR 17\r\n"},
+    };
+    for (const auto& step : steps) EXPECT_EQ(device.Answer(step.command, 0), step.reply) << step.command;
+    EXPECT_EQ(device.Answer("GETLISTCHANNEL", 0), "ERROR 16\r\n");
+
+    // While the input downloads its list the box is busy.
+    EXPECT_EQ(device.Answer("TUNER 2016000, 27500, 999, 0, 1, 0", 10'000), kOk);
+    for (const char* command : {"SERVICEADD 1001, 0, 0", "SERVICEREMOVE 1001", "SERVICERESET"})
+        EXPECT_EQ(device.Answer(command, 10'500), "ERROR 64\r\n") << command;
+
+    // A full output list refuses the next service.
+    const auto services = MakeServiceList(0, 70);
+    for (int i = 0; i < kOutputCapacity; ++i)
+        ASSERT_EQ(device.Answer("SERVICEADD " + std::to_string(services[i].id) + ", 0, 0", 20'000), kOk) << i;
+    EXPECT_EQ(device.Answer("SERVICEADD " + std::to_string(services[kOutputCapacity].id) + ", 0, 0", 20'000),
+              "ERROR 61\r\n");
+}
+
+TEST(DevsimServices, SideDigitsOfServiceEditsOnATwoInputBox) {
+    Device device(Dual("SAT", "DTT"));
+    EXPECT_EQ(device.Answer("SERVICEADD 1, 2001, 4, 0", 0), kOk);
+    EXPECT_EQ(device.Answer("SERVICEADD 1, 1001, 4, 0", 0), "ERROR 63\r\n");  // 1001 is on input A
+    EXPECT_EQ(device.Answer("SERVICEADD 2, 2001, 4, 0", 0), "ERROR 17\r\n");
+    EXPECT_EQ(device.Answer("SERVICEADD 1001, 4, 0", 0), kOk);  // no side: input A
+    EXPECT_EQ(device.Answer("GETLISTCHANNEL 1", 0), "OK 1\r\n2001, T, Channel One, 4, 0\r\n");
+    EXPECT_EQ(device.Answer("GETLISTCHANNEL 0", 0), "OK 1\r\n1001, T, Channel One, 4, 0\r\n");
+    EXPECT_EQ(device.Answer("SERVICEREMOVE 0, 2001", 0), "ERROR 62\r\n");
+    EXPECT_EQ(device.Answer("SERVICEREMOVE 1, 2001", 0), kOk);
+    EXPECT_EQ(device.Answer("GETLISTCHANNEL 1", 0), "ERROR 16\r\n");
+    EXPECT_EQ(device.Answer("SERVICERESET 0", 0), kOk);
+    EXPECT_EQ(device.Answer("GETLISTCHANNEL 0", 0), "ERROR 16\r\n");
+}
+
+TEST(DevsimServices, OutputListLinesHaveTheFieldsOfTheBoxKind) {
+    struct Case {
+        DeviceSettings settings;
+        std::vector<const char*> adds;
+        const char* list;
+        const char* reply;
+    };
+    DeviceSettings free;
+    free.ci = "FREE";
+    DeviceSettings twin = Dual("SAT", "SAT", "MULTIPLEXER");
+    const Case cases[] = {
+        {DeviceSettings{},
+         {"SERVICEADD 1004, 5, 1"},
+         "GETLISTCHANNEL",
+         "OK 1\r\n1004, t, Channel Two HD, 5, 1\r\n"},
+        {free, {"SERVICEADD 1007, 0"}, "GETLISTCHANNEL", "OK 1\r\n1007, R, Radio Classic, 0\r\n"},
+        // One output fed by both inputs: source side, new-id flag and new id.
+        {twin,
+         {"SERVICEADD 0, 1028, 3, 0", "SERVICEADD 1, 2019, 0, 1", "SERVICEADD 1, 1028, 9, 0"},
+         "GETLISTCHANNEL 0",
+         "OK 3\r\n1028, T, Music Box, 3, 0, 0, 0, 0\r\n2019, r, Jazz Lounge, 0, 1, 1, 0, 0\r\n"
+         "1028, T, Music Box, 9, 0, 1, 1, 33796\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        Device device(c.settings);
+        for (const char* add : c.adds) EXPECT_EQ(device.Answer(add, 0), kOk) << add;
+        EXPECT_EQ(device.Answer(c.list, 0), c.reply);
+    }
+}
+
+TEST(DevsimServices, ASharedOutputResetClearsOneInputsServices) {
+    Device device(Dual("SAT", "DTT", "MULTIPLEXER"));
+    EXPECT_EQ(device.Answer("SERVICEADD 0, 1001, 0, 0", 0), kOk);
+    EXPECT_EQ(device.Answer("SERVICEADD 1, 2001, 0, 0", 0), kOk);
+    EXPECT_EQ(device.Answer("SERVICERESET 1", 0), kOk);
+    EXPECT_EQ(device.Answer("GETLISTCHANNEL 0", 0), "OK 1\r\n1001, T, Channel One, 0, 0, 0, 0, 0\r\n");
+    EXPECT_EQ(device.Answer("GETLISTCHANNEL 1", 0), "OK 1\r\n1001, T, Channel One, 0, 0, 0, 0, 0\r\n");
+}
+
+// ---- output channel ---------------------------------------------------------------------
+
+TEST(DevsimChannel, ReadsBackEachOutputKindInTheFormOfTheVersion) {
+    struct Case {
+        const char* output;
+        const char* hard;
+        const char* write;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"DVB-T", "2.90", "CHANNEL 474000, 1, 2, 1, 1, 3, 1, 1, 1234",
+         "OK 474000, 1, 2, 1, 1, 3, 1, 1, 1234\r\n"},
+        {"DVB-T", "3.00", "CHANNEL 474000, 1, 2, 1, 3, 1, 1234", "OK 474000, 1, 2, 1, 3, 1, 1234\r\n"},
+        {"DVB-T", "3.10", "CHANNEL 858000, 4, 0, 3, 0, 0, 65535", "OK 858000, 4, 0, 3, 0, 0, 65535\r\n"},
+        {"DVB-C", "3.10", "CHANNEL 346000, 4, 1, 6900", "OK 346000, 4, 1, 6900\r\n"},
+        {"DVB-S", "2.50", "CHANNEL 1250000, 2, 2, 27500", "OK 1250000, 2, 2, 27500\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        DeviceSettings settings = Settings(c.hard);
+        settings.output = c.output;
+        Device device(settings);
+        const std::string before = device.Answer("GETCHANNEL", 0);
+        EXPECT_EQ(OkFields(before).size(), OkFields(c.read).size());
+        EXPECT_EQ(device.Answer(c.write, 0), kOk);
+        EXPECT_EQ(device.Answer("GETCHANNEL", 0), c.read);
+    }
+}
+
+TEST(DevsimChannel, RefusesAChannelOfTheWrongFormAndKeepsTheOldOne) {
+    struct Case {
+        const char* output;
+        const char* hard;
+        const char* write;
+    };
+    const Case cases[] = {
+        {"DVB-T", "3.10", "CHANNEL 474000, 1, 2, 1, 1, 3, 1, 1, 1234"},  // nine values on a 3.x box
+        {"DVB-T", "2.90", "CHANNEL 474000, 1, 2, 1, 3, 1, 1234"},        // seven on a 2.x box
+        {"DVB-T", "3.10", "CHANNEL 474000, 5, 2, 1, 3, 1, 1234"},        // no sixth code rate
+        {"DVB-T", "3.10", "CHANNEL 474000, 1, 2, 1, 3, 1, 70000"},       // cell id above 16 bits
+        {"DVB-C", "3.10", "CHANNEL 346000, 5, 1, 6900"},
+        {"DVB-C", "3.10", "CHANNEL 346000, 4, 1"},
+        {"DVB-S", "3.10", "CHANNEL 1250000, 2, 3, 27500"},
+        {"DVB-S", "3.10", "CHANNEL 1250.5, 2, 2, 27500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        DeviceSettings settings = Settings(c.hard);
+        settings.output = c.output;
+        Device device(settings);
+        const std::string before = device.Answer("GETCHANNEL", 0);
+        EXPECT_EQ(device.Answer(c.write, 0), kBadValues);
+        EXPECT_EQ(device.Answer("GETCHANNEL", 0), before);
+    }
+}
+
+// ---- status -------------------------------------------------------------------------------
+
+TEST(DevsimStatus, HasFifteenFieldsOfTheParsersWidths) {
+    using W = Width;
+    struct Case {
+        const char* input;
+        const char* hard;
+        std::int64_t levelLow, levelHigh, qualityLow, qualityHigh;
+        std::vector<Width> levelWidths;  // fields 10 and 11
+    };
+    const Case cases[] = {
+        {"SAT", "2.50", 25, 230, 1000, 9300, {W::Int32, W::Int32}},
+        {"SAT", "3.00", 0, 65535, 0, 65535, {W::Int32, W::Int32}},
+        {"DTT", "3.10", 0, 100, 0, 100, {W::Int16, W::Int16}},
+        {"ASI", "3.10", 0, 0, 0, 0, {W::Int32, W::Int32}},
+    };
+    for (const auto& c : cases) {
+        for (const char* output : {"DVB-T", "DVB-C", "DVB-S"}) {
+            SCOPED_TRACE(std::string(c.input) + " " + c.hard + " " + output);
+            DeviceSettings settings = Settings(c.hard);
+            settings.input[0] = c.input;
+            settings.output = output;
+            Device device(settings);
+            ASSERT_EQ(device.Answer("SERVICEADD 1001, 0, 0", 0), kOk);
+            for (std::int64_t now = 0; now < 60'000; now += 7'919) {
+                const auto fields = OkFields(device.Answer("STATUS", now));
+                ExpectWidths(fields, {W::Int32, W::Int32, W::Int32, W::Byte, W::Int16, W::Int16, W::Int16,
+                                      W::Int16, W::Int32, W::Byte, c.levelWidths[0], c.levelWidths[1],
+                                      W::Int32, W::Int16, W::Byte});
+                if (fields.size() != 15) break;
+                const auto level = *ParseInteger(fields[10]), quality = *ParseInteger(fields[11]);
+                EXPECT_GE(level, c.levelLow);
+                EXPECT_LE(level, c.levelHigh);
+                EXPECT_GE(quality, c.qualityLow);
+                EXPECT_LE(quality, c.qualityHigh);
+                EXPECT_EQ(fields[9], "1");               // the input is locked
+                EXPECT_EQ(fields[14], "1");              // and so is the output
+                EXPECT_GT(*ParseInteger(fields[1]), 0);  // one service on the output
+                if (std::string(c.input) == "ASI") {
+                    EXPECT_EQ(fields[13], "188");
+                }
+            }
+        }
+    }
+}
+
+TEST(DevsimStatus, ValuesDriftSlowly) {
+    Device device(DeviceSettings{});
+    const auto levelAt = [&](std::int64_t now) { return IntField(device.Answer("STATUS", now), 10); };
+    std::set<std::int64_t> seen;
+    for (std::int64_t now = 0; now < 20'000; now += 1'000) {
+        seen.insert(levelAt(now));
+        EXPECT_LE(std::llabs(levelAt(now + 200) - levelAt(now)), 400) << now;  // one display tick apart
+    }
+    EXPECT_GT(seen.size(), 5u);
+}
+
+TEST(DevsimStatus, ReportsOverflowWhenTheOutputCannotCarryItsServices) {
+    DeviceSettings settings;
+    settings.output = "DVB-S";
+    Device device(settings);
+    // 1000 Ksym/s at code rate 1/2 carries under a megabit.
+    ASSERT_EQ(device.Answer("CHANNEL 1250000, 0, 0, 1000", 0), kOk);
+    ASSERT_EQ(device.Answer("SERVICEADD 1001, 0, 0", 0), kOk);
+    const std::string first = device.Answer("STATUS", 0);
+    EXPECT_EQ(IntField(first, 3), 1);
+    EXPECT_EQ(IntField(first, 5), 100);
+    const std::string second = device.Answer("STATUS", 200);
+    EXPECT_GT(IntField(second, 8), IntField(first, 8));  // the overflow counter runs
+}
+
+TEST(DevsimStatus, SidesOfATwoInputBox) {
+    Device device(Dual("SAT", "ASI"));
+    EXPECT_EQ(IntField(device.Answer("STATUS 1", 0), 13), 188);
+    EXPECT_EQ(IntField(device.Answer("STATUS 0", 0), 0), IntField(device.Answer("STATUS", 0), 0));
+    EXPECT_EQ(device.Answer("STATUS 2", 0), kBadValues);
+    Device single{DeviceSettings{}};
+    EXPECT_EQ(single.Answer("STATUS 1", 0), kBadValues);
+}
+
+// ---- NIT and modes ------------------------------------------------------------------------
+
+TEST(DevsimNit, ReadsBackWhatSetNitWrote) {
+    Device device(Dual("SAT", "DTT"));
+    EXPECT_EQ(device.Answer("SETNIT 1, 1, 12345, 0, 77", 0), kOk);
+    EXPECT_EQ(device.Answer("GETNIT 1", 0), "OK 1, 12345, 0, 77, 12290, 771\r\n");
+    EXPECT_EQ(device.Answer("GETNIT 0", 0), "OK 0, 0, 0, 0, 318, 5400\r\n");
+    EXPECT_EQ(device.Answer("SETNIT 1, 12345, 1, 65535", 0), kOk);  // no side: input A
+    EXPECT_EQ(device.Answer("GETNIT 0", 0), "OK 1, 12345, 1, 65535, 318, 5400\r\n");
+    for (const char* bad : {"SETNIT 2, 12345, 0, 77", "SETNIT 1, 65536, 0, 77", "SETNIT 1, 1, 12345, 0",
+                            "SETNIT 0, 1, 1, 12345, 0, 77"})
+        EXPECT_EQ(device.Answer(bad, 0), kBadValues) << bad;
+    ExpectWidths(OkFields(device.Answer("GETNIT 1", 0)),
+                 {Width::Byte, Width::Int32, Width::Byte, Width::Int32, Width::Int32, Width::Int32});
+}
+
+TEST(DevsimModes, OutputModeAndWorkingMode) {
+    Device device(Dual("SAT", "SAT", "REMULTIPLEXER"));
+    EXPECT_EQ(device.Answer("GETMODE", 0), "OK 0\r\n");
+    EXPECT_EQ(device.Answer("MODE 6", 0), kOk);
+    EXPECT_EQ(device.Answer("GETMODE", 0), "OK 6\r\n");
+    EXPECT_EQ(device.Answer("MODE 7", 0), kBadValues);
+    EXPECT_EQ(device.Answer("GETMODE microchip", 0), "OK 0, 0\r\n");
+    EXPECT_EQ(device.Answer("SETMODE microchip, 1 ,0", 0), kOk);
+    EXPECT_EQ(device.Answer("GETMODE microchip", 0), "OK 1, 0\r\n");
+    // Both inputs now share one output, and "VERSION" says so.
+    EXPECT_TRUE(device.SharedOutput());
+    EXPECT_TRUE(device.Answer("VERSION", 0).ends_with(", MULTIPLEXER\r\n"));
+    EXPECT_EQ(device.Answer("SETMODE microchip, 0 ,7", 0), kOk);
+    EXPECT_TRUE(device.Answer("VERSION", 0).ends_with(", REMULTIPLEXER\r\n"));
+    EXPECT_EQ(device.Answer("GETMODE microchip", 0), "OK 0, 7\r\n");
+    EXPECT_EQ(device.Answer("SETMODE microchip, 2 ,0", 0), kBadValues);
+    EXPECT_EQ(device.Answer("SETMODE 1 ,0", 0), kBadValues);
+}
+
+// ---- Common Interface ------------------------------------------------------------------------
+
+TEST(DevsimCam, ModuleInfoFollowsTheVersionGates) {
+    struct Case {
+        const char* hard;
+        const char* soft;
+        std::size_t fields;
+        std::int64_t manufacturerId;  // field 3 as sent
+    };
+    const Case cases[] = {
+        {"2.20", "2.33", 10, 714},   // reset counter from 2.2 / 2.33 on
+        {"2.10", "2.50", 9, 51714},  // 2.43 and later send the words low byte first
+        {"2.50", "2.32", 9, 714},   {"3.10", "2.42", 10, 714}, {"3.10", "2.43", 10, 51714},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hard) + "/" + c.soft);
+        Device device(Settings(c.hard, c.soft));
+        const auto fields = OkFields(device.Answer("CAMMODULEINFO", 0));
+        ASSERT_EQ(fields.size(), c.fields);
+        EXPECT_EQ(fields[0], "2");
+        EXPECT_EQ(fields[1], "1");
+        EXPECT_EQ(*ParseInteger(fields[3]), c.manufacturerId);
+        EXPECT_EQ(fields[8], "PowerCam V2.2");
+    }
+}
+
+TEST(DevsimCam, TheConfiguratorFindsTheModuleInItsCatalogue) {
+    struct Case {
+        const char* module;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"PowerCam V2.2", "3000_02CA_1260_PowerCam V2.2"},
+        {"ASTON", "0100_FFFF_0100_ASTON"},
+        {"Tiv\xF9Sat", "0000_FFFF_0100_Tiv\xF9Sat"},
+        {"Home Made CAM", "0ABC_0123_0456_Home Made CAM"},
+    };
+    for (const char* soft : {"2.42", "4.00"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(soft) + " " + c.module);
+            DeviceSettings settings = Settings("3.10", soft);
+            settings.camModule = c.module;
+            Device device(settings);
+            const auto fields = OkFields(device.Answer("CAMMODULEINFO", 0));
+            ASSERT_GE(fields.size(), 9u);
+            // What the configurator does: swap the words back from 2.43 on.
+            const bool swapped = VersionNumber(soft) >= 2.43f;
+            const auto word = [&](std::size_t i) {
+                const int v = static_cast<int>(*ParseInteger(fields[i]));
+                return swapped ? ((v & 0xFF) << 8) | ((v >> 8) & 0xFF) : v;
+            };
+            char key[64];
+            std::snprintf(key, sizeof key, "%04X_%04X_%04X_", word(7), word(3), word(4));
+            EXPECT_EQ(key + fields[8], c.key);
+        }
+    }
+}
+
+TEST(DevsimCam, PullingAndInsertingTheModule) {
+    Device device(DeviceSettings{});
+    EXPECT_TRUE(device.Answer("CAMMODULESUPPORT", 0).starts_with("OK 6\r\n"));
+    device.SetCamInserted(false, 1'000);
+    EXPECT_EQ(device.Answer("CAMMODULEINFO", 1'000), "OK 0, 0, 0, 0, 0, 0, 0, 0, , 0\r\n");
+    EXPECT_TRUE(device.Answer("CAMMODULESUPPORT", 1'000).starts_with("ERROR"));
+    device.SetCamInserted(true, 2'000);
+    EXPECT_EQ(IntField(device.Answer("CAMMODULEINFO", 2'100), 0), 1);  // initialising
+    EXPECT_TRUE(device.Answer("CAMMODULESUPPORT", 2'100).starts_with("ERROR"));
+    const std::string ready = device.Answer("CAMMODULEINFO", 2'500);
+    EXPECT_EQ(IntField(ready, 0), 2);
+    EXPECT_EQ(IntField(ready, 9), 1);  // the reset counter counts the insertion
+    const auto lines = SplitLines(device.Answer("CAMMODULESUPPORT", 2'500));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "OK 6");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].size(), 4u);
+        EXPECT_EQ(lines[i].find_first_not_of("0123456789ABCDEF"), std::string::npos) << lines[i];
+    }
+}
+
+TEST(DevsimCam, AFreeToAirBoxHasNoModule) {
+    DeviceSettings settings;
+    settings.ci = "FREE";
+    Device device(settings);
+    EXPECT_EQ(IntField(device.Answer("CAMMODULEINFO", 0), 1), 0);
+    EXPECT_EQ(device.Answer("CAMMODULESUPPORT", 0), kUnknownCommand);
+    // It still answers for its CAM working mode: the configurator asks for it on two-input boxes.
+    EXPECT_TRUE(device.Answer("GETCAMWORKINGMODE", 0).starts_with("OK "));
+}
+
+TEST(DevsimCam, WorkingModeHasTheShortOrTheLongFormByHardwareVersion) {
+    struct Case {
+        const char* hard;
+        bool longForm;
+    };
+    const Case cases[] = {{"2.40", false}, {"2.50", true}, {"2.90", true},
+                          {"3.00", false}, {"3.10", true}, {"4.00", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hard);
+        Device device(Settings(c.hard));
+        EXPECT_EQ(OkFields(device.Answer("GETCAMWORKINGMODE", 0)).size(), c.longForm ? 6u : 1u);
+        const char* longWrite = "SETCAMWORKINGMODE 2, 0, 5000, 2000, 300, 50";
+        EXPECT_EQ(device.Answer(longWrite, 0), c.longForm ? kOk : kBadValues);
+        EXPECT_EQ(device.Answer("SETCAMWORKINGMODE 1", 0), c.longForm ? kBadValues : kOk);
+        EXPECT_EQ(device.Answer("GETCAMWORKINGMODE", 0),
+                  c.longForm ? "OK 2, 0, 5000, 2000, 300, 50\r\n" : "OK 1\r\n");
+    }
+}
+
+// ---- every kind of box ---------------------------------------------------------------------
+
+TEST(DevsimKinds, EveryKindOfBoxAnswersTheReadsInTheParsersGrammar) {
+    using W = Width;
+    const char* inputs[] = {"SAT", "DVB-SAT", "DTT", "DVB-DTT", "ASI"};
+    for (const char* input1 : inputs) {
+        for (const char* input2 : {"NONE", "SAT", "DTT", "ASI"}) {
+            for (const char* output : {"DVB-T", "DVB-C", "DVB-S"}) {
+                for (const char* hard : {"2.50", "3.10"}) {
+                    SCOPED_TRACE(std::string(input1) + "/" + input2 + " " + output + " " + hard);
+                    DeviceSettings settings = Dual(input1, input2);
+                    settings.output = output;
+                    settings.hard = hard;
+                    Device device(settings);
+                    const bool dual = std::string(input2) != "NONE";
+                    EXPECT_EQ(OkFields(device.Answer("VERSION", 0)).size(), dual ? 7u : 6u);
+                    const auto channel = OkFields(device.Answer("GETCHANNEL", 0));
+                    const bool nine = std::string(output) == "DVB-T" && std::string(hard) == "2.50";
+                    const bool seven = std::string(output) == "DVB-T" && !nine;
+                    EXPECT_EQ(channel.size(), nine ? 9u : seven ? 7u : 4u);
+                    for (int side = 0; side < (dual ? 2 : 1); ++side) {
+                        const std::string digit = dual ? " " + std::to_string(side) : "";
+                        const std::string kind = side == 0 ? input1 : input2;
+                        const auto tuner = OkFields(device.Answer("GETTUNER" + digit, 0));
+                        const std::size_t tunerFields = kind.ends_with("SAT")   ? 6
+                                                        : kind.ends_with("DTT") ? 13
+                                                                                : 3;
+                        EXPECT_EQ(tuner.size(), tunerFields) << kind;
+                        EXPECT_EQ(OkFields(device.Answer("STATUS" + digit, 0)).size(), 15u);
+                        ExpectWidths(OkFields(device.Answer("GETNIT" + digit, 0)),
+                                     {W::Byte, W::Int32, W::Byte, W::Int32, W::Int32, W::Int32});
+                        const auto lines = SplitLines(device.Answer("GETLISTTUNER" + digit, 0));
+                        ASSERT_EQ(lines.size(), 21u);
+                        EXPECT_EQ(lines[0], "OK 20");
+                        EXPECT_EQ(device.Answer("GETLISTCHANNEL" + digit, 0), "ERROR 16\r\n");
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(DevsimKinds, AnswersAnyLineWithOneWellFormedReply) {
+    // Whatever arrives, the box answers once, with "OK ..." or an error, every
+    // line ended; no input makes it fail.
+    std::mt19937 random(99);
+    const std::vector<std::string> words = {
+        "VERSION",           "TUNER",      "GETTUNER",      "CHANNEL",      "GETCHANNEL", "GETLISTTUNER",
+        "GETLISTCHANNEL",    "SERVICEADD", "SERVICEREMOVE", "SERVICERESET", "STATUS",     "CAMMODULEINFO",
+        "CAMMODULESUPPORT",  "GETMODE",    "MODE",          "GETNIT",       "SETNIT",     "GETCAMWORKINGMODE",
+        "SETCAMWORKINGMODE", "SETMODE",    "RESET",         "XYZ"};
+    const std::vector<std::string> values = {"0",         "1",          "2",       "-1",    "65535",
+                                             "65536",     "2147483648", "999",     "x",     "",
+                                             "microchip", "1001",       "2016000", "27500", "474000"};
+    for (const auto& settings :
+         {DeviceSettings{}, Dual("DTT", "ASI", "MULTIPLEXER"), Settings("2.20", "2.21")}) {
+        Device device(settings);
+        std::int64_t now = 0;
+        for (int i = 0; i < 20'000; ++i) {
+            std::string line = words[random() % words.size()];
+            const int count = static_cast<int>(random() % 10);
+            for (int k = 0; k < count; ++k) line += (k ? ", " : " ") + values[random() % values.size()];
+            if (random() % 50 == 0) line = std::string(1 + random() % 40, static_cast<char>(random() % 256));
+            now += random() % 400;
+            const std::string reply = device.Answer(line, now);
+            ASSERT_TRUE(reply.ends_with("\r\n")) << line;
+            ASSERT_TRUE(reply.starts_with("OK") || reply.starts_with("ERROR ")) << line << " -> " << reply;
+            if (reply.starts_with("ERROR ")) {
+                ASSERT_EQ(SplitLines(reply).size(), 1u) << line;
+                ASSERT_TRUE(ParseInteger(reply.substr(6, reply.size() - 8))) << reply;
+            }
+        }
+    }
+}
+
+// ---- faults ---------------------------------------------------------------------------------
+
+TEST(DevsimFaults, EachFaultHitsEveryNthCommandSinceItWasSet) {
+    FaultPlan plan;
+    ASSERT_TRUE(plan.Set("error-every", 3));
+    ASSERT_TRUE(plan.Set("no-eol-every", 2));
+    std::string errors, noEol;
+    for (int i = 0; i < 6; ++i) {
+        const auto d = plan.Next();
+        errors += d.error ? 'x' : '.';
+        noEol += d.noEol ? 'x' : '.';
+        EXPECT_EQ(d.execute, !d.error);
+    }
+    EXPECT_EQ(errors, "..x..x");
+    EXPECT_EQ(noEol, ".x.x.x");
+    ASSERT_TRUE(plan.Set("error-every", 2));  // counted afresh
+    EXPECT_FALSE(plan.Next().error);
+    EXPECT_TRUE(plan.Next().error);
+    ASSERT_TRUE(plan.Set("error-every", 0));
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(plan.Next().error);
+}
+
+TEST(DevsimFaults, IgnoredCommandsAreNeitherDoneNorAnswered) {
+    FaultPlan plan;
+    ASSERT_TRUE(plan.Set("no-reply-every", 2));
+    ASSERT_TRUE(plan.Set("error-every", 2));
+    EXPECT_TRUE(plan.Next().answer);
+    const auto second = plan.Next();  // both faults: ignoring wins
+    EXPECT_FALSE(second.answer);
+    EXPECT_FALSE(second.execute);
+    ASSERT_TRUE(plan.Set("silent", 1));
+    for (int i = 0; i < 3; ++i) {
+        const auto d = plan.Next();
+        EXPECT_FALSE(d.answer || d.execute);
+    }
+    plan.AllOff();
+    const auto d = plan.Next();
+    EXPECT_TRUE(d.answer && d.execute && !d.error && !d.garbage && !d.junk && !d.noEol);
+}
+
+TEST(DevsimFaults, UnplugComesOnceAfterTheCount) {
+    FaultPlan plan;
+    ASSERT_TRUE(plan.Set("unplug-after", 3));
+    std::string due;
+    for (int i = 0; i < 8; ++i) {
+        plan.Next();
+        due += plan.UnplugDue() ? 'x' : '.';
+    }
+    EXPECT_EQ(due, "..x.....");
+    EXPECT_EQ(plan.Settings().unplugAfter, 0);
+}
+
+TEST(DevsimFaults, UnknownFaultsAndNegativeValuesAreRefused) {
+    FaultPlan plan;
+    EXPECT_FALSE(plan.Set("loud", 1));
+    EXPECT_FALSE(plan.Set("split", -1));
+    EXPECT_TRUE(plan.Set("delay-ms", 500));
+    EXPECT_EQ(plan.Settings().delayMs, 500);
+}
+
+TEST(DevsimFaults, ShapesRepliesOnTheLine) {
+    std::mt19937 random(7);
+    const std::string reply = "OK 20\r\n1001, T, Channel One\r\n";
+    FaultSettings settings;
+    FaultDecision plain;
+
+    auto pieces = ShapeReply(reply, plain, settings, 100, random);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].bytes, reply);
+    EXPECT_EQ(pieces[0].dueMs, 100);
+
+    FaultDecision noEol;
+    noEol.noEol = true;
+    EXPECT_EQ(ShapeReply(reply, noEol, settings, 0, random)[0].bytes, "OK 20\r\n1001, T, Channel One");
+
+    FaultDecision error;
+    error.error = true;
+    EXPECT_EQ(ShapeReply(reply, error, settings, 0, random)[0].bytes, kUnknownCommand);
+
+    FaultDecision silent;
+    silent.answer = false;
+    EXPECT_TRUE(ShapeReply(reply, silent, settings, 0, random).empty());
+
+    settings.split = 4;
+    settings.delayMs = 250;
+    pieces = ShapeReply(reply, plain, settings, 1000, random);
+    ASSERT_EQ(pieces.size(), (reply.size() + 3) / 4);
+    std::string joined;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_LE(pieces[i].bytes.size(), 4u);
+        EXPECT_EQ(pieces[i].dueMs, 1250 + static_cast<std::int64_t>(i) * kSplitPauseMs);
+        joined += pieces[i].bytes;
+    }
+    EXPECT_EQ(joined, reply);
+}
+
+TEST(DevsimFaults, NoiseNeverLooksLikeAReply) {
+    std::mt19937 random(1);
+    for (int i = 0; i < 500; ++i) {
+        const std::string line = GarbageLine(random);
+        ASSERT_TRUE(line.ends_with("\r\n"));
+        const std::string body = line.substr(0, line.size() - 2);
+        EXPECT_EQ(body.find_first_of("\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << body;
+        const std::string junk = JunkBytes(random);
+        EXPECT_GE(junk.size(), 1u);
+        EXPECT_LE(junk.size(), 8u);
+        EXPECT_EQ(junk.find_first_of("\r\n"), std::string::npos);
+    }
+    FaultDecision both;
+    both.garbage = both.junk = true;
+    const auto pieces = ShapeReply("OK 0\r\n", both, FaultSettings{}, 0, random);
+    ASSERT_EQ(pieces.size(), 1u);
+    const auto lines = SplitLines(pieces[0].bytes);
+    ASSERT_EQ(lines.size(), 2u);  // the noise line, then junk and the reply on one line
+    EXPECT_TRUE(lines[1].ends_with("OK 0"));
+    EXPECT_GT(lines[1].size(), 4u);
+}
+
+// ---- command line ------------------------------------------------------------------------------
+
+TEST(DevsimCommandLine, ReadsIdentityFaultsAndFiles) {
+    const auto parsed = ParseArguments({"--hard",
+                                        "2.43",
+                                        "--soft=2.50",
+                                        "--serial",
+                                        "xxxxx",
+                                        "--input1",
+                                        "DVB-DTT",
+                                        "--input2",
+                                        "ASI",
+                                        "--output",
+                                        "DVB-C",
+                                        "--output2",
+                                        "DVB-C",
+                                        "--ci",
+                                        "FREE",
+                                        "--mode",
+                                        "REMULTIPLEXER",
+                                        "--services",
+                                        "5",
+                                        "--download-ms",
+                                        "0",
+                                        "--link",
+                                        "/tmp/x",
+                                        "--log",
+                                        "-",
+                                        "--cam-module",
+                                        "Tiv\xC3\xB9Sat",
+                                        "--silent",
+                                        "--error-every",
+                                        "4",
+                                        "--split",
+                                        "3",
+                                        "--delay-ms",
+                                        "20",
+                                        "--unplug-after",
+                                        "9"});
+    ASSERT_TRUE(parsed.config) << parsed.error;
+    const Config& c = *parsed.config;
+    EXPECT_EQ(c.device.hard, "2.43");
+    EXPECT_EQ(c.device.soft, "2.50");
+    EXPECT_EQ(c.device.serial, "xxxxx");
+    EXPECT_EQ(c.device.input[0], "DVB-DTT");
+    EXPECT_EQ(c.device.input[1], "ASI");
+    EXPECT_EQ(c.device.output, "DVB-C");
+    EXPECT_EQ(c.device.ci, "FREE");
+    EXPECT_EQ(c.device.mode, "REMULTIPLEXER");
+    EXPECT_EQ(c.device.services, 5);
+    EXPECT_EQ(c.device.downloadMs, 0);
+    EXPECT_EQ(c.device.camModule, "Tiv\xF9Sat");
+    EXPECT_EQ(c.link, "/tmp/x");
+    EXPECT_EQ(c.log, "-");
+    EXPECT_TRUE(c.faults.silent);
+    EXPECT_EQ(c.faults.errorEvery, 4);
+    EXPECT_EQ(c.faults.split, 3);
+    EXPECT_EQ(c.faults.delayMs, 20);
+    EXPECT_EQ(c.faults.unplugAfter, 9);
+}
+
+TEST(DevsimCommandLine, DefaultsAreAModernSatelliteBoxWithACam) {
+    const auto parsed = ParseArguments({});
+    ASSERT_TRUE(parsed.config);
+    Device device(parsed.config->device);
+    EXPECT_EQ(device.Answer("VERSION", 0), "OK 3.10, 4.00, 000123, SAT, DVB-T, CAM\r\n");
+    EXPECT_EQ(parsed.config->device.services, 20);
+    EXPECT_EQ(parsed.config->device.downloadMs, 3000);
+    EXPECT_FALSE(parsed.config->faults.silent);
+}
+
+TEST(DevsimCommandLine, RefusesWhatWouldBreakTheReplies) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--input1", "NONE"}, {"--input2", "CABLE"},  {"--output", "DVB-T2"},  {"--ci", "YES"},
+        {"--hard", "3,10"},   {"--serial", "12\r"},   {"--services", "-1"},    {"--services", "many"},
+        {"--download-ms"},    {"--output2", "DVB-C"}, {"--frobnicate", "1"},   {"stray"},
+        {"--silent=1"},       {"--split", "-2"},      {"--cam-inserted", "0"},
+    };
+    for (const auto& args : bad) {
+        const auto parsed = ParseArguments(args);
+        EXPECT_FALSE(parsed.config) << args[0];
+        EXPECT_FALSE(parsed.error.empty()) << args[0];
+    }
+}
+
+TEST(DevsimCommandLine, ReadsControlLines) {
+    using K = ControlLine::Kind;
+    struct Case {
+        const char* line;
+        K kind;
+        const char* name;
+        std::int64_t value;
+    };
+    const Case cases[] = {
+        {"fault no-reply-every 3", K::Fault, "no-reply-every", 3},
+        {"  fault silent 1\r", K::Fault, "silent", 1},
+        {"fault cam-inserted 0", K::Fault, "cam-inserted", 0},
+        {"fault delay-ms 500", K::Fault, "delay-ms", 500},
+        {"faults off", K::FaultsOff, "", 0},
+        {"unplug", K::Unplug, "", 0},
+        {"replug", K::Replug, "", 0},
+        {"quit", K::Quit, "", 0},
+        {"", K::Empty, "", 0},
+        {"fault loud 1", K::Invalid, "", 0},
+        {"fault silent", K::Invalid, "", 0},
+        {"fault split -1", K::Invalid, "", 0},
+        {"reboot", K::Invalid, "", 0},
+    };
+    for (const auto& c : cases) {
+        const auto control = ParseControl(c.line);
+        EXPECT_EQ(control.kind, c.kind) << c.line;
+        EXPECT_EQ(control.name, c.name) << c.line;
+        EXPECT_EQ(control.value, c.value) << c.line;
+        if (c.kind == K::Invalid) {
+            EXPECT_FALSE(control.error.empty());
+        }
+    }
+}
+
+// ---- the real binary on a pty ----------------------------------------------------------------
+
+namespace {
+
+constexpr int kDeadlineMs = 20'000;
+
+// devsim started as a test starts it: path on the first line of stdout,
+// control lines on stdin.
+class DevsimProcess {
+public:
+    explicit DevsimProcess(QStringList args) {
+        process_.setProgram(DEVSIM_PATH);
+        process_.setArguments(args);
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start();
+        started_ = process_.waitForStarted(kDeadlineMs);
+    }
+    ~DevsimProcess() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(kDeadlineMs)) process_.kill();
+            process_.waitForFinished(kDeadlineMs);
+        }
+    }
+    bool Started() const { return started_; }
+
+    // The next line devsim prints on stdout.
+    std::string NextLine() {
+        QElapsedTimer timer;
+        timer.start();
+        while (!process_.canReadLine() && timer.elapsed() < kDeadlineMs) process_.waitForReadyRead(200);
+        return process_.readLine().trimmed().toStdString();
+    }
+    void Control(const char* line) {
+        process_.write(QByteArray(line) + "\n");
+        process_.waitForBytesWritten(kDeadlineMs);
+    }
+    QProcess& Process() { return process_; }
+
+private:
+    QProcess process_;
+    bool started_ = false;
+};
+
+// The device side opened as the configurator opens a serial port.
+int OpenRaw(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) SetRawLine(fd);
+    return fd;
+}
+
+// Reads until `lines` CR LF pairs have arrived (or the deadline has passed).
+std::string ReadLines(int fd, int lines) {
+    std::string received;
+    QElapsedTimer timer;
+    timer.start();
+    const auto count = [&] {
+        int n = 0;
+        for (std::size_t at = received.find("\r\n"); at != std::string::npos;
+             at = received.find("\r\n", at + 2))
+            ++n;
+        return n;
+    };
+    while (count() < lines && timer.elapsed() < kDeadlineMs) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 200) > 0 && (p.revents & POLLIN)) {
+            char buffer[4096];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) received.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    return received;
+}
+
+// What has arrived so far, without waiting.
+std::string Drain(int fd) {
+    std::string received;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<std::size_t>(n));
+    return received;
+}
+
+std::string Ask(int fd, const std::string& command, int lines = 1) {
+    const std::string line = command + "\r\n";
+    if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "write failed";
+    return ReadLines(fd, lines);
+}
+
+// True once the far end of the port is gone, as after a pulled adapter.
+bool WaitForHangUp(int fd) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kDeadlineMs) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 200) > 0) {
+            char byte;
+            if ((p.revents & (POLLHUP | POLLERR)) || ::read(fd, &byte, 1) <= 0) return true;
+        }
+    }
+    return false;
+}
+
+QStringList LogLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+bool WaitForLogLines(const QString& path, int count) {
+    QElapsedTimer timer;
+    timer.start();
+    while (LogLines(path).size() < count && timer.elapsed() < kDeadlineMs) {
+        pollfd none{-1, 0, 0};
+        ::poll(&none, 0, 20);
+    }
+    return LogLines(path).size() >= count;
+}
+
+}  // namespace
+
+TEST(DevsimProgram, AnswersVersionOnItsPtyAndLogsTheCommand) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString log = dir.filePath("device.log");
+    DevsimProcess devsim({"--log", log, "--split", "5", "--delay-ms", "30"});
+    ASSERT_TRUE(devsim.Started());
+    const std::string path = devsim.NextLine();
+    ASSERT_TRUE(path.starts_with("/dev/pts/")) << path;
+    const int fd = OpenRaw(path);
+    ASSERT_GE(fd, 0);
+    const std::string reply = Ask(fd, "VERSION");
+    EXPECT_EQ(reply, "OK 3.10, 4.00, 000123, SAT, DVB-T, CAM\r\n");
+    const std::string list = Ask(fd, "GETLISTTUNER", 21);
+    EXPECT_TRUE(list.starts_with("OK 20\r\n1001, T, Channel One\r\n")) << list;
+    ASSERT_TRUE(WaitForLogLines(log, 2));
+    EXPECT_EQ(LogLines(log), (QStringList{"VERSION", "GETLISTTUNER"}));
+    ::close(fd);
+}
+
+TEST(DevsimProgram, UnplugAndReplugThroughStdin) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString link = dir.filePath("ttyTransmodulator");
+    DevsimProcess devsim({"--link", link});
+    ASSERT_TRUE(devsim.Started());
+    const std::string first = devsim.NextLine();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(QFile::symLinkTarget(link).toStdString(), first);
+    const int fd = OpenRaw(link.toStdString());
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(Ask(fd, "VERSION").starts_with("OK "));
+
+    // A pulled adapter: the open port hangs up.
+    devsim.Control("unplug");
+    EXPECT_TRUE(WaitForHangUp(fd));
+    ::close(fd);
+
+    devsim.Control("replug");
+    const std::string second = devsim.NextLine();
+    ASSERT_TRUE(second.starts_with("/dev/pts/")) << second;
+    EXPECT_EQ(QFile::symLinkTarget(link).toStdString(), second);
+    const int again = OpenRaw(link.toStdString());
+    ASSERT_GE(again, 0);
+    EXPECT_TRUE(Ask(again, "GETMODE").starts_with("OK 0\r\n"));
+    ::close(again);
+
+    // SIGTERM ends it cleanly and takes the link away.
+    devsim.Process().terminate();
+    ASSERT_TRUE(devsim.Process().waitForFinished(kDeadlineMs));
+    EXPECT_EQ(devsim.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(devsim.Process().exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(link) || QFileInfo(link).isSymLink());
+}
+
+TEST(DevsimProgram, FaultsChangeWhileItRunsAndStdinMayClose) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString log = dir.filePath("device.log");
+    DevsimProcess devsim({"--log", log});
+    ASSERT_TRUE(devsim.Started());
+    const int fd = OpenRaw(devsim.NextLine());
+    ASSERT_GE(fd, 0);
+
+    devsim.Control("fault silent 1");
+    devsim.Control("fault garbage-every 1");
+    const std::string version = "VERSION\r\n";
+    ASSERT_EQ(::write(fd, version.data(), version.size()), static_cast<ssize_t>(version.size()));
+    ASSERT_TRUE(WaitForLogLines(log, 1));  // received, and not answered
+    devsim.Control("fault silent 0");
+    // The next reply is that of GETMODE, after one line of noise.
+    const std::string reply = Ask(fd, "GETMODE", 2);
+    const auto lines = SplitLines(reply);
+    ASSERT_EQ(lines.size(), 2u) << reply;
+    EXPECT_EQ(lines[0].find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
+    EXPECT_EQ(lines[1], "OK 0");
+
+    devsim.Control("faults off");
+    devsim.Process().closeWriteChannel();  // EOF on stdin does not end devsim
+    EXPECT_EQ(Ask(fd, "MODE 2"), "OK\r\n");
+    EXPECT_EQ(Ask(fd, "GETMODE"), "OK 2\r\n");
+    ASSERT_TRUE(WaitForLogLines(log, 4));
+    EXPECT_EQ(LogLines(log), (QStringList{"VERSION", "GETMODE", "MODE 2", "GETMODE"}));
+    ::close(fd);
+}
+
+TEST(DevsimProgram, SurvivesEveryFaultAtOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString log = dir.filePath("device.log");
+    DevsimProcess devsim({"--log", log, "--no-reply-every", "3", "--error-every", "4", "--garbage-every", "2",
+                          "--junk-every", "3", "--no-eol-every", "5", "--split", "3", "--delay-ms", "5"});
+    ASSERT_TRUE(devsim.Started());
+    const int fd = OpenRaw(devsim.NextLine());
+    ASSERT_GE(fd, 0);
+    const char* commands[] = {"VERSION",          "STATUS", "GETLISTTUNER", "GETTUNER",
+                              "CAMMODULESUPPORT", "GETNIT", "BOGUS"};
+    std::string received;
+    const int flood = 70;
+    for (int i = 0; i < flood; ++i) {
+        const std::string line = std::string(commands[i % 7]) + "\r\n";
+        ASSERT_EQ(::write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        received += Drain(fd);
+    }
+    ASSERT_TRUE(WaitForLogLines(log, flood));
+    devsim.Control("faults off");
+    // Whatever is still on its way comes first; the marker reply comes last.
+    received += Ask(fd, "MODE 5");
+    const std::string marker = "GETMODE\r\n";
+    ASSERT_EQ(::write(fd, marker.data(), marker.size()), static_cast<ssize_t>(marker.size()));
+    QElapsedTimer timer;
+    timer.start();
+    while (!received.ends_with("OK 5\r\n") && timer.elapsed() < kDeadlineMs) received += ReadLines(fd, 1);
+    EXPECT_TRUE(received.ends_with("OK 5\r\n"));
+    EXPECT_NE(received.find("OK 3.10, 4.00, 000123, SAT, DVB-T, CAM"), std::string::npos);
+    EXPECT_NE(received.find("ERROR 1"), std::string::npos);
+    EXPECT_EQ(Ask(fd, "VERSION"), "OK 3.10, 4.00, 000123, SAT, DVB-T, CAM\r\n");
+    EXPECT_EQ(devsim.Process().state(), QProcess::Running);
+    ::close(fd);
+}
+
+TEST(DevsimProgram, TalksToTheSerialPortTheConfiguratorUses) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString link = dir.filePath("ttyTransmodulator");
+    DevsimProcess devsim({"--link", link});
+    ASSERT_TRUE(devsim.Started());
+    ASSERT_FALSE(devsim.NextLine().empty());
+    const auto ask = [](QSerialPort& port, const QByteArray& command) {
+        port.write(command + "\r\n");
+        port.waitForBytesWritten(kDeadlineMs);
+        QByteArray reply;
+        QElapsedTimer timer;
+        timer.start();
+        while (!reply.endsWith("\r\n") && timer.elapsed() < kDeadlineMs) {
+            port.waitForReadyRead(200);
+            reply += port.readAll();
+        }
+        return reply;
+    };
+    QSerialPort port(link);
+    port.setBaudRate(57600);
+    ASSERT_TRUE(port.open(QIODevice::ReadWrite)) << port.errorString().toStdString();
+    EXPECT_EQ(ask(port, "VERSION"), "OK 3.10, 4.00, 000123, SAT, DVB-T, CAM\r\n");
+    // Closed and opened again, as after a reply time-out.
+    port.close();
+    ASSERT_TRUE(port.open(QIODevice::ReadWrite));
+    EXPECT_EQ(ask(port, "GETMODE"), "OK 0\r\n");
+
+    // A pulled adapter shows as a read or resource error on the open port.
+    devsim.Control("unplug");
+    QElapsedTimer timer;
+    timer.start();
+    while (port.error() == QSerialPort::NoError && timer.elapsed() < kDeadlineMs) port.waitForReadyRead(200);
+    EXPECT_TRUE(port.error() == QSerialPort::ReadError || port.error() == QSerialPort::ResourceError)
+        << port.errorString().toStdString();
+    port.close();
+}
+
+TEST(DevsimProgram, UnplugsItselfAfterTheCountAndRefusesABadCommandLine) {
+    DevsimProcess devsim({"--unplug-after", "2"});
+    ASSERT_TRUE(devsim.Started());
+    const int fd = OpenRaw(devsim.NextLine());
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(Ask(fd, "VERSION").starts_with("OK "));
+    EXPECT_TRUE(Ask(fd, "GETMODE").starts_with("OK "));  // the second command is still answered
+    EXPECT_TRUE(WaitForHangUp(fd));
+    ::close(fd);
+
+    QProcess bad;
+    bad.start(DEVSIM_PATH, {"--input1", "CABLE"});
+    ASSERT_TRUE(bad.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(bad.exitCode(), 2);
+    EXPECT_TRUE(bad.readAllStandardError().contains("--input1"));
+}

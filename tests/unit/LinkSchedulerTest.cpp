@@ -1,0 +1,547 @@
+// The scheduler's mechanics: slots, sides, send and wait phases, the reply
+// time-out, the port-closed branch and the Serial menu, against a
+// pseudo-terminal that the test reads and answers itself.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+#include "common/LinkHostFake.h"
+#include "link/Commands.h"
+#include "link/Parsers.h"
+#include "link/Scheduler.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+
+using namespace model;
+using devlink::Button;
+using devlink::Scheduler;
+using devlink::Tree;
+using testsupport::LinkHostFake;
+
+namespace {
+
+// The far end of the line: a pseudo-terminal whose device side the program
+// opens as COM1.
+class PtyLine {
+public:
+    PtyLine() {
+        char name[256] = {};
+        if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+        termios raw{};
+        tcgetattr(slave_, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(slave_, TCSANOW, &raw);
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+        path_ = QString::fromLatin1(name);
+        qputenv("CONFIGURATOR_COM1", path_.toLatin1());
+    }
+    ~PtyLine() {
+        qunsetenv("CONFIGURATOR_COM1");
+        if (master_ >= 0) close(master_);
+        close(slave_);
+    }
+    // Every complete command line the program wrote since the last call.
+    QStringList Commands() {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(master_, buffer, sizeof buffer)) > 0)
+            pending_ += QByteArray(buffer, static_cast<int>(n));
+        QStringList lines;
+        int end;
+        while ((end = pending_.indexOf("\r\n")) >= 0) {
+            lines << QString::fromLatin1(pending_.left(end));
+            pending_.remove(0, end + 2);
+        }
+        return lines;
+    }
+    void Send(const QByteArray& text) { (void)!write(master_, text.constData(), text.size()); }
+    void CloseFarEnd() {
+        close(master_);
+        master_ = -1;
+    }
+
+private:
+    int master_ = -1, slave_ = -1;
+    QString path_;
+    QByteArray pending_;
+};
+
+class LinkSchedulerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetToStart();
+        DecimalSeparator = ".";
+        DeviceTitle = "Transmodulator";
+        PollInterval = 5;
+        ReplyTimeout = 300;
+        LanguageCode = "eng";
+        devlink::LastLockState = 0;
+    }
+
+    // A one-input satellite device with a free-to-air output, as after VERSION.
+    static void OneInputDevice() {
+        HardVersion = "2.5";
+        SoftVersion = "2.5";
+        InputType[0] = "SAT";
+        InputType[1] = "NONE";
+        OutputType[0] = "DVB-T";
+        CiType = "FREE";
+        DualInput = False;
+        DeviceModeWord = "REMULTIPLEXER";
+    }
+    static void TwoInputDevice() {
+        OneInputDevice();
+        InputType[1] = "SAT";
+        OutputType[1] = "DVB-T";
+        DualInput = True;
+    }
+
+    // Connects on COM1 and drops the requests that connecting raises.
+    void Connect() {
+        sched.cmdCOM_Click(1);
+        ASSERT_TRUE(sched.RS232.PortOpen());
+        ClearAllRequests();
+    }
+
+    // Runs ticks until a command reaches the line; answers it with
+    // answer(command) (nothing for no answer) and runs ticks until the state
+    // has ended. Returns the command.
+    QString Exchange(const std::function<QByteArray(const QString&)>& answer, int maxTicks = 200) {
+        QString command;
+        for (int i = 0; i < maxTicks && command.isEmpty(); ++i) {
+            sched.TimerSerial_Timer();
+            const QStringList sent = line.Commands();
+            if (!sent.isEmpty()) command = sent.first();
+        }
+        if (command.isEmpty()) return command;
+        const QByteArray reply = answer(command);
+        if (!reply.isEmpty()) line.Send(reply);
+        QDeadlineTimer deadline(10000);
+        while (SerialState != SerialScanning && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (sched.Framing.ReplyReady == True) sched.TimerSerial_Timer();
+        }
+        return command;
+    }
+    // Commands the device sees in the next n exchanges, each answered "OK ...".
+    QStringList Sequence(int n, const std::function<QByteArray(const QString&)>& answer) {
+        QStringList seen;
+        for (int i = 0; i < n; ++i) seen << Exchange(answer);
+        return seen;
+    }
+    static QByteArray Plain(const QString& command) {
+        if (command.startsWith("STATUS")) return "OK 1, 2, 3, 0, 4, 5, 0, 0, 0, 0, 6, 7, 8, 9, 1\r\n";
+        if (command.startsWith("GETLIST") || command == "CAMMODULESUPPORT") return "OK 0\r\n";
+        if (command.startsWith("GETTUNER")) return "OK 964000, 22000, 999, 0, 0, 0\r\n";
+        if (command == "CAMMODULEINFO") return "OK 0, 0, 1024, 1, 2, 0, 1, 3, None, 0\r\n";
+        return "OK\r\n";
+    }
+
+    PtyLine line;
+    LinkHostFake host;
+    Scheduler sched{host};
+    testsupport::TraceCapture trace;
+    QStringList& log = trace.lines;
+};
+
+}  // namespace
+
+TEST_F(LinkSchedulerTest, PortClosedBranchForgetsTheDeviceAndKeepsOnlyTheFullRefresh) {
+    sched.Load();
+    EXPECT_EQ(SerialState, 99);
+    CommandReset = CommandReadVersion = CommandWriteMode = True;
+    CommandWriteTuner[0] = CommandServiceAdd[1] = True;
+    ServiceAddId[1] = "77";
+    Selezione = 7;
+    HardVersion = "3.1";
+    sched.TimerSerial_Timer();
+    EXPECT_EQ(host.resetCalls, 1);
+    EXPECT_EQ(HardVersion, "0.00");
+    EXPECT_FALSE(IsRaised(CommandReset) || IsRaised(CommandReadVersion) || IsRaised(CommandWriteMode));
+    EXPECT_FALSE(IsRaised(CommandWriteTuner[0]) || IsRaised(CommandServiceAdd[1]));
+    EXPECT_TRUE(IsRaised(CommandReadAll[0]) && IsRaised(CommandReadAll[1]));
+    EXPECT_EQ(LinkPhase, 1);
+    EXPECT_EQ(host.picture, 1);
+    EXPECT_EQ(Selezione, 7);  // scan position and add-service slot stay
+    EXPECT_EQ(ServiceAddId[1], "77");
+}
+
+TEST_F(LinkSchedulerTest, SerialMenuConnectsAndDisconnects) {
+    sched.Load();
+    sched.cmdCOM_Click(1);
+    EXPECT_TRUE(sched.RS232.PortOpen());
+    EXPECT_EQ(ComPort, 1);
+    EXPECT_EQ(host.comChecked, 1);
+    EXPECT_EQ(host.panels["Serial"], "COM1");
+    EXPECT_EQ(host.panels["Msg"], "Connecting on COM1 ...");
+    EXPECT_EQ(SerialState, 0);
+    EXPECT_TRUE(IsRaised(CommandReadVersion));
+    EXPECT_TRUE(IsRaised(CommandReadAll[0]));
+    EXPECT_TRUE(IsRaised(CommandReadAll[1]));  // InputType(1) "" is not "NONE"
+    EXPECT_TRUE(host.Enabled(Button::Load, 0));
+    EXPECT_TRUE(host.Enabled(Button::Save, 0));
+
+    // The same port again keeps it open and restarts the scan.
+    Selezione = 9;
+    ClearAllRequests();
+    sched.cmdCOM_Click(1);
+    EXPECT_TRUE(sched.RS232.PortOpen());
+    EXPECT_EQ(Selezione, 0);
+    EXPECT_TRUE(IsRaised(CommandReadVersion));
+
+    sched.cmdCOM_Click(0);
+    EXPECT_FALSE(sched.RS232.PortOpen());
+    EXPECT_EQ(ComPort, 0);
+    EXPECT_EQ(host.panels["Serial"], "NONE");
+    EXPECT_EQ(host.panels["Msg"], "Disconnected from Transmodulator.");
+    EXPECT_FALSE(host.Enabled(Button::Load, 0));
+    EXPECT_FALSE(host.Enabled(Button::TuneIn, 1));
+    EXPECT_FALSE(sched.TimerReset.isActive());
+
+    // A port that does not exist.
+    sched.cmdCOM_Click(5);
+    EXPECT_EQ(SerialState, 99);
+    EXPECT_EQ(host.panels["Msg"], "ERROR on COM5.");
+    EXPECT_EQ(host.panels["Serial"], "COM5");
+    EXPECT_FALSE(host.Enabled(Button::Save, 0));
+}
+
+TEST_F(LinkSchedulerTest, QuietOneInputDeviceSeesOnlyStatus) {
+    OneInputDevice();
+    Connect();
+    const QStringList seen = Sequence(4, Plain);
+    EXPECT_EQ(seen, QStringList({"STATUS", "STATUS", "STATUS", "STATUS"}));
+    EXPECT_EQ(LinkPhase, 5);
+    // Twenty-two empty ticks and the STATUS slot make one pass.
+    EXPECT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.contains(">>>> TX : STATUS"));
+    EXPECT_TRUE(log.contains("<<<< RX : OK 1, 2, 3, 0, 4, 5, 0, 0, 0, 0, 6, 7, 8, 9, 1"));
+}
+
+TEST_F(LinkSchedulerTest, CamDeviceAlsoReadsModuleInfoEveryPass) {
+    OneInputDevice();
+    CiType = "CAM";
+    Connect();
+    const QStringList seen = Sequence(5, Plain);
+    EXPECT_EQ(seen, QStringList({"STATUS", "CAMMODULEINFO", "STATUS", "CAMMODULEINFO", "STATUS"}));
+}
+
+TEST_F(LinkSchedulerTest, CamSupportListIsReadOnceTheModuleIsUp) {
+    OneInputDevice();
+    CiType = "CAM";
+    Connect();
+    auto answer = [](const QString& c) -> QByteArray {
+        if (c == "CAMMODULEINFO") return "OK 2, 1, 1024, 1, 2, 0, 1, 3, Module, 0\r\n";
+        if (c == "CAMMODULESUPPORT") return "OK 2\r\n0B00\r\n0100\r\n";
+        return Plain(c);
+    };
+    const QStringList seen = Sequence(7, answer);
+    EXPECT_EQ(seen, QStringList({"STATUS", "CAMMODULEINFO", "STATUS", "CAMMODULEINFO", "CAMMODULESUPPORT",
+                                 "STATUS", "CAMMODULEINFO"}));
+    EXPECT_EQ(CamSupportRead, True);
+    EXPECT_EQ(CaSystemIds, (std::vector<std::int32_t>{256, 2816}));
+}
+
+TEST_F(LinkSchedulerTest, TwoInputDevicePollsBothSidesInTurn) {
+    TwoInputDevice();
+    Connect();
+    const QStringList seen = Sequence(4, Plain);
+    EXPECT_EQ(seen, QStringList({"STATUS 1", "STATUS 0", "STATUS 1", "STATUS 0"}));
+}
+
+TEST_F(LinkSchedulerTest, OneSideIsServedPerVisitOfASlot) {
+    TwoInputDevice();
+    Connect();
+    Selezione = 3;
+    CommandReadTuner[0] = CommandReadTuner[1] = True;
+    const QStringList seen = Sequence(4, Plain);
+    EXPECT_EQ(seen, QStringList({"STATUS 1", "GETTUNER 0", "STATUS 0", "GETTUNER 1"}));
+}
+
+TEST_F(LinkSchedulerTest, SideBRequestOfAOneInputDeviceIsDropped) {
+    OneInputDevice();
+    Connect();
+    CommandReadTuner[1] = True;
+    CommandReadNit[1] = True;
+    const QStringList seen = Sequence(2, Plain);
+    EXPECT_EQ(seen, QStringList({"STATUS", "STATUS"}));
+    EXPECT_FALSE(IsRaised(CommandReadTuner[1]));
+    EXPECT_FALSE(IsRaised(CommandReadNit[1]));
+}
+
+TEST_F(LinkSchedulerTest, OnlyMinusOneCountsAsARaisedFlag) {
+    OneInputDevice();
+    Connect();
+    CommandReset = 1;
+    CommandReadTuner[0] = 1;
+    CommandReadAll[0] = 1;
+    const QStringList seen = Sequence(2, Plain);
+    EXPECT_EQ(seen, QStringList({"STATUS", "STATUS"}));
+    EXPECT_EQ(CommandReset, 1);
+    EXPECT_EQ(CommandReadTuner[0], 1);
+}
+
+TEST_F(LinkSchedulerTest, RaisingTwiceSendsOnce) {
+    OneInputDevice();
+    Connect();
+    CommandReadChannel = True;
+    CommandReadChannel = True;
+    const QStringList seen = Sequence(3, [](const QString& c) -> QByteArray {
+        if (c == "GETCHANNEL") return "OK 474000, 2, 1, 0, 1, 3, 1, 1, 4321\r\n";
+        return Plain(c);
+    });
+    EXPECT_EQ(seen, QStringList({"GETCHANNEL", "STATUS", "STATUS"}));
+    EXPECT_FLOAT_EQ(OutputData[0].DvbtFrequency, 474.0f);
+    EXPECT_EQ(host.panels["Msg"], "Channel info Request OK.");
+    EXPECT_TRUE(IsRaised(RedrawOutput[0]));
+}
+
+TEST_F(LinkSchedulerTest, FullRefreshReadsInScanOrderWithItsGates) {
+    OneInputDevice();
+    CiType = "CAM";
+    HardVersion = "2.2";
+    SoftVersion = "2.33";
+    host.modeMenu = true;
+    host.nitMenu = true;
+    Connect();
+    CommandReadAll[0] = True;
+    Selezione = 11;
+    auto answer = [](const QString& c) -> QByteArray {
+        if (c == "VERSION") return "OK 2.2, 2.33, 1, SAT, DVB-T, CAM\r\n";
+        if (c == "GETTUNER") return "OK 964000, 22000, 999, 0, 0, 0\r\n";
+        if (c == "GETCHANNEL") return "OK 474000, 2, 1, 0, 1, 3, 1, 1, 4321\r\n";
+        if (c == "GETMODE") return "OK 0\r\n";
+        if (c == "GETNIT") return "OK 0, 1, 0, 2, 3, 4\r\n";
+        if (c == "GETCAMWORKINGMODE") return "OK 0\r\n";
+        return Plain(c);
+    };
+    const QStringList seen = Sequence(10, answer);
+    // The reads of slots 14 to 21 come later in the same pass, those of
+    // slots 1 to 7 in the next one, before the module information that the
+    // STATUS slot asked for.
+    EXPECT_EQ(seen, QStringList({"GETMODE", "GETNIT", "GETCAMWORKINGMODE", "STATUS", "VERSION", "GETTUNER",
+                                 "GETCHANNEL", "GETLISTCHANNEL", "GETLISTTUNER", "CAMMODULEINFO"}));
+}
+
+TEST_F(LinkSchedulerTest, FullRefreshWithAVersionThatIsNoNumberGoesOn) {
+    OneInputDevice();
+    SoftVersion = "beta";
+    HardVersion = "";
+    Connect();
+    CommandReadCamMode = True;
+    CommandReadAll[0] = True;
+    Selezione = 11;
+    const QStringList seen = Sequence(2, Plain);
+    EXPECT_EQ(seen, QStringList({"STATUS", "VERSION"}));
+    EXPECT_FALSE(IsRaised(CommandReadCamMode));  // withdrawn: the gate fails
+}
+
+TEST_F(LinkSchedulerTest, SideBFullRefreshReadsWorkingModeFromHardware4) {
+    TwoInputDevice();
+    HardVersion = "4.0";
+    SoftVersion = "2.33";
+    Connect();
+    CommandReadAll[1] = True;
+    Selezione = 11;
+    for (int i = 0; i < 3; ++i) sched.TimerSerial_Timer();
+    EXPECT_TRUE(IsRaised(CommandReadWorkingMode));
+    EXPECT_TRUE(IsRaised(CommandReadCamMode));  // side B: no CAM test
+    EXPECT_TRUE(IsRaised(CommandReadTuner[1]));
+    EXPECT_FALSE(IsRaised(CommandReadTuner[0]));
+}
+
+TEST_F(LinkSchedulerTest, ReplyTimeOutReopensThePortAndIsTakenAsTheReply) {
+    OneInputDevice();
+    Connect();
+    CommandReadChannel = True;
+    Selezione = 4;
+    CommandResult = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const QString command = Exchange([](const QString&) { return QByteArray(); });
+    EXPECT_EQ(command, "GETCHANNEL");
+    EXPECT_EQ(CommandResult, 3);
+    EXPECT_TRUE(sched.RS232.PortOpen());  // reopened
+    EXPECT_TRUE(log.contains("---- Timeout !!!"));
+    EXPECT_EQ(host.panels["Msg"], "Timeout send Channel info Request !!!");
+    EXPECT_TRUE(IsRaised(CommandReadVersion));
+    EXPECT_EQ(Selezione, 0);
+    EXPECT_EQ(LinkPhase, 1);
+    EXPECT_FALSE(sched.TimerReset.isActive());
+    // The scan starts over with the version read.
+    EXPECT_EQ(Exchange([](const QString& c) { return Plain(c); }), "VERSION");
+}
+
+TEST_F(LinkSchedulerTest, TunerWriteOfAnUnknownInputEndsThroughTheTimeOut) {
+    OneInputDevice();
+    InputType[0] = "CABLE";
+    Connect();
+    CommandWriteTuner[0] = True;
+    Selezione = 3;
+    sched.TimerSerial_Timer();  // take
+    sched.TimerSerial_Timer();  // send phase: nothing written
+    EXPECT_TRUE(line.Commands().isEmpty());
+    EXPECT_TRUE(sched.TimerReset.isActive());
+    EXPECT_EQ(AwaitingReply, True);
+    QDeadlineTimer deadline(10000);
+    while (SerialState != 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        sched.TimerSerial_Timer();
+    }
+    EXPECT_EQ(SerialState, 0);
+    EXPECT_EQ(CommandResult, 1);  // the write completes as done
+    EXPECT_EQ(host.panels["Msg"], "Tuner write OK.");
+}
+
+TEST_F(LinkSchedulerTest, ServiceEditWithoutAValidIdNeverReachesTheLine) {
+    OneInputDevice();
+    Connect();
+    ServiceAddId[0] = "12\r\nRESET";
+    ServiceAddWithLcn[0] = True;
+    ServiceAddLcn[0] = 4;
+    CommandServiceAdd[0] = True;
+    Selezione = 8;
+    sched.TimerSerial_Timer();
+    sched.TimerSerial_Timer();
+    EXPECT_EQ(SerialState, 0);
+    EXPECT_TRUE(line.Commands().isEmpty());
+    EXPECT_EQ(ServiceAddResult, 2);
+    EXPECT_EQ(host.panels["Msg"], "Impossible Add Service on channel output.");
+    EXPECT_EQ(ServiceAddId[0], "");
+    EXPECT_EQ(ServiceAddWithLcn[0], False);
+    EXPECT_TRUE(IsRaised(CommandReadListTuner[0]));
+
+    ServiceSelection[0].OutputKey = "NOSERVICE";
+    CommandServiceRemove[0] = True;
+    Selezione = 9;
+    sched.TimerSerial_Timer();
+    sched.TimerSerial_Timer();
+    EXPECT_TRUE(line.Commands().isEmpty());
+    EXPECT_EQ(host.panels["Msg"], "Impossible Remove Service on channel output.");
+}
+
+TEST_F(LinkSchedulerTest, ServiceAddClearsTheSlotOnceWritten) {
+    OneInputDevice();
+    CiType = "CAM";
+    Connect();
+    ServiceAddId[0] = "1234";
+    ServiceAddWithLcn[0] = True;
+    ServiceAddLcn[0] = 5;
+    ServiceAddDecrypt[0] = 1;
+    CommandServiceAdd[0] = True;
+    Selezione = 8;
+    const QString command = Exchange([](const QString&) -> QByteArray { return "OK\r\n"; });
+    EXPECT_EQ(command, "SERVICEADD 1234, 5, 1");
+    EXPECT_EQ(ServiceAddId[0], "");
+    EXPECT_EQ(ServiceAddLcn[0], 0);
+    EXPECT_EQ(ServiceAddDecrypt[0], 0);
+    EXPECT_EQ(ServiceAddResult, 1);
+}
+
+TEST_F(LinkSchedulerTest, SelezioneSetDuringACommandTakesEffectAfterIt) {
+    OneInputDevice();
+    Connect();
+    CommandReadTuner[0] = True;
+    CommandReadMode = True;
+    Selezione = 2;
+    sched.TimerSerial_Timer();  // takes GETTUNER
+    sched.TimerSerial_Timer();  // sends
+    EXPECT_EQ(line.Commands(), QStringList{"GETTUNER"});
+    Selezione = 0;
+    CommandReset = True;
+    line.Send("OK 964000, 22000, 999, 0, 0, 0\r\n");
+    QDeadlineTimer deadline(10000);
+    while (SerialState != 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        sched.TimerSerial_Timer();
+    }
+    EXPECT_EQ(Exchange(Plain), "RESET");
+}
+
+TEST_F(LinkSchedulerTest, PortLostBeforeTheSendRunsTheNoPortBranchAndKeepsTheState) {
+    OneInputDevice();
+    Connect();
+    CommandReadChannel = True;
+    Selezione = 4;
+    sched.TimerSerial_Timer();  // take
+    sched.RS232.SetPortOpen(false);
+    sched.TimerSerial_Timer();  // port closed: the no-port branch
+    EXPECT_EQ(LinkPhase, 1);
+    EXPECT_EQ(SerialState, 4);
+    EXPECT_EQ(AwaitingReply, False);
+    EXPECT_TRUE(IsRaised(CommandReadAll[0]));
+}
+
+TEST_F(LinkSchedulerTest, FailingListParserDoesNotLeaveTheStateWaiting) {
+    OneInputDevice();
+    Connect();
+    host.listTunerResult = [](QString&, int) -> int { throw std::runtime_error("tree"); };
+    CommandReadListTuner[0] = True;
+    Selezione = 7;
+    const QString command = Exchange(Plain);
+    EXPECT_EQ(command, "GETLISTTUNER");
+    EXPECT_EQ(SerialState, 0);
+    EXPECT_EQ(AwaitingReply, False);
+    EXPECT_EQ(LinkPhase, 1);
+    EXPECT_TRUE(IsRaised(CommandReadVersion));
+    EXPECT_EQ(host.panels["Msg"], "ERROR !!! Hardware disconnected.");
+    EXPECT_EQ(Exchange(Plain), "VERSION");
+}
+
+TEST_F(LinkSchedulerTest, UnpluggedLineClosesThePortOnce) {
+    OneInputDevice();
+    Connect();
+    int events = 0;
+    QObject::connect(&sched.RS232, &platform::SerialControl::OnComm, [&] { ++events; });
+    line.CloseFarEnd();
+    QDeadlineTimer deadline(10000);
+    while (sched.RS232.PortOpen() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(sched.RS232.PortOpen());
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(events, 1);
+    sched.TimerSerial_Timer();
+    EXPECT_EQ(LinkPhase, 1);
+    EXPECT_EQ(host.resetCalls, 1);
+}
+
+TEST_F(LinkSchedulerTest, ProbeFindsTheDeviceAndParsesItsVersion) {
+    // The test answers the probe's VERSION from another thread, as a device would.
+    std::atomic<bool> stop{false};
+    std::thread device([&] {
+        while (!stop) {
+            if (line.Commands().contains("VERSION")) line.Send("OK 3.1, 3.2, 555, DTT, DVB-C, FREE\r\n");
+            QThread::msleep(2);
+        }
+    });
+    const int found = sched.ProbePorts();
+    stop = true;
+    device.join();
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(PortAvailable[0], True);
+    EXPECT_EQ(PortAvailable[1], False);
+    EXPECT_EQ(InputType[0], "DTT");
+    EXPECT_EQ(SerialNumber, "555");
+    EXPECT_EQ(host.refreshLanguageCalls, 1);
+    EXPECT_FALSE(sched.RS232.PortOpen());
+    EXPECT_TRUE(log.isEmpty());  // the probe writes nothing to the trace
+}
+
+TEST_F(LinkSchedulerTest, ProbeOfASilentPortIsStillOffered) {
+    EXPECT_EQ(sched.ProbePort(1), devlink::ProbeSilent);
+    EXPECT_EQ(sched.ProbePort(2), devlink::ProbeUnusable);
+    EXPECT_EQ(sched.ProbePorts(), 0);
+    EXPECT_EQ(PortAvailable[0], True);
+}

@@ -1,0 +1,146 @@
+// The serial control: which device path each COM number names, the line
+// settings text, and what the program reads and writes on a pseudo-terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSerialPortInfo>
+#include <algorithm>
+
+#include "platform/SerialControl.h"
+
+using platform::PortPath;
+using platform::SerialControl;
+
+namespace {
+
+// Removes every CONFIGURATOR_COMn for the test and puts them back after it.
+class PortEnvironment {
+public:
+    PortEnvironment() {
+        for (int n = 1; n <= 16; ++n) {
+            const QByteArray name = "CONFIGURATOR_COM" + QByteArray::number(n);
+            if (qEnvironmentVariableIsSet(name.constData())) saved_.append({name, qgetenv(name.constData())});
+            qunsetenv(name.constData());
+        }
+    }
+    ~PortEnvironment() {
+        for (int n = 1; n <= 16; ++n) qunsetenv(("CONFIGURATOR_COM" + QByteArray::number(n)).constData());
+        for (const auto& [name, value] : saved_) qputenv(name.constData(), value);
+    }
+
+private:
+    QList<QPair<QByteArray, QByteArray>> saved_;
+};
+
+struct Pty {
+    int master = -1, slave = -1;
+    QByteArray path;
+    Pty() {
+        char name[256] = {};
+        if (openpty(&master, &slave, name, nullptr, nullptr) == 0) path = name;
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    }
+    ~Pty() {
+        if (master >= 0) close(master);
+        if (slave >= 0) close(slave);
+    }
+    QByteArray ReadAll() {
+        QByteArray all;
+        char buffer[256];
+        ssize_t n;
+        while ((n = read(master, buffer, sizeof buffer)) > 0) all += QByteArray(buffer, static_cast<int>(n));
+        return all;
+    }
+};
+
+}  // namespace
+
+TEST(LinkSerialPortTest, PortPathsFollowTheEnvironmentOrTheSystem) {
+    PortEnvironment env;
+    QStringList system;
+    for (const auto& info : QSerialPortInfo::availablePorts()) system << info.systemLocation();
+    std::sort(system.begin(), system.end());
+    for (int n = 1; n <= 16; ++n) EXPECT_EQ(PortPath(n), n <= system.size() ? system[n - 1] : QString()) << n;
+
+    qputenv("CONFIGURATOR_COM2", "/tmp/devsim-a");
+    qputenv("CONFIGURATOR_COM9", "/tmp/devsim-b");
+    EXPECT_EQ(PortPath(2), "/tmp/devsim-a");
+    EXPECT_EQ(PortPath(9), "/tmp/devsim-b");
+    EXPECT_EQ(PortPath(1), "");  // only the named ports exist
+    EXPECT_EQ(PortPath(16), "");
+    EXPECT_EQ(PortPath(0), "");
+    EXPECT_EQ(PortPath(17), "");
+}
+
+TEST(LinkSerialPortTest, OpensWithEitherSettingsTextAndRefusesABadOne) {
+    PortEnvironment env;
+    Pty pty;
+    ASSERT_FALSE(pty.path.isEmpty());
+    qputenv("CONFIGURATOR_COM3", pty.path);
+    SerialControl port;
+    port.CommPort = 3;
+    for (const char* settings : {"57600,N,8,1", "57600, n, 8, 1"}) {
+        port.Settings = settings;
+        EXPECT_TRUE(port.SetPortOpen(true)) << settings;
+        EXPECT_TRUE(port.PortOpen());
+        EXPECT_TRUE(port.SetPortOpen(false));
+        EXPECT_FALSE(port.PortOpen());
+    }
+    for (const char* settings : {"fast", "57600,X,8,1", "57600,N,9,1", "57600,N,8"}) {
+        port.Settings = settings;
+        EXPECT_FALSE(port.SetPortOpen(true)) << settings;
+        EXPECT_FALSE(port.PortOpen()) << settings;
+    }
+    port.Settings = "57600,N,8,1";
+    port.CommPort = 4;  // no such port
+    EXPECT_FALSE(port.SetPortOpen(true));
+    EXPECT_FALSE(port.ErrorText().isEmpty());
+}
+
+TEST(LinkSerialPortTest, WritesCommandsAndReportsArrivalsOnlyWithAThreshold) {
+    PortEnvironment env;
+    Pty pty;
+    termios raw{};
+    tcgetattr(pty.slave, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(pty.slave, TCSANOW, &raw);
+    qputenv("CONFIGURATOR_COM1", pty.path);
+    SerialControl port;
+    port.CommPort = 1;
+    int events = 0;
+    QObject::connect(&port, &SerialControl::OnComm, [&] { ++events; });
+    ASSERT_TRUE(port.SetPortOpen(true));
+    EXPECT_TRUE(port.Output("VERSION\r\n"));
+    QDeadlineTimer deadline(5000);
+    QByteArray written;
+    while (!written.contains("\r\n") && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        written += pty.ReadAll();
+    }
+    EXPECT_EQ(written, "VERSION\r\n");
+
+    // Threshold 0 (the probe): the program waits and reads, no event.
+    (void)!write(pty.master, "OK 1\r\n", 6);
+    EXPECT_TRUE(port.WaitForLine(5000));
+    EXPECT_EQ(port.InBufferCount(), 6);
+    EXPECT_EQ(port.Input(), "OK 1\r\n");
+    EXPECT_EQ(events, 0);
+
+    port.RThreshold = 1;
+    (void)!write(pty.master, "OK 2\r\n", 6);
+    deadline = QDeadlineTimer(5000);
+    while (events == 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_GE(events, 1);
+    EXPECT_EQ(port.Input(), "OK 2\r\n");
+    EXPECT_EQ(port.Input(), "");
+
+    port.SetPortOpen(false);
+    EXPECT_FALSE(port.Output("STATUS\r\n"));
+    EXPECT_EQ(port.Input(), "");
+    EXPECT_EQ(port.InBufferCount(), 0);
+}

@@ -1,0 +1,163 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+
+#include "Wire.h"
+
+namespace devsim {
+
+namespace {
+
+constexpr std::string_view kFaultNames[] = {"no-reply-every", "error-every", "garbage-every", "junk-every",
+                                            "no-eol-every",   "split",       "delay-ms",      "silent",
+                                            "unplug-after",   "cam-inserted"};
+
+bool IsFaultName(std::string_view name) {
+    return std::find(std::begin(kFaultNames), std::end(kFaultNames), name) != std::end(kFaultNames);
+}
+
+// A text that goes into a reply field: a comma or a line end would change the
+// reply's shape, so neither is accepted.
+bool FieldText(std::string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return c == ',' || static_cast<unsigned char>(c) < 0x20; });
+}
+
+bool OneOf(std::string_view word, std::initializer_list<std::string_view> words) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: devsim [options]\n"
+           "Opens a pseudo-terminal, prints its device path and answers there as the transmodulator.\n"
+           "  --link PATH            keep PATH a symlink to the pty\n"
+           "  --hard 3.10 --soft 4.00 --serial 000123\n"
+           "  --input1 SAT|DVB-SAT|DTT|DVB-DTT|ASI   --input2 NONE|SAT|DVB-SAT|DTT|DVB-DTT|ASI\n"
+           "  --output DVB-T|DVB-C|DVB-S  (--output2, if given, must name the same kind)\n"
+           "  --ci CAM|FREE  --cam-module NAME  --mode WORD\n"
+           "  --services N (20)  --download-ms MS (3000)  --log FILE|-\n"
+           "  --no-reply-every N --error-every N --garbage-every N --junk-every N --no-eol-every N\n"
+           "  --split N --delay-ms MS --silent --unplug-after N\n"
+           "stdin: fault NAME VALUE | faults off | unplug | replug | quit\n";
+}
+
+ParsedArguments ParseArguments(const std::vector<std::string>& args) {
+    Config config;
+    FaultPlan faults;
+    std::string output2;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (name == "-h" || name == "--help") {
+            config.help = true;
+            continue;
+        }
+        if (!name.starts_with("--")) return {std::nullopt, "unexpected argument \"" + name + "\""};
+        if (const auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        const std::string option = name.substr(2);
+        if (option == "silent") {
+            if (value) return {std::nullopt, "--silent takes no value"};
+            faults.Set("silent", 1);
+            continue;
+        }
+        if (!value) {
+            if (i + 1 >= args.size()) return {std::nullopt, name + " needs a value"};
+            value = args[++i];
+        }
+        const std::string& text = *value;
+        const auto number = [&](std::int64_t high) { return ParseInRange(text, 0, high); };
+        DeviceSettings& d = config.device;
+        if (option == "link") {
+            config.link = text;
+        } else if (option == "log") {
+            config.log = text;
+        } else if (option == "hard" || option == "soft" || option == "serial" || option == "mode" ||
+                   option == "cam-module") {
+            if (!FieldText(text))
+                return {std::nullopt, name + " must not hold a comma or a control character"};
+            if (option == "hard") d.hard = text;
+            if (option == "soft") d.soft = text;
+            if (option == "serial") d.serial = text;
+            if (option == "mode") d.mode = text;
+            if (option == "cam-module") d.camModule = Utf8ToCp1252(text);
+        } else if (option == "input1") {
+            if (!OneOf(text, {"SAT", "DVB-SAT", "DTT", "DVB-DTT", "ASI"}))
+                return {std::nullopt, "--input1 must be SAT, DVB-SAT, DTT, DVB-DTT or ASI"};
+            d.input[0] = text;
+        } else if (option == "input2") {
+            if (!OneOf(text, {"NONE", "SAT", "DVB-SAT", "DTT", "DVB-DTT", "ASI"}))
+                return {std::nullopt, "--input2 must be NONE, SAT, DVB-SAT, DTT, DVB-DTT or ASI"};
+            d.input[1] = text;
+        } else if (option == "output" || option == "output2") {
+            if (!OutputKindOf(text)) return {std::nullopt, name + " must be DVB-T, DVB-C or DVB-S"};
+            (option == "output" ? d.output : output2) = text;
+        } else if (option == "ci") {
+            if (!OneOf(text, {"CAM", "FREE"})) return {std::nullopt, "--ci must be CAM or FREE"};
+            d.ci = text;
+        } else if (option == "services") {
+            const auto n = number(2000);
+            if (!n) return {std::nullopt, "--services must be a whole number from 0 to 2000"};
+            d.services = static_cast<int>(*n);
+        } else if (option == "download-ms") {
+            const auto n = number(3'600'000);
+            if (!n) return {std::nullopt, "--download-ms must be a whole number from 0 to 3600000"};
+            d.downloadMs = static_cast<int>(*n);
+        } else if (option != "cam-inserted" && IsFaultName(option)) {
+            const auto n = number(100'000'000);
+            if (!n || !faults.Set(option, *n)) return {std::nullopt, name + " must be a whole number from 0"};
+        } else {
+            return {std::nullopt, "unknown option " + name};
+        }
+    }
+    // The "VERSION" reply names one output kind, which both channels share.
+    if (!output2.empty() && output2 != config.device.output)
+        return {std::nullopt,
+                "--output2 must name the same kind as --output: the box reports one output kind"};
+    config.faults = faults.Settings();
+    return {config, ""};
+}
+
+ControlLine ParseControl(std::string_view line) {
+    std::vector<std::string_view> words;
+    line = Trim(line);
+    while (!line.empty()) {
+        const auto blank = line.find_first_of(" \t");
+        words.push_back(line.substr(0, blank));
+        if (blank == std::string_view::npos) break;
+        line = Trim(line.substr(blank));
+    }
+    ControlLine result;
+    if (words.empty()) return result;
+    const auto invalid = [&](std::string why) {
+        result.kind = ControlLine::Kind::Invalid;
+        result.error = std::move(why);
+        return result;
+    };
+    const auto only = [&](ControlLine::Kind kind) {
+        result.kind = kind;
+        return result;
+    };
+    if (words.size() == 1 && words[0] == "unplug") return only(ControlLine::Kind::Unplug);
+    if (words.size() == 1 && words[0] == "replug") return only(ControlLine::Kind::Replug);
+    if (words.size() == 1 && words[0] == "quit") return only(ControlLine::Kind::Quit);
+    if (words.size() == 2 && words[0] == "faults" && words[1] == "off")
+        return only(ControlLine::Kind::FaultsOff);
+    if (words[0] == "fault") {
+        if (words.size() != 3) return invalid("fault needs a name and a value");
+        if (!IsFaultName(words[1])) return invalid("unknown fault \"" + std::string(words[1]) + "\"");
+        const auto value = ParseInRange(words[2], 0, 100'000'000);
+        if (!value) return invalid("the value of a fault is a whole number from 0");
+        result.kind = ControlLine::Kind::Fault;
+        result.name = std::string(words[1]);
+        result.value = *value;
+        return result;
+    }
+    return invalid("unknown control line \"" + std::string(words[0]) + "\"");
+}
+
+}  // namespace devsim

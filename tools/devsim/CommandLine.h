@@ -1,0 +1,42 @@
+#pragma once
+// devsim's command line and the control lines it reads on stdin.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Device.h"
+#include "Faults.h"
+
+namespace devsim {
+
+struct Config {
+    DeviceSettings device;
+    FaultSettings faults;
+    std::string link;  // symlink kept pointing at the pty ("" none)
+    std::string log;   // command log ("" none, "-" stderr)
+    bool help = false;
+};
+
+struct ParsedArguments {
+    std::optional<Config> config;  // nullopt on a bad command line
+    std::string error;             // why, for the operator
+};
+
+// The arguments after the program name.
+ParsedArguments ParseArguments(const std::vector<std::string>& args);
+std::string Usage();
+
+struct ControlLine {
+    enum class Kind { Empty, Fault, FaultsOff, Unplug, Replug, Quit, Invalid };
+    Kind kind = Kind::Empty;
+    std::string name;  // Fault: the option name without dashes
+    std::int64_t value = 0;
+    std::string error;  // Invalid: why
+};
+
+// One line of stdin: "fault NAME VALUE", "faults off", "unplug", "replug", "quit".
+ControlLine ParseControl(std::string_view line);
+
+}  // namespace devsim

@@ -1,0 +1,123 @@
+#include "Faults.h"
+
+#include "Device.h"
+
+namespace devsim {
+
+bool FaultPlan::Counter::Hit() {
+    if (every <= 0) return false;
+    return ++seen % every == 0;
+}
+
+FaultPlan::FaultPlan(FaultSettings settings) : settings_(settings) { Load(); }
+
+void FaultPlan::Load() {
+    noReply_ = {settings_.noReplyEvery, 0};
+    error_ = {settings_.errorEvery, 0};
+    garbage_ = {settings_.garbageEvery, 0};
+    junk_ = {settings_.junkEvery, 0};
+    noEol_ = {settings_.noEolEvery, 0};
+    sinceUnplugSet_ = 0;
+}
+
+bool FaultPlan::Set(std::string_view name, std::int64_t value) {
+    if (value < 0 || value > 100'000'000) return false;
+    const int v = static_cast<int>(value);
+    if (name == "no-reply-every") {
+        settings_.noReplyEvery = v, noReply_ = {v, 0};
+    } else if (name == "error-every") {
+        settings_.errorEvery = v, error_ = {v, 0};
+    } else if (name == "garbage-every") {
+        settings_.garbageEvery = v, garbage_ = {v, 0};
+    } else if (name == "junk-every") {
+        settings_.junkEvery = v, junk_ = {v, 0};
+    } else if (name == "no-eol-every") {
+        settings_.noEolEvery = v, noEol_ = {v, 0};
+    } else if (name == "split") {
+        settings_.split = v;
+    } else if (name == "delay-ms") {
+        settings_.delayMs = v;
+    } else if (name == "silent") {
+        settings_.silent = v != 0;
+    } else if (name == "unplug-after") {
+        settings_.unplugAfter = v, sinceUnplugSet_ = 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void FaultPlan::AllOff() {
+    settings_ = {};
+    Load();
+    unplugDue_ = false;
+}
+
+FaultDecision FaultPlan::Next() {
+    FaultDecision decision;
+    // Every counter sees every command, so "every Nth" means the Nth command
+    // since the fault was set, whatever the other faults do.
+    const bool noReply = noReply_.Hit(), error = error_.Hit();
+    decision.garbage = garbage_.Hit();
+    decision.junk = junk_.Hit();
+    decision.noEol = noEol_.Hit();
+    if (settings_.unplugAfter > 0 && ++sinceUnplugSet_ >= settings_.unplugAfter) {
+        unplugDue_ = true;
+        settings_.unplugAfter = 0;
+        sinceUnplugSet_ = 0;
+    }
+    if (settings_.silent || noReply) {
+        decision.execute = decision.answer = false;
+    } else if (error) {
+        decision.execute = false;
+        decision.error = true;
+    }
+    return decision;
+}
+
+bool FaultPlan::UnplugDue() {
+    const bool due = unplugDue_;
+    unplugDue_ = false;
+    return due;
+}
+
+std::string GarbageLine(std::mt19937& random) {
+    static constexpr char kChars[] = "0123456789abcdefghijklmnopqrstuvwxyz#$%&*+-/=?@^_~ ";
+    std::uniform_int_distribution<int> length(8, 24), pick(0, sizeof kChars - 2);
+    std::string line;
+    for (int i = length(random); i > 0; --i) line += kChars[pick(random)];
+    return line + "\r\n";
+}
+
+std::string JunkBytes(std::mt19937& random) {
+    std::uniform_int_distribution<int> length(1, 8), byte(0, 255);
+    std::string junk;
+    for (int i = length(random); i > 0;) {
+        const int b = byte(random);
+        if (b == '\r' || b == '\n') continue;
+        junk += static_cast<char>(b);
+        --i;
+    }
+    return junk;
+}
+
+std::vector<Piece> ShapeReply(std::string reply, const FaultDecision& decision, const FaultSettings& settings,
+                              std::int64_t nowMs, std::mt19937& random) {
+    if (!decision.answer) return {};
+    if (decision.error) reply = std::string(kUnknownCommand);
+    if (decision.noEol && reply.size() >= 2 && reply.ends_with("\r\n")) reply.resize(reply.size() - 2);
+    if (decision.junk) reply = JunkBytes(random) + reply;
+    if (decision.garbage) reply = GarbageLine(random) + reply;
+    std::vector<Piece> pieces;
+    const std::int64_t start = nowMs + settings.delayMs;
+    if (settings.split <= 0 || reply.size() <= static_cast<std::size_t>(settings.split)) {
+        if (!reply.empty()) pieces.push_back({reply, start});
+        return pieces;
+    }
+    std::int64_t due = start;
+    for (std::size_t at = 0; at < reply.size(); at += settings.split, due += kSplitPauseMs)
+        pieces.push_back({reply.substr(at, settings.split), due});
+    return pieces;
+}
+
+}  // namespace devsim

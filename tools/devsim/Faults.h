@@ -1,0 +1,83 @@
+#pragma once
+// Line faults of the simulated box: ignored commands, error replies, noise
+// before a reply, a missing line end, replies in pieces, late replies and a
+// pulled adapter. All of them can be combined and changed while it runs.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace devsim {
+
+struct FaultSettings {
+    int noReplyEvery = 0;  // ignore every Nth command (neither done nor answered)
+    int errorEvery = 0;    // refuse every Nth command with an error reply
+    int garbageEvery = 0;  // a line of printable noise before every Nth reply
+    int junkEvery = 0;     // a few binary bytes in front of every Nth reply
+    int noEolEvery = 0;    // every Nth reply without its final CR LF
+    int split = 0;         // replies written in pieces of this many bytes
+    int delayMs = 0;       // every reply starts this late
+    int unplugAfter = 0;   // the adapter is pulled after this many commands (once)
+    bool silent = false;   // nothing is done and nothing answered
+};
+
+inline constexpr int kSplitPauseMs = 5;  // between two pieces of a split reply
+
+// What happens to one received command.
+struct FaultDecision {
+    bool execute = true;  // the box acts on the command
+    bool answer = true;   // and something goes back on the line
+    bool error = false;   // the error reply instead of the real one
+    bool garbage = false;
+    bool junk = false;
+    bool noEol = false;
+};
+
+class FaultPlan {
+public:
+    explicit FaultPlan(FaultSettings settings = {});
+
+    // Sets one fault by its option name without dashes ("no-reply-every",
+    // "silent" ...); a value of 0 turns it off. False for an unknown name or a
+    // negative value. Every count starts again from the next command.
+    bool Set(std::string_view name, std::int64_t value);
+    void AllOff();
+    const FaultSettings& Settings() const { return settings_; }
+
+    // Counts one received command and tells what happens to it.
+    FaultDecision Next();
+    // True once, right after the command that reaches the unplug count.
+    bool UnplugDue();
+
+private:
+    struct Counter {
+        int every = 0;
+        int seen = 0;
+        bool Hit();
+    };
+    void Load();
+
+    FaultSettings settings_;
+    Counter noReply_, error_, garbage_, junk_, noEol_;
+    int sinceUnplugSet_ = 0;
+    bool unplugDue_ = false;
+};
+
+// One piece of bytes to write, not before `dueMs`.
+struct Piece {
+    std::string bytes;
+    std::int64_t dueMs = 0;
+};
+
+// Turns a reply into the pieces that go on the line at `nowMs`.
+std::vector<Piece> ShapeReply(std::string reply, const FaultDecision& decision, const FaultSettings& settings,
+                              std::int64_t nowMs, std::mt19937& random);
+
+// The noise of the garbage fault: printable, never holding "OK", "ERROR" or
+// "TIMEOUT" (no capital letters), ended by CR LF.
+std::string GarbageLine(std::mt19937& random);
+// The bytes of the junk fault: 1 to 8 bytes of any value but CR and LF.
+std::string JunkBytes(std::mt19937& random);
+
+}  // namespace devsim
