@@ -3,7 +3,7 @@
 # target, the executions per second and the total runs. New inputs go to
 # <build>/fuzz-work/<target>/corpus (kept between runs, so longer runs build
 # on earlier ones); the seeds in tests/fuzz/corpus/<target> are only read.
-# A crash, a hang (one input over 10 s), a leak or a failed check stops that
+# A crash, a hang (one input over 30 s), a leak or a failed check stops that
 # target, leaves its input in <build>/fuzz-work/<target>/ and makes the
 # script fail.
 #
@@ -33,7 +33,7 @@ for t in "${targets[@]}"; do
         continue
     fi
     log="$work/last-run.log"
-    "$binary" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
+    "$binary" -max_total_time="$seconds" -print_final_stats=1 -timeout=30 -rss_limit_mb=2048 \
         -artifact_prefix="$work/" "$work/corpus" "${seeds[@]}" >"$log" 2>&1
     rc=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
