@@ -5,7 +5,9 @@
 #include "app/frmAbout.h"
 #include "app/frmLanguage.h"
 #include "app/frmSplash.h"
+#include "dialogs/frmChannel.h"
 #include "main/frmMain.h"
+#include "model/Requests.h"
 #include "model/Settings.h"
 
 namespace app {
@@ -16,6 +18,7 @@ struct Windows {
     std::unique_ptr<frmSplash> splash;
     std::unique_ptr<frmAbout> about;
     std::unique_ptr<frmLanguage> language;
+    std::unique_ptr<frmChannel> channel;
     std::unique_ptr<frmMain> main;
 };
 
@@ -47,6 +50,11 @@ frmSplash* SplashForm() { return W().splash.get(); }
 frmAbout* AboutForm() { return W().about.get(); }
 frmLanguage* LanguageForm() { return W().language.get(); }
 
+frmChannel& ChannelForm() {
+    if (!W().channel) W().channel = std::make_unique<frmChannel>();
+    return *W().channel;
+}
+
 void RunWindowStartUp() {
     using namespace model;
     // The splash fades in and stays up while the windows are created and
@@ -60,7 +68,15 @@ void RunWindowStartUp() {
 
     W().about = std::make_unique<frmAbout>();
     W().language = std::make_unique<frmLanguage>();
-    MainForm();
+    ChannelForm();
+    frmMain& main = MainForm();
+
+    // The scheduler's timer runs from here on, but cannot tick before
+    // start-up has returned to the message loop. The probe takes the
+    // highest-numbered port on which the device answered.
+    main.Link->Start();
+    main.Link->ProbePorts();
+    ComPort = ComPortFound;
 
     if (W().splash) W().splash->hide();
 
@@ -76,6 +92,7 @@ void UnloadForms() {
     Unload(W().splash);
     Unload(W().about);
     Unload(W().language);
+    Unload(W().channel);
     Unload(W().main);
 }
 

@@ -2,6 +2,7 @@
 // The program's windows: created once at start-up, hidden between uses, and
 // unloaded only by the shutdown.
 class frmAbout;
+class frmChannel;
 class frmLanguage;
 class frmMain;
 class frmSplash;
@@ -24,5 +25,9 @@ void UnloadForms();
 frmSplash* SplashForm();
 frmAbout* AboutForm();
 frmLanguage* LanguageForm();
+
+// The channel-number dialog of the service trees, created (hidden) on first
+// use and by start-up in its place in the order.
+frmChannel& ChannelForm();
 
 }  // namespace app

@@ -130,6 +130,9 @@ bool Accepted(const QString& reply) { return !reply.isEmpty() && !reply.contains
 }  // namespace
 
 Scheduler::Scheduler(LinkHost& host, QObject* parent) : QObject(parent), host_(host) {
+    // The tick paces the whole scan: a coarse timer would drift late by up
+    // to a twentieth of each period.
+    TimerSerial.setTimerType(Qt::PreciseTimer);
     connect(&TimerSerial, &QTimer::timeout, this, &Scheduler::TimerSerial_Timer);
     connect(&TimerReset, &QTimer::timeout, this, &Scheduler::TimerReset_Timer);
     connect(&RS232, &platform::SerialControl::OnComm, this, &Scheduler::RS232_OnComm);

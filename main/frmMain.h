@@ -8,6 +8,11 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "link/Scheduler.h"
+#include "main/frmMainLink.h"
 #include <QWindow>
 
 #include "platform/ImageList.h"
@@ -22,6 +27,7 @@ class QPushButton;
 namespace platform {
 class KeyedStatusBar;
 class KeyedTree;
+class KeyedTreeNode;
 class LedBar;
 class LedRound;
 class SevenSegment;
@@ -81,9 +87,21 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
+    // Device link: the scheduler owns the serial control RS232, its tick
+    // TimerSerial and the reply time-out TimerReset; the window lends it its
+    // controls through the adapter.
+    std::unique_ptr<MainLinkHost> LinkAdapter;
+    std::unique_ptr<devlink::Scheduler> Link;
+    QTimer& TimerSerial;
+    QTimer& TimerReset;
+    platform::SerialControl& RS232;
+    int ShownLinkPhase = 0;  // picture now in the "Status" panel
+    // Until the service trees take these over, the link reaches the list
+    // parsers through them.
+    std::function<int(QString&, std::int16_t&)> ListTunerParser;
+    std::function<int(QString&, std::int16_t&)> ListChannelParser;
+
     // Controls without a face.
-    QTimer TimerSerial;            // command scheduler tick
-    QTimer TimerReset;             // reply time-out
     QTimer TimerRefresh;           // 200 ms status display
     QTimer TimerCam;               // 1000 ms Common Interface menu upkeep
     platform::ImageList IconList;  // 22 pictures, numbered from 1
@@ -166,6 +184,177 @@ public:
     void TimerReset_Timer();
     void TimerRefresh_Timer();
     void TimerCam_Timer();
+
+    // ---- Service trees, commands and CI menu ----------------------------
+    // The list parsers that the scheduler calls with a complete reply of
+    // "GETLISTTUNER" / "GETLISTCHANNEL" for a side. Result: 0 applied, 1 a
+    // time-out or a parse that failed part-way, 2 an error or empty reply,
+    // else the device's error code (the number after "ERROR").
+    int ParseListTuner(QString& buffer, std::int16_t& side);
+    int ParseListChannel(QString& buffer, std::int16_t& side);
+
+    // 1-based position of the first node whose key equals sNodKey in any
+    // letter case; 0 when there is none.
+    int FindNode(const platform::KeyedTree& Nodes, const QString& sNodKey) const;
+
+    // The root texts of the trees as the device's tuning reads now; the
+    // display rewrites the roots with these when it redraws a side.
+    QString InputRootText(int side) const;
+    QString OutputRootText(int side) const;
+    // The output tree that shows the services of an input side: its own on a
+    // remultiplexer, else the one shared tree 0.
+    static int OutputSideOf(int inputSide);
+
+    // Tree events; Index is the side of the tree.
+    void TreeViewInput_Collapse(int Index, platform::KeyedTreeNode* Node);
+    void TreeViewInput_NodeClick(int Index, platform::KeyedTreeNode* Node);
+    void TreeViewInput_MouseUp(int Index, Qt::MouseButton Button);
+    void TreeViewInput_DblClick(int Index, platform::KeyedTreeNode* Node);
+    void TreeViewOutput_Collapse(int Index, platform::KeyedTreeNode* Node);
+    void TreeViewOutput_MouseUp(int Index, Qt::MouseButton Button, const QPoint& Pos);
+    void TreeViewOutput_DblClick(int Index, platform::KeyedTreeNode* Node);
+
+    // The channel-number dialog for the service held in the output selection
+    // of ServiceSelection(list), a service of input `service`. True when the
+    // operator accepted it; channel and decrypt then hold the choice.
+    bool AskChannel(int list, int service, std::int16_t& channel, std::uint8_t& decrypt);
+
+    // Menu and button handlers. The Language, Splash and Advanced items of
+    // the Config menu have their check mark toggled by the menu itself; the
+    // handlers take the setting from the mark. Add Service and the two
+    // removals send only a service that is selected (never the root or an
+    // information node); without one they do nothing.
+    void cmdExit_Click();
+    void cmdRefresh_Click();
+    void cmdLanguageSelect_Click();
+    void cmdSplash_Click();
+    void cmdReset_Click();
+    void cmdAdvanced_Click();
+    void cmdMode_Click(int Index);
+    void cmdCamModeNormal_Click();
+    void cmdCamModeReset_Click();
+    void cmdHelp_Click();
+    void cmdAbout_Click();
+    void cmdAddService_Click(int Index);
+    void cmdRemoveService_Click(int Index);
+    void cmdRemoveAllService_Click(int Index);
+    void cmbServiceCA_Click(int Index);
+    void cmbServiceType_Click(int Index);
+
+    // What a list line's type code tells: the node picture, whether the
+    // service is scrambled, and its kind as the cmbServiceType positions
+    // count it (1 video, 2 radio, 3 data).
+    struct ServiceKind {
+        int Picture;
+        bool Scrambled;
+        int Kind;
+    };
+    static ServiceKind ServiceTypeOf(const QString& code);
+    // A key that names a service ("S", a side digit and an id), as opposed
+    // to the root, an information node or nothing.
+    static bool IsServiceKey(const QString& key);
+    // The service id of a service key: what follows "S" and the side digit.
+    static QString ServiceIdOf(const QString& key);
+
+private:
+    void ConnectTreesAndCommands();
+    // One tick of the CI menu upkeep (TimerCam): the menu by CiType, its
+    // entries by the versions, the CAM mode marks, the CA list re-arm.
+    void CamMenuUpkeep();
+    static QString LanguageText(int number);
+    // A selection record holds a service when its picture is a number other
+    // than 0 and its key names a service and its text is not empty.
+    static bool HoldsService(const QString& key, const QString& image, const QString& text);
+    // Makes the root of an emptied tree, open and scrolled into view; no
+    // root (nullptr) for an empty text, the text of an unknown device type.
+    static platform::KeyedTreeNode* AddTreeRoot(platform::KeyedTree& tree, const QString& text, int picture);
+    // How a list reply reads. Apply: `lines` holds the header and the
+    // service lines and `count` the number of services announced.
+    // DeviceError: the reply begins with "ERROR". Done: nothing to apply, the
+    // parser returns `result`.
+    enum class ListReading { Apply, DeviceError, Done };
+    static ListReading ReadListReply(const QString& buffer, QStringList& lines, int& count, int& result);
+    // The parser's result for a reply that begins with "ERROR": the device's
+    // code, 1 when there is no number, 2 for a code of 0 (which would read as
+    // a list applied).
+    static int DeviceErrorResult(const QString& reply);
+    void ShowStatus(const QString& text);
+    // Keeps the Remove All button of output `side` in step with its tree.
+    void UpdateRemoveAll(int side);
+    // Empties the input selection of a side; Add Service has nothing to add.
+    void EmptyInputSelection(int side);
+    platform::KeyedTreeNode* AddInputRoot(int side);
+    // Empties the output selection of ServiceSelection(record); a removal
+    // still waiting for the scheduler keeps the key it will send.
+    void EmptyOutputSelection(int record);
+    void PaintTree(platform::KeyedTree& tree, bool highlightSelection);
+    bool ApplyDialogVisible() const;
+    void FocusAfterList();
+
+    // -1 when the last button released over input tree `side` was the left one.
+    std::int16_t LeftClickInput[2] = {0, 0};
+
+public:
+    // ---- end of service trees, commands and CI menu ---------------------
+
+    // Status display -----------------------------------------------------------------------------
+    // What the 200 ms tick shows: the caption, the input and output panels and
+    // the version-gated menus with the network and transport identifiers.
+    // Texts of values are rewritten when their side's redraw flag is raised;
+    // meters, lamps, counters and bit rates on every tick.
+
+    // The tables of choice texts the panels show; a code a table does not
+    // list reads as text 89 ("None").
+    enum class Choice {
+        Bandwidth,                 // 8, 7, 6, 5 MHz
+        CodeRate,                  // 1/2 .. 7/8
+        TerrestrialConstellation,  // QPSK, 16QAM, 64QAM
+        TransmissionMode,          // 2K, 8K, 4K
+        GuardInterval,             // 1/32 .. 1/4
+        CableConstellation,        // 16QAM .. 256QAM
+        CableRolloff,              // 0.12, 0.15, 0.18
+        SatelliteRolloff           // 0.20, 0.25, 0.35
+    };
+    static QString ChoiceText(Choice table, int code);
+    // "Enabled" for a non-zero flag, "Disabled" for zero, in the current language.
+    static QString OnOffText(int flag);
+    // At least one integer digit and exactly `decimals` decimals, with the
+    // system's decimal separator and no digit grouping.
+    static QString FixedText(double value, int decimals);
+    // MHz with three decimals: 474 reads 474.000.
+    static QString FrequencyText(float MHz);
+    // bit/s as Mbps with three decimals: 38015000 reads "38.015 Mbps".
+    static QString BitrateText(std::int32_t bitsPerSecond);
+    // "[name] 474.000 MHz", or "474.000 MHz" without a channel name.
+    static QString ChannelText(const QString& name, float MHz);
+    // The window caption for the device model and the settings as they stand.
+    static QString WindowCaption();
+
+    // Steps of the TimerRefresh tick, which runs them in this order: caption,
+    // input A, input B, output A, version gates of side A, output B, side B.
+    void RefreshCaption();
+    void RefreshInputPanel(int side);
+    void RefreshOutputPanel(int side);
+    void RefreshVersionMenus(int side);
+    // Forgets what the device last reported: read-back values, version texts,
+    // the mode word and working mode in the model; the value labels, the
+    // identifier labels and the four service trees on screen. Keeps requested
+    // values, catalogue choices, ASI and DVB-S values, NIT, CAM and types.
+    // Cheap when there is nothing left to clear: the link calls it on every
+    // tick while the port is closed.
+    void ResetDeviceData();
+    // The scales, sections and colours the instruments are designed with; the
+    // first tick applies them when nobody did before.
+    void SetInstrumentDesign();
+
+    // The rolloff a code of CableRolloff or SatelliteRolloff stands for;
+    // false for a code outside its table.
+    static bool RolloffValue(Choice table, int code, float& rolloff);
+
+private:
+    bool instrumentDesignDone_ = false;
+    bool modeMenuRedrawAtTick_ = false;  // RedrawModeMenu as it stood when the tick began
+    // End of the status display --------------------------------------------------------------------
 
 protected:
     void showEvent(QShowEvent* event) override;

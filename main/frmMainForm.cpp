@@ -41,6 +41,7 @@ void frmMain::Form_Load() {
     // No port yet: the scheduler idles until the Serial menu opens one.
     model::LinkPhase = 1;
     model::SerialState = model::SerialNoPort;
+    LinkAdapter->SetLinkPicture(model::LinkPhase);
     TimerRefresh.stop();
     TimerCam.stop();
 
@@ -51,6 +52,10 @@ void frmMain::Form_Load() {
         model::ServiceAddLcn[side] = 0;
         model::ServiceAddWithLcn[side] = model::False;
     }
+
+    // The instruments' scales and colours, so they look right before the
+    // first display tick.
+    SetInstrumentDesign();
 
     RefreshLanguage();
     // Withdraws the reads that RefreshLanguage raised; its redraw flags stay.
@@ -140,7 +145,21 @@ void frmMain::TableInput_Click(int /*PreviousTab*/) {
     if (model::IsRemultiplexer()) TableOutput->SetTab(TableInput->Tab());
 }
 
-void frmMain::TimerSerial_Timer() {}
-void frmMain::TimerReset_Timer() {}
-void frmMain::TimerRefresh_Timer() {}
-void frmMain::TimerCam_Timer() {}
+void frmMain::TimerSerial_Timer() { Link->TimerSerial_Timer(); }
+void frmMain::TimerReset_Timer() { Link->TimerReset_Timer(); }
+// The status display: the caption, both input panels, then each output
+// panel followed by the version gates of its side. It never stops early, so
+// the window is repainted with every control of the tick in step.
+void frmMain::TimerRefresh_Timer() {
+    if (!instrumentDesignDone_) SetInstrumentDesign();
+    // The side-B gate acts on the Mode menu redraw as it was before side A took it.
+    modeMenuRedrawAtTick_ = model::IsRaised(model::RedrawModeMenu);
+    RefreshCaption();
+    RefreshInputPanel(0);
+    RefreshInputPanel(1);
+    RefreshOutputPanel(0);
+    RefreshVersionMenus(0);
+    RefreshOutputPanel(1);
+    RefreshVersionMenus(1);
+}
+void frmMain::TimerCam_Timer() { CamMenuUpkeep(); }

@@ -119,13 +119,20 @@ QFont WindowFont() {
 
 }  // namespace
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent),
+      LinkAdapter(std::make_unique<MainLinkHost>(*this)),
+      Link(std::make_unique<devlink::Scheduler>(*LinkAdapter)),
+      TimerSerial(Link->TimerSerial),
+      TimerReset(Link->TimerReset),
+      RS232(Link->RS232) {
     BuildWindow();
     BuildMenus();
     BuildStatusBar();
     ConnectEvents();
     WatchActivation();
     Form_Load();
+    ConnectTreesAndCommands();
 }
 
 frmMain::~frmMain() = default;
@@ -285,8 +292,6 @@ void frmMain::BuildStatusBar() {
 void frmMain::ConnectEvents() {
     connect(TableInput, &platform::TabSet::Click, this, &frmMain::TableInput_Click);
     connect(TableOutput, &platform::TabSet::Click, this, &frmMain::TableOutput_Click);
-    connect(&TimerSerial, &QTimer::timeout, this, &frmMain::TimerSerial_Timer);
-    connect(&TimerReset, &QTimer::timeout, this, &frmMain::TimerReset_Timer);
     connect(&TimerRefresh, &QTimer::timeout, this, &frmMain::TimerRefresh_Timer);
     connect(&TimerCam, &QTimer::timeout, this, &frmMain::TimerCam_Timer);
 }

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "common/Devsim.h"
 #include "common/LinkHostFake.h"
 #include "link/Parsers.h"
 #include "link/Scheduler.h"
@@ -27,67 +28,9 @@ using testsupport::LinkHostFake;
 
 namespace {
 
-constexpr int kDeadlineMs = 20000;
-
-// Runs the event loop until the condition holds or the deadline passes. The
-// loop runs freely, so the scheduler ticks at its own pace meanwhile.
-template <typename Condition>
-bool WaitFor(Condition condition, int milliseconds = kDeadlineMs) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) return condition();
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-// One simulated box: its pty is kept behind a symbolic link, which the
-// program opens as COM<n>, and every command it receives goes to its log.
-class Devsim {
-public:
-    Devsim(const QTemporaryDir& dir, int com, const QStringList& identity) : com_(com) {
-        link_ = dir.filePath(QStringLiteral("com%1").arg(com));
-        log_ = dir.filePath(QStringLiteral("com%1.log").arg(com));
-        process_.setProgram(QStringLiteral(DEVSIM_PATH));
-        process_.setArguments(QStringList{"--link", link_, "--log", log_} + identity);
-        process_.start();
-        process_.waitForStarted(kDeadlineMs);
-        // The first line on stdout is the pty: the box is plugged in.
-        while (!process_.canReadLine() && process_.waitForReadyRead(kDeadlineMs)) {
-        }
-        ptyPath_ = QString::fromLatin1(process_.readLine()).trimmed();
-        qputenv(QStringLiteral("CONFIGURATOR_COM%1").arg(com).toLatin1(), link_.toLatin1());
-    }
-    ~Devsim() {
-        Control("quit");
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-        qunsetenv(QStringLiteral("CONFIGURATOR_COM%1").arg(com_).toLatin1());
-    }
-    bool Started() const { return !ptyPath_.isEmpty(); }
-    void Control(const QByteArray& line) {
-        process_.write(line + "\n");
-        process_.waitForBytesWritten(5000);
-    }
-    // The commands the box received, one a line.
-    QStringList Log() const {
-        QFile file(log_);
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        QStringList lines = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
-        for (QString& line : lines) line = line.trimmed();
-        return lines;
-    }
-    QStringList LogFrom(int first) const { return Log().mid(first); }
-
-private:
-    int com_;
-    QString link_, log_, ptyPath_;
-    QProcess process_;
-};
+using testsupport::Devsim;
+using testsupport::WaitFor;
+using testsupport::kDeadlineMs;
 
 class LinkDeviceTest : public ::testing::Test {
 protected:

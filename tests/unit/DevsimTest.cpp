@@ -489,7 +489,7 @@ TEST(DevsimServices, EditsAnswerWithTheDeviceErrorCodes) {
 }
 
 TEST(DevsimServices, SideDigitsOfServiceEditsOnATwoInputBox) {
-    Device device(Dual("SAT", "DTT"));
+    Device device(Dual("SAT", "DTT", "REMULTIPLEXER"));
     EXPECT_EQ(device.Answer("SERVICEADD 1, 2001, 4, 0", 0), kOk);
     EXPECT_EQ(device.Answer("SERVICEADD 1, 1001, 4, 0", 0), "ERROR 63\r\n");  // 1001 is on input A
     EXPECT_EQ(device.Answer("SERVICEADD 2, 2001, 4, 0", 0), "ERROR 17\r\n");
@@ -512,13 +512,22 @@ TEST(DevsimServices, OutputListLinesHaveTheFieldsOfTheBoxKind) {
     };
     DeviceSettings free;
     free.ci = "FREE";
+    free.mode = "REMULTIPLEXER";
+    DeviceSettings remux;
+    remux.mode = "REMULTIPLEXER";
     DeviceSettings twin = Dual("SAT", "SAT", "MULTIPLEXER");
     const Case cases[] = {
-        {DeviceSettings{},
+        // Only a remultiplexer sends the short per-input form.
+        {remux,
          {"SERVICEADD 1004, 5, 1"},
          "GETLISTCHANNEL",
          "OK 1\r\n1004, t, Channel Two HD, 5, 1\r\n"},
         {free, {"SERVICEADD 1007, 0"}, "GETLISTCHANNEL", "OK 1\r\n1007, R, Radio Classic, 0\r\n"},
+        // A box that names no mode word has one shared output list.
+        {DeviceSettings{},
+         {"SERVICEADD 1004, 5, 1"},
+         "GETLISTCHANNEL",
+         "OK 1\r\n1004, t, Channel Two HD, 5, 1, 0, 0, 0\r\n"},
         // One output fed by both inputs: source side, new-id flag and new id.
         {twin,
          {"SERVICEADD 0, 1028, 3, 0", "SERVICEADD 1, 2019, 0, 1", "SERVICEADD 1, 1028, 9, 0"},

@@ -9,6 +9,8 @@
 #include "app/StartUp.h"
 #include "app/frmLanguage.h"
 #include "app/frmSplash.h"
+#include "main/frmMain.h"
+#include <QToolButton>
 #include "common/TestSupport.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -131,6 +133,13 @@ TEST_F(StartUpTest, SplashWhenNotZeroAndWizardOnlyForExactlyOne) {
         }
         ASSERT_NE(app::LanguageForm(), nullptr);
         EXPECT_EQ(app::LanguageForm()->isVisible(), c.wizardShown) << c.languageselect;
+        EXPECT_EQ(app::MainForm().isVisible(), !c.wizardShown);
+        if (c.wizardShown) {
+            // Apply leads on to the main window.
+            app::LanguageForm()->cmdApply->click();
+            EXPECT_FALSE(app::LanguageForm()->isVisible());
+            EXPECT_TRUE(app::MainForm().isVisible());
+        }
         app::UnloadForms();
         app::ResetShutdownState();
         app::SetQuitHandler([this] { ++quits; });

@@ -100,6 +100,10 @@ Device::Device(DeviceSettings settings, std::int64_t nowMs) : settings_(std::mov
 
 bool Device::SharedOutput() const { return !modeWord_.empty() && modeWord_ != "REMULTIPLEXER"; }
 
+// Only a remultiplexer keeps one output list per input; a box that names no
+// mode word has one output list fed by its inputs, in the shared form.
+bool Device::SharedOutputList() const { return modeWord_ != "REMULTIPLEXER"; }
+
 std::string Device::ErrorReply(int code) { return "ERROR " + std::to_string(code) + std::string(kEol); }
 
 std::string Device::Answer(std::string_view line, std::int64_t nowMs) {
@@ -451,7 +455,7 @@ std::int64_t Device::OutputCapacityBitrate() const {
 }
 
 std::vector<Device::OnOutput> Device::OutputList(int side) const {
-    if (SharedOutput()) return onOutput_;
+    if (SharedOutputList()) return onOutput_;
     std::vector<OnOutput> list;
     for (const auto& entry : onOutput_)
         if (entry.source == side) list.push_back(entry);
@@ -479,7 +483,7 @@ std::string Device::GetListChannel(const std::vector<std::string>& values) const
         std::vector<std::string> fields = {Num(entry.id), service ? service->type : "D",
                                            service ? service->name : ""};
         fields.push_back(Num(entry.lcn));
-        if (SharedOutput()) {
+        if (SharedOutputList()) {
             // Both inputs share one output: a service id that an earlier line
             // already carries goes out under a new id.
             int newId = 0;

@@ -69,6 +69,7 @@ public:
 
     bool DualInput() const { return inputs_[1].kind != InputKind::None; }
     bool SharedOutput() const;  // one output list fed by both inputs
+    bool SharedOutputList() const;  // output lists in the shared form
     const DeviceSettings& Settings() const { return settings_; }
     std::string ModeWord() const { return modeWord_; }
 

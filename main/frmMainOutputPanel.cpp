@@ -1,0 +1,127 @@
+// The output panels: the modulator settings of a DVB-T, DVB-C or DVB-S output
+// when the side's redraw flag is raised; FIFO levels, lock and overflow
+// lamps, bit rates and the overflow counter on every tick.
+#include <QLabel>
+
+#include "app/LanguageTexts.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+#include "platform/LedBar.h"
+#include "platform/LedRound.h"
+#include "platform/SevenSegment.h"
+
+namespace {
+
+QString Text(int number) { return app::GetLanguageString(model::LanguageCode, number); }
+
+enum class OutputKind { None, Dvbt, Dvbc, Dvbs };
+
+OutputKind KindOfOutput(int side) {
+    if (model::IsDvbtOutput(side)) return OutputKind::Dvbt;
+    if (model::IsDvbcOutput(side)) return OutputKind::Dvbc;
+    if (model::IsDvbsOutput(side)) return OutputKind::Dvbs;
+    return OutputKind::None;
+}
+
+// What "STATUS" reports for the output, from the part of the record that
+// the output's kind fills.
+struct OutputStatus {
+    int locked;
+    int overflow;
+    std::int16_t fifoAverage;
+    std::int16_t fifoMax;
+    std::int32_t bitrate;
+};
+
+OutputStatus StatusOf(const model::OutputRecord& out, OutputKind kind) {
+    switch (kind) {
+        case OutputKind::Dvbc:
+            return {out.DvbcLocked, out.DvbcOverflow, out.DvbcFifoAverage, out.DvbcFifoMax, out.DvbcBitrate};
+        case OutputKind::Dvbs:
+            return {out.DvbsLocked, out.DvbsOverflow, out.DvbsFifoAverage, out.DvbsFifoMax, out.DvbsBitrate};
+        default:
+            return {out.DvbtLocked, out.DvbtOverflow, out.DvbtFifoAverage, out.DvbtFifoMax, out.DvbtBitrate};
+    }
+}
+
+// The band the channel occupies: the symbol rate widened by the roll-off.
+// The roll-off enters as the single-precision number the table holds, so
+// 3700 Ksym/s at 0.35 gives 4.99 MHz. A roll-off code outside its table has
+// no band; the label then says so instead of showing a made-up figure.
+QString OccupiedBandText(frmMain::Choice table, int rolloffCode, std::int16_t symbolRate) {
+    float rolloff = 0;
+    if (!frmMain::RolloffValue(table, rolloffCode, rolloff)) return Text(89);
+    const double band = (static_cast<double>(rolloff) + 1) * symbolRate / 1000;
+    return frmMain::FixedText(band, 2) + " MHz";
+}
+
+void RedrawDvbt(QLabel* const (&label)[8], const model::OutputRecord& out) {
+    using Choice = frmMain::Choice;
+    label[0]->setText(frmMain::ChannelText(out.DvbtChannelName, out.DvbtFrequency));
+    label[1]->setText(frmMain::ChoiceText(Choice::Bandwidth, out.DvbtBand));
+    label[2]->setText(frmMain::ChoiceText(Choice::CodeRate, out.DvbtFec));
+    label[5]->setText(frmMain::ChoiceText(Choice::TerrestrialConstellation, out.DvbtMapping));
+    label[3]->setText(frmMain::ChoiceText(Choice::TransmissionMode, out.DvbtMode));
+    label[6]->setText(frmMain::ChoiceText(Choice::GuardInterval, out.DvbtGuard));
+    label[7]->setText(frmMain::OnOffText(out.DvbtInDepth));
+    label[4]->setText(out.DvbtCellIdStatus != 0 ? Text(61) + " - " + QString::number(out.DvbtCellIdValue)
+                                                : Text(77));
+}
+
+// DVB-C and DVB-S show five values; rows 6 to 8 are not theirs and keep
+// whatever they show.
+void RedrawCableOrSatellite(QLabel* const (&label)[8], const QString& name, float frequency,
+                            const QString& second, frmMain::Choice rolloffTable, int rolloffCode,
+                            std::int16_t symbolRate) {
+    label[0]->setText(frmMain::ChannelText(name, frequency));
+    label[1]->setText(second);
+    label[2]->setText(frmMain::ChoiceText(rolloffTable, rolloffCode));
+    label[3]->setText(QString::number(symbolRate) + " Ksym/s");
+    label[4]->setText(OccupiedBandText(rolloffTable, rolloffCode, symbolRate));
+}
+
+}  // namespace
+
+void frmMain::RefreshOutputPanel(int side) {
+    const OutputKind kind = KindOfOutput(side);
+    OutputPanelControls& panel = OutputPanel[side];
+    const model::OutputRecord& out = model::OutputData[side];
+
+    if (model::IsRaised(model::RedrawOutput[side])) {
+        model::RedrawOutput[side] = model::False;
+        switch (kind) {
+            case OutputKind::Dvbt:
+                RedrawDvbt(panel.lblModulator, out);
+                break;
+            case OutputKind::Dvbc:
+                RedrawCableOrSatellite(panel.lblModulator, out.DvbcChannelName, out.DvbcFrequency,
+                                       ChoiceText(Choice::CableConstellation, out.DvbcMapping),
+                                       Choice::CableRolloff, out.DvbcRolloff, out.DvbcSymbolRate);
+                break;
+            case OutputKind::Dvbs:
+                RedrawCableOrSatellite(panel.lblModulator, out.DvbsChannelName, out.DvbsFrequency,
+                                       ChoiceText(Choice::CodeRate, out.DvbsFec), Choice::SatelliteRolloff,
+                                       out.DvbsRolloff, out.DvbsSymbolRate);
+                break;
+            case OutputKind::None:
+                break;
+        }
+    }
+
+    const OutputStatus status = StatusOf(out, kind);
+    if (kind != OutputKind::None) {
+        panel.ledFifoLevelMed->SetPosition(status.fifoAverage);
+        panel.ledFifoLevelMax->SetPosition(status.fifoMax);
+        panel.ledChannelLocked->SetActive(status.locked != 0);
+        panel.ledChannelOverflow->SetActive(status.overflow != 0);
+    }
+
+    // Bit rates are only trusted from a good exchange; otherwise the last ones stay.
+    if (model::LinkPhase == 5) {
+        panel.lblInputBitrateRemux->setText(BitrateText(model::ServiceSelection[side].RemuxBitrate));
+        if (kind != OutputKind::None) panel.lblInputBitrateOutput->setText(BitrateText(status.bitrate));
+    }
+    panel.counterChannelOverflow->SetValue(model::ServiceSelection[side].OverflowCount);
+}

@@ -1,0 +1,320 @@
+// The status display's shared texts (number formats, choice tables), the
+// window caption, the instruments' design look, and the input panels: tuning
+// values when the side's redraw flag is raised; level, quality, lock,
+// download progress and bit rate on every tick.
+#include <QComboBox>
+#include <QLabel>
+
+#include "app/LanguageTexts.h"
+#include "app/Utilities.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+#include "platform/BgrColor.h"
+#include "platform/KeyedTree.h"
+#include "platform/LedBar.h"
+#include "platform/LedRound.h"
+#include "platform/SevenSegment.h"
+#include "platform/TabSet.h"
+
+namespace {
+
+QString Text(int number) { return app::GetLanguageString(model::LanguageCode, number); }
+
+// Numbers on screen carry the system's decimal separator.
+QString WithDecimalSeparator(QString text) {
+    if (!model::DecimalSeparator.isEmpty()) text.replace('.', model::DecimalSeparator);
+    return text;
+}
+
+// Colours of the instruments, 32-bit with red in the low byte.
+constexpr std::uint32_t Red = 255, Yellow = 65535, Green = 65280, DarkGreen = 17408, Maroon = 128;
+
+enum class InputKind { None, Satellite, Terrestrial, Asi };
+
+InputKind KindOfInput(int side) {
+    if (model::IsSatelliteInput(side)) return InputKind::Satellite;
+    if (model::IsTerrestrialInput(side)) return InputKind::Terrestrial;
+    if (model::IsAsiInput(side)) return InputKind::Asi;
+    return InputKind::None;
+}
+
+// What "STATUS" reports for the input, taken from the part of the record
+// that the input's kind fills.
+struct InputStatus {
+    int locked;
+    int listState;
+    int listPercent;
+    std::int32_t bitrate;
+};
+
+InputStatus StatusOf(const model::InputRecord& in, InputKind kind) {
+    switch (kind) {
+        case InputKind::Terrestrial:
+            return {in.DttLocked, in.DttListState, in.DttListPercent, in.DttBitrate};
+        case InputKind::Asi:
+            return {in.AsiLocked, in.AsiListState, in.AsiListPercent, in.AsiBitrate};
+        default:
+            return {in.SatLocked, in.SatListState, in.SatListPercent, in.SatBitrate};
+    }
+}
+
+// Label 8 of an ASI input: the transport packet size the device detected.
+QString PacketSizeText(std::int16_t size) { return size != 0 ? QString::number(size) + " bytes" : "N.D."; }
+
+// The tuner's frequency offset in its shortest form, seven significant digits
+// at most: -125, 12.5.
+QString OffsetText(float kHz) {
+    return WithDecimalSeparator(QString::number(static_cast<double>(kHz), 'g', 7)) + " KHz";
+}
+
+void WriteInputLabels(InputPanelControls& panel, const QString (&texts)[8]) {
+    for (int row = 0; row < 8; ++row) panel.lblTuner[row]->setText(texts[row]);
+}
+
+void RedrawInputLabels(InputPanelControls& panel, platform::KeyedTree* tree, int side, InputKind kind) {
+    const model::InputRecord& in = model::InputData[side];
+
+    if (platform::KeyedTreeNode* root = tree->Item("Root")) {
+        QString text;
+        if (kind == InputKind::Satellite)
+            text =
+                (model::IsRaised(model::DualInput) ? "DVB-S/S2 - [" : "DVB-S - [") + in.SatelliteName + "]";
+        else if (kind == InputKind::Terrestrial)
+            text = in.DttChannelName.isEmpty()
+                       ? "DVB-T - [" + frmMain::FrequencyText(in.DttFrequency) + " MHz]"
+                       : "DVB-T - [" + in.DttChannelName + " - " + frmMain::FrequencyText(in.DttFrequency) +
+                             " MHz]";
+        else
+            text = "DVB-ASI";
+        root->SetText(text);
+    }
+
+    switch (kind) {
+        case InputKind::Satellite: {
+            const int polarization = in.SatPolarization == 0 ? 64 : in.SatPolarization == 1 ? 63 : 65;
+            panel.lblTuner[0]->setText(QString::number(in.SatFrequency) + " MHz");
+            panel.lblTuner[1]->setText(QString::number(in.SatSymbolRate) + " Ksym/s");
+            panel.lblTuner[2]->setText(Text(polarization));
+            panel.lblTuner[3]->setText(frmMain::OnOffText(in.SatTone));
+            // An oscillator code the device should not send leaves the last band shown.
+            const char* const bands[3] = {"9750 MHz", "10600 MHz", "5150 MHz"};
+            if (in.SatOscillator <= 2) panel.lblTuner[4]->setText(bands[in.SatOscillator]);
+            for (int row = 5; row < 8; ++row) panel.lblTuner[row]->setText(QString());
+            break;
+        }
+        case InputKind::Terrestrial: {
+            const QString texts[8] = {
+                frmMain::ChannelText(in.DttChannelName, in.DttFrequency),
+                frmMain::ChoiceText(frmMain::Choice::Bandwidth, in.DttBand),
+                frmMain::ChoiceText(frmMain::Choice::CodeRate, in.DttFec),
+                frmMain::ChoiceText(frmMain::Choice::TerrestrialConstellation, in.DttMapping),
+                OffsetText(in.DttOffset),
+                frmMain::ChoiceText(frmMain::Choice::TransmissionMode, in.DttMode),
+                frmMain::ChoiceText(frmMain::Choice::GuardInterval, in.DttGuard),
+                in.DttCellId != 0 ? Text(61) + " - " + QString::number(in.DttCellId) : Text(77)};
+            WriteInputLabels(panel, texts);
+            break;
+        }
+        case InputKind::Asi: {
+            const QString texts[8] = {{}, {}, {}, {}, {}, {}, {}, PacketSizeText(in.AsiPacketSize)};
+            WriteInputLabels(panel, texts);
+            break;
+        }
+        case InputKind::None:
+            break;
+    }
+}
+
+void SetScale(platform::LedBar* bar, double min, double max, double end1, double end2) {
+    bar->SetPositionMax(max);
+    bar->SetPositionMin(min);
+    bar->SetSectionEnd1(end1);
+    bar->SetSectionEnd2(end2);
+}
+
+void Show(QWidget* widget, bool shown) {
+    if (widget->isHidden() == shown) widget->setVisible(shown);
+}
+
+// Level and quality: the scales follow the input's kind and, for a satellite
+// tuner, the hardware generation. Newer satellite hardware reports raw 16-bit
+// readings; a hardware version that is no number keeps the design scale.
+void RefreshInputMeters(InputPanelControls& panel, int side, InputKind kind) {
+    const model::InputRecord& in = model::InputData[side];
+    const bool asi = kind == InputKind::Asi;
+    Show(panel.ledLevel, !asi);
+    Show(panel.ledQuality, !asi);
+    if (asi) {
+        panel.lblTuner[7]->setText(PacketSizeText(in.AsiPacketSize));
+        return;
+    }
+    double level = 0, quality = 0;
+    if (kind == InputKind::Terrestrial) {
+        SetScale(panel.ledLevel, 0, 100, 22, 34);
+        SetScale(panel.ledQuality, 0, 100, 22, 34);
+        level = in.DttLevel;
+        quality = in.DttQuality;
+    } else {
+        if (model::VersionAtLeast(model::HardVersion, 3.0f)) {
+            SetScale(panel.ledLevel, 0, 65535, 13107, 19660);
+            SetScale(panel.ledQuality, 0, 65535, 13107, 19660);
+        } else {
+            SetScale(panel.ledLevel, 25, 230, 45, 70);
+            SetScale(panel.ledQuality, 1000, 9300, 1800, 2800);
+        }
+        level = in.SatLevel;
+        quality = in.SatQuality;
+    }
+    // No signal at all rests the level bar on the bottom of its scale.
+    panel.ledLevel->SetPosition(level == 0 ? panel.ledLevel->PositionMin() : level);
+    panel.ledQuality->SetPosition(quality);
+}
+
+}  // namespace
+
+QString frmMain::ChoiceText(Choice table, int code) {
+    static const QStringList tables[] = {
+        {"8 MHz", "7 MHz", "6 MHz", "5 MHz"}, {"1/2", "2/3", "3/4", "5/6", "7/8"},
+        {"QPSK", "16QAM", "64QAM"},           {"2K", "8K", "4K"},
+        {"1/32", "1/16", "1/8", "1/4"},       {"16QAM", "32QAM", "64QAM", "128QAM", "256QAM"},
+    };
+    float rolloff = 0;
+    if (table == Choice::CableRolloff || table == Choice::SatelliteRolloff)
+        return RolloffValue(table, code, rolloff) ? FixedText(rolloff, 2) : Text(89);
+    const QStringList& texts = tables[static_cast<int>(table)];
+    return code >= 0 && code < texts.size() ? texts[code] : Text(89);
+}
+
+bool frmMain::RolloffValue(Choice table, int code, float& rolloff) {
+    static constexpr float cable[3] = {0.12f, 0.15f, 0.18f};
+    static constexpr float satellite[3] = {0.20f, 0.25f, 0.35f};
+    if (code < 0 || code > 2) return false;
+    if (table == Choice::CableRolloff)
+        rolloff = cable[code];
+    else if (table == Choice::SatelliteRolloff)
+        rolloff = satellite[code];
+    else
+        return false;
+    return true;
+}
+
+QString frmMain::OnOffText(int flag) { return Text(flag != 0 ? 61 : 77); }
+
+QString frmMain::FixedText(double value, int decimals) {
+    return WithDecimalSeparator(QString::number(value, 'f', decimals));
+}
+
+QString frmMain::FrequencyText(float MHz) { return FixedText(MHz, 3); }
+
+QString frmMain::BitrateText(std::int32_t bitsPerSecond) {
+    return FixedText(static_cast<double>(bitsPerSecond) / 1000000.0, 3) + " Mbps";
+}
+
+QString frmMain::ChannelText(const QString& name, float MHz) {
+    const QString frequency = FrequencyText(MHz) + " MHz";
+    return name.isEmpty() ? frequency : "[" + name + "] " + frequency;
+}
+
+QString frmMain::WindowCaption() {
+    using namespace model;
+    QString caption = AppTitle + " " + app::GetVersionString() + " - " + Author1;
+    if (!Author2.isEmpty()) caption += " and " + Author2;
+    caption += " - Hard: " + HardVersion + " / Soft: " + SoftVersion;
+    caption += CiType == "FREE" || CiType.isEmpty() ? " / Model: FTA" : " / Model: CI";
+    if (!SerialNumber.isEmpty()) caption += " / Serial : " + SerialNumber;
+    return caption;
+}
+
+void frmMain::RefreshCaption() {
+    const QString caption = WindowCaption();
+    if (windowTitle() != caption) setWindowTitle(caption);
+}
+
+void frmMain::SetInstrumentDesign() {
+    using platform::ColorFromBgr;
+    for (int side = 0; side < 2; ++side) {
+        InputPanelControls& in = InputPanel[side];
+        for (platform::LedBar* bar : {in.ledLevel, in.ledQuality, OutputPanel[side].ledFifoLevelMed,
+                                      OutputPanel[side].ledFifoLevelMax})
+            bar->SetSectionCount(3);
+        // Level and quality: red while too weak, yellow while marginal, green when good.
+        for (platform::LedBar* bar : {in.ledLevel, in.ledQuality}) {
+            bar->SetSectionColor1(ColorFromBgr(Red));
+            bar->SetSectionColor2(ColorFromBgr(Yellow));
+            bar->SetSectionColor3(ColorFromBgr(Green));
+        }
+        SetScale(in.ledLevel, 25, 230, 45, 70);
+        SetScale(in.ledQuality, 1000, 9300, 1800, 2800);
+        // Download: one section whose colour the display sets by progress.
+        in.ledDownload->SetSectionCount(1);
+        SetScale(in.ledDownload, 0, 100, 100, 100);
+        in.ledDownload->SetSectionColor1(ColorFromBgr(Red));
+        in.ledTunerLocked->SetActiveColor(ColorFromBgr(Green));
+        in.ledTunerLocked->SetInactiveColor(ColorFromBgr(DarkGreen));
+        in.ledTunerDownload->SetActiveColor(ColorFromBgr(Yellow));
+        in.ledTunerDownload->SetInactiveColor(ColorFromBgr(DarkGreen));
+
+        OutputPanelControls& out = OutputPanel[side];
+        // FIFO fill: green in normal use, yellow near full, red when about to overflow.
+        for (platform::LedBar* bar : {out.ledFifoLevelMed, out.ledFifoLevelMax}) {
+            SetScale(bar, 0, 100, 90, 95);
+            bar->SetSectionColor1(ColorFromBgr(Green));
+            bar->SetSectionColor2(ColorFromBgr(Yellow));
+            bar->SetSectionColor3(ColorFromBgr(Red));
+        }
+        out.ledChannelLocked->SetActiveColor(ColorFromBgr(Green));
+        out.ledChannelLocked->SetInactiveColor(ColorFromBgr(DarkGreen));
+        out.ledChannelOverflow->SetActiveColor(ColorFromBgr(Red));
+        out.ledChannelOverflow->SetInactiveColor(ColorFromBgr(Maroon));
+        out.counterChannelOverflow->SetDigitCount(5);
+        out.counterChannelOverflow->SetSegmentColor(ColorFromBgr(Red));
+        out.counterChannelOverflow->SetShowOffSegments(false);
+    }
+    instrumentDesignDone_ = true;
+}
+
+void frmMain::RefreshInputPanel(int side) {
+    const InputKind kind = KindOfInput(side);
+    const bool redraw = model::IsRaised(model::RedrawInput[side]);
+    if (redraw) model::RedrawInput[side] = model::False;
+    if (kind == InputKind::None) return;
+
+    InputPanelControls& panel = InputPanel[side];
+    platform::KeyedTree* tree = TreeViewInput[side];
+    if (redraw) RedrawInputLabels(panel, tree, side, kind);
+    RefreshInputMeters(panel, side, kind);
+
+    const InputStatus status = StatusOf(model::InputData[side], kind);
+    panel.ledTunerLocked->SetActive(status.locked != 0);
+
+    // Only the input the operator looks at blinks its download lamp and
+    // keeps asking for its service list while the list is not complete.
+    if (TableInput->Tab() == side) {
+        const bool locked = status.locked != 0;
+        bool askForList = false;
+        if (locked && (status.listState == 1 || status.listState == 2)) {
+            panel.ledTunerDownload->SetActive(!panel.ledTunerDownload->Active());
+            askForList = tree->FindNode("WAITINGSERVICE") != 0 || tree->FindNode("NOTRANSPONDER") != 0;
+        } else {
+            // A locked, unfiltered input whose tree holds no more than the root
+            // and one node has not been listed yet.
+            askForList = locked && cmbServiceCA[side]->currentIndex() == 0 &&
+                         cmbServiceType[side]->currentIndex() == 0 && tree->Count() < 3;
+            panel.ledTunerDownload->SetActive(false);
+        }
+        if (askForList) {
+            model::CommandReadListTuner[side] = model::True;
+            model::CommandReadListChannel[side] = model::True;
+        }
+    }
+
+    const int percent = status.listPercent;
+    const std::uint32_t colour = percent <= 5 ? Red : percent <= 95 ? Yellow : Green;
+    panel.ledDownload->SetSectionColor1(platform::ColorFromBgr(colour));
+    panel.ledDownload->SetPosition(percent);
+
+    // Bit rates are only trusted from a good exchange; otherwise the last one stays.
+    if (model::LinkPhase == 5) panel.lblInputBitrateInput->setText(BitrateText(status.bitrate));
+}

@@ -1,0 +1,109 @@
+// What the connected firmware supports, from its hardware and software
+// versions and the advanced-mode setting: the NIT and Mode menus, the Working
+// Mode item and, per side, the network and transport identifier labels with
+// their values. The scheduler only asks for NIT and mode while these menus
+// are enabled, so the gates also decide what the device is asked.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Settings.h"
+
+namespace {
+
+// The firmware generations that differ in what they offer. A version text
+// that is not a number tells nothing about the firmware, so it falls in no
+// range and nothing version-gated is offered.
+struct VersionRanges {
+    bool mode = false;  // output-mode firmware: Mode menu, no NIT
+    bool a1 = false;    // NIT on side A
+    bool a2 = false;    // NIT on side A and the working mode on newer hardware
+    bool bNit = false;  // NIT on side B, and the NIT menu
+};
+
+VersionRanges CurrentRanges() {
+    VersionRanges r;
+    const auto hv = model::VersionValue(model::HardVersion);
+    const auto sv = model::VersionValue(model::SoftVersion);
+    if (!hv || !sv) return r;
+    r.mode = *hv >= 2.2f && *sv >= 2.21f && *sv <= 2.25f;
+    r.a1 = !r.mode && *hv >= 2.2f && *sv < 4.0f;
+    r.a2 = !r.mode && !r.a1 && *hv >= 4.0f;
+    r.bNit = !r.mode && *hv >= 2.2f && *sv >= 2.26f;
+    return r;
+}
+
+void SetOn(QAction* item, bool on) {
+    item->setEnabled(on);
+    item->setVisible(on);
+}
+
+// The identifier value as the operator reads it: the device passes the
+// input's identifier through ("Bypass") unless it replaces it.
+QString OutputIdText(std::uint8_t state, std::int32_t id) {
+    return state != 0 ? QString::number(id) : QStringLiteral("Bypass");
+}
+
+}  // namespace
+
+void frmMain::RefreshVersionMenus(int side) {
+    // Until both versions are known (and after a reset of the device data,
+    // which empties the software version) everything stays as it is.
+    if (model::HardVersion.isEmpty() || model::SoftVersion.isEmpty()) return;
+    const VersionRanges r = CurrentRanges();
+    const bool advanced = model::AdvancedMode == 1;
+
+    auto showLabels = [this, side](bool shown) {
+        const InputPanelControls& in = InputPanel[side];
+        const OutputPanelControls& out = OutputPanel[side];
+        for (QLabel* label :
+             {in.lblNetworkIdInput_index, in.lblTransportIdInput_index, out.lblNetworkIdOutput_index,
+              out.lblTransportIdOutput_index, in.lblNetworkIdInput, in.lblTransportIdInput,
+              out.lblNetworkIdOutput, out.lblTransportIdOutput})
+            if (label->isHidden() == shown) label->setVisible(shown);
+        if (!shown || !model::IsRaised(model::RedrawNit[side])) return;
+        model::RedrawNit[side] = model::False;
+        const model::NitRecord& nit = model::NitData[side];
+        in.lblNetworkIdInput->setText(QString::number(nit.InputNetworkId));
+        in.lblTransportIdInput->setText(QString::number(nit.InputTransportId));
+        out.lblNetworkIdOutput->setText(OutputIdText(nit.NetworkIdState, nit.NetworkId));
+        out.lblTransportIdOutput->setText(OutputIdText(nit.TransportIdState, nit.TransportId));
+    };
+
+    if (side == 0) {
+        if (r.mode) {
+            cmdWorkingMode->setVisible(false);
+            if (!advanced) {
+                showLabels(false);
+            } else if (model::IsRaised(model::RedrawModeMenu)) {
+                model::RedrawModeMenu = model::False;
+                showLabels(false);
+                for (int i = 0; i <= 6; ++i) cmdMode[i]->setChecked(i == model::OutputMode);
+            }
+        } else if (r.a1 || r.a2) {
+            // The working mode concerns how two inputs share the output.
+            cmdWorkingMode->setVisible(r.a2 && model::IsRaised(model::DualInput));
+            showLabels(advanced);
+        } else {
+            showLabels(false);
+        }
+        return;
+    }
+
+    // The menus follow side B's gate, also on one-input devices.
+    if (r.mode) {
+        SetOn(cmdNIT, false);
+        SetOn(menuMode->menuAction(), advanced);
+        if (!advanced || modeMenuRedrawAtTick_) showLabels(false);
+    } else if (r.bNit) {
+        SetOn(cmdNIT, advanced);
+        SetOn(menuMode->menuAction(), false);
+        showLabels(advanced);
+    } else {
+        SetOn(cmdNIT, false);
+        SetOn(menuMode->menuAction(), false);
+        showLabels(false);
+    }
+}

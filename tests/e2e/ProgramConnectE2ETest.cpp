@@ -1,0 +1,96 @@
+// The whole program against the simulated transmodulator: real start-up,
+// probe, main window, scheduler and timers.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/Forms.h"
+#include "app/StartUp.h"
+#include "common/Devsim.h"
+#include "common/TestSupport.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+#include "platform/KeyedStatusBar.h"
+#include "platform/KeyedTree.h"
+#include "platform/TabSet.h"
+
+using namespace model;
+using testsupport::Devsim;
+using testsupport::WaitFor;
+
+namespace {
+
+class ProgramConnectE2ETest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        ResetToStart();
+        testsupport::ClearBoxes();
+        app::ResetShutdownState();
+        app::SetQuitHandler([] {});
+        // Short poll and time-out, no splash, no wizard.
+        const QString config = home.path() + "/Configurator/config";
+        QDir().mkpath(config);
+        QFile ini(config + "/config.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[serial]\r\nport=0\r\ntimer=5\r\ntimeout=1000\r\n"
+                  "[config]\r\nlanguage=eng\r\nlanguageselect=0\r\nsplash=0\r\nadvanced=0\r\n");
+    }
+    void TearDown() override {
+        app::SaveSettingsAndQuit();
+        app::SetQuitHandler(nullptr);
+        app::ResetShutdownState();
+        devices.clear();
+        qunsetenv("XDG_DATA_HOME");
+    }
+    Devsim& AddDevice(int com, const QStringList& identity) {
+        devices.push_back(std::make_unique<Devsim>(dir, com, identity));
+        EXPECT_TRUE(devices.back()->Started());
+        return *devices.back();
+    }
+    QString Panel(const char* key) { return app::MainForm().StatusBar->PanelText(key); }
+
+    QTemporaryDir home, dir;
+    std::vector<std::unique_ptr<Devsim>> devices;
+};
+
+}  // namespace
+
+TEST_F(ProgramConnectE2ETest, StartsConnectedToTheBoxItFindsAndFollowsAnUnplug) {
+    Devsim& box = AddDevice(3, {"--input1", "SAT", "--input2", "DTT", "--output", "DVB-T", "--mode",
+                                "REMULTIPLEXER", "--serial", "004711"});
+    ASSERT_TRUE(app::StartProgram());
+    frmMain& window = app::MainForm();
+    EXPECT_EQ(ComPort, 3);
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_TRUE(WaitFor([&] { return Panel("Serial") == "COM3"; }));
+
+    // The box is asked who it is and everything is read; the window lays
+    // itself out for two inputs.
+    ASSERT_TRUE(WaitFor([&] { return SerialNumber == "004711"; }));
+    EXPECT_EQ(InputType[1], "DTT");
+    ASSERT_TRUE(WaitFor([&] { return box.Log().contains("GETLISTTUNER 1"); }))
+        << box.Log().join(" / ").toStdString();
+    EXPECT_TRUE(window.TableInput->TabVisible(1));
+    ASSERT_TRUE(WaitFor([&] { return box.Log().mid(box.Log().size() - 2).contains("STATUS 1"); }));
+    EXPECT_EQ(box.Log().front(), "VERSION");
+    ASSERT_TRUE(WaitFor([&] { return LinkPhase == 5 || LinkPhase == 3 || LinkPhase == 4; }));
+
+    // Unplugged: the port-closed state with the error picture and the model
+    // reset; a reconnect from the Serial menu reads everything again.
+    box.Control("unplug");
+    ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && LinkPhase == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return window.TreeViewInput[0]->Count() == 0; }));
+    const int before = box.Log().size();
+    box.Control("replug");
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(dir.filePath("com3")); }));
+    window.cmdCOM_Click(3);
+    ASSERT_TRUE(WaitFor([&] { return box.LogFrom(before).contains("VERSION"); }));
+    ASSERT_TRUE(WaitFor([&] { return SerialNumber == "004711"; }));
+    EXPECT_EQ(Panel("Serial"), "COM3");
+}

@@ -1,0 +1,216 @@
+// The service trees against the simulated transmodulator: the real program
+// starts, the scheduler reads the box's lists into the trees, and the
+// operator's clicks, the channel-number dialog and the panel buttons end up
+// as exactly the service commands in the box's log, with the trees following
+// what the box reports afterwards.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "app/Forms.h"
+#include "app/StartUp.h"
+#include "common/Devsim.h"
+#include "common/TestSupport.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+#include "platform/KeyedTree.h"
+#include "platform/TabSet.h"
+#include "widgets/ServiceTreeTestSupport.h"
+
+using testsupport::Devsim;
+using testsupport::WaitFor;
+
+namespace {
+
+class ServiceTreeE2ETest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        model::ResetToStart();
+        app::ResetShutdownState();
+        app::SetQuitHandler([] {});
+        testsupport::SetNextAnswer(QMessageBox::Yes);
+        // A quick poll, no splash, no wizard.
+        const QString config = home.path() + "/Configurator/config";
+        QDir().mkpath(config);
+        QFile ini(config + "/config.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(
+            "[serial]\r\nport=0\r\ntimer=5\r\ntimeout=1000\r\n"
+            "[config]\r\nlanguage=eng\r\nlanguageselect=0\r\nsplash=0\r\nadvanced=0\r\n");
+    }
+    void TearDown() override {
+        op.Stop();
+        if (app::ChannelForm().isVisible()) app::ChannelForm().hide();
+        testsupport::SetNextAnswer(QMessageBox::Ok);
+        app::SaveSettingsAndQuit();
+        app::SetQuitHandler(nullptr);
+        app::ResetShutdownState();
+        box.reset();
+        qunsetenv("XDG_DATA_HOME");
+    }
+
+    // Starts the program connected to a box of this kind on COM3, its window
+    // shown and its input trees filled.
+    frmMain& Start(const QStringList& identity, int inputs) {
+        box = std::make_unique<Devsim>(dir, 3, identity);
+        EXPECT_TRUE(box->Started());
+        EXPECT_TRUE(app::StartProgram());
+        frmMain& window = app::MainForm();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kDeadlineMs));
+        op.Attach(&window);
+        for (int side = 0; side < inputs; ++side)
+            EXPECT_TRUE(WaitFor([&] { return window.TreeViewInput[side]->Count() == 21; }))
+                << "side " << side << ": " << window.TreeViewInput[side]->Count();
+        return window;
+    }
+
+    // The service edits the box received, in order.
+    QStringList Edits() const {
+        QStringList edits;
+        for (const QString& line : box->Log())
+            if (line.startsWith("SERVICE")) edits << line;
+        return edits;
+    }
+    bool Received(const QStringList& edits) {
+        return WaitFor([&] { return Edits() == edits; });
+    }
+
+    // A click and what it must lead to. The scheduler keeps applying lists,
+    // and every list empties the selection (as the operator would see it, a
+    // click that came just before a list did not count), so the click is
+    // made again until it takes.
+    template <typename Act, typename Took>
+    bool Until(Act act, Took took) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            act();
+            if (WaitFor(took, 2000)) return true;
+        }
+        return false;
+    }
+
+    // Opens the channel-number dialog and answers it.
+    bool WithDialog(servicetreetest::ChannelAnswer& answer, const std::function<void()>& open) {
+        return Until(
+            [&] {
+                op.Answer(answer);
+                open();
+            },
+            [&] { return answer.shown; });
+    }
+
+    // Picks a service on an input tree and presses Add Service, which the
+    // box receives as `edit`.
+    bool PickAndAdd(frmMain& window, int side, const QString& key, const QString& edit) {
+        return Until(
+            [&] {
+                op.Click(*window.TreeViewInput[side], key);
+                if (window.cmdAddService[side]->isEnabled())
+                    QTest::mouseClick(window.cmdAddService[side], Qt::LeftButton);
+            },
+            [&] { return model::IsRaised(model::CommandServiceAdd[side]) || Edits().contains(edit); });
+    }
+
+    QTemporaryDir home, dir;
+    std::unique_ptr<Devsim> box;
+    servicetreetest::TreeOperator op;
+};
+
+TEST_F(ServiceTreeE2ETest, RemultiplexerServicesAreAddedRenumberedAndRemoved) {
+    frmMain& window = Start({"--mode", "REMULTIPLEXER", "--services", "20"}, 1);
+    platform::KeyedTree& input = *window.TreeViewInput[0];
+    platform::KeyedTree& output = *window.TreeViewOutput[0];
+    // The box's list as the tree shows it, the awkward names included.
+    EXPECT_EQ(input.Item("S01001")->Text(), "[1001] Channel One");
+    EXPECT_EQ(input.Item("S01010")->Text(), "[1010] News");
+    EXPECT_EQ(input.Item("S01022")->Text(), QString::fromUtf8("[1022] Süd Regional"));
+    EXPECT_EQ(input.Item("S01046")->Text(), "[1046] The ERROR Show");
+    EXPECT_NE(input.Item("S040005"), nullptr);
+    EXPECT_EQ(input.Item("S01004")->Image(), 15);
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("NOSERVICE") != 0; }));
+
+    // Double click: the dialog's channel 12 with the CAM descrambling.
+    servicetreetest::ChannelAnswer add;
+    add.lcn = 12;
+    add.decrypt = 1;
+    ASSERT_TRUE(WithDialog(add, [&] { op.DoubleClick(input, "S01004"); }));
+    ASSERT_TRUE(Received({"SERVICEADD 1004, 12, 1"})) << Edits().join(" / ").toStdString();
+    ASSERT_TRUE(
+        WaitFor([&] { return output.FindNode("S01004") != 0 && input.Item("S01004")->Image() == 9; }));
+    EXPECT_EQ(output.Item("S01004")->Text(), "[1004] Channel Two HD - on Channel [12] - Decrypt");
+
+    // Right click on the output: a new channel number, descrambling off.
+    servicetreetest::ChannelAnswer renumber;
+    renumber.lcn = 7;
+    renumber.decrypt = 0;
+    ASSERT_TRUE(WithDialog(renumber, [&] { op.Click(output, "S01004", Qt::RightButton); }));
+    EXPECT_EQ(renumber.channel, "12");
+    ASSERT_TRUE(Received({"SERVICEADD 1004, 12, 1", "SERVICEADD 1004, 7, 0"}));
+    ASSERT_TRUE(WaitFor(
+        [&] { return output.FindNode("S01004") != 0 && !output.Item("S01004")->Text().contains("12"); }));
+    EXPECT_EQ(output.Item("S01004")->Text(), "[1004] Channel Two HD - on Channel [7]");
+
+    // Add Service: the picked service without a channel number.
+    ASSERT_TRUE(PickAndAdd(window, 0, "S01001", "SERVICEADD 1001, 0, 0"));
+    ASSERT_TRUE(Received({"SERVICEADD 1004, 12, 1", "SERVICEADD 1004, 7, 0", "SERVICEADD 1001, 0, 0"}));
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("S01001") != 0; }));
+
+    // Double click on the output removes; the input node gets its type picture back.
+    ASSERT_TRUE(
+        Until([&] { op.DoubleClick(output, "S01001"); },
+              [&] { return model::IsRaised(model::CommandServiceRemove[0]) || Edits().size() == 4; }));
+    ASSERT_TRUE(Received(
+        {"SERVICEADD 1004, 12, 1", "SERVICEADD 1004, 7, 0", "SERVICEADD 1001, 0, 0", "SERVICEREMOVE 1001"}));
+    ASSERT_TRUE(
+        WaitFor([&] { return output.FindNode("S01001") == 0 && input.Item("S01001")->Image() == 12; }));
+    EXPECT_NE(output.FindNode("S01004"), 0);
+
+    // Remove All, answered Yes.
+    ASSERT_TRUE(WaitFor([&] { return window.cmdRemoveAllService[0]->isEnabled(); }));
+    QTest::mouseClick(window.cmdRemoveAllService[0], Qt::LeftButton);
+    ASSERT_TRUE(Received({"SERVICEADD 1004, 12, 1", "SERVICEADD 1004, 7, 0", "SERVICEADD 1001, 0, 0",
+                          "SERVICEREMOVE 1001", "SERVICERESET"}));
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("NOSERVICE") != 0 && output.FindNode("S01004") == 0; }));
+    // The next input list takes the "on output" picture back.
+    EXPECT_TRUE(WaitFor([&] { return input.Item("S01004")->Image() == 15; }));
+}
+
+TEST_F(ServiceTreeE2ETest, OneOutputListFedByBothInputs) {
+    frmMain& window = Start({"--input2", "SAT", "--mode", "MULTIPLEXER", "--services", "20"}, 2);
+    platform::KeyedTree& output = *window.TreeViewOutput[0];
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("NOSERVICE") != 0; }));
+
+    // A service of input A through the dialog, one of input B through Add Service.
+    servicetreetest::ChannelAnswer add;
+    add.lcn = 5;
+    ASSERT_TRUE(WithDialog(add, [&] { op.DoubleClick(*window.TreeViewInput[0], "S01001"); }));
+    EXPECT_TRUE(add.decryptFrame);
+    ASSERT_TRUE(Received({"SERVICEADD 0, 1001, 5, 0"})) << Edits().join(" / ").toStdString();
+
+    window.TableInput->SetTab(1);
+    platform::KeyedTree& inputB = *window.TreeViewInput[1];
+    ASSERT_TRUE(PickAndAdd(window, 1, "S12001", "SERVICEADD 1, 2001, 0, 0"));
+    ASSERT_TRUE(Received({"SERVICEADD 0, 1001, 5, 0", "SERVICEADD 1, 2001, 0, 0"}));
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("S12001") != 0 && output.FindNode("S01001") != 0; }));
+    EXPECT_EQ(output.Item("S01001")->Text(), "A - [1001] Channel One - on Channel [5]");
+    EXPECT_EQ(output.Item("S12001")->Text(), "B - [2001] Channel One");
+    ASSERT_TRUE(WaitFor([&] { return inputB.Item("S12001")->Image() == 9; }));
+
+    // The shared list removes input B's service through side B.
+    window.TableInput->SetTab(0);
+    ASSERT_TRUE(
+        Until([&] { op.DoubleClick(output, "S12001"); },
+              [&] { return model::IsRaised(model::CommandServiceRemove[1]) || Edits().size() == 3; }));
+    ASSERT_TRUE(Received({"SERVICEADD 0, 1001, 5, 0", "SERVICEADD 1, 2001, 0, 0", "SERVICEREMOVE 1, 2001"}));
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("S12001") == 0; }));
+    EXPECT_NE(output.FindNode("S01001"), 0);
+}
+
+}  // namespace
