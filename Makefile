@@ -1,11 +1,22 @@
 # make run   installs missing Debian packages, builds and runs the program
 # make demo  the same, connected to the simulated transmodulator (no hardware)
 # make test  installs missing packages, builds and runs every test
+# make test-sanitize  every test again, built with clang, AddressSanitizer and
+#             UndefinedBehaviorSanitizer (in build-asan); any report fails
+# make fuzz SECONDS=60  builds the fuzz targets (in build-fuzz) and runs each
+#             for SECONDS, printing executions per second and runs
 BUILD ?= build
 JOBS ?= $(shell nproc)
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+SECONDS ?= 60
+# A sanitizer report stops the process with an abort, so the test that ran it
+# fails; leaks count as reports.
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:print_stacktrace=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+                UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 DEMO_TTY ?= /tmp/ttyTransmodulator-$(shell id -u)
 
-.PHONY: deps build run demo test clean
+.PHONY: deps build run demo test test-sanitize fuzz clean
 
 deps:
 	@tools/install-deps.sh
@@ -28,5 +39,17 @@ demo: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+test-sanitize: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	      -DCONFIGURATOR_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	      -DCONFIGURATOR_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	tests/fuzz/run-fuzzers.sh $(FUZZ_BUILD) $(SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

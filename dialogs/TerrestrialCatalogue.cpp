@@ -1,5 +1,7 @@
 #include "dialogs/TerrestrialCatalogue.h"
 
+#include <limits>
+
 #include "app/Catalogues.h"
 #include "app/IniHelpers.h"
 #include "app/LanguageTexts.h"
@@ -147,7 +149,9 @@ QString ChannelEntryName(const QString& Entry) { return app::EntryField(Entry, 1
 
 std::optional<float> ChannelFrequency(const QString& Entry) {
     const auto value = app::CleanDecimalNumber(app::EntryField(Entry, 2));
-    if (!value) return std::nullopt;
+    // A field of forty digits is clean but holds no frequency a float can
+    // carry to the device.
+    if (!value || !(*value <= std::numeric_limits<float>::max())) return std::nullopt;
     return static_cast<float>(*value);
 }
 

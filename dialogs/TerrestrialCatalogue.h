@@ -113,8 +113,9 @@ int StoredRegionGridRow(TerrestrialCatalogueUser User, int Side, int GridRowCoun
 int StoredChannelGridRow(TerrestrialCatalogueUser User, int Side, int GridRowCount);
 
 // Fields of a channel entry. The name (field 1) as written; the centre
-// frequency in MHz (field 2) only when it is a clean decimal number; the band
-// code (field 5) 0, 1 or 2 only when the field is exactly "0", "1" or "2".
+// frequency in MHz (field 2) only when it is a clean decimal number that a
+// float holds; the band code (field 5) 0, 1 or 2 only when the field is
+// exactly "0", "1" or "2".
 QString ChannelEntryName(const QString& Entry);
 std::optional<float> ChannelFrequency(const QString& Entry);
 std::optional<int> ChannelBandCode(const QString& Entry);

@@ -277,6 +277,19 @@ void Store(const QString& key, CacheEntry entry) {
     cache.insert(key, std::move(entry));
 }
 
+// Reads to the end of the file, but never more than one byte past the
+// largest file allowed. The buffer is sized by what the file holds: a buffer
+// of the largest size for every read would stay reserved in the cache.
+QByteArray ReadWhole(QFile& file) {
+    QByteArray bytes = file.read(std::min(file.size(), kMaxFileSize) + 1);
+    while (bytes.size() <= kMaxFileSize && file.error() == QFileDevice::NoError) {
+        const QByteArray more = file.read(std::min<qint64>(64 * 1024, kMaxFileSize + 1 - bytes.size()));
+        if (more.isEmpty()) break;
+        bytes += more;
+    }
+    return bytes;
+}
+
 struct Loaded {
     enum Status { Ok, Missing, Failed } status = Missing;
     std::shared_ptr<const Document> document;
@@ -318,7 +331,7 @@ Loaded Load(const QString& path) {
         result.error = file.errorString();
         return result;
     }
-    QByteArray bytes = file.read(kMaxFileSize + 1);
+    QByteArray bytes = ReadWhole(file);
     if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileSize) {
         cache.remove(key);
         result.status = Loaded::Failed;

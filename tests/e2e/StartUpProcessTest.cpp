@@ -39,8 +39,10 @@ TEST(StartUpProcess, FirstStartCreatesSettingsAndASecondInstanceEndsWithTheMessa
     first.setProcessEnvironment(ProgramEnvironment(home.path(), boxLog));
     first.start(CONFIGURATOR_PATH, {});
     ASSERT_TRUE(first.waitForStarted(10000));
+    // The lock is taken after the settings are written and read: once it is
+    // there the first instance is the running one and its file is whole.
     ASSERT_TRUE(WaitForFile(ini, 20000));
-    QThread::msleep(200);  // let the first instance finish its start-up
+    ASSERT_TRUE(WaitForFile(home.path() + "/Configurator/configurator.lock", 20000));
 
     QFile iniFile(ini);
     ASSERT_TRUE(iniFile.open(QIODevice::ReadOnly));

@@ -1,0 +1,181 @@
+// config.ini is written at shutdown, and a shutdown can be cut short at any
+// moment (power, a kill, a crash). A writer process writing the settings over
+// and over is killed again and again; after every kill the file must hold, key
+// by key, either the old or the new settings in write order, byte for byte as
+// a whole write leaves it, and the rest of the file untouched.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "platform/Ini.h"
+
+namespace {
+
+// The nineteen settings in file order with the values of the two sets the
+// writer alternates between. The port reads back as 0 in both: the program
+// takes its port from the probe, not from the file.
+struct Row {
+    const char* section;
+    const char* key;
+    const char* first;
+    const char* second;
+};
+const Row kRows[] = {
+    {"serial", "port", "0", "0"},
+    {"serial", "timer", "5", "250"},
+    {"serial", "timeout", "2000", "9000"},
+    {"config", "language", "eng", "fra"},
+    {"config", "languageselect", "1", "0"},
+    {"config", "splash", "1", "0"},
+    {"config", "advanced", "0", "-1"},
+    {"input a", "satellite", "74", "12"},
+    {"input a", "transponder", "51", "7"},
+    {"input a", "region", "146", "150"},
+    {"input a", "channel", "8", "40"},
+    {"input b", "satellite", "74", "13"},
+    {"input b", "transponder", "51", "8"},
+    {"input b", "region", "146", "151"},
+    {"input b", "channel", "8", "41"},
+    {"terrestrial a", "region", "146", "147"},
+    {"terrestrial a", "channel", "8", "22"},
+    {"terrestrial b", "region", "146", "148"},
+    {"terrestrial b", "channel", "8", "23"},
+};
+constexpr int kRowCount = static_cast<int>(std::size(kRows));
+const QString kMissing = QStringLiteral("<missing>");
+
+// Lines of the operator's own after the settings: a write must keep them, and
+// they make every write long enough to be caught in the middle.
+QByteArray Notes() {
+    QByteArray notes = "[notes]\r\n";
+    for (int i = 0; i < 400; ++i)
+        notes += "note" + QByteArray::number(i) + "=kept as written, whatever happens to the settings\r\n";
+    return notes;
+}
+
+// The file a whole write of these values leaves.
+QByteArray FileWith(const std::vector<QString>& values) {
+    QByteArray bytes;
+    QByteArray section;
+    for (int i = 0; i < kRowCount; ++i) {
+        if (section != kRows[i].section) {
+            section = kRows[i].section;
+            bytes += "[" + section + "]\r\n";
+        }
+        bytes += QByteArray(kRows[i].key) + "=" + values[i].toLatin1() + "\r\n";
+    }
+    return bytes + Notes();
+}
+
+std::vector<QString> SetValues(bool second) {
+    std::vector<QString> values;
+    for (const Row& row : kRows) values.push_back(QString::fromLatin1(second ? row.second : row.first));
+    return values;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Waits until the writer has reported `writes` whole writes.
+bool WaitForWrites(QProcess& writer, int writes, QByteArray& output) {
+    QDeadlineTimer deadline(30000);
+    while (output.count('\n') < writes) {
+        if (deadline.hasExpired() || writer.state() != QProcess::Running) return false;
+        writer.waitForReadyRead(200);
+        output += writer.readAllStandardOutput();
+    }
+    return true;
+}
+
+// What the file holds after a kill: empty when it is a whole write's file, or
+// what is wrong with it.
+QString Problem(const QString& path) {
+    const QByteArray bytes = ReadBytes(path);
+    platform::IniClearCache();
+    std::vector<QString> values;
+    std::vector<int> sets;  // per key that differs between the sets: 1 or 2
+    for (const Row& row : kRows) {
+        const QString value = platform::IniGetString(path, row.section, row.key, kMissing);
+        if (value != QLatin1String(row.first) && value != QLatin1String(row.second))
+            return QStringLiteral("[%1] %2 holds \"%3\"").arg(row.section, row.key, value);
+        values.push_back(value);
+        if (qstrcmp(row.first, row.second) != 0) sets.push_back(value == QLatin1String(row.first) ? 1 : 2);
+    }
+    if (bytes != FileWith(values)) return QStringLiteral("the file is not what a whole write leaves");
+    // The keys are written in file order: those before the cut hold the new
+    // set, those after it the old one.
+    int changes = 0;
+    for (std::size_t i = 1; i < sets.size(); ++i) changes += sets[i] != sets[i - 1];
+    if (changes > 1) return QStringLiteral("the keys hold the two sets out of write order");
+    return {};
+}
+
+QString WriterPath() { return QFileInfo(QStringLiteral(CONFIGURATOR_PATH)).dir().filePath("ini-writer"); }
+
+}  // namespace
+
+TEST(IniKill, AKilledWriteLeavesTheOldOrTheNewSettingsNeverAPartialFile) {
+    ASSERT_TRUE(QFileInfo(WriterPath()).isExecutable())
+        << "build the ini-writer tool: " << WriterPath().toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath("config.ini");
+    const QString first = dir.filePath("first.ini");
+    const QString second = dir.filePath("second.ini");
+    ASSERT_TRUE(WriteBytes(ini, FileWith(SetValues(false))));
+    ASSERT_TRUE(WriteBytes(first, FileWith(SetValues(false))));
+    ASSERT_TRUE(WriteBytes(second, FileWith(SetValues(true))));
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    constexpr int kKills = 80;
+    int cutInTheMiddle = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        QProcess writer;
+        // The first write of a run changes the file: it gets the set it does
+        // not hold yet.
+        const bool holdsSecond = ReadBytes(ini).contains("timer=250");
+        writer.start(WriterPath(), {ini, holdsSecond ? first : second, holdsSecond ? second : first});
+        ASSERT_TRUE(writer.waitForStarted(10000)) << writer.errorString().toStdString();
+        QByteArray output;
+        const int writes = random.bounded(0, 3);
+        ASSERT_TRUE(WaitForWrites(writer, writes, output))
+            << "the writer stopped: " << writer.readAllStandardError().toStdString();
+        // A few hundred microseconds more or less move the kill across every
+        // step of the write under way (a busy wait: a sleep is far coarser).
+        QElapsedTimer jitter;
+        jitter.start();
+        const qint64 jitterNs = random.bounded(0, 3000) * 1000;
+        while (jitter.nsecsElapsed() < jitterNs) {
+        }
+        ASSERT_EQ(writer.state(), QProcess::Running)
+            << "the writer stopped: " << writer.readAllStandardError().toStdString();
+        writer.kill();
+        ASSERT_TRUE(writer.waitForFinished(10000));
+
+        const QString problem = Problem(ini);
+        ASSERT_TRUE(problem.isEmpty()) << "after kill " << kill << ": " << problem.toStdString() << "\n"
+                                       << ReadBytes(ini).left(600).toStdString();
+        const QByteArray now = ReadBytes(ini);
+        if (now != FileWith(SetValues(false)) && now != FileWith(SetValues(true))) ++cutInTheMiddle;
+    }
+    // Most kills land inside a run of key writes; some must have cut a run of
+    // writes short, or the test proved nothing about the moment of a kill.
+    EXPECT_GT(cutInTheMiddle, 0);
+}

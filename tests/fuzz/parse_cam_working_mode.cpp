@@ -1,0 +1,13 @@
+// The CAM working mode reply, in its short and its long form.
+#include <cstddef>
+#include <cstdint>
+
+#include "common/ParserFuzz.h"
+#include "link/Parsers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::RunParser(data, size, [](QString& reply, const fuzz::ParserCall&) {
+        return devlink::ParseCamWorkingMode(reply);
+    });
+    return 0;
+}

@@ -1,0 +1,12 @@
+// The output channel reply, for every output kind and hardware version.
+#include <cstddef>
+#include <cstdint>
+
+#include "common/ParserFuzz.h"
+#include "link/Parsers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::RunParser(data, size,
+                    [](QString& reply, const fuzz::ParserCall&) { return devlink::ParseChannel(reply); });
+    return 0;
+}

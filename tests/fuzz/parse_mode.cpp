@@ -1,0 +1,12 @@
+// The output mode reply.
+#include <cstddef>
+#include <cstdint>
+
+#include "common/ParserFuzz.h"
+#include "link/Parsers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::RunParser(data, size,
+                    [](QString& reply, const fuzz::ParserCall&) { return devlink::ParseMode(reply); });
+    return 0;
+}

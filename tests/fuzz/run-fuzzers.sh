@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a fuzz build for SECONDS each and prints, per
+# target, the executions per second and the total runs. New inputs go to
+# <build>/fuzz-work/<target>/corpus (kept between runs, so longer runs build
+# on earlier ones); the seeds in tests/fuzz/corpus/<target> are only read.
+# A crash, a hang (one input over 30 s), a leak or a failed check stops that
+# target, leaves its input in <build>/fuzz-work/<target>/ and makes the
+# script fail.
+#
+#   tests/fuzz/run-fuzzers.sh <fuzz build folder> <seconds> [target ...]
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "${1:?fuzz build folder}" && pwd)"
+seconds="${2:?seconds per target}"
+shift 2
+
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+    for source in "$here"/*.cpp; do targets+=("$(basename "$source" .cpp)"); done
+fi
+
+failed=()
+printf '%-22s %12s %14s  %s\n' target exec/s runs result
+for t in "${targets[@]}"; do
+    binary="$build/fuzz/fuzz_$t"
+    work="$build/fuzz-work/$t"
+    mkdir -p "$work/corpus"
+    seeds=()
+    [ -d "$here/corpus/$t" ] && seeds=("$here/corpus/$t")
+    if [ ! -x "$binary" ]; then
+        printf '%-22s %12s %14s  %s\n' "$t" - - "not built"
+        failed+=("$t")
+        continue
+    fi
+    log="$work/last-run.log"
+    "$binary" -max_total_time="$seconds" -print_final_stats=1 -timeout=30 -rss_limit_mb=2048 \
+        -artifact_prefix="$work/" "$work/corpus" "${seeds[@]}" >"$log" 2>&1
+    rc=$?
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
+    result=ok
+    if ((rc != 0)); then
+        result="FAILED (exit $rc, log $log)"
+        failed+=("$t")
+    fi
+    printf '%-22s %12s %14s  %s\n' "$t" "${rate:--}" "${runs:--}" "$result"
+    if ((rc != 0)); then
+        grep -E 'ERROR|fuzz check failed|runtime error|SUMMARY|Test unit written' "$log" | head -n 20 | sed 's/^/    /'
+    fi
+done
+
+if ((${#failed[@]})); then
+    echo "fuzz targets that failed: ${failed[*]}"
+    exit 1
+fi
