@@ -13,7 +13,8 @@ SECONDS ?= 60
 # A sanitizer report stops the process with an abort, so the test that ran it
 # fails; leaks count as reports.
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:print_stacktrace=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
-                UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
+                UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 \
+                LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 DEMO_TTY ?= /tmp/ttyTransmodulator-$(shell id -u)
 
 .PHONY: deps build run demo test test-sanitize fuzz clean

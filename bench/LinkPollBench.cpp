@@ -3,58 +3,21 @@
 // ticks plus the exchange itself, and the program's CPU use while it polls.
 // Figures only; nothing is asserted.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
+#include "BenchLink.h"
 #include "link/Scheduler.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 
 namespace {
-
-// A main window that shows nothing and has empty trees.
-class QuietHost : public devlink::LinkHost {
-public:
-    void SetPanelText(const QString&, const QString&) override {}
-    void SetLinkPicture(int) override {}
-    void SetHourglass(bool) override {}
-    void SetComMenuChecked(int) override {}
-    void SetButtonEnabled(devlink::Button, int, bool) override {}
-    bool ModeMenuEnabled() const override { return false; }
-    bool NitMenuEnabled() const override { return false; }
-    int ShownInputTab() const override { return 0; }
-    void ResetDeviceData() override {}
-    void RefreshLanguage() override {}
-    void ClearTree(devlink::Tree, int) override {}
-    int TreeNodeCount(devlink::Tree, int) const override { return 0; }
-    bool TreeHasKey(devlink::Tree, int, const QString&) const override { return false; }
-    void AddInformationNode(devlink::Tree, int, const QString&, const QString&) override {}
-    int ParseListTuner(QString&, std::int16_t&) override { return 0; }
-    int ParseListChannel(QString&, std::int16_t&) override { return 0; }
-};
-
-// Lets the event loop (ticks, receive events, time-outs) run for a while.
-void RunEventsFor(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 int CountStatus(const QString& logPath) {
     QFile file(logPath);
@@ -63,17 +26,12 @@ int CountStatus(const QString& logPath) {
 }
 
 void BM_StatusPollRate(benchmark::State& state) {
-    const QString devsim = QCoreApplication::applicationDirPath() + "/devsim";
     QTemporaryDir dir;
     const QString link = dir.filePath("com1"), log = dir.filePath("com1.log");
     QProcess box;
-    box.start(devsim, {"--link", link, "--log", log, "--input1", "SAT", "--input2", "NONE", "--ci", "FREE"});
-    if (!box.waitForStarted(10000) || !box.waitForReadyRead(10000)) {
-        state.SkipWithError("devsim did not start");
-        return;
-    }
-    if (!QFile::exists(link)) {
-        state.SkipWithError("devsim keeps no link to its pty");
+    if (const QString error = benchlink::StartDevsim(box, link, log, {"--input2", "NONE", "--ci", "FREE"});
+        !error.isEmpty()) {
+        state.SkipWithError(error.toLocal8Bit().constData());
         return;
     }
     qputenv("CONFIGURATOR_COM1", link.toLatin1());
@@ -100,20 +58,17 @@ void BM_StatusPollRate(benchmark::State& state) {
         }
     }
 
-    QuietHost host;
+    benchlink::QuietHost host;
     devlink::Scheduler sched(host);
-    sched.Load();
-    model::ComPort = 1;
-    sched.Start();
-    sched.cmdCOM_Click(1);
+    benchlink::ConnectOnCom1(sched);
     // Past the connect's version read and refresh.
-    RunEventsFor(1500);
+    benchlink::RunEventsFor(1500);
     for (auto _ : state) {
         const int before = CountStatus(log);
-        const double cpuBefore = CpuSeconds();
+        const double cpuBefore = benchlink::CpuSeconds();
         QElapsedTimer clock;
         clock.start();
-        RunEventsFor(static_cast<int>(state.range(0)));
+        benchlink::RunEventsFor(static_cast<int>(state.range(0)));
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         const double polls = CountStatus(log) - before;
         const double ideal = 1000.0 / (23 * model::PollInterval + exchangeMs);
@@ -121,7 +76,7 @@ void BM_StatusPollRate(benchmark::State& state) {
         state.counters["ideal_per_s"] = ideal;
         state.counters["ratio"] = polls / seconds / ideal;
         state.counters["exchange_ms"] = exchangeMs;
-        state.counters["cpu_percent"] = 100.0 * (CpuSeconds() - cpuBefore) / seconds;
+        state.counters["cpu_percent"] = 100.0 * (benchlink::CpuSeconds() - cpuBefore) / seconds;
     }
     sched.TimerSerial.stop();
     sched.ClosePort();

@@ -279,10 +279,12 @@ void Store(const QString& key, CacheEntry entry) {
 
 // Reads to the end of the file, but never more than one byte past the
 // largest file allowed. The buffer is sized by what the file holds: a buffer
-// of the largest size for every read would stay reserved in the cache.
+// of the largest size for every read would stay reserved in the cache. A file
+// that grew since it was measured is read on in pieces; one that did not costs
+// no further read (a just-written file is read again on every lookup).
 QByteArray ReadWhole(QFile& file) {
     QByteArray bytes = file.read(std::min(file.size(), kMaxFileSize) + 1);
-    while (bytes.size() <= kMaxFileSize && file.error() == QFileDevice::NoError) {
+    while (bytes.size() <= kMaxFileSize && file.error() == QFileDevice::NoError && !file.atEnd()) {
         const QByteArray more = file.read(std::min<qint64>(64 * 1024, kMaxFileSize + 1 - bytes.size()));
         if (more.isEmpty()) break;
         bytes += more;
@@ -325,7 +327,9 @@ Loaded Load(const QString& path) {
         return result;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: the whole file is read at once, a read buffer would only be
+    // one more copy of it.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         cache.remove(key);
         result.status = Loaded::Failed;
         result.error = file.errorString();

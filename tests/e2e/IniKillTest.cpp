@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <vector>
 
 #include "platform/Ini.h"
@@ -127,6 +128,26 @@ QString Problem(const QString& path) {
 
 QString WriterPath() { return QFileInfo(QStringLiteral(CONFIGURATOR_PATH)).dir().filePath("ini-writer"); }
 
+// How long one whole write takes on this machine and build, in nanoseconds:
+// the time between the writer's reports of its second and fifth writes, over
+// three. A sanitizer build writes many times slower than a release build, and
+// the kills must spread over a whole write whatever its pace.
+qint64 WriteDurationNs(const QString& ini, const QString& first, const QString& second) {
+    QProcess writer;
+    writer.start(WriterPath(), {ini, first, second});
+    if (!writer.waitForStarted(10000)) return 0;
+    QByteArray output;
+    qint64 duration = 0;
+    if (WaitForWrites(writer, 2, output)) {
+        QElapsedTimer timer;
+        timer.start();
+        if (WaitForWrites(writer, 5, output)) duration = timer.nsecsElapsed() / 3;
+    }
+    writer.kill();
+    writer.waitForFinished(10000);
+    return duration;
+}
+
 }  // namespace
 
 TEST(IniKill, AKilledWriteLeavesTheOldOrTheNewSettingsNeverAPartialFile) {
@@ -141,9 +162,14 @@ TEST(IniKill, AKilledWriteLeavesTheOldOrTheNewSettingsNeverAPartialFile) {
     ASSERT_TRUE(WriteBytes(first, FileWith(SetValues(false))));
     ASSERT_TRUE(WriteBytes(second, FileWith(SetValues(true))));
 
+    // Kills spread over the span of a whole write and a little more, and at
+    // least over three milliseconds.
+    const qint64 spanUs = std::max<qint64>(3000, WriteDurationNs(ini, first, second) * 5 / 4 / 1000);
+    ASSERT_TRUE(WriteBytes(ini, FileWith(SetValues(false))));
+
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", kills spread over " + std::to_string(spanUs) + " us");
     constexpr int kKills = 80;
     int cutInTheMiddle = 0;
     for (int kill = 0; kill < kKills; ++kill) {
@@ -161,7 +187,7 @@ TEST(IniKill, AKilledWriteLeavesTheOldOrTheNewSettingsNeverAPartialFile) {
         // step of the write under way (a busy wait: a sleep is far coarser).
         QElapsedTimer jitter;
         jitter.start();
-        const qint64 jitterNs = random.bounded(0, 3000) * 1000;
+        const qint64 jitterNs = random.bounded(0, static_cast<int>(spanUs)) * qint64{1000};
         while (jitter.nsecsElapsed() < jitterNs) {
         }
         ASSERT_EQ(writer.state(), QProcess::Running)
@@ -173,7 +199,13 @@ TEST(IniKill, AKilledWriteLeavesTheOldOrTheNewSettingsNeverAPartialFile) {
         ASSERT_TRUE(problem.isEmpty()) << "after kill " << kill << ": " << problem.toStdString() << "\n"
                                        << ReadBytes(ini).left(600).toStdString();
         const QByteArray now = ReadBytes(ini);
-        if (now != FileWith(SetValues(false)) && now != FileWith(SetValues(true))) ++cutInTheMiddle;
+        if (now != FileWith(SetValues(false)) && now != FileWith(SetValues(true))) {
+            ++cutInTheMiddle;
+            // The next run starts from a whole set again: a second cut on top
+            // of this one would leave three runs of keys, old, new and old,
+            // which is no fault but no longer tells the write order.
+            ASSERT_TRUE(WriteBytes(ini, FileWith(SetValues(false))));
+        }
     }
     // Most kills land inside a run of key writes; some must have cut a run of
     // writes short, or the test proved nothing about the moment of a kill.

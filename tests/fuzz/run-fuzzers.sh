@@ -19,6 +19,8 @@ if ((${#targets[@]} == 0)); then
     for source in "$here"/*.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
 
+# Leaks of system libraries (tests/lsan.supp) are not ours to report.
+export LSAN_OPTIONS="suppressions=$here/../lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=()
 printf '%-22s %12s %14s  %s\n' target exec/s runs result
 for t in "${targets[@]}"; do
