@@ -51,7 +51,8 @@ void frmMain::ConnectTreesAndCommands() {
         connect(cmbServiceCA[side], &QComboBox::activated, this, [this, side] { cmbServiceCA_Click(side); });
         connect(cmbServiceType[side], &QComboBox::activated, this,
                 [this, side] { cmbServiceType_Click(side); });
-        // cmdTuneIn and cmdTuneOut open the tuning dialogs, which are not part of the program yet.
+        // cmdTuneIn is connected with its dialog (frmMainTuneIn.cpp); cmdTuneOut opens the
+        // output dialogs, which are not part of the program yet.
     }
 
     connect(cmdExit, &QAction::triggered, this, &frmMain::cmdExit_Click);
