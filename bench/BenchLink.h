@@ -1,6 +1,7 @@
 #pragma once
 // What the link benchmarks share: a main window that shows nothing, a way to
-// let the event loop run, and the process's CPU time.
+// let the event loop run, the process's CPU time, starting the simulated
+// transmodulator and connecting a scheduler to it.
 #include <sys/resource.h>
 
 #include <QCoreApplication>
