@@ -5,7 +5,9 @@
 #include "app/frmAbout.h"
 #include "app/frmLanguage.h"
 #include "app/frmSplash.h"
+#include "dialogs/frmCamConfig.h"
 #include "dialogs/frmChannel.h"
+#include "dialogs/frmNIT.h"
 #include "dialogs/frmSintoniaSAT.h"
 #include "main/frmMain.h"
 #include "model/Requests.h"
@@ -18,8 +20,10 @@ namespace {
 struct Windows {
     std::unique_ptr<frmSplash> splash;
     std::unique_ptr<frmAbout> about;
+    std::unique_ptr<frmCamConfig> camConfig;
     std::unique_ptr<frmSintoniaSAT> sat;
     std::unique_ptr<frmLanguage> language;
+    std::unique_ptr<frmNIT> nit;
     std::unique_ptr<frmChannel> channel;
     std::unique_ptr<frmMain> main;
 };
@@ -56,6 +60,16 @@ frmSintoniaSAT& SatForm() {
     return *W().sat;
 }
 
+frmNIT& NitForm() {
+    if (!W().nit) W().nit = std::make_unique<frmNIT>();
+    return *W().nit;
+}
+
+frmCamConfig& CamConfigForm() {
+    if (!W().camConfig) W().camConfig = std::make_unique<frmCamConfig>();
+    return *W().camConfig;
+}
+
 frmChannel& ChannelForm() {
     if (!W().channel) W().channel = std::make_unique<frmChannel>();
     return *W().channel;
@@ -73,8 +87,10 @@ void RunWindowStartUp() {
     }
 
     W().about = std::make_unique<frmAbout>();
+    CamConfigForm();
     SatForm();
     W().language = std::make_unique<frmLanguage>();
+    NitForm();
     ChannelForm();
     frmMain& main = MainForm();
 
@@ -98,8 +114,10 @@ void RunWindowStartUp() {
 void UnloadForms() {
     Unload(W().splash);
     Unload(W().about);
+    Unload(W().camConfig);
     Unload(W().sat);
     Unload(W().language);
+    Unload(W().nit);
     Unload(W().channel);
     Unload(W().main);
 }

@@ -2,9 +2,11 @@
 // The program's windows: created once at start-up, hidden between uses, and
 // unloaded only by the shutdown.
 class frmAbout;
+class frmCamConfig;
 class frmChannel;
 class frmLanguage;
 class frmMain;
+class frmNIT;
 class frmSintoniaSAT;
 class frmSplash;
 
@@ -34,5 +36,13 @@ frmChannel& ChannelForm();
 // The satellite input tuning dialog of Tune In, created (hidden, its
 // catalogue read) on first use and by start-up in its place in the order.
 frmSintoniaSAT& SatForm();
+
+// The NIT identifiers dialog of the NIT menu, created (hidden) on first use
+// and by start-up in its place in the order.
+frmNIT& NitForm();
+
+// The CAM settings dialog of CI > Config, created (hidden) on first use and
+// by start-up in its place in the order.
+frmCamConfig& CamConfigForm();
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <cmath>
+#include <limits>
 
 #include "model/Settings.h"
 
@@ -71,6 +72,15 @@ std::optional<double> NumericBox::ReadNumber(const QString& text) {
 
 std::optional<double> NumericBox::Value() const { return ReadNumber(text()); }
 
+std::int32_t NumericBox::WholeValue(std::int32_t otherwise) const {
+    const std::optional<double> value = Value();
+    if (!value) return otherwise;
+    const double whole = RoundHalfEven(*value);
+    if (whole <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    if (whole >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(whole);
+}
+
 double NumericBox::Compared(double value) const {
     return rounding_ == Rounding::WholeNumber ? RoundHalfEven(value) : value;
 }
@@ -111,6 +121,10 @@ void NumericBox::focusOutEvent(QFocusEvent* event) {
     // A context menu or another window taking over leaves the operator in the
     // box: nothing is clamped until the focus moves to another control.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
+    Settle();
+}
+
+void NumericBox::Settle() {
     if (!Value()) {
         if (fallback_)
             setText(fallback_());

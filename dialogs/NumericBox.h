@@ -19,6 +19,7 @@
 //   steps (reformatting, deriving another box).
 #include <QLineEdit>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -51,6 +52,15 @@ public:
     // option that clamps the box). Unreadable text is left alone. True when
     // the text changed.
     bool ClampTo(double lower, double upper);
+
+    // What losing the focus does, without the focus moving: the fallback for
+    // an empty or unreadable box, the clamp, then LostFocus. A dialog runs it
+    // on commit for a box that may still hold the focus.
+    void Settle();
+
+    // The text as a whole number (a half to the even one) within 32 bits;
+    // otherwise when the box holds no number.
+    std::int32_t WholeValue(std::int32_t otherwise) const;
 
     // The number the text reads as: optional blanks, an optional sign, digits
     // with at most one locale decimal separator. Empty when it is no number.

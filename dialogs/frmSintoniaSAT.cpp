@@ -47,14 +47,7 @@ void SetBackColour(QWidget* widget, const QColor& colour) {
 // A box's number as the device model stores it: rounded to the nearest whole
 // number (a half to the even one) and kept within 32 bits; 0 when the box
 // holds no number.
-std::int32_t BoxNumber(const NumericBox* box) {
-    const std::optional<double> value = box->Value();
-    if (!value) return 0;
-    const double whole = NumericBox::RoundHalfEven(*value);
-    if (whole <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    if (whole >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(whole);
-}
+std::int32_t BoxNumber(const NumericBox* box) { return box->WholeValue(0); }
 
 // A catalogue grid under its label.
 QVBoxLayout* LabelledGrid(QLabel*& label, platform::Grid*& grid, int width) {

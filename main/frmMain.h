@@ -183,6 +183,18 @@ public:
     void ConnectTuneIn();
     // Tune In (end)
 
+    // NIT and CI > Config
+    // The NIT menu: the NIT dialog for side A, or on a remultiplexer for the
+    // input on view; an accepted dialog raises the side's NIT write and says
+    // so in the status bar, a cancelled one withdraws it quietly.
+    void cmdNIT_Click();
+    // CI > Config: the CAM settings dialog on CamSettings; an accepted dialog
+    // copies its values back and raises the CAM working-mode write.
+    void cmdCamConfig_Click();
+    // Connects cmdNIT and cmdCamConfig to their handlers.
+    void ConnectNitCam();
+    // NIT and CI > Config (end)
+
     // Timer handlers; the scheduler, the reply time-out, the status display
     // and the Common Interface menu upkeep fill them in.
     void TimerSerial_Timer();

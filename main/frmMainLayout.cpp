@@ -131,6 +131,7 @@ frmMain::frmMain(QWidget* parent)
     BuildStatusBar();
     ConnectEvents();
     ConnectTuneIn();
+    ConnectNitCam();
     WatchActivation();
     Form_Load();
     ConnectTreesAndCommands();

@@ -831,6 +831,21 @@ TEST(DevsimCam, WorkingModeHasTheShortOrTheLongFormByHardwareVersion) {
     }
 }
 
+TEST(DevsimCam, TheLongFormRefusesValuesOutsideTheModulesLimits) {
+    Device device(Settings("3.10"));
+    for (const char* good :
+         {"SETCAMWORKINGMODE 0, 1, 10, 10, 0, 0", "SETCAMWORKINGMODE 2, 0, 10000, 10000, 10000, 10000"})
+        EXPECT_EQ(device.Answer(good, 0), kOk) << good;
+    for (const char* bad :
+         {"SETCAMWORKINGMODE 3, 0, 2000, 100, 1000, 1000", "SETCAMWORKINGMODE 0, 2, 2000, 100, 1000, 1000",
+          "SETCAMWORKINGMODE 0, 1, 9, 100, 1000, 1000", "SETCAMWORKINGMODE 0, 1, 2000, 9, 1000, 1000",
+          "SETCAMWORKINGMODE 0, 1, 10001, 100, 1000, 1000", "SETCAMWORKINGMODE 0, 1, 2000, 100, -1, 1000",
+          "SETCAMWORKINGMODE 0, 1, 2000, 100, 1000, 10001", "SETCAMWORKINGMODE 0, 1, , 100, 1000, 1000"})
+        EXPECT_EQ(device.Answer(bad, 0), kBadValues) << bad;
+    // A refused write changes nothing.
+    EXPECT_EQ(device.Answer("GETCAMWORKINGMODE", 0), "OK 2, 0, 10000, 10000, 10000, 10000\r\n");
+}
+
 // ---- every kind of box ---------------------------------------------------------------------
 
 TEST(DevsimKinds, EveryKindOfBoxAnswersTheReadsInTheParsersGrammar) {

@@ -113,20 +113,10 @@ protected:
 
     static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     // An option button takes a click on its circle and caption only.
-    static void Click(QRadioButton* option) {
-        QStyleOptionButton look;
-        look.initFrom(option);
-        look.text = option->text();
-        const QRect hit = option->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &look, option);
-        QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, hit.center());
-    }
+    static void Click(QRadioButton* option) { testsupport::ClickMark(option); }
 
     // The operator enters a box, types and leaves it with Tab.
-    static void Type(NumericBox* box, const QString& text) {
-        box->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Tab);
-    }
+    static void Type(NumericBox* box, const QString& text) { testsupport::TypeAndLeave(box, text); }
 
     int SelectedLnbPower() const {
         for (int i = 0; i < 3; ++i)

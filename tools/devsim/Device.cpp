@@ -742,8 +742,9 @@ std::string Device::SetCamWorkingMode(const std::vector<std::string>& v) {
     }
     if (v.size() != 6) return std::string(kBadValues);
     const auto command = ParseInRange(v[0], 0, 2), monitor = ParseInRange(v[1], 0, 1);
-    const auto timeout = ParseInRange(v[2], 0, kInt32Max), polling = ParseInRange(v[3], 0, kInt32Max);
-    const auto pmt = ParseInRange(v[4], 0, kInt32Max), caPmt = ParseInRange(v[5], 0, kInt32Max);
+    // The module's timers run from 10 ms, every timing up to 10 s.
+    const auto timeout = ParseInRange(v[2], 10, 10'000), polling = ParseInRange(v[3], 10, 10'000);
+    const auto pmt = ParseInRange(v[4], 0, 10'000), caPmt = ParseInRange(v[5], 0, 10'000);
     if (!command || !monitor || !timeout || !polling || !pmt || !caPmt) return std::string(kBadValues);
     camMode_.commandMode = static_cast<int>(*command);
     camMode_.monitor = static_cast<int>(*monitor);

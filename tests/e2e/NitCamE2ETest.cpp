@@ -1,0 +1,180 @@
+// The NIT identifiers and the CAM settings end to end: the whole program
+// against the simulated transmodulator. The operator chooses NIT or
+// CI > Config, edits the dialog and presses Change; the box receives the
+// write in the form its hardware takes, and the program reads it back.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "app/Forms.h"
+#include "app/StartUp.h"
+#include "common/Devsim.h"
+#include "common/DialogDriving.h"
+#include "common/ProgramHome.h"
+#include "dialogs/NumericBox.h"
+#include "dialogs/frmCamConfig.h"
+#include "dialogs/frmNIT.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+#include "platform/TabSet.h"
+
+using namespace model;
+using testsupport::Devsim;
+using testsupport::WaitFor;
+
+namespace {
+
+std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
+
+class NitCamE2ETest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.Ready());
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override {
+        app::SaveSettingsAndQuit();
+        box.reset();
+    }
+
+    // The box on COM1; the program starts, connects, and the operator turns
+    // the advanced mode on, which offers the NIT menu and the CAM timers.
+    void StartConnected(const QStringList& identity) {
+        box = std::make_unique<Devsim>(dir, 1, identity + QStringList{"--download-ms", "300"});
+        ASSERT_TRUE(box->Started());
+        ASSERT_TRUE(app::StartProgram());
+        ASSERT_EQ(ComPort, 1);
+        ASSERT_TRUE(WaitFor([] { return !SoftVersion.isEmpty(); }));
+        app::MainForm().cmdAdvanced->trigger();
+        ASSERT_EQ(AdvancedMode, 1);
+    }
+
+    static void Type(NumericBox* txt, const QString& text) { testsupport::TypeAndLeave(txt, text); }
+
+    // True once the box has received `write` and, after it, `read`.
+    bool ReadAfterWrite(qsizetype before, const QString& write, const QString& read) const {
+        const QStringList log = box->LogFrom(before);
+        const qsizetype at = log.indexOf(write);
+        return at >= 0 && log.indexOf(read, at) > at;
+    }
+
+    template <class Dialog>
+    static bool Choose(QAction* item, Dialog* dialog, const std::function<void(Dialog&)>& whileShown) {
+        return testsupport::OpenDialogAndRun<Dialog>([item] { testsupport::ChooseItem(item); }, dialog,
+                                                     whileShown, testsupport::kDeadlineMs * 2);
+    }
+
+    testsupport::ProgramHome home;
+    QTemporaryDir dir;
+    std::unique_ptr<Devsim> box;
+};
+
+struct NitCase {
+    const char* name;
+    bool twoInputs;
+    const char* write;  // what the box receives
+    const char* read;   // the read that follows it
+};
+
+void PrintTo(const NitCase& row, std::ostream* out) { *out << row.name; }
+
+class NitE2E : public NitCamE2ETest, public ::testing::WithParamInterface<NitCase> {};
+
+// On a two-input remultiplexer the operator edits output B, with input B on
+// view; a one-input box has output A only and takes no side digit (its
+// software shows the identifiers of side A below 4.0).
+TEST_P(NitE2E, ChangeSendsTheNitOfTheSideAndTheOutputPanelShowsIt) {
+    const NitCase& row = GetParam();
+    StartConnected(row.twoInputs ? QStringList{"--input2", "SAT", "--mode", "REMULTIPLEXER"}
+                                 : QStringList{"--input2", "NONE", "--soft", "3.50"});
+    frmMain& window = app::MainForm();
+    const int side = row.twoInputs ? 1 : 0;
+    ASSERT_TRUE(WaitFor([&] { return window.cmdNIT->isEnabled() && window.cmdNIT->isVisible(); }));
+    window.TableInput->SetTab(side);
+    const qsizetype before = box->Log().size();
+    ASSERT_TRUE(Choose<frmNIT>(window.cmdNIT, &app::NitForm(), [](frmNIT& dialog) {
+        // The box starts with both identifiers passed through.
+        EXPECT_TRUE(dialog.chkNetworkId->isChecked());
+        testsupport::ClickMark(dialog.chkNetworkId);
+        Type(dialog.txtNetworkId, "4660");
+        QTest::mouseClick(dialog.cmdChange, Qt::LeftButton);
+    }));
+    ASSERT_TRUE(WaitFor([&] { return ReadAfterWrite(before, row.write, row.read); }))
+        << Joined(box->LogFrom(before));
+    EXPECT_EQ(box->LogFrom(before).filter(QRegularExpression("^SETNIT")), QStringList{row.write});
+
+    const OutputPanelControls& panel = window.OutputPanel[side];
+    EXPECT_TRUE(WaitFor([&] { return panel.lblNetworkIdOutput->text() == "4660"; }))
+        << panel.lblNetworkIdOutput->text().toStdString();
+    EXPECT_EQ(panel.lblTransportIdOutput->text(), "Bypass");
+    EXPECT_EQ(NitData[side].NetworkIdState, 1);
+    EXPECT_EQ(NitData[side].NetworkId, 4660);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, NitE2E,
+                         ::testing::Values(NitCase{"TwoInputs", true, "SETNIT 1, 1, 4660, 0, 0", "GETNIT 1"},
+                                           NitCase{"OneInput", false, "SETNIT 1, 4660, 0, 0", "GETNIT"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CamCase {
+    const char* hard;
+    const char* write;
+};
+
+void PrintTo(const CamCase& row, std::ostream* out) { *out << row.hard; }
+
+class CamConfigE2E : public NitCamE2ETest, public ::testing::WithParamInterface<CamCase> {};
+
+// The box starts in command mode 0 with the monitor on, 3000, 1000, 500 and
+// 100 ms. The operator picks UPDATE, turns the monitor off and sets the
+// polling period; the long form carries all of it, the short form the CAM
+// mode of CI > Mode alone.
+TEST_P(CamConfigE2E, ChangeSendsTheFormTheHardwareTakes) {
+    const CamCase& row = GetParam();
+    StartConnected({"--hard", row.hard, "--soft", "4.00", "--ci", "CAM"});
+    frmMain& window = app::MainForm();
+    ASSERT_TRUE(WaitFor([&] { return window.cmdCamConfig->isVisible(); }));
+    const bool longForm = QString(row.write).count(',') == 5;
+    if (longForm) {
+        ASSERT_TRUE(WaitFor([] { return CamTimeoutTimer == 3000; }));
+    }
+    const qsizetype before = box->Log().size();
+    ASSERT_TRUE(Choose<frmCamConfig>(window.cmdCamConfig, &app::CamConfigForm(), [&](frmCamConfig& dialog) {
+        if (longForm) {
+            EXPECT_EQ(dialog.txtPollingTimer->text(), "1000");
+        }
+        dialog.optCamMode[2]->click();
+        QTest::mouseClick(dialog.cmdCamMonitorOff, Qt::LeftButton);
+        Type(dialog.txtPollingTimer, "250");
+        QTest::mouseClick(dialog.cmdChange, Qt::LeftButton);
+    }));
+    ASSERT_TRUE(WaitFor([&] { return ReadAfterWrite(before, row.write, "GETCAMWORKINGMODE"); }))
+        << Joined(box->LogFrom(before));
+    EXPECT_EQ(box->LogFrom(before).filter(QRegularExpression("^SETCAMWORKINGMODE")), QStringList{row.write});
+    if (longForm) {
+        // Read back from the box.
+        EXPECT_TRUE(WaitFor([] { return CamPollingTimer == 250 && CamMonitor == 0; }));
+        EXPECT_EQ(CamCommandMode, 2);
+    }
+}
+
+// Long form on hardware 2.5 to below 3.0 and from 3.1; short form otherwise.
+INSTANTIATE_TEST_SUITE_P(HardwareVersions, CamConfigE2E,
+                         ::testing::Values(CamCase{"2.40", "SETCAMWORKINGMODE 0"},
+                                           CamCase{"2.50", "SETCAMWORKINGMODE 2, 0, 3000, 250, 500, 100"},
+                                           CamCase{"2.90", "SETCAMWORKINGMODE 2, 0, 3000, 250, 500, 100"},
+                                           CamCase{"3.00", "SETCAMWORKINGMODE 0"},
+                                           CamCase{"3.10", "SETCAMWORKINGMODE 2, 0, 3000, 250, 500, 100"}),
+                         [](const auto& info) { return QString(info.param.hard).remove('.').toStdString(); });
+
+}  // namespace
