@@ -6,7 +6,9 @@
 #include "app/frmLanguage.h"
 #include "app/frmSplash.h"
 #include "dialogs/frmChannel.h"
+#include "dialogs/frmCommonInterface.h"
 #include "dialogs/frmSintoniaSAT.h"
+#include "dialogs/frmWorkingMode.h"
 #include "main/frmMain.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
@@ -22,6 +24,8 @@ struct Windows {
     std::unique_ptr<frmLanguage> language;
     std::unique_ptr<frmChannel> channel;
     std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmWorkingMode> workingMode;
+    std::unique_ptr<frmCommonInterface> camInfo;
 };
 
 Windows& W() {
@@ -61,6 +65,16 @@ frmChannel& ChannelForm() {
     return *W().channel;
 }
 
+frmWorkingMode& WorkingModeForm() {
+    if (!W().workingMode) W().workingMode = std::make_unique<frmWorkingMode>();
+    return *W().workingMode;
+}
+
+frmCommonInterface& CamInfoForm() {
+    if (!W().camInfo) W().camInfo = std::make_unique<frmCommonInterface>();
+    return *W().camInfo;
+}
+
 void RunWindowStartUp() {
     using namespace model;
     // The splash fades in and stays up while the windows are created and
@@ -73,6 +87,8 @@ void RunWindowStartUp() {
     }
 
     W().about = std::make_unique<frmAbout>();
+    WorkingModeForm();
+    CamInfoForm();
     SatForm();
     W().language = std::make_unique<frmLanguage>();
     ChannelForm();
@@ -98,6 +114,8 @@ void RunWindowStartUp() {
 void UnloadForms() {
     Unload(W().splash);
     Unload(W().about);
+    Unload(W().workingMode);
+    Unload(W().camInfo);
     Unload(W().sat);
     Unload(W().language);
     Unload(W().channel);

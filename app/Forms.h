@@ -3,10 +3,12 @@
 // unloaded only by the shutdown.
 class frmAbout;
 class frmChannel;
+class frmCommonInterface;
 class frmLanguage;
 class frmMain;
 class frmSintoniaSAT;
 class frmSplash;
+class frmWorkingMode;
 
 namespace app {
 
@@ -34,5 +36,10 @@ frmChannel& ChannelForm();
 // The satellite input tuning dialog of Tune In, created (hidden, its
 // catalogue read) on first use and by start-up in its place in the order.
 frmSintoniaSAT& SatForm();
+
+// The working-mode dialog and the CAM module information window, created
+// (hidden) on first use and by start-up in their places in the order.
+frmWorkingMode& WorkingModeForm();
+frmCommonInterface& CamInfoForm();
 
 }  // namespace app
