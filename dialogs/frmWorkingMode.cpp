@@ -202,6 +202,9 @@ void frmWorkingMode::Load() {
     imageList.Add(SettingsPicture("spectrum-two-curved"));
     Matrix = 0;
     for (const char* text : kModeTexts) cmbWorkingMode->addItem(QString::fromLatin1(text));
+    // The longer text shown whole beside the arrow in the font at hand.
+    cmbWorkingMode->setFont(FittedFont(cmbWorkingMode->font(), QString::fromLatin1(kModeTexts[0]),
+                                       cmbWorkingMode->width() - 30));
     cmbWorkingMode->setCurrentIndex(0);
     for (QLabel* label : {lblTwinChannelA, lblTwinFrequencyA, lblTwinChannelB, lblTwinFrequencyB, lblSingleChannel,
                           lblSingleFrequency})
@@ -217,6 +220,12 @@ void frmWorkingMode::LoadCaptions() {
     frmOutput->setTitle(Text(245));
     cmdApply->setText(Text(75));
     cmdExit->setText(Text(76));
+    // Drawn smaller rather than cut beside the picture ("Appliquer").
+    for (QPushButton* button : {cmdApply, cmdExit}) {
+        QFont font = button->font();
+        font.setPointSizeF(9);
+        button->setFont(FittedFont(font, button->text(), button->width() - button->iconSize().width() - 18));
+    }
     for (WorkingModeInputPanel& panel : InputPanel) panel.lblLockSat->setText(Text(23));
     InputCaptions(0);
     InputCaptions(1);
