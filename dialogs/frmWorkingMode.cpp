@@ -289,6 +289,9 @@ void frmWorkingMode::OutputCaptions() {
 void frmWorkingMode::Activate() {
     activated_ = false;
     leaving_ = false;
+    // Cancelled unless Apply says otherwise: a window closed by the program
+    // itself (at shutdown) sends nothing either.
+    PressCancel = model::True;
     // A mode outside the list selects nothing; Matrix keeps the device's byte.
     cmbWorkingMode->setCurrentIndex(Matrix < 2 ? Matrix : -1);
     InputPanel[0].imgInput->setPixmap(imageList.Picture(3));

@@ -78,13 +78,15 @@ class frmWorkingModeWayOut : public frmWorkingModeTest, public ::testing::WithPa
 // accepts, and Matrix holds the pick either way (the caller decides).
 TEST_P(frmWorkingModeWayOut, OnlyApplyAccepts) {
     dialog.Matrix = 0;
+    dialog.PressCancel = model::False;  // as an earlier Apply left it
     dialogtest::RunModal(dialog, [&] {
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, widgettest::kDeadlineMs));
         dialog.cmbWorkingMode->setCurrentIndex(1);
         EXPECT_EQ(dialog.Matrix, 1);
         GetParam().leave(dialog);
-        // Anything left open is not an outcome.
+        // Each way out hides the window by itself.
+        EXPECT_FALSE(dialog.isVisible());
         if (dialog.isVisible()) dialog.Unload();
     });
     EXPECT_FALSE(dialog.isVisible());
@@ -98,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         WayOut{"Apply", [](frmWorkingMode& d) { QTest::mouseClick(d.cmdApply, Qt::LeftButton); }, model::False},
         WayOut{"Exit", [](frmWorkingMode& d) { QTest::mouseClick(d.cmdExit, Qt::LeftButton); }, model::True},
         // The program loses the focus to another application.
-        WayOut{"FocusLost", [](frmWorkingMode&) { QApplication::setActiveWindow(nullptr); }, model::True}),
+        WayOut{"FocusLost", [](frmWorkingMode&) { QApplication::setActiveWindow(nullptr); }, model::True},
+        WayOut{"ProgramUnload", [](frmWorkingMode& d) { d.Unload(); }, model::True}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(frmWorkingModeTest, TheWindowFrameCannotCloseIt) {
