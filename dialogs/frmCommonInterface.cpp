@@ -105,9 +105,16 @@ bool frmCommonInterface::ModuleReady() {
     return model::CamPresent == 1 && model::CamState == 2 && model::CamSupportRead == model::True;
 }
 
+void frmCommonInterface::ShowPicture(int entry) {
+    // The same picture again would only repaint it, five times a second.
+    if (entry == shownPicture_) return;
+    shownPicture_ = entry;
+    imgModule->setPixmap(entry != 0 ? imgCAM.Picture(entry) : QPixmap());
+}
+
 void frmCommonInterface::ShowNoModule() {
     lblTrueName->setText(Text(89));
-    imgModule->setPixmap(QPixmap());
+    ShowPicture(0);
     imgModule->setVisible(false);
     for (QLabel* label : {lblSupport, lblManufacter, lblManufacterID, lblDeviceID, lblLinkBufferSize,
                           lblApplication, lblResetCounter, lblName, lblCAID})
@@ -125,10 +132,10 @@ void frmCommonInterface::RefreshModuleInfo() {
     const QString key = cam::ModuleKey(CamManufacturer, CamManufacturerId, CamDeviceId, CamModuleName);
     const int entry = imgCAM.IndexOfKey(key);
     if (entry != 0) {
-        imgModule->setPixmap(imgCAM.Picture(entry));
+        ShowPicture(entry);
         lblTrueName->setText(imgCAM.Tag(entry));
     } else {
-        imgModule->setPixmap(imgCAM.Picture(QString::fromLatin1(kUnknownModuleKey)));
+        ShowPicture(imgCAM.IndexOfKey(QString::fromLatin1(kUnknownModuleKey)));
         lblTrueName->setText(Text(200));
     }
     lblSupport->setText(Text(entry != 0 ? 189 : 190) + " " + DeviceTitle + ".");

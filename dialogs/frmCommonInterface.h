@@ -64,4 +64,7 @@ private:
     void Load();
     // Empties and hides everything but the title line and Close.
     void ShowNoModule();
+    // imgModule shows catalogue entry n (0: no picture).
+    void ShowPicture(int entry);
+    int shownPicture_ = -1;
 };

@@ -119,4 +119,5 @@ private:
 
     bool activated_ = false;  // the window has had the focus since it was shown
     bool leaving_ = false;    // a way out has set the outcome and hides the window
+    int shownSpectrum_ = 0;   // imageList index imgOutput shows
 };

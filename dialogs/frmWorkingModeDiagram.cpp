@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include "app/LanguageTexts.h"
 #include "dialogs/frmWorkingMode.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -172,7 +171,11 @@ void frmWorkingMode::RefreshOutputs() {
         picture = twin ? 1 : 2;
     else if (model::IsDvbcOutput(0))
         picture = twin ? 4 : 5;
-    if (picture != 0) imgOutput->setPixmap(imageList.Picture(picture));
+    // The same picture again would only repaint it, five times a second.
+    if (picture != 0 && picture != shownSpectrum_) {
+        shownSpectrum_ = picture;
+        imgOutput->setPixmap(imageList.Picture(picture));
+    }
 
     frmTwin[0]->setVisible(!twin);
     frmTwin[1]->setVisible(!twin);
