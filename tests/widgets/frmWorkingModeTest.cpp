@@ -278,6 +278,19 @@ TEST_F(frmWorkingModeTest, PipesFramesAndSpectrumByMode) {
     EXPECT_TRUE(dialog.pipeTwin[3]->Flowing());
     EXPECT_FALSE(dialog.pipeSingle[0]->Flowing());
     dialog.hide();
+
+    // An output type the dialog does not know keeps captions, labels and
+    // picture; the frames still follow the mode.
+    model::OutputType[0] = model::OutputType[1] = "DVB-X";
+    model::OutputData[0].DvbtFrequency = 474.0f;
+    dialog.Matrix = 0;
+    dialog.show();
+    EXPECT_TRUE(SamePicture(dialog.imgOutput->pixmap(), 1));
+    EXPECT_EQ(dialog.frmTwin[0]->title(), "DVB-T - Output A");
+    EXPECT_EQ(dialog.lblTwinFrequencyA->text(), "858.000 MHz");
+    EXPECT_TRUE(Shown(dialog.frmTwin[0]));
+    EXPECT_FALSE(Shown(dialog.frmSingle));
+    dialog.hide();
 }
 
 TEST_F(frmWorkingModeTest, PickingTheOtherModeRedrawsOnTheNextTick) {
