@@ -7,8 +7,10 @@
 #include "app/frmSplash.h"
 #include "dialogs/frmCamConfig.h"
 #include "dialogs/frmChannel.h"
+#include "dialogs/frmCommonInterface.h"
 #include "dialogs/frmNIT.h"
 #include "dialogs/frmSintoniaSAT.h"
+#include "dialogs/frmWorkingMode.h"
 #include "main/frmMain.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
@@ -26,6 +28,8 @@ struct Windows {
     std::unique_ptr<frmNIT> nit;
     std::unique_ptr<frmChannel> channel;
     std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmWorkingMode> workingMode;
+    std::unique_ptr<frmCommonInterface> camInfo;
 };
 
 Windows& W() {
@@ -75,6 +79,16 @@ frmChannel& ChannelForm() {
     return *W().channel;
 }
 
+frmWorkingMode& WorkingModeForm() {
+    if (!W().workingMode) W().workingMode = std::make_unique<frmWorkingMode>();
+    return *W().workingMode;
+}
+
+frmCommonInterface& CamInfoForm() {
+    if (!W().camInfo) W().camInfo = std::make_unique<frmCommonInterface>();
+    return *W().camInfo;
+}
+
 void RunWindowStartUp() {
     using namespace model;
     // The splash fades in and stays up while the windows are created and
@@ -87,6 +101,8 @@ void RunWindowStartUp() {
     }
 
     W().about = std::make_unique<frmAbout>();
+    WorkingModeForm();
+    CamInfoForm();
     CamConfigForm();
     SatForm();
     W().language = std::make_unique<frmLanguage>();
@@ -114,6 +130,8 @@ void RunWindowStartUp() {
 void UnloadForms() {
     Unload(W().splash);
     Unload(W().about);
+    Unload(W().workingMode);
+    Unload(W().camInfo);
     Unload(W().camConfig);
     Unload(W().sat);
     Unload(W().language);

@@ -4,11 +4,13 @@
 class frmAbout;
 class frmCamConfig;
 class frmChannel;
+class frmCommonInterface;
 class frmLanguage;
 class frmMain;
 class frmNIT;
 class frmSintoniaSAT;
 class frmSplash;
+class frmWorkingMode;
 
 namespace app {
 
@@ -44,5 +46,10 @@ frmNIT& NitForm();
 // The CAM settings dialog of CI > Config, created (hidden) on first use and
 // by start-up in its place in the order.
 frmCamConfig& CamConfigForm();
+
+// The working-mode dialog and the CAM module information window, created
+// (hidden) on first use and by start-up in their places in the order.
+frmWorkingMode& WorkingModeForm();
+frmCommonInterface& CamInfoForm();
 
 }  // namespace app

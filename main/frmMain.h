@@ -195,6 +195,15 @@ public:
     void ConnectNitCam();
     // NIT and CI > Config (end)
 
+    // CI > Info and Config > Working Mode
+    // Shows the module information window, then the status text.
+    void cmdCamInfo_Click();
+    // Shows the working-mode dialog with the device's mode; an applied
+    // dialog's mode becomes WorkingMode(0) and raises its write.
+    void cmdWorkingMode_Click();
+    void ConnectCamInfoAndWorkingMode();
+    // CI > Info and Config > Working Mode (end)
+
     // Timer handlers; the scheduler, the reply time-out, the status display
     // and the Common Interface menu upkeep fill them in.
     void TimerSerial_Timer();

@@ -79,10 +79,6 @@ void frmMain::ConnectTreesAndCommands() {
     connect(cmdHelp, &QAction::triggered, this, &frmMain::cmdHelp_Click);
     connect(cmdAbout, &QAction::triggered, this, &frmMain::cmdAbout_Click);
     // cmdLoad, cmdSave: the configuration files are not part of the program yet.
-    // cmdWorkingMode: the working-mode dialog is not part of the program yet.
-    // cmdNIT: the NIT dialog is not part of the program yet.
-    // cmdCamInfo: the module information window is not part of the program yet.
-    // cmdCamConfig: the CAM settings dialog is not part of the program yet.
 }
 
 // ---- File, Refresh, Config, Mode ----

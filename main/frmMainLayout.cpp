@@ -135,6 +135,7 @@ frmMain::frmMain(QWidget* parent)
     WatchActivation();
     Form_Load();
     ConnectTreesAndCommands();
+    ConnectCamInfoAndWorkingMode();
 }
 
 frmMain::~frmMain() = default;

@@ -43,6 +43,13 @@ bool OpenDialogAndRun(const std::function<void()>& open, Dialog* dialog,
     return shown;
 }
 
+// The same for a window that a menu item opens.
+template <class Window>
+bool TriggerOpening(QAction* item, Window& window, const std::function<void(Window&)>& whileShown,
+                    int deadlineMs) {
+    return OpenDialogAndRun<Window>([item] { item->trigger(); }, &window, whileShown, deadlineMs);
+}
+
 // Clicks the button as the operator does (a hidden one is clicked from code).
 inline void PressButton(QAbstractButton* button) {
     if (button->isVisible())

@@ -1077,7 +1077,9 @@ TEST(DevsimCommandLine, ReadsIdentityFaultsAndFiles) {
                                         "--delay-ms",
                                         "20",
                                         "--unplug-after",
-                                        "9"});
+                                        "9",
+                                        "--working-mode2",
+                                        "7"});
     ASSERT_TRUE(parsed.config) << parsed.error;
     const Config& c = *parsed.config;
     EXPECT_EQ(c.device.hard, "2.43");
@@ -1098,6 +1100,9 @@ TEST(DevsimCommandLine, ReadsIdentityFaultsAndFiles) {
     EXPECT_EQ(c.faults.split, 3);
     EXPECT_EQ(c.faults.delayMs, 20);
     EXPECT_EQ(c.faults.unplugAfter, 9);
+    EXPECT_EQ(c.device.workingMode2, 7);
+    // The box reports the second working-mode byte it was started with.
+    EXPECT_EQ(Device(c.device).Answer("GETMODE microchip", 0), "OK 0, 7\r\n");
 }
 
 TEST(DevsimCommandLine, DefaultsAreAModernSatelliteBoxWithACam) {
@@ -1116,6 +1121,7 @@ TEST(DevsimCommandLine, RefusesWhatWouldBreakTheReplies) {
         {"--hard", "3,10"},   {"--serial", "12\r"},   {"--services", "-1"},    {"--services", "many"},
         {"--download-ms"},    {"--output2", "DVB-C"}, {"--frobnicate", "1"},   {"stray"},
         {"--silent=1"},       {"--split", "-2"},      {"--cam-inserted", "0"},
+        {"--working-mode2", "256"},
     };
     for (const auto& args : bad) {
         const auto parsed = ParseArguments(args);

@@ -37,7 +37,7 @@ std::string Usage() {
            "  --input1 SAT|DVB-SAT|DTT|DVB-DTT|ASI   --input2 NONE|SAT|DVB-SAT|DTT|DVB-DTT|ASI\n"
            "  --output DVB-T|DVB-C|DVB-S  (--output2, if given, must name the same kind)\n"
            "  --ci CAM|FREE  --cam-module NAME  --mode WORD\n"
-           "  --services N (20)  --download-ms MS (3000)  --log FILE|-\n"
+           "  --services N (20)  --download-ms MS (3000)  --working-mode2 N (0)  --log FILE|-\n"
            "  --no-reply-every N --error-every N --garbage-every N --junk-every N --no-eol-every N\n"
            "  --split N --delay-ms MS --silent --unplug-after N\n"
            "stdin: fault NAME VALUE | faults off | unplug | replug | quit\n";
@@ -107,6 +107,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             const auto n = number(3'600'000);
             if (!n) return {std::nullopt, "--download-ms must be a whole number from 0 to 3600000"};
             d.downloadMs = static_cast<int>(*n);
+        } else if (option == "working-mode2") {
+            const auto n = number(255);
+            if (!n) return {std::nullopt, "--working-mode2 must be a whole number from 0 to 255"};
+            d.workingMode2 = static_cast<int>(*n);
         } else if (option != "cam-inserted" && IsFaultName(option)) {
             const auto n = number(100'000'000);
             if (!n || !faults.Set(option, *n)) return {std::nullopt, name + " must be a whole number from 0"};

@@ -94,6 +94,7 @@ Device::Device(DeviceSettings settings, std::int64_t nowMs) : settings_(std::mov
     inputs_[1].dtt.frequencyKhz = 490'000;
     modeWord_ = settings_.mode;
     workingMode_[0] = SharedOutput() ? 1 : 0;
+    workingMode_[1] = settings_.workingMode2;
     camInserted_ = settings_.camInserted;
     camInsertedAt_ = nowMs;
 }

@@ -32,6 +32,7 @@ struct DeviceSettings {
     bool camInserted = true;
     int services = 20;
     int downloadMs = 3000;
+    int workingMode2 = 0;  // second working-mode byte, kept and reported as written
 };
 
 // Replies the box gives besides its data.

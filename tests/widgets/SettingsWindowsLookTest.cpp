@@ -1,0 +1,139 @@
+// The settings windows as the operator sees them on a two-input box with a
+// CAM, locked and in the middle of its working range: every one-line text
+// must fit its label, in every language. With CONFIGURATOR_SCREENSHOT_DIR set,
+// each window is also saved there as a PNG (tools/screenshot-settings.sh).
+//
+// A window joins the pictures with one line in Windows below: its file name
+// and how to make it ready for showing.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTest>
+#include <functional>
+
+#include "app/Forms.h"
+#include "dialogs/frmCommonInterface.h"
+#include "dialogs/frmWorkingMode.h"
+#include "main/FittingText.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+
+namespace {
+
+struct ShownWindow {
+    const char* file;
+    std::function<QWidget*()> prepare;  // sets the window's input variables and returns it
+};
+
+const ShownWindow Windows[] = {
+    {"working-mode-single", [] { app::WorkingModeForm().Matrix = 0; return &app::WorkingModeForm(); }},
+    {"working-mode-twin", [] { app::WorkingModeForm().Matrix = 1; return &app::WorkingModeForm(); }},
+    {"cam-info", [] { return &app::CamInfoForm(); }},
+};
+
+const char* const Languages[3] = {"eng", "ita", "fra"};
+
+void SetTwoInputBoxWithCam() {
+    using namespace model;
+    HardVersion = "4.00";
+    SoftVersion = "4.00";
+    InputType[0] = "SAT";
+    InputType[1] = "DTT";
+    OutputType[0] = OutputType[1] = "DVB-T";
+    CiType = "CAM";
+    DualInput = True;
+    DeviceModeWord = "REMULTIPLEXER";
+    DeviceTitle = "Transmodulator";
+    LinkPhase = 5;
+    WorkingMode[0] = 0;
+
+    InputRecord& sat = InputData[0];
+    sat.SatFrequency = 11766;
+    sat.SatSymbolRate = 27500;
+    sat.SatPolarization = 1;
+    sat.SatTone = 1;
+    sat.SatOscillator = 1;
+    sat.SatLocked = 1;
+    sat.SatLevel = 41000;
+    sat.SatQuality = 17500;
+    sat.SatBitrate = 38015000;
+    InputRecord& dtt = InputData[1];
+    dtt.DttChannelName = "UHF 69";
+    dtt.DttFrequency = 858.0f;
+    dtt.DttBand = 0;
+    dtt.DttFec = 1;
+    dtt.DttMapping = 2;
+    dtt.DttOffset = -166.5f;
+    dtt.DttLocked = 1;
+    dtt.DttLevel = 78;
+    dtt.DttQuality = 28;
+    dtt.DttBitrate = 24128000;
+    OutputData[0].DvbtChannelName = "UHF 68";
+    OutputData[0].DvbtFrequency = 850.0f;
+    OutputData[1].DvbtChannelName = "UHF 69";
+    OutputData[1].DvbtFrequency = 858.0f;
+
+    CamPresent = 1;
+    CamState = 2;
+    CamSupportRead = True;
+    CamManufacturer = 0x0100;
+    CamManufacturerId = 0xFFFF;
+    CamDeviceId = 0x0100;
+    CamModuleName = "Aston Module Pro 2.1800";
+    CamBufferSize = 0x0400;
+    CamApplication = 1;
+    CamMode = 1;
+    CamResetCounter = 3;
+    CaSystemIds = {0x0100, 0x0500, 0x0604, 0x0B00, 0x1702};
+}
+
+class SettingsWindowsLookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model::ResetToStart();
+        model::DecimalSeparator = ".";
+        model::AppTitle = "Configurator";
+        SetTwoInputBoxWithCam();
+    }
+    void TearDown() override { app::UnloadForms(); }
+
+    static void ExpectTextsFit(QWidget* window) {
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(window) || label->text().isEmpty() || label->wordWrap()) continue;
+            auto* fitting = qobject_cast<FittingLabel*>(label);
+            const QFont drawn = fitting != nullptr ? fitting->DrawnFont() : label->font();
+            const int needed = QFontMetrics(drawn).horizontalAdvance(label->text());
+            EXPECT_LE(needed, label->contentsRect().width()) << label->text().toStdString();
+        }
+    }
+
+    static void Save(QWidget* window, const char* file, const char* language) {
+        const QByteArray folder = qgetenv("CONFIGURATOR_SCREENSHOT_DIR");
+        if (folder.isEmpty()) return;
+        QDir().mkpath(QString::fromLocal8Bit(folder));
+        const QString path = QString("%1/settings-%2-%3.png").arg(QString::fromLocal8Bit(folder), file, language);
+        EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+    }
+};
+
+TEST_F(SettingsWindowsLookTest, EveryWindowFitsItsTextsInEveryLanguage) {
+    for (const ShownWindow& shown : Windows) {
+        for (const char* language : Languages) {
+            SCOPED_TRACE(std::string(shown.file) + " " + language);
+            model::LanguageCode = language;
+            QWidget* window = shown.prepare();
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+            // Flow marks under way, a refresh tick or two.
+            QTest::qWait(250);
+            ExpectTextsFit(window);
+            Save(window, shown.file, language);
+            window->hide();
+        }
+    }
+}
+
+}  // namespace
