@@ -131,6 +131,7 @@ frmMain::frmMain(QWidget* parent)
     BuildStatusBar();
     ConnectEvents();
     ConnectTuneIn();
+    ConnectConfigFiles();
     WatchActivation();
     Form_Load();
     ConnectTreesAndCommands();
