@@ -127,6 +127,15 @@ TEST_F(ConfigFileCommandsTest, SaveAsksForOneFileAndWritesTheServicesOfTheOutput
     EXPECT_EQ(requests.size(), 2);
     EXPECT_EQ(Msg(), "before");
     EXPECT_FALSE(window->TimerCam.isActive());
+
+    // A kind outside the table: the dialog keeps the last filter and the
+    // proposed name has no extension.
+    model::OutputType[0] = "DVB-X";
+    window->cmdSave->trigger();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[2].filter, "Text File (*.s2t)|*.s2t");
+    EXPECT_EQ(requests[2].defaultExtension, "S2T");
+    EXPECT_FALSE(requests[2].fileName.contains('.')) << requests[2].fileName;
 }
 
 // A box fed by both inputs into one output list: two dialogs, channel A
