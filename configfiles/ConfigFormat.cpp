@@ -257,7 +257,13 @@ QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& serv
     return pairs;
 }
 
-void LoadConfigFile(const QString& path, int inputSide, int outputSide) {
+bool LoadConfigFile(const QString& path, int inputSide, int outputSide) {
+    platform::IniReadFailure failure;
+    platform::IniGetString(path, "input", QString(), QString(), platform::IniBufferSize, &failure);
+    if (failure.code != 0) {
+        app::GetIniString(path, "input", QString(), QString());
+        return false;
+    }
     const Reader file(path);
     PendingConfigRecord& p = PendingConfig;
 
@@ -338,7 +344,7 @@ void LoadConfigFile(const QString& path, int inputSide, int outputSide) {
     const int group = VersionGroup(HardVersion, SoftVersion).value_or(1);
     if (group == 1) {
         file.Read("mode", "setup", OutputMode, p.ModeValue);
-        return;
+        return true;
     }
     const NitRecord& nit = NitData[inputSide];
     file.Read("networkid", "state", nit.NetworkIdState, p.NetworkIdState);
@@ -355,6 +361,7 @@ void LoadConfigFile(const QString& path, int inputSide, int outputSide) {
         file.ReadFixed("camconfig", "pmttocapmtdelay", "1000", p.CamPmtToCaPmtDelay);
         file.ReadFixed("camconfig", "capmttocapmtdelay", "1000", p.CamCaPmtToCaPmtDelay);
     }
+    return true;
 }
 
 }  // namespace configfiles

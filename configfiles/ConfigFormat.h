@@ -64,6 +64,8 @@ QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& serv
 // and output side of the selected tabs. Every key the file does not hold
 // takes the box's current value; a value that cannot be read leaves its
 // field as it was; the services are replaced whole. Touches nothing else.
-void LoadConfigFile(const QString& path, int inputSide, int outputSide);
+// False, with nothing loaded, when the file is there but cannot be read (the
+// reading error box is shown once, not once per key).
+bool LoadConfigFile(const QString& path, int inputSide, int outputSide);
 
 }  // namespace configfiles

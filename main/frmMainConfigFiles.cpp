@@ -195,6 +195,6 @@ void frmMain::cmdLoad_Click() {
     // A file of another kind than the box's is read key by key all the same.
     const std::optional<QString> path = platform::FileDialog(dialog, this);
     if (!path || app::FileExists(*path) != app::IniTrue) return;
-    configfiles::LoadConfigFile(*path, inputSide, outputSide);
+    if (!configfiles::LoadConfigFile(*path, inputSide, outputSide)) return;
     configfiles::ShowApplyDialog(inputSide);
 }

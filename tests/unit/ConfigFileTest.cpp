@@ -2,12 +2,14 @@
 // version group (byte for byte), what a load reads back into the pending
 // configuration, and how the loader takes missing, empty and odd values.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <functional>
 
+#include "common/TestSupport.h"
 #include "configfiles/ConfigFormat.h"
 #include "configfiles/PendingConfig.h"
 #include "model/DeviceModel.h"
@@ -565,6 +567,24 @@ TEST_F(ConfigFileTest, FailedSaveKeepsTheOldFileWhole) {
     EXPECT_FALSE(Bytes("old.s2t").contains("extra"));
     EXPECT_TRUE(Bytes("old.s2t").startsWith(kSatInput));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.s2t"});
+}
+
+// A name that is there but is no readable file (a pipe here) gives one
+// reading box and loads nothing.
+TEST_F(ConfigFileTest, FileThatCannotBeReadIsReportedOnceAndLoadsNothing) {
+    InputType[0] = "SAT";
+    OutputType[0] = "DVB-T";
+    HardVersion = "3.10";
+    SoftVersion = "4.00";
+    const QString pipe = dir.filePath("pipe.s2t");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    PendingConfig.InFrequency = 7;
+    testsupport::ClearBoxes();
+    EXPECT_FALSE(configfiles::LoadConfigFile(pipe, 0, 0));
+    ASSERT_EQ(testsupport::Boxes().size(), 1);
+    EXPECT_TRUE(testsupport::Boxes()[0].startsWith(" Errore di Lettura in GetIniString|"))
+        << testsupport::Boxes()[0].toStdString();
+    EXPECT_DOUBLE_EQ(PendingConfig.InFrequency, 7);
 }
 
 // What a node of the output tree gives when only its text can be read.
