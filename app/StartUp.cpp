@@ -94,6 +94,9 @@ bool StartProgram() {
     // The catalogues ship with the program and are copied into the config
     // folder when missing there; the operator's own files are never replaced.
     InstallCatalogues(ConfigFolder);
+    // Configuration files are saved in and loaded from the "save" folder,
+    // made here as an installer would.
+    if (!FolderExists(DataFolder + "save")) QDir().mkdir(DataFolder + "save");
 
     // 8. Help documents.
     FindHelpDocuments();

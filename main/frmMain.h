@@ -203,6 +203,19 @@ public:
     void cmdWorkingMode_Click();
     void ConnectCamInfoAndWorkingMode();
     // CI > Info and Config > Working Mode (end)
+    // Configuration files
+    // File > Save Config: one file per channel (two on a two-input box),
+    // each through its save dialog; File > Load Config: a file of the
+    // selected tabs' kind into the pending configuration, then the apply
+    // dialog. Both pause TimerCam while they run.
+    void cmdSave_Click();
+    void cmdLoad_Click();
+    // Asks for a file name and saves channel Side into it; FileSuffix goes
+    // into the proposed name (" Channel A").
+    void WriteConfigFile(int Side, const QString& FileSuffix);
+    // Connects cmdSave and cmdLoad.
+    void ConnectConfigFiles();
+    // Configuration files (end)
 
     // Timer handlers; the scheduler, the reply time-out, the status display
     // and the Common Interface menu upkeep fill them in.

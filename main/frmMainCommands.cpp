@@ -78,7 +78,7 @@ void frmMain::ConnectTreesAndCommands() {
     });
     connect(cmdHelp, &QAction::triggered, this, &frmMain::cmdHelp_Click);
     connect(cmdAbout, &QAction::triggered, this, &frmMain::cmdAbout_Click);
-    // cmdLoad, cmdSave: the configuration files are not part of the program yet.
+    // cmdLoad, cmdSave are connected with the configuration files (frmMainConfigFiles.cpp).
 }
 
 // ---- File, Refresh, Config, Mode ----

@@ -132,6 +132,7 @@ frmMain::frmMain(QWidget* parent)
     ConnectEvents();
     ConnectTuneIn();
     ConnectNitCam();
+    ConnectConfigFiles();
     WatchActivation();
     Form_Load();
     ConnectTreesAndCommands();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/LanguageTexts.h"
+#include "main/OutputServiceData.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -106,8 +107,10 @@ int frmMain::ParseListChannel(QString& buffer, std::int16_t& side) {
             if (decrypt != 0) text += " - " + decryptText;
             if (!remux && newIdFlag != 0) text += " - " + newIdText + " [" + fields[7].trimmed() + "]";
             const int picture = ServiceTypeOf(fields[1].trimmed()).Picture;
-            if (KeyedTreeNode* added = tree.Add(root, TreeRelationship::Child, key, text, picture))
+            if (KeyedTreeNode* added = tree.Add(root, TreeRelationship::Child, key, text, picture)) {
+                SetOutputServiceData(*added, {fields[0], channel, decrypt, fields[2]});
                 added->EnsureVisible();
+            }
         }
         // The service is on the output: its input node says so.
         if (KeyedTreeNode* listed = input.Item(key); listed && listed->Image() != platform::IconTelevision)

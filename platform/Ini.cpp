@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -466,46 +467,79 @@ QString IniGetString(const QString& path, const QString& section, const QString&
     return Text(StripQuotes(entry.value).left(bufferSize - 1));
 }
 
-bool IniWriteString(const QString& path, const QString& section, const QString& key, const QString& value,
-                    QString* reason) {
-    const QMutexLocker locker(&g_mutex);
-    const auto fail = [reason](const QString& why) {
-        if (reason) *reason = why;
-        return false;
-    };
-    if (path.isEmpty() || path.contains(QChar(0))) return fail(QStringLiteral("no file name"));
+namespace {
+
+bool NamesAFile(const QString& path, QString& why) {
+    if (!path.isEmpty() && !path.contains(QChar(0))) return true;
+    why = QStringLiteral("no file name");
+    return false;
+}
+
+// The names and the value of one key as they are stored, or why they cannot
+// be stored on one line.
+struct CleanPair {
+    QString section, name, value;
+};
+std::optional<CleanPair> CleanForWriting(const QString& section, const QString& key, const QString& value,
+                                         QString& why) {
     const QString sectionName = TrimBlanks(section).toString();
-    if (sectionName.isEmpty()) return fail(QStringLiteral("no section name"));
-    if (key.isNull()) return fail(QStringLiteral("no key name"));
+    if (sectionName.isEmpty()) {
+        why = QStringLiteral("no section name");
+        return std::nullopt;
+    }
+    if (key.isNull()) {
+        why = QStringLiteral("no key name");
+        return std::nullopt;
+    }
     const QString name = TrimBlanks(key).toString();
     QStringView text(value);
     while (!text.isEmpty() && IsBlank(text.front())) text = text.mid(1);
     const QString newValue = text.toString();
-    if (HasLineBreakOrNul(sectionName) || HasLineBreakOrNul(name) || HasLineBreakOrNul(newValue))
-        return fail(QStringLiteral("a line break cannot be stored in an INI line"));
-    if (name.contains(u'=') || name.startsWith(u'[') || name.startsWith(u';'))
-        return fail(QStringLiteral("the key name cannot be stored: ") + name);
-
-    const Loaded loaded = Load(path);
-    if (loaded.status == Loaded::Failed) return fail(loaded.error);
-    Document doc;
-    if (loaded.status == Loaded::Ok) {
-        // The same refusal as a read-only file on Windows, even for root.
-        if ((loaded.stamp.mode & 0222) == 0 || ::access(QFile::encodeName(path).constData(), W_OK) != 0)
-            return fail(QStringLiteral("the file is read-only"));
-        doc = *loaded.document;
+    if (HasLineBreakOrNul(sectionName) || HasLineBreakOrNul(name) || HasLineBreakOrNul(newValue)) {
+        why = QStringLiteral("a line break cannot be stored in an INI line");
+        return std::nullopt;
     }
-    if (!SetValue(doc, sectionName, name, newValue)) return true;
+    if (name.contains(u'=') || name.startsWith(u'[') || name.startsWith(u';')) {
+        why = QStringLiteral("the key name cannot be stored: ") + name;
+        return std::nullopt;
+    }
+    return CleanPair{sectionName, name, newValue};
+}
 
+// An existing file that may be replaced: it can be read and is not
+// read-only (the same refusal as a read-only file on Windows, even for
+// root). Its document, when it is there, goes to `existing`.
+bool MayReplace(const QString& path, const Loaded& loaded, QString& why) {
+    if (loaded.status == Loaded::Failed) {
+        why = loaded.error;
+        return false;
+    }
+    if (loaded.status == Loaded::Ok &&
+        ((loaded.stamp.mode & 0222) == 0 || ::access(QFile::encodeName(path).constData(), W_OK) != 0)) {
+        why = QStringLiteral("the file is read-only");
+        return false;
+    }
+    return true;
+}
+
+// Writes the document to a temporary file beside path and renames it over
+// path; the file at path is either the old one, whole, or the new one.
+bool Commit(const QString& path, Document doc, QString& why) {
     QByteArray bytes = Serialize(doc);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return fail(file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) {
+        why = file.errorString();
+        return false;
     }
-    if (!file.commit()) return fail(file.errorString());
-
+    if (file.write(bytes) != bytes.size()) {
+        why = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        why = file.errorString();
+        return false;
+    }
     Index(doc);
     Stamp stamp;
     if (StatPath(path, &stamp) == Kind::Regular)
@@ -513,6 +547,52 @@ bool IniWriteString(const QString& path, const QString& section, const QString& 
               {stamp, std::move(bytes), std::make_shared<const Document>(std::move(doc)), true, 0});
     else
         Cache().remove(CacheKey(path));
+    return true;
+}
+
+}  // namespace
+
+bool IniWriteString(const QString& path, const QString& section, const QString& key, const QString& value,
+                    QString* reason) {
+    const QMutexLocker locker(&g_mutex);
+    QString why;
+    const auto fail = [reason, &why] {
+        if (reason) *reason = why;
+        return false;
+    };
+    if (!NamesAFile(path, why)) return fail();
+    const auto pair = CleanForWriting(section, key, value, why);
+    if (!pair) return fail();
+
+    const Loaded loaded = Load(path);
+    if (!MayReplace(path, loaded, why)) return fail();
+    Document doc;
+    if (loaded.status == Loaded::Ok) doc = *loaded.document;
+    if (!SetValue(doc, pair->section, pair->name, pair->value)) return true;
+    if (!Commit(path, std::move(doc), why)) return fail();
+    return true;
+}
+
+bool IniWriteFile(const QString& path, const QList<IniPair>& pairs, QString* reason) {
+    const QMutexLocker locker(&g_mutex);
+    QString why;
+    const auto fail = [reason, &why] {
+        if (reason) *reason = why;
+        return false;
+    };
+    if (!NamesAFile(path, why)) return fail();
+    // The whole new content first: a pair that cannot be stored leaves the
+    // old file as it was.
+    Document doc;
+    for (const IniPair& pair : pairs) {
+        const auto clean = CleanForWriting(pair.section, pair.key, pair.value, why);
+        if (!clean) return fail();
+        SetValue(doc, clean->section, clean->name, clean->value);
+        Index(doc);
+    }
+    const Loaded loaded = Load(path);
+    if (!MayReplace(path, loaded, why)) return fail();
+    if (!Commit(path, std::move(doc), why)) return fail();
     return true;
 }
 

@@ -31,6 +31,7 @@
 // A parsed file is kept while its size, times and identity on disk do not
 // change, so reading every key of a large catalogue section parses it once.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace platform {
@@ -60,6 +61,20 @@ QString IniGetString(const QString& path, const QString& section, const QString&
 // with "[" or ";", an empty section name, no key).
 bool IniWriteString(const QString& path, const QString& section, const QString& key, const QString& value,
                     QString* reason = nullptr);
+
+// One key of a file written whole.
+struct IniPair {
+    QString section, key, value;
+};
+
+// Writes a new file at path that holds exactly these keys: each section where
+// its first key stands, its keys in the order given (a key given twice keeps
+// its first place and its last value), with the rules of IniWriteString for
+// names and values. The whole content is composed first and then replaces
+// the file in one rename, so an existing file is either kept whole (any
+// failure, a read-only file included) or replaced whole. Returns false, with a
+// reason when one is asked for, when nothing was written.
+bool IniWriteFile(const QString& path, const QList<IniPair>& pairs, QString* reason = nullptr);
 
 // Windows-1252 text. Every byte decodes to one character and encodes back to
 // the same byte; a character that Windows-1252 cannot hold encodes as "?".

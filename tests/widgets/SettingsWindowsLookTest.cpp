@@ -14,7 +14,9 @@
 #include <functional>
 
 #include "app/Forms.h"
+#include "dialogs/frmCamConfig.h"
 #include "dialogs/frmCommonInterface.h"
+#include "dialogs/frmNIT.h"
 #include "dialogs/frmWorkingMode.h"
 #include "main/FittingText.h"
 #include "model/DeviceModel.h"
@@ -32,6 +34,8 @@ const ShownWindow Windows[] = {
     {"working-mode-single", [] { app::WorkingModeForm().Matrix = 0; return &app::WorkingModeForm(); }},
     {"working-mode-twin", [] { app::WorkingModeForm().Matrix = 1; return &app::WorkingModeForm(); }},
     {"cam-info", [] { return &app::CamInfoForm(); }},
+    {"nit", [] { app::NitForm().ChannelSelect = 0; return &app::NitForm(); }},
+    {"cam-config", [] { return &app::CamConfigForm(); }},
 };
 
 const char* const Languages[3] = {"eng", "ita", "fra"};
@@ -48,6 +52,7 @@ void SetTwoInputBoxWithCam() {
     DeviceModeWord = "REMULTIPLEXER";
     DeviceTitle = "Transmodulator";
     LinkPhase = 5;
+    AdvancedMode = True;
     WorkingMode[0] = 0;
 
     InputRecord& sat = InputData[0];
@@ -88,6 +93,9 @@ void SetTwoInputBoxWithCam() {
     CamMode = 1;
     CamResetCounter = 3;
     CaSystemIds = {0x0100, 0x0500, 0x0604, 0x0B00, 0x1702};
+    NitData[0].NetworkIdState = 1;
+    NitData[0].NetworkId = 8572;
+    NitData[0].TransportIdState = 0;
 }
 
 class SettingsWindowsLookTest : public ::testing::Test {

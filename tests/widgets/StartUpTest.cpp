@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "app/Forms.h"
@@ -59,6 +60,8 @@ TEST_F(StartUpTest, FirstStartCreatesFoldersAndSettingsAndShutdownWritesThemBack
     // The shipped catalogues are installed beside the settings.
     EXPECT_TRUE(QFile::exists(TransponderIniPath));
     EXPECT_TRUE(QFile::exists(TerrestrialIniPath));
+    // The folder that the file dialogs of the configuration files open in.
+    EXPECT_TRUE(QFileInfo(DataFolderPath() + "save").isDir());
     const QByteArray created = ReadAll(ConfigIniPath);
     EXPECT_TRUE(created.startsWith("[serial]\r\nport=0\r\ntimer=5\r\ntimeout=2000\r\n[config]\r\nlanguage="));
     EXPECT_EQ(created.count('='), 19);

@@ -1,0 +1,71 @@
+#pragma once
+// The configuration file: one channel of the box (its input tuning, its
+// output channel, the services on the output and, by the box's versions, the
+// output mode, NIT identifiers and CAM settings) as an INI text file whose
+// extension names the input and output kinds (".s2t" ... ".a2s").
+//
+// Sections and keys are written in one fixed order (input, output, service,
+// then the version group's sections); numbers use "." whatever the locale;
+// every key a save writes is one the loader reads, and the loader reads no
+// other.
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "platform/Ini.h"
+
+namespace configfiles {
+
+// The file kind of a channel, "s2t" ... "a2s": the input letter by the input
+// type ("", "SAT", "DVB-SAT" s; "DTT", "DVB-DTT" t; "ASI" a), "2", the output
+// letter by the output type ("", "DVB-T" t; "DVB-C" c; "DVB-S" s). "" when
+// either type is outside these.
+QString ConfigKind(const QString& inputType, const QString& outputType);
+// The file dialog's filter of a kind: "Text File (*.s2t)|*.s2t".
+QString KindFilter(const QString& kind);
+
+// Which optional sections the box's versions give a file:
+// 1 [mode]; 2 [networkid] [transportid]; 3 those and [cammode];
+// 4 the NIT sections and, for output A's file, [camconfig].
+// Nothing when either version text is not a number (no answer yet).
+std::optional<int> VersionGroup(const QString& hardVersion, const QString& softVersion);
+
+// A frequency in MHz as files hold it: three decimals and "." ("474.000").
+QString FileFrequency(float mhz);
+
+// The output index of a channel's side: its own output on a remultiplexer,
+// else output A, which carries the services of both inputs.
+int OutputIndexOf(int side);
+
+// One [service] line as written: id, LCN, descrambling flag, name.
+struct SavedService {
+    QString Id;   // the decimal digits as the box listed them
+    int Lcn = 0;  // 0 = none
+    bool Decrypt = false;
+    // The name as it follows ", " in the line: the listed name less the blank
+    // it begins with; "N.D." when the tree does not yield one.
+    QString Name;
+};
+QString ServiceLine(const SavedService& service);
+
+// A service read back from the text of an output-tree node, for a node that
+// carries no service data of its own: "[id] name - on Channel [lcn] -
+// Decrypt", with onChannel and decryptText in the language the tree was
+// built in. Nothing when the LCN text after the marker is not a number.
+std::optional<SavedService> ServiceFromNodeText(const QString& key, const QString& text,
+                                                const QString& onChannel, const QString& decryptText,
+                                                bool hasCam);
+
+// Every key of the file of `side` in write order, from the device model and
+// the services given; the box's versions must be known (VersionGroup).
+QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& services);
+
+// Reads the file at path into the pending configuration for the input side
+// and output side of the selected tabs. Every key the file does not hold
+// takes the box's current value; a value that cannot be read leaves its
+// field as it was; the services are replaced whole. Touches nothing else.
+// False, with nothing loaded, when the file is there but cannot be read (the
+// reading error box is shown once, not once per key).
+bool LoadConfigFile(const QString& path, int inputSide, int outputSide);
+
+}  // namespace configfiles

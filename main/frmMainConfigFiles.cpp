@@ -1,0 +1,200 @@
+// File > Save Config and File > Load Config: the box's current setup of each
+// channel written to a configuration file, and a file read back into the
+// pending configuration that the apply dialog then sends step by step.
+// Nothing is asked of the box here; the scheduler and the display keep
+// running while the file dialogs are open, only the CI menu upkeep pauses.
+#include <QAction>
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
+#include "app/IniHelpers.h"
+#include "app/LanguageTexts.h"
+#include "configfiles/ApplyDialogEntry.h"
+#include "configfiles/ConfigFormat.h"
+#include "main/OutputServiceData.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Settings.h"
+#include "platform/FileDialog.h"
+#include "platform/KeyedStatusBar.h"
+#include "platform/KeyedTree.h"
+#include "platform/MsgBox.h"
+#include "platform/TabSet.h"
+
+namespace {
+
+using configfiles::SavedService;
+
+constexpr int kLoadText = 105;        // "Load"
+constexpr int kSaveText = 109;        // "Save"
+constexpr int kConfigFileText = 175;  // "Config File"
+constexpr int kChannelText = 60;      // "Channel"
+constexpr int kOnChannelText = 179;   // "on Channel"
+constexpr int kDecryptText = 181;     // "Decrypt"
+
+QString Text(int n) { return app::GetLanguageString(model::LanguageCode, n); }
+
+// The texts of the configuration-file commands that the string table does
+// not hold, in the operator's language (English for any other code).
+enum class Message { VersionUnknown, SaveFailed, OldFileKept, Saved };
+QString MessageText(Message m) {
+    const int language = model::LanguageCode == "ita" ? 1 : model::LanguageCode == "fra" ? 2 : 0;
+    static const char* const texts[4][3] = {
+        {"The version of the box is not known yet: wait until the configurator has read it, then try again.",
+         "La versione dell'apparato non è ancora nota: attendere che il configuratore l'abbia letta, "
+         "poi riprovare.",
+         "La version de l'appareil n'est pas encore connue : attendez que le configurateur l'ait lue, puis "
+         "réessayez."},
+        {"The configuration file could not be saved:", "Impossibile salvare il file di configurazione:",
+         "Impossible d'enregistrer le fichier de configuration :"},
+        {"A file of that name that was there before is kept as it was.",
+         "Un file con quel nome già presente è rimasto com'era.",
+         "Un fichier de ce nom déjà présent est conservé tel quel."},
+        {"Config file saved in", "File di configurazione salvato in",
+         "Fichier de configuration enregistré dans"},
+    };
+    return QString::fromUtf8(texts[static_cast<int>(m)][language]);
+}
+
+// The main window's file dialog: what the last save or load set (filter,
+// default extension) stays for the next use that does not set it.
+platform::FileDialogRequest& Dialog() {
+    static platform::FileDialogRequest dialog;
+    return dialog;
+}
+
+// Stops the CI menu timer for the life of a command and puts back the state
+// it had, however the command ends.
+class CamTimerPause {
+public:
+    explicit CamTimerPause(QTimer& timer) : timer_(timer), wasRunning_(timer.isActive()) { timer_.stop(); }
+    ~CamTimerPause() {
+        if (wasRunning_) timer_.start();
+    }
+    CamTimerPause(const CamTimerPause&) = delete;
+    CamTimerPause& operator=(const CamTimerPause&) = delete;
+
+private:
+    QTimer& timer_;
+    bool wasRunning_;
+};
+
+// The file kind of a channel sets the dialog's filter and default extension;
+// a kind outside the table leaves them as they were.
+void SetDialogKind(const QString& kind) {
+    if (kind.isEmpty()) return;
+    Dialog().filter = configfiles::KindFilter(kind);
+    Dialog().defaultExtension = kind.toUpper();
+}
+
+// The proposed name of a save: title, channel, "_Config_" and the date and
+// time, without "/", "." or ":" and with "_" for every blank.
+QString DefaultSaveName(const QString& fileSuffix, const QString& kind) {
+    QString name = model::DeviceTitle + fileSuffix + "_Config_" +
+                   QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) + " " +
+                   QTime::currentTime().toString("HH:mm:ss");
+    name.remove('/').remove('.').remove(':').replace(' ', '_');
+    return kind.isEmpty() ? name : name + "." + kind;
+}
+
+bool VersionsKnown(const QString& title) {
+    if (configfiles::VersionGroup(model::HardVersion, model::SoftVersion)) return true;
+    platform::MsgBox(MessageText(Message::VersionUnknown), QMessageBox::Ok, title, QMessageBox::Information);
+    return false;
+}
+
+}  // namespace
+
+void frmMain::ConnectConfigFiles() {
+    connect(cmdSave, &QAction::triggered, this, &frmMain::cmdSave_Click);
+    connect(cmdLoad, &QAction::triggered, this, &frmMain::cmdLoad_Click);
+}
+
+void frmMain::cmdSave_Click() {
+    const QString title = Text(kSaveText) + " " + model::DeviceTitle + " " + Text(kConfigFileText);
+    if (!VersionsKnown(title)) return;
+    const CamTimerPause pause(TimerCam);
+    if (model::DualInput == model::True) {
+        // A cancelled channel A still asks for channel B.
+        const QString channel = " " + Text(kChannelText);
+        Dialog().title = title + channel + " A";
+        WriteConfigFile(0, channel + " A");
+        Dialog().title = title + channel + " B";
+        WriteConfigFile(1, channel + " B");
+    } else {
+        Dialog().title = title;
+        WriteConfigFile(0, QString());
+    }
+}
+
+void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
+    if (Side != 0 && Side != 1) return;
+    const int index = configfiles::OutputIndexOf(Side);
+    const QString kind = configfiles::ConfigKind(model::InputType[Side], model::OutputType[index]);
+    platform::FileDialogRequest& dialog = Dialog();
+    SetDialogKind(kind);
+    dialog.kind = platform::FileDialogRequest::Kind::Save;
+    dialog.initialFolder = model::DataFolder + "save";
+    dialog.confirmOverwrite = true;
+    dialog.fileName = DefaultSaveName(FileSuffix, kind);
+    const std::optional<QString> path = platform::FileDialog(dialog, this);
+    if (!path) return;
+
+    // The services of this channel from the output tree, in tree order. A
+    // node built from a list line carries its service's data; the text is
+    // read only for a node that does not.
+    QList<SavedService> services;
+    QString failure;
+    const platform::KeyedTree& tree = *TreeViewOutput[index];
+    if (tree.FindNode("NOSERVICE") == 0) {
+        for (int n = 2; n <= tree.Count() && failure.isEmpty(); ++n) {
+            const platform::KeyedTreeNode* node = tree.Item(n);
+            const QString key = node->Key();
+            if (key.size() < 2 || !key[1].isDigit() || key[1].digitValue() != Side) continue;
+            if (const auto data = OutputServiceDataOf(*node)) {
+                // The listed name begins with a blank, which the ", " before it
+                // in the line stands for.
+                const QString name = data->Name.startsWith(' ') ? data->Name.mid(1) : data->Name;
+                services.append({data->Id, data->Lcn, model::HasCam() && data->Decrypt != 0,
+                                 name.isEmpty() ? QStringLiteral("N.D.") : name});
+            } else if (const auto parsed = configfiles::ServiceFromNodeText(
+                           key, node->Text(), Text(kOnChannelText), Text(kDecryptText), model::HasCam())) {
+                services.append(*parsed);
+            } else {
+                failure = "the channel number of the service \"" + node->Text() + "\" cannot be read";
+            }
+        }
+    }
+
+    // The file is composed whole and then replaces any old one in one go: a
+    // save that fails leaves an existing file as it was.
+    if (failure.isEmpty() &&
+        platform::IniWriteFile(*path, configfiles::ComposeConfig(Side, services), &failure)) {
+        StatusBar->SetPanelText("Msg", MessageText(Message::Saved) + " " + *path + ".");
+        return;
+    }
+    platform::MsgBox(MessageText(Message::SaveFailed) + "\r\n" + *path + "\r\n(" + failure + ")\r\n\r\n" +
+                         MessageText(Message::OldFileKept),
+                     QMessageBox::Ok, dialog.title, QMessageBox::Critical);
+}
+
+void frmMain::cmdLoad_Click() {
+    const QString title = Text(kLoadText) + " " + model::DeviceTitle + " " + Text(kConfigFileText);
+    if (!VersionsKnown(title)) return;
+    const CamTimerPause pause(TimerCam);
+    const int inputSide = TableInput->Tab() == 1 ? 1 : 0;
+    const int outputSide = TableOutput->Tab() == 1 ? 1 : 0;
+    platform::FileDialogRequest& dialog = Dialog();
+    dialog.title = title;
+    const QString kind = configfiles::ConfigKind(model::InputType[inputSide], model::OutputType[outputSide]);
+    SetDialogKind(kind);
+    if (!kind.isEmpty()) dialog.fileName = "default." + kind;
+    dialog.kind = platform::FileDialogRequest::Kind::Open;
+    dialog.initialFolder = model::DataFolder + "save";
+    // A file of another kind than the box's is read key by key all the same.
+    const std::optional<QString> path = platform::FileDialog(dialog, this);
+    if (!path || app::FileExists(*path) != app::IniTrue) return;
+    if (!configfiles::LoadConfigFile(*path, inputSide, outputSide)) return;
+    configfiles::ShowApplyDialog(inputSide);
+}

@@ -1,0 +1,134 @@
+// Save Config end to end: the whole program against the simulated box. A
+// service is put on the output, File > Save Config writes the box's setup into
+// the save folder that start-up made, the box is asked nothing for it, and
+// File > Load Config reads the same file back into the pending configuration.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/Forms.h"
+#include "app/StartUp.h"
+#include "common/Devsim.h"
+#include "common/ModalCloser.h"
+#include "common/ProgramHome.h"
+#include "configfiles/ConfigFormat.h"
+#include "configfiles/PendingConfig.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+#include "platform/FileDialog.h"
+#include "platform/KeyedStatusBar.h"
+#include "platform/KeyedTree.h"
+#include "unit/FileHelpers.h"
+
+using namespace model;
+using testsupport::Devsim;
+using testsupport::WaitFor;
+
+namespace {
+
+std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
+
+class ConfigSaveE2ETest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.Ready());
+        ASSERT_TRUE(dir.isValid());
+        configfiles::PendingConfig = configfiles::PendingConfigRecord{};
+    }
+    void TearDown() override {
+        platform::SetFileDialogAnswerer(nullptr);
+        app::SaveSettingsAndQuit();
+        box.reset();
+    }
+
+    testsupport::ProgramHome home;
+    QTemporaryDir dir;
+    std::unique_ptr<Devsim> box;
+};
+
+}  // namespace
+
+TEST_F(ConfigSaveE2ETest, SaveConfigWritesTheBoxSetupAndLoadConfigReadsItBack) {
+    box = std::make_unique<Devsim>(
+        dir, 1,
+        QStringList{"--input1", "SAT", "--input2", "NONE", "--ci", "CAM", "--output", "DVB-T", "--hard",
+                    "3.10", "--soft", "4.00", "--mode", "REMULTIPLEXER", "--download-ms", "600"});
+    ASSERT_TRUE(box->Started());
+    ASSERT_TRUE(app::StartProgram());
+    ASSERT_EQ(ComPort, 1);
+    const QString saveFolder = DataFolder + "save";
+    EXPECT_TRUE(QFileInfo(saveFolder).isDir());
+    frmMain& window = app::MainForm();
+    ASSERT_TRUE(WaitFor([&] { return window.cmdSave->isEnabled() && InputData[0].SatFrequency == 11766; }));
+
+    // Service 1001 on the output with channel 5, descrambled.
+    ServiceAddId[0] = "1001";
+    ServiceAddLcn[0] = 5;
+    ServiceAddDecrypt[0] = 1;
+    ServiceAddWithLcn[0] = True;
+    CommandServiceAdd[0] = True;
+    ASSERT_TRUE(WaitFor([&] { return window.TreeViewOutput[0]->FindNode("S01001") != 0; }))
+        << Joined(box->Log());
+
+    const QString path = saveFolder + "/e2e.s2t";
+    QString proposed;
+    platform::SetFileDialogAnswerer([&](const platform::FileDialogRequest& request) {
+        proposed = request.fileName;
+        return std::optional<QString>(path);
+    });
+    const qsizetype before = box->Log().size();
+    window.cmdSave->trigger();
+    const QStringList during = box->LogFrom(before);
+    EXPECT_TRUE(proposed.endsWith(".s2t")) << proposed.toStdString();
+    EXPECT_EQ(window.StatusBar->PanelText("Msg"), "Config file saved in " + path + ".");
+
+    const InputRecord& in = InputData[0];
+    const QByteArray expectedInput = QString(
+                                         "[input]\r\nfrequency=%1\r\nsymbolrate=%2\r\npolarization=%3\r\n"
+                                         "tone=%4\r\noscillator=%5\r\n[output]\r\nfrequency=%6\r\n")
+                                         .arg(in.SatFrequency)
+                                         .arg(in.SatSymbolRate)
+                                         .arg(in.SatPolarization)
+                                         .arg(in.SatTone)
+                                         .arg(in.SatOscillator)
+                                         .arg(configfiles::FileFrequency(OutputData[0].DvbtFrequency))
+                                         .toLatin1();
+    const QByteArray file = filehelpers::ReadBytes(path);
+    EXPECT_TRUE(file.startsWith(expectedInput)) << file.toStdString();
+    EXPECT_TRUE(file.contains("[service]\r\nSID1=1001, 5, 1, Channel One\r\n[networkid]\r\n"))
+        << file.toStdString();
+    EXPECT_TRUE(file.contains(QString("[networkid]\r\nstate=%1\r\nvalue=%2\r\n")
+                                  .arg(NitData[0].NetworkIdState)
+                                  .arg(NitData[0].NetworkId)
+                                  .toLatin1()))
+        << file.toStdString();
+    EXPECT_TRUE(file.contains(QString("[camconfig]\r\nmode=%1\r\nmonitor=%2\r\ntimeouttimer=%3\r\n")
+                                  .arg(CamCommandMode)
+                                  .arg(CamMonitor)
+                                  .arg(CamTimeoutTimer)
+                                  .toLatin1()))
+        << file.toStdString();
+    // Saving asks the box for nothing and changes nothing on it.
+    const QRegularExpression reads("^(STATUS|GET|CAMMODULE|VERSION)");
+    for (const QString& line : during) EXPECT_TRUE(reads.match(line).hasMatch()) << line.toStdString();
+
+    // The same file through Load Config (its apply dialog closed at once).
+    {
+        const testsupport::ModalCloser closer;
+        window.cmdLoad->trigger();
+    }
+    const auto& p = configfiles::PendingConfig;
+    EXPECT_DOUBLE_EQ(p.InFrequency, in.SatFrequency);
+    EXPECT_EQ(p.InSymbolRate, in.SatSymbolRate);
+    ASSERT_EQ(p.Services.size(), 1);
+    EXPECT_EQ(p.Services[0].ServiceId, 1001);
+    EXPECT_EQ(p.Services[0].Lcn, 5);
+    EXPECT_EQ(p.Services[0].DecryptFlag, 1);
+    EXPECT_EQ(p.Services[0].ServiceName, " Channel One");
+}

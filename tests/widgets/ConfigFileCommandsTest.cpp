@@ -1,0 +1,232 @@
+// File > Save Config and File > Load Config on the main window, the file
+// dialog answered through its seam: the dialogs each command shows, the
+// service lines taken from the output tree, the CI menu timer paused and put
+// back, and the messages of a save that cannot be made.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+#include "common/ModalCloser.h"
+#include "common/TestSupport.h"
+#include "configfiles/PendingConfig.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Settings.h"
+#include "platform/FileDialog.h"
+#include "platform/Ini.h"
+#include "platform/KeyedStatusBar.h"
+#include "platform/KeyedTree.h"
+#include "platform/TabSet.h"
+#include "unit/FileHelpers.h"
+#include "widgets/ServiceTreeTestSupport.h"
+#include "widgets/WidgetTestSupport.h"
+
+namespace {
+
+using platform::FileDialogRequest;
+using servicetreetest::List;
+
+class ConfigFileCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        model::ResetToStart();
+        configfiles::PendingConfig = configfiles::PendingConfigRecord{};
+        platform::IniClearCache();
+        model::LanguageCode = "eng";
+        model::DecimalSeparator = ".";
+        model::DeviceTitle = "Transmodulator";
+        model::DataFolder = home.path() + "/";
+        ASSERT_TRUE(QDir().mkpath(model::DataFolder + "save"));
+        model::ShowLanguageWizard = model::ShowSplash = model::AdvancedMode = 0;
+        model::InputType[0] = "SAT";
+        model::InputType[1] = "NONE";
+        model::OutputType[0] = model::OutputType[1] = "DVB-T";
+        model::CiType = "CAM";
+        model::HardVersion = "3.10";
+        model::SoftVersion = "4.00";
+        model::DeviceModeWord = "REMULTIPLEXER";
+        window = std::make_unique<frmMain>();
+        ASSERT_TRUE(widgettest::Show(*window));
+        ASSERT_TRUE(widgettest::WaitFor([&] { return window->FirstActivationDone; }));
+        // As with a port open.
+        window->cmdSave->setEnabled(true);
+        window->cmdLoad->setEnabled(true);
+        window->RefreshLanguage();
+        testsupport::ClearBoxes();
+        platform::SetFileDialogAnswerer([this](const FileDialogRequest& request) -> std::optional<QString> {
+            requests.append(request);
+            timerRanDuringDialog = timerRanDuringDialog || window->TimerCam.isActive();
+            if (answers.isEmpty()) return std::nullopt;
+            return answers.takeFirst();
+        });
+    }
+    void TearDown() override {
+        platform::SetFileDialogAnswerer(nullptr);
+        testsupport::InstallRecordingAnswerer();
+        window.reset();
+    }
+
+    QString Save(const QString& name) const { return model::DataFolder + "save/" + name; }
+    QString Msg() const { return window->StatusBar->PanelText("Msg"); }
+
+    QTemporaryDir home;
+    std::unique_ptr<frmMain> window;
+    QList<FileDialogRequest> requests;
+    QList<std::optional<QString>> answers;
+    bool timerRanDuringDialog = false;
+};
+
+}  // namespace
+
+TEST_F(ConfigFileCommandsTest, SaveAsksForOneFileAndWritesTheServicesOfTheOutputTree) {
+    servicetreetest::ApplyChannelList(
+        *window, List({"1001, T, News - Decrypt Today, 5, 1", "1002, R, Radio, 0, 0", "1003, t,Plain, 7, 0"}),
+        0);
+    ASSERT_TRUE(window->TimerCam.isActive());
+    answers = {Save("mine.s2t")};
+    window->cmdSave->trigger();
+
+    ASSERT_EQ(requests.size(), 1);
+    const FileDialogRequest& dialog = requests[0];
+    EXPECT_EQ(dialog.kind, FileDialogRequest::Kind::Save);
+    EXPECT_EQ(dialog.title, "Save Transmodulator Config File");
+    EXPECT_EQ(dialog.filter, "Text File (*.s2t)|*.s2t");
+    EXPECT_EQ(dialog.defaultExtension, "S2T");
+    EXPECT_EQ(dialog.initialFolder, model::DataFolder + "save");
+    EXPECT_TRUE(dialog.confirmOverwrite);
+    EXPECT_TRUE(
+        QRegularExpression("^Transmodulator_Config_[^/.: ]+_\\d{6}\\.s2t$").match(dialog.fileName).hasMatch())
+        << dialog.fileName;
+
+    const QByteArray file = filehelpers::ReadBytes(Save("mine.s2t"));
+    // The node data, not the node texts: " - " and "Decrypt" stay part of the
+    // name; a name listed without its blank is kept too.
+    EXPECT_TRUE(
+        file.contains("[service]\r\n"
+                      "SID1=1001, 5, 1, News - Decrypt Today\r\n"
+                      "SID2=1002, 0, 0, Radio\r\n"
+                      "SID3=1003, 7, 0, Plain\r\n[networkid]\r\n"))
+        << file.toStdString();
+    EXPECT_EQ(Msg(), "Config file saved in " + Save("mine.s2t") + ".");
+    EXPECT_FALSE(timerRanDuringDialog);
+    EXPECT_TRUE(window->TimerCam.isActive());
+    EXPECT_TRUE(testsupport::Boxes().isEmpty()) << testsupport::Boxes().join("\n").toStdString();
+
+    // Cancel writes nothing and says nothing; a stopped timer stays stopped.
+    window->TimerCam.stop();
+    window->StatusBar->SetPanelText("Msg", "before");
+    window->cmdSave->trigger();
+    EXPECT_EQ(requests.size(), 2);
+    EXPECT_EQ(Msg(), "before");
+    EXPECT_FALSE(window->TimerCam.isActive());
+
+    // A kind outside the table: the dialog keeps the last filter and the
+    // proposed name has no extension.
+    model::OutputType[0] = "DVB-X";
+    window->cmdSave->trigger();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[2].filter, "Text File (*.s2t)|*.s2t");
+    EXPECT_EQ(requests[2].defaultExtension, "S2T");
+    EXPECT_FALSE(requests[2].fileName.contains('.')) << requests[2].fileName;
+}
+
+// A box fed by both inputs into one output list: two dialogs, channel A
+// then channel B, each file with the services of its own input.
+TEST_F(ConfigFileCommandsTest, TwoInputBoxSavesChannelAThenChannelB) {
+    model::InputType[1] = "DTT";
+    model::DualInput = model::True;
+    model::DeviceModeWord = "MULTIPLEXER";
+    window->RefreshLanguage();
+    servicetreetest::ApplyChannelList(
+        *window, List({"1001, T, One, 1, 0, 0, 0", "2001, T, Two, 2, 1, 1, 0", "1002, T, Three, 3, 0, 0, 0"}),
+        0);
+    answers = {std::nullopt, Save("b.t2t")};
+    window->cmdSave->trigger();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].title, "Save Transmodulator Config File Channel A");
+    EXPECT_TRUE(requests[0].fileName.startsWith("Transmodulator_Channel_A_Config_")) << requests[0].fileName;
+    EXPECT_TRUE(requests[0].fileName.endsWith(".s2t")) << requests[0].fileName;
+    EXPECT_EQ(requests[1].title, "Save Transmodulator Config File Channel B");
+    EXPECT_TRUE(requests[1].fileName.startsWith("Transmodulator_Channel_B_Config_")) << requests[1].fileName;
+    EXPECT_EQ(requests[1].filter, "Text File (*.t2t)|*.t2t");
+    const QByteArray b = filehelpers::ReadBytes(Save("b.t2t"));
+    EXPECT_TRUE(b.contains("[service]\r\nSID1=2001, 2, 1, Two\r\n[networkid]")) << b.toStdString();
+    EXPECT_TRUE(b.contains("[camconfig]")) << b.toStdString();
+}
+
+TEST_F(ConfigFileCommandsTest, SaveThatCannotBeMadeSaysWhatFailedAndKeepsTheOldFile) {
+    answers = {model::DataFolder + "missing/x.s2t", Save("old.s2t")};
+    ASSERT_TRUE(filehelpers::WriteBytes(Save("old.s2t"), "[input]\r\nfrequency=1\r\n"));
+    window->cmdSave->trigger();
+    ASSERT_EQ(testsupport::Boxes().size(), 1);
+    EXPECT_TRUE(
+        testsupport::Boxes()[0].startsWith("Save Transmodulator Config File|The configuration file could "
+                                           "not be saved:\r\n" +
+                                           model::DataFolder + "missing/x.s2t\r\n("))
+        << testsupport::Boxes()[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(model::DataFolder + "missing"));
+
+    testsupport::ClearBoxes();
+    QFile::setPermissions(Save("old.s2t"), QFileDevice::ReadOwner);
+    window->cmdSave->trigger();
+    EXPECT_EQ(testsupport::Boxes().size(), 1);
+    EXPECT_EQ(filehelpers::ReadBytes(Save("old.s2t")), "[input]\r\nfrequency=1\r\n");
+    EXPECT_TRUE(window->TimerCam.isActive());
+}
+
+TEST_F(ConfigFileCommandsTest, UnknownVersionStopsSaveAndLoadWithAMessage) {
+    model::SoftVersion.clear();
+    window->cmdSave->trigger();
+    window->cmdLoad->trigger();
+    EXPECT_TRUE(requests.isEmpty());
+    ASSERT_EQ(testsupport::Boxes().size(), 2);
+    EXPECT_EQ(testsupport::Boxes()[0],
+              "Save Transmodulator Config File|The version of the box is not known yet: wait until the "
+              "configurator has read it, then try again.");
+    EXPECT_TRUE(testsupport::Boxes()[1].startsWith("Load Transmodulator Config File|"));
+    EXPECT_TRUE(window->TimerCam.isActive());
+}
+
+TEST_F(ConfigFileCommandsTest, LoadOffersTheSelectedTabsKindAndFillsThePendingConfiguration) {
+    model::OutputType[0] = "DVB-C";
+    model::OutputData[0].DvbcSymbolRate = 6900;
+    window->RefreshLanguage();
+    ASSERT_TRUE(filehelpers::WriteBytes(Save("in.s2c"),
+                                        "[input]\r\nfrequency=12188\r\n[output]\r\nfrequency=306.250\r\n"
+                                        "[service]\r\nSID1=1001, 5, 1, One\r\n"));
+    answers = {Save("in.s2c")};
+    const testsupport::ModalCloser closer;  // the apply dialog that follows
+    window->cmdLoad->trigger();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].kind, FileDialogRequest::Kind::Open);
+    EXPECT_EQ(requests[0].title, "Load Transmodulator Config File");
+    EXPECT_EQ(requests[0].filter, "Text File (*.s2c)|*.s2c");
+    EXPECT_EQ(requests[0].defaultExtension, "S2C");
+    EXPECT_EQ(requests[0].fileName, "default.s2c");
+    EXPECT_EQ(requests[0].initialFolder, model::DataFolder + "save");
+    const auto& p = configfiles::PendingConfig;
+    EXPECT_DOUBLE_EQ(p.InFrequency, 12188);
+    EXPECT_FLOAT_EQ(p.OutFrequency[0], 306.25f);
+    EXPECT_EQ(p.OutSymbolRate, 6900);
+    ASSERT_EQ(p.Services.size(), 1);
+    EXPECT_EQ(p.Services[0].ServiceName, " One");
+    EXPECT_FALSE(timerRanDuringDialog);
+    EXPECT_TRUE(window->TimerCam.isActive());
+
+    // Cancel, or a name that is no file, leaves the pending configuration alone.
+    answers = {std::nullopt, model::DataFolder + "save/none.s2c", model::DataFolder + "save"};
+    for (int i = 0; i < 3; ++i) window->cmdLoad->trigger();
+    EXPECT_EQ(requests.size(), 4);
+    EXPECT_DOUBLE_EQ(p.InFrequency, 12188);
+    EXPECT_EQ(p.Services.size(), 1);
+    EXPECT_TRUE(window->TimerCam.isActive());
+    EXPECT_TRUE(testsupport::Boxes().isEmpty());
+}
