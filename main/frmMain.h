@@ -203,6 +203,7 @@ public:
     void cmdWorkingMode_Click();
     void ConnectCamInfoAndWorkingMode();
     // CI > Info and Config > Working Mode (end)
+
     // Configuration files
     // File > Save Config: one file per channel (two on a two-input box),
     // each through its save dialog; File > Load Config: a file of the
