@@ -6,7 +6,9 @@
 #include "app/frmLanguage.h"
 #include "app/frmSplash.h"
 #include "dialogs/frmChannel.h"
+#include "dialogs/frmSintoniaCable.h"
 #include "dialogs/frmSintoniaSAT.h"
+#include "dialogs/frmSintoniaSATout.h"
 #include "main/frmMain.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
@@ -19,6 +21,8 @@ struct Windows {
     std::unique_ptr<frmSplash> splash;
     std::unique_ptr<frmAbout> about;
     std::unique_ptr<frmSintoniaSAT> sat;
+    std::unique_ptr<frmSintoniaCable> cable;
+    std::unique_ptr<frmSintoniaSATout> satOut;
     std::unique_ptr<frmLanguage> language;
     std::unique_ptr<frmChannel> channel;
     std::unique_ptr<frmMain> main;
@@ -56,6 +60,17 @@ frmSintoniaSAT& SatForm() {
     return *W().sat;
 }
 
+frmSintoniaCable& CableForm() {
+    if (!W().cable) W().cable = std::make_unique<frmSintoniaCable>();
+    return *W().cable;
+}
+
+frmSintoniaSATout& SatOutForm() {
+    if (!W().satOut) W().satOut = std::make_unique<frmSintoniaSATout>();
+    return *W().satOut;
+}
+frmSintoniaSATout* SatOutFormIfCreated() { return W().satOut.get(); }
+
 frmChannel& ChannelForm() {
     if (!W().channel) W().channel = std::make_unique<frmChannel>();
     return *W().channel;
@@ -74,6 +89,7 @@ void RunWindowStartUp() {
 
     W().about = std::make_unique<frmAbout>();
     SatForm();
+    CableForm();
     W().language = std::make_unique<frmLanguage>();
     ChannelForm();
     frmMain& main = MainForm();
@@ -99,6 +115,8 @@ void UnloadForms() {
     Unload(W().splash);
     Unload(W().about);
     Unload(W().sat);
+    Unload(W().cable);
+    Unload(W().satOut);
     Unload(W().language);
     Unload(W().channel);
     Unload(W().main);

@@ -5,7 +5,9 @@ class frmAbout;
 class frmChannel;
 class frmLanguage;
 class frmMain;
+class frmSintoniaCable;
 class frmSintoniaSAT;
+class frmSintoniaSATout;
 class frmSplash;
 
 namespace app {
@@ -34,5 +36,14 @@ frmChannel& ChannelForm();
 // The satellite input tuning dialog of Tune In, created (hidden, its
 // catalogue read) on first use and by start-up in its place in the order.
 frmSintoniaSAT& SatForm();
+
+// The DVB-C output channel dialog of Tune Out, created (hidden, its region
+// list read) on first use and by start-up in its place in the order.
+frmSintoniaCable& CableForm();
+
+// The DVB-S output channel dialog of Tune Out: not created by start-up but on
+// first use, by its first showing; SatOutFormIfCreated gives null until then.
+frmSintoniaSATout& SatOutForm();
+frmSintoniaSATout* SatOutFormIfCreated();
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "common/DialogDriving.h"
 #include "dialogs/frmSintoniaSAT.h"
 #include "platform/Grid.h"
 
@@ -22,32 +23,12 @@ inline void ClickGridCell(platform::Grid* grid, int row, int col) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 }
 
-// Clicks `button`, whose handler shows `dialog` modally. Once the dialog is up
-// and active, whileShown runs once; it ends the dialog through its buttons. A
-// dialog still up at the deadline is unloaded. True when the dialog was shown.
+// Presses `button`, whose handler shows the satellite dialog modally (see
+// PressOpeningDialog).
 inline bool PressOpeningSatDialog(QAbstractButton* button, frmSintoniaSAT* dialog,
                                   const std::function<void(frmSintoniaSAT&)>& whileShown, int deadlineMs) {
-    bool shown = false;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (shown || !dialog->isVisible()) return;
-        shown = true;
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, deadlineMs));
-        whileShown(*dialog);
-    });
-    watch.start();
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, dialog, [dialog] { dialog->Unload(); });
-    deadline.start(deadlineMs);
-    if (button->isVisible())
-        QTest::mouseClick(button, Qt::LeftButton);
-    else
-        button->click();
-    EXPECT_TRUE(deadline.isActive()) << "the dialog had to be unloaded";
-    return shown;
+    return PressOpeningDialog<frmSintoniaSAT>(
+        button, [dialog] { return dialog; }, whileShown, deadlineMs);
 }
 
 }  // namespace testsupport
