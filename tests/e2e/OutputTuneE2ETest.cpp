@@ -77,6 +77,16 @@ protected:
         return 0;
     }
 
+    // After a Tune: the box gets the write once, then the channel is read again.
+    void ExpectOneChannelWriteAfter(qsizetype before, const QString& write) {
+        ASSERT_TRUE(WaitFor([&] {
+            const QStringList log = box->LogFrom(before);
+            const qsizetype sent = log.indexOf(write);
+            return sent >= 0 && log.indexOf("GETCHANNEL", sent) > sent;
+        })) << Joined(box->LogFrom(before));
+        EXPECT_EQ(box->LogFrom(before).filter(ChannelWrite), QStringList({write}));
+    }
+
     // After a Cancel: the activation's reads come and go, no channel write.
     void ExpectNoChannelWriteAfter(qsizetype before) {
         EXPECT_EQ(CommandWriteChannel, False);
@@ -116,15 +126,8 @@ TEST_F(OutputTuneE2ETest, CableOutputTunedFromTheCableChannelListIsWrittenAndRea
     }));
     EXPECT_EQ(window.StatusBar->PanelText("Msg"), "Setup Channel for Cable Output ...");
 
-    // Frequency in kHz, mapping, roll-off, symbol rate; then the channel and
-    // its list are read again.
-    const QString write = "CHANNEL 330000, 4, 0, 7143";
-    ASSERT_TRUE(WaitFor([&] {
-        const QStringList log = box->LogFrom(before);
-        const qsizetype sent = log.indexOf(write);
-        return sent >= 0 && log.indexOf("GETCHANNEL", sent) > sent;
-    })) << Joined(box->LogFrom(before));
-    EXPECT_EQ(box->LogFrom(before).filter(ChannelWrite), QStringList({write}));
+    // Frequency in kHz, mapping, roll-off, symbol rate.
+    ExpectOneChannelWriteAfter(before, "CHANNEL 330000, 4, 0, 7143");
 
     ASSERT_TRUE(WaitFor([&] { return window.lblModulator4_A->text() == "7143 Ksym/s"; }))
         << window.lblModulator4_A->text().toStdString();
@@ -163,13 +166,7 @@ TEST_F(OutputTuneE2ETest, SatelliteOutputTunedByHandIsWrittenAndReadBack) {
     }));
     EXPECT_EQ(window.StatusBar->PanelText("Msg"), "Setup Channel for Satellite Output ...");
 
-    const QString write = "CHANNEL 700000, 0, 2, 12000";
-    ASSERT_TRUE(WaitFor([&] {
-        const QStringList log = box->LogFrom(before);
-        const qsizetype sent = log.indexOf(write);
-        return sent >= 0 && log.indexOf("GETCHANNEL", sent) > sent;
-    })) << Joined(box->LogFrom(before));
-    EXPECT_EQ(box->LogFrom(before).filter(ChannelWrite), QStringList({write}));
+    ExpectOneChannelWriteAfter(before, "CHANNEL 700000, 0, 2, 12000");
 
     ASSERT_TRUE(WaitFor([&] { return window.lblModulator4_A->text() == "12000 Ksym/s"; }))
         << window.lblModulator4_A->text().toStdString();

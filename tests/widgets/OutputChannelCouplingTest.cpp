@@ -18,12 +18,8 @@
 #include "dialogs/frmSintoniaSATout.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
+#include "widgets/DialogTestSupport.h"
 #include "widgets/WidgetTestSupport.h"
-
-namespace dialogtest {
-// In DialogFrameTest.cpp: a modal showing driven from inside.
-void RunModal(DialogFrame& dialog, const std::function<void()>& whileShown, QWidget* owner = nullptr);
-}  // namespace dialogtest
 
 namespace {
 
@@ -82,12 +78,7 @@ protected:
     }
 
     static void Open(OutputChannelDialog& dialog, const std::function<void()>& whileShown) {
-        dialog.ChannelSelect = 0;
-        dialogtest::RunModal(dialog, [&] {
-            dialog.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, widgettest::kDeadlineMs));
-            whileShown();
-        });
+        dialogtest::OpenForSide(dialog, 0, whileShown);
     }
 };
 

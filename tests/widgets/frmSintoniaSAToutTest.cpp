@@ -16,11 +16,8 @@
 #include "dialogs/frmSintoniaSATout.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
+#include "widgets/DialogTestSupport.h"
 #include "widgets/WidgetTestSupport.h"
-
-namespace dialogtest {
-void RunModal(DialogFrame& dialog, const std::function<void()>& whileShown, QWidget* owner = nullptr);
-}  // namespace dialogtest
 
 namespace {
 
@@ -35,12 +32,7 @@ protected:
     }
 
     void Open(int side, const std::function<void()>& whileShown) {
-        dialog->ChannelSelect = static_cast<std::int16_t>(side);
-        dialogtest::RunModal(*dialog, [&] {
-            dialog->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get(), widgettest::kDeadlineMs));
-            whileShown();
-        });
+        dialogtest::OpenForSide(*dialog, side, whileShown);
     }
 
 
