@@ -10,6 +10,9 @@ namespace dialogtest {
 
 // In DialogFrameTest.cpp: a modal showing driven from inside.
 void RunModal(DialogFrame& dialog, const std::function<void()>& whileShown, QWidget* owner = nullptr);
+// In DialogFrameTest.cpp: the operator's close from the title bar or Alt+F4;
+// true when the window accepted it.
+bool OperatorClose(QWidget& window);
 
 // Shows the dialog modally for a side; once it is the active window (the
 // boxes get and lose the focus only there), whileShown runs and ends it

@@ -302,4 +302,13 @@ TEST_F(frmSintoniaCableTest, WithoutACatalogueTheGridsShowPlaceholdersAndTuneSti
     EXPECT_EQ(model::OutputData[0].DvbcChannelName, "");
 }
 
+TEST_F(frmSintoniaCableTest, TheOperatorsCloseIsRefusedAndTheProgramsGoesThrough) {
+    Open(0, [&] {
+        EXPECT_FALSE(dialogtest::OperatorClose(*dialog));
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::mouseClick(dialog->cmdCancelTV, Qt::LeftButton);
+    });
+    EXPECT_TRUE(dialog->Unload());
+}
+
 }  // namespace

@@ -178,4 +178,14 @@ TEST_F(frmSintoniaSAToutTest, CaptionsFollowTheLanguageAtTheNextOpeningAndTheRol
     });
 }
 
+TEST_F(frmSintoniaSAToutTest, TheOperatorsCloseIsRefusedAndTheProgramsGoesThrough) {
+    dialog = std::make_unique<frmSintoniaSATout>();
+    Open(0, [&] {
+        EXPECT_FALSE(dialogtest::OperatorClose(*dialog));
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::mouseClick(dialog->cmdCancelTV, Qt::LeftButton);
+    });
+    EXPECT_TRUE(dialog->Unload());
+}
+
 }  // namespace
