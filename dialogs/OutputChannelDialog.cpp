@@ -108,7 +108,8 @@ void OutputChannelDialog::AddSecondList(QLabel* label, QComboBox* list) {
     layout_->addWidget(label, 2, 3);
     layout_->addWidget(list, 2, 4);
     // Down the left column, then down the right one, then the buttons.
-    QWidget* const order[] = {txtFrequencyTV, txtBand, txtSymbolRate, cmbRolloff, list, cmdTuneTV, cmdCancelTV};
+    QWidget* const order[] = {txtFrequencyTV, txtBand,   txtSymbolRate, cmbRolloff,
+                              list,           cmdTuneTV, cmdCancelTV};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -124,11 +125,14 @@ QString OutputChannelDialog::ThreeDecimalsText(double value) {
     return app::WithDecimalSeparator(QString::number(value, 'f', 3));
 }
 
-double OutputChannelDialog::RoundTwoDecimals(double value) { return NumericBox::RoundHalfEven(value * 100) / 100; }
+double OutputChannelDialog::RoundTwoDecimals(double value) {
+    return NumericBox::RoundHalfEven(value * 100) / 100;
+}
 
 bool OutputChannelDialog::SelectedRolloff(double& rolloff) const {
     if (cmbRolloff->currentIndex() < 0) return false;
-    const std::optional<double> value = NumericBox::ReadNumber(app::WithDecimalSeparator(cmbRolloff->currentText()));
+    const std::optional<double> value =
+        NumericBox::ReadNumber(app::WithDecimalSeparator(cmbRolloff->currentText()));
     if (!value) return false;
     rolloff = static_cast<float>(*value);
     return true;
@@ -187,7 +191,8 @@ void OutputChannelDialog::BandFromSymbolRate() {
     double rolloff = 0;
     const std::optional<double> symbolRate = txtSymbolRate->Value();
     if (!symbolRate || !SelectedRolloff(rolloff)) return;
-    CurrentBand = static_cast<float>(static_cast<double>(static_cast<float>(*symbolRate)) * (1 + rolloff) / 1000);
+    CurrentBand =
+        static_cast<float>(static_cast<double>(static_cast<float>(*symbolRate)) * (1 + rolloff) / 1000);
     txtBand->setText(TwoDecimalsText(RoundTwoDecimals(CurrentBand)));
     SymbolRateFromBand();
 }

@@ -188,7 +188,8 @@ void frmSintoniaCable::LoadCaptions() {
     LoadChannelCaptions();
     lblMapping->setText(Text(34));
     WriteGridHeaders();
-    lblChannel->setText(dialogs::RegionLabelText(kUser, Side(), model::TerrestrialIniPath, gridRegions->Row()));
+    lblChannel->setText(
+        dialogs::RegionLabelText(kUser, Side(), model::TerrestrialIniPath, gridRegions->Row()));
 }
 
 void frmSintoniaCable::Activate() {

@@ -21,7 +21,8 @@ namespace testsupport {
 // unloaded. True when the dialog was shown.
 template <class Dialog>
 bool PressOpeningDialog(QAbstractButton* button, const std::function<Dialog*()>& find,
-                        const std::function<void(std::type_identity_t<Dialog>&)>& whileShown, int deadlineMs) {
+                        const std::function<void(std::type_identity_t<Dialog>&)>& whileShown,
+                        int deadlineMs) {
     bool shown = false;
     QTimer watch;
     watch.setInterval(10);

@@ -52,9 +52,10 @@ protected:
     // A one-input box with the given output on COM1; the program starts,
     // connects and reads the channel, which enables Tune Out.
     void StartConnected(const char* output, const std::function<bool()>& channelRead) {
-        box = std::make_unique<Devsim>(dir, 1,
-                                       QStringList{"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--output",
-                                                   output, "--hard", "3.10", "--download-ms", "600"});
+        box = std::make_unique<Devsim>(
+            dir, 1,
+            QStringList{"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--output", output, "--hard",
+                        "3.10", "--download-ms", "600"});
         ASSERT_TRUE(box->Started());
         ASSERT_TRUE(app::StartProgram());
         ASSERT_EQ(ComPort, 1);

@@ -46,8 +46,8 @@ Step Rolloff(int position) { return {Step::Rolloff, "", position}; }
 struct CouplingCase {
     const char* name;
     Output output;
-    int storedRolloff;       // 0..2, the list position
-    int storedSymbolRate;    // Ksym/s
+    int storedRolloff;     // 0..2, the list position
+    int storedSymbolRate;  // Ksym/s
     std::vector<Step> steps;
     const char* symbolRate;  // shown at the end, and stored by Tune
     const char* band;        // shown at the end, with "." for the separator
@@ -116,7 +116,8 @@ TEST_P(OutputChannelCoupling, StepsThroughTheBoxesAndTheRolloffGiveTheBandAndThe
     const int stored = c.output == Output::Cable ? out.DvbcSymbolRate : out.DvbsSymbolRate;
     EXPECT_EQ(stored, QString::fromLatin1(c.symbolRate).toInt());
     // The band is never stored; the roll-off is the list position.
-    EXPECT_EQ(c.output == Output::Cable ? out.DvbcRolloff : out.DvbsRolloff, dialog->cmbRolloff->currentIndex());
+    EXPECT_EQ(c.output == Output::Cable ? out.DvbcRolloff : out.DvbsRolloff,
+              dialog->cmbRolloff->currentIndex());
 }
 
 const CouplingCase kCouplingCases[] = {
@@ -147,11 +148,12 @@ const CouplingCase kCouplingCases[] = {
     {"SatelliteBandRoundsHalfToEven", Output::Satellite, 1, 16000, {SymbolRate("1300")}, "1300", "1.62"},
     {"SatelliteRolloffHoldsTheBand", Output::Satellite, 0, 16000, {Rolloff(2)}, "14222", "19.20"},
     {"SatelliteStoredZeroIsNotLimited", Output::Satellite, 0, 0, {}, "0", "0.00"},
-    {"SatelliteEmptiedBandGetsItsValueBack", Output::Satellite, 0, 16000, {Band("\b\b\b\b\b")}, "16000", "19.20"},
+    {"SatelliteEmptiedBand", Output::Satellite, 0, 16000, {Band("\b\b\b\b\b")}, "16000", "19.20"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, OutputChannelCoupling,
-                         ::testing::Combine(::testing::ValuesIn(kCouplingCases), ::testing::Values(English, Italian)),
+                         ::testing::Combine(::testing::ValuesIn(kCouplingCases),
+                                            ::testing::Values(English, Italian)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).language;
@@ -172,9 +174,15 @@ TEST_P(OutputFrequencyBox, LimitsTheRoundedValueAndShowsThreeDecimals) {
     const auto& [output, locale] = GetParam();
     SetUpLocale(locale);
     const FrequencyCase cases[] = {
-        {"47.4", "48.000", 48},        {"47.5", "47.500", 47.5f}, {"47.6", "47.600", 47.6f},
-        {"40", "48.000", 48},          {"900", "858.000", 858},   {"858.5", "858.500", 858.5f},
-        {"474.25", "474.250", 474.25f}, {"\b", "474.000", 474},    {"\b.", "474.000", 474},
+        {"47.4", "48.000", 48},
+        {"47.5", "47.500", 47.5f},
+        {"47.6", "47.600", 47.6f},
+        {"40", "48.000", 48},
+        {"900", "858.000", 858},
+        {"858.5", "858.500", 858.5f},
+        {"474.25", "474.250", 474.25f},
+        {"\b", "474.000", 474},
+        {"\b.", "474.000", 474},
         // A second separator is refused.
         {"55..5", "55.500", 55.5f},
     };
@@ -188,8 +196,9 @@ TEST_P(OutputFrequencyBox, LimitsTheRoundedValueAndShowsThreeDecimals) {
             EXPECT_EQ(dialog->txtFrequencyTV->text(), Localised(c.shown, locale));
             QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
         });
-        EXPECT_EQ(output == Output::Cable ? model::OutputData[0].DvbcFrequency : model::OutputData[0].DvbsFrequency,
-                  c.stored);
+        EXPECT_EQ(
+            output == Output::Cable ? model::OutputData[0].DvbcFrequency : model::OutputData[0].DvbsFrequency,
+            c.stored);
     }
 }
 
@@ -197,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, OutputFrequencyBox,
                          ::testing::Combine(::testing::Values(Output::Cable, Output::Satellite),
                                             ::testing::Values(English, Italian)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == Output::Cable ? "Cable" : "Satellite") +
+                             return std::string(std::get<0>(info.param) == Output::Cable ? "Cable"
+                                                                                         : "Satellite") +
                                     "_" + std::get<1>(info.param).language;
                          });
 

@@ -48,7 +48,8 @@ protected:
         QPushButton* button = app::MainForm().cmdTuneOut[side];
         // The scheduler enables it when the channel reply arrives.
         button->setEnabled(true);
-        return testsupport::PressOpeningDialog<Dialog>(button, dialog, whileShown, widgettest::kDeadlineMs * 2);
+        return testsupport::PressOpeningDialog<Dialog>(button, dialog, whileShown,
+                                                       widgettest::kDeadlineMs * 2);
     }
 
     static QString Status() { return app::MainForm().StatusBar->PanelText("Msg"); }
@@ -109,16 +110,13 @@ TEST_P(frmMainTuneOutKinds, OpensTheDialogOfTheOutputKindAndRaisesOrWithdrawsThe
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, frmMainTuneOutKinds,
-    ::testing::Values(OutputCase{"CableTuneA", 0, "DVB-C", true, "eng", "Setup Channel for Cable Output ..."},
-                      OutputCase{"CableCancelB", 1, "DVB-C", false, "eng", "Setup Channel for Cable Output ..."},
-                      OutputCase{"CableItalian", 0, "DVB-C", true, "ita",
-                                 "Impostazione canale uscita via cavo ..."},
-                      OutputCase{"SatelliteTuneA", 0, "DVB-S", true, "eng",
-                                 "Setup Channel for Satellite Output ..."},
-                      OutputCase{"SatelliteCancelA", 0, "DVB-S", false, "eng",
-                                 "Setup Channel for Satellite Output ..."},
-                      OutputCase{"SatelliteFrench", 1, "DVB-S", false, "fra",
-                                 "Réglage du canal de sortie satellite ..."}),
+    ::testing::Values(
+        OutputCase{"CableTuneA", 0, "DVB-C", true, "eng", "Setup Channel for Cable Output ..."},
+        OutputCase{"CableCancelB", 1, "DVB-C", false, "eng", "Setup Channel for Cable Output ..."},
+        OutputCase{"CableItalian", 0, "DVB-C", true, "ita", "Impostazione canale uscita via cavo ..."},
+        OutputCase{"SatelliteTuneA", 0, "DVB-S", true, "eng", "Setup Channel for Satellite Output ..."},
+        OutputCase{"SatelliteCancelA", 0, "DVB-S", false, "eng", "Setup Channel for Satellite Output ..."},
+        OutputCase{"SatelliteFrench", 1, "DVB-S", false, "fra", "Réglage du canal de sortie satellite ..."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class frmMainTuneOutOther : public frmMainTuneOutTest, public ::testing::WithParamInterface<const char*> {};

@@ -76,7 +76,6 @@ protected:
         dialogtest::OpenForSide(*dialog, side, whileShown);
     }
 
-
     std::string Shown() const {
         return QString("freq %1 map %2 roll %3 sr %4 band %5")
             .arg(dialog->txtFrequencyTV->text(), dialog->cmbMapping->currentText(),
@@ -101,12 +100,12 @@ TEST_F(frmSintoniaCableTest, LoadReadsTheRegionsAndTheDefaultRegionsChannelsForS
     }
     EXPECT_EQ(regions->Row(), kCentre);
     platform::Grid* channels = dialog->gridChannels;
-    EXPECT_EQ(QStringList({channels->TextMatrix(0, 0), channels->TextMatrix(0, 1), channels->TextMatrix(0, 2)}),
-              QStringList({"Channel", "Frequency", "Band"}));
+    EXPECT_EQ(
+        QStringList({channels->TextMatrix(0, 0), channels->TextMatrix(0, 1), channels->TextMatrix(0, 2)}),
+        QStringList({"Channel", "Frequency", "Band"}));
     ASSERT_EQ(channels->Rows(), 3);
     EXPECT_EQ(channels->TextMatrix(1, 1), "602.000");
-    EXPECT_EQ(model::OutputData[0].DvbcChannelEntries,
-              QStringList({"C1,602,x,x,2", "C2,610,x,x,2", ""}));
+    EXPECT_EQ(model::OutputData[0].DvbcChannelEntries, QStringList({"C1,602,x,x,2", "C2,610,x,x,2", ""}));
     EXPECT_TRUE(model::OutputData[1].DvbcChannelEntries.isEmpty());
     EXPECT_EQ(model::OutputData[0].DvbcRegionKeys, model::OutputData[1].DvbcRegionKeys);
     EXPECT_EQ(dialog->lblChannel->text(), "Channel on Centre");

@@ -35,18 +35,18 @@ protected:
         dialogtest::OpenForSide(*dialog, side, whileShown);
     }
 
-
     std::string Shown() const {
         return QString("freq %1 fec %2 roll %3 sr %4 band %5")
-            .arg(dialog->txtFrequencyTV->text(), dialog->cmbFEC->currentText(), dialog->cmbRolloff->currentText(),
-                 dialog->txtSymbolRate->text(), dialog->txtBand->text())
+            .arg(dialog->txtFrequencyTV->text(), dialog->cmbFEC->currentText(),
+                 dialog->cmbRolloff->currentText(), dialog->txtSymbolRate->text(), dialog->txtBand->text())
             .toStdString();
     }
 
     std::unique_ptr<frmSintoniaSATout> dialog;
 };
 
-TEST_F(frmSintoniaSAToutTest, AfterLoadTheListsShowSevenEighthsAndTheWidestRolloffThenTheFirstOpeningShowsZeros) {
+TEST_F(frmSintoniaSAToutTest,
+       AfterLoadTheListsShowSevenEighthsAndTheWidestRolloffThenTheFirstOpeningShowsZeros) {
     dialog = std::make_unique<frmSintoniaSATout>();
     EXPECT_EQ(dialog->windowTitle(), "Tune DVB-S Configurator");
     EXPECT_EQ(dialog->PressCancel, model::False);
@@ -55,9 +55,9 @@ TEST_F(frmSintoniaSAToutTest, AfterLoadTheListsShowSevenEighthsAndTheWidestRollo
     for (int i = 0; i < 5; ++i) EXPECT_EQ(dialog->cmbFEC->itemText(i), fec[i]);
     EXPECT_EQ(dialog->cmbFEC->currentText(), "7/8");
     EXPECT_EQ(dialog->cmbRolloff->currentText(), "0.35");
-    EXPECT_EQ(QStringList({dialog->lblFrequency->text(), dialog->lblBand->text(), dialog->lblSymbolRate->text(),
-                           dialog->lblRolloff->text(), dialog->lblFEC->text(), dialog->cmdTuneTV->text(),
-                           dialog->cmdCancelTV->text()}),
+    EXPECT_EQ(QStringList({dialog->lblFrequency->text(), dialog->lblBand->text(),
+                           dialog->lblSymbolRate->text(), dialog->lblRolloff->text(), dialog->lblFEC->text(),
+                           dialog->cmdTuneTV->text(), dialog->cmdCancelTV->text()}),
               QStringList({"Frequency", "Band", "Symbol Rate", "Rolloff", "FEC", "Tune", "Cancel"}));
 
     // Before the device has reported a DVB-S channel its fields are 0.
@@ -117,7 +117,8 @@ TEST_F(frmSintoniaSAToutTest, TuneCommitsTheSidesFieldsAndCancelAfterwardsCommit
     });
 }
 
-TEST_F(frmSintoniaSAToutTest, WithoutAdvancedModeOnlyFrequencyAndBandAreEditableAndTheBandStillSetsTheSymbolRate) {
+TEST_F(frmSintoniaSAToutTest,
+       WithoutAdvancedModeOnlyFrequencyAndBandAreEditableAndTheBandStillSetsTheSymbolRate) {
     dialog = std::make_unique<frmSintoniaSATout>();
     model::AdvancedMode = 0;
     model::OutputData[0].DvbsFrequency = 500;
@@ -163,7 +164,8 @@ TEST_F(frmSintoniaSAToutTest, StoredChoicesOutsideTheListsKeepTheShownSelection)
     EXPECT_EQ(model::OutputData[0].DvbsRolloff, 2);
 }
 
-TEST_F(frmSintoniaSAToutTest, CaptionsFollowTheLanguageAtTheNextOpeningAndTheRolloffShowsTheLocalesSeparator) {
+TEST_F(frmSintoniaSAToutTest,
+       CaptionsFollowTheLanguageAtTheNextOpeningAndTheRolloffShowsTheLocalesSeparator) {
     model::DecimalSeparator = ",";
     dialog = std::make_unique<frmSintoniaSATout>();
     EXPECT_EQ(dialog->cmbRolloff->itemText(0), "0,20");
