@@ -176,12 +176,12 @@ void frmSintoniaCable::PickChannelRow() {
     if (row < 1 || row >= gridChannels->Rows()) return;
     dialogs::CatalogueFields(kUser, Side()).ChannelName = gridChannels->TextMatrix(row, 0);
     // The "-" row of a region without channels and the blank row of a
-    // missing entry carry no channel: band, symbol rate and frequency stay.
+    // missing or malformed entry carry no channel: band, symbol rate and
+    // frequency stay.
     const QString entry = row - 1 < shownEntries_.size() ? shownEntries_[row - 1] : QString();
-    if (entry.isEmpty() || entry == dialogs::ChannelPlaceholder) return;
+    if (!dialogs::ChannelFrequency(entry)) return;
     SetBandFromOutside(BandOfChannel(entry));
-    // A frequency that is no number leaves the one shown.
-    if (dialogs::ChannelFrequency(entry)) txtFrequencyTV->setText(dialogs::ChannelFrequencyText(entry));
+    txtFrequencyTV->setText(dialogs::ChannelFrequencyText(entry));
 }
 
 void frmSintoniaCable::LoadCaptions() {

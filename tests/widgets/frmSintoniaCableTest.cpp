@@ -27,7 +27,7 @@ namespace {
 using testsupport::ClickGridCell;
 
 // Four regions, the default one second; the first holds one channel of each
-// band, a missing entry and a band that is not defined.
+// band, a missing entry, a band that is not defined and a frequency that is no number.
 const char* const kCatalogue =
     "[List]\r\n"
     "0100=North\r\n"
@@ -35,11 +35,12 @@ const char* const kCatalogue =
     "0200=South\r\n"
     "0300=\r\n"
     "[0100]\r\n"
-    "0=5\r\n"
+    "0=6\r\n"
     "1=K6,474,x,x,0\r\n"
     "2=K7,482.5,x,x,1\r\n"
     "4=K8,498,x,x,2\r\n"
     "5=KN,506,x,x, 2\r\n"
+    "6=KB,none,x,x,2\r\n"
     "[0146]\r\n"
     "0=2\r\n"
     "1=C1,602,x,x,2\r\n"
@@ -164,15 +165,17 @@ TEST_F(frmSintoniaCableTest, PickingAChannelSetsTheBandAndTheSymbolRateByRolloff
         testsupport::PickWithKeys(dialog->cmbRolloff, 2);
         EXPECT_EQ(dialog->txtSymbolRate->text(), "6780");
         EXPECT_EQ(dialog->txtBand->text(), "8.00");
-        // The blank row of the missing entry changes nothing.
+        // The rows of the missing entry and of the one without a frequency
+        // change nothing.
         ClickGridCell(dialog->gridChannels, 3, 1);
+        ClickGridCell(dialog->gridChannels, 6, 1);
         EXPECT_EQ(Shown(), "freq 506.000 map 64QAM roll 0.18 sr 6780 band 8.00");
         QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
     });
     EXPECT_EQ(model::OutputData[0].DvbcFrequency, 506);
     EXPECT_EQ(model::OutputData[0].DvbcSymbolRate, 6780);
     EXPECT_EQ(model::OutputData[0].DvbcRolloff, 2);
-    EXPECT_EQ(model::OutputData[0].DvbcChannelRow, 2);
+    EXPECT_EQ(model::OutputData[0].DvbcChannelRow, 5);
     EXPECT_EQ(model::OutputData[0].DvbcChannelName, "KN");
 }
 
