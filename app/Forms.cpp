@@ -9,7 +9,9 @@
 #include "dialogs/frmChannel.h"
 #include "dialogs/frmCommonInterface.h"
 #include "dialogs/frmNIT.h"
+#include "dialogs/frmSintoniaCable.h"
 #include "dialogs/frmSintoniaSAT.h"
+#include "dialogs/frmSintoniaSATout.h"
 #include "dialogs/frmWorkingMode.h"
 #include "main/frmMain.h"
 #include "model/Requests.h"
@@ -24,6 +26,8 @@ struct Windows {
     std::unique_ptr<frmAbout> about;
     std::unique_ptr<frmCamConfig> camConfig;
     std::unique_ptr<frmSintoniaSAT> sat;
+    std::unique_ptr<frmSintoniaCable> cable;
+    std::unique_ptr<frmSintoniaSATout> satOut;
     std::unique_ptr<frmLanguage> language;
     std::unique_ptr<frmNIT> nit;
     std::unique_ptr<frmChannel> channel;
@@ -73,6 +77,16 @@ frmCamConfig& CamConfigForm() {
     if (!W().camConfig) W().camConfig = std::make_unique<frmCamConfig>();
     return *W().camConfig;
 }
+frmSintoniaCable& CableForm() {
+    if (!W().cable) W().cable = std::make_unique<frmSintoniaCable>();
+    return *W().cable;
+}
+
+frmSintoniaSATout& SatOutForm() {
+    if (!W().satOut) W().satOut = std::make_unique<frmSintoniaSATout>();
+    return *W().satOut;
+}
+frmSintoniaSATout* SatOutFormIfCreated() { return W().satOut.get(); }
 
 frmChannel& ChannelForm() {
     if (!W().channel) W().channel = std::make_unique<frmChannel>();
@@ -105,6 +119,7 @@ void RunWindowStartUp() {
     CamInfoForm();
     CamConfigForm();
     SatForm();
+    CableForm();
     W().language = std::make_unique<frmLanguage>();
     NitForm();
     ChannelForm();
@@ -134,6 +149,8 @@ void UnloadForms() {
     Unload(W().camInfo);
     Unload(W().camConfig);
     Unload(W().sat);
+    Unload(W().cable);
+    Unload(W().satOut);
     Unload(W().language);
     Unload(W().nit);
     Unload(W().channel);

@@ -8,7 +8,9 @@ class frmCommonInterface;
 class frmLanguage;
 class frmMain;
 class frmNIT;
+class frmSintoniaCable;
 class frmSintoniaSAT;
+class frmSintoniaSATout;
 class frmSplash;
 class frmWorkingMode;
 
@@ -51,5 +53,13 @@ frmCamConfig& CamConfigForm();
 // (hidden) on first use and by start-up in their places in the order.
 frmWorkingMode& WorkingModeForm();
 frmCommonInterface& CamInfoForm();
+// The DVB-C output channel dialog of Tune Out, created (hidden, its region
+// list read) on first use and by start-up in its place in the order.
+frmSintoniaCable& CableForm();
+
+// The DVB-S output channel dialog of Tune Out: not created by start-up but on
+// first use, by its first showing; SatOutFormIfCreated gives null until then.
+frmSintoniaSATout& SatOutForm();
+frmSintoniaSATout* SatOutFormIfCreated();
 
 }  // namespace app

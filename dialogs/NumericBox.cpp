@@ -13,7 +13,7 @@ NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::A
 
 NumericBox::NumericBox(Kind kind, int maxLength, QWidget* parent) : NumericBox(parent) {
     kind_ = kind;
-    setMaxLength(maxLength);
+    typingLimit_ = maxLength;
 }
 
 void NumericBox::SetLimits(double lower, double upper) {
@@ -182,6 +182,7 @@ void NumericBox::keyPressEvent(QKeyEvent* event) {
         if (typed.unicode() < 0x20 || typed.unicode() == 0x7f) continue;
         const QString kept = Filter(typed);
         if (kept.isEmpty() || isReadOnly()) continue;
+        if (typingLimit_ > 0 && text().size() - selectedText().size() + kept.size() > typingLimit_) continue;
         // Each character is judged against the text as it stands, so a second
         // separator in one burst of input is refused as well.
         insert(kept);

@@ -3,6 +3,8 @@
 // id, NIT identifiers, CAM timers).
 //
 // - Getting the focus selects the whole text, so typing replaces it.
+// - The maximum length limits what the operator types, as in a Windows edit
+//   box; a text the program writes into the box is shown whole.
 // - Typed characters are filtered: Enter moves the focus to the next control
 //   and is not typed; Backspace and the digits 0 to 9 pass; a decimal box also
 //   takes one decimal separator of the locale (DecimalSeparator), a "." typed
@@ -35,6 +37,8 @@ public:
     void SetKind(Kind kind) { kind_ = kind; }
     Kind GetKind() const { return kind_; }
     void SetRounding(Rounding rounding) { rounding_ = rounding; }
+    // The most characters the operator can type; 0 for no limit.
+    int TypingLimit() const { return typingLimit_; }
 
     // The limits applied when the box loses the focus.
     void SetLimits(double lower, double upper);
@@ -91,6 +95,7 @@ private:
 
     Kind kind_ = Kind::Digits;
     Rounding rounding_ = Rounding::WholeNumber;
+    int typingLimit_ = 0;
     bool hasLimits_ = false;
     double lower_ = 0;
     double upper_ = 0;

@@ -217,6 +217,18 @@ public:
     // Connects cmdSave and cmdLoad.
     void ConnectConfigFiles();
     // Configuration files (end)
+    // Tune Out
+    // The output panel's Tune Out: opens the channel dialog of the side's
+    // output kind and, once it has closed, raises or withdraws the channel
+    // write and reports it in the status bar. Any other output kind does
+    // nothing.
+    void cmdTuneOut_Click(int Index);
+    // The DVB-C and the DVB-S branches.
+    void TuneOutCable(int Index);
+    void TuneOutSatellite(int Index);
+    // Connects cmdTuneOut[0] and cmdTuneOut[1] to cmdTuneOut_Click.
+    void ConnectTuneOut();
+    // Tune Out (end)
 
     // Timer handlers; the scheduler, the reply time-out, the status display
     // and the Common Interface menu upkeep fill them in.

@@ -51,8 +51,8 @@ void frmMain::ConnectTreesAndCommands() {
         connect(cmbServiceCA[side], &QComboBox::activated, this, [this, side] { cmbServiceCA_Click(side); });
         connect(cmbServiceType[side], &QComboBox::activated, this,
                 [this, side] { cmbServiceType_Click(side); });
-        // cmdTuneIn is connected with its dialog (frmMainTuneIn.cpp); cmdTuneOut opens the
-        // output dialogs, which are not part of the program yet.
+        // cmdTuneIn and cmdTuneOut are connected with their dialogs (frmMainTuneIn.cpp,
+        // frmMainTuneOut.cpp).
     }
 
     connect(cmdExit, &QAction::triggered, this, &frmMain::cmdExit_Click);

@@ -133,6 +133,7 @@ frmMain::frmMain(QWidget* parent)
     ConnectTuneIn();
     ConnectNitCam();
     ConnectConfigFiles();
+    ConnectTuneOut();
     WatchActivation();
     Form_Load();
     ConnectTreesAndCommands();

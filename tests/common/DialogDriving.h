@@ -1,12 +1,14 @@
 #pragma once
-// Opening a modal dialog as the operator does, for the widget and the
-// end-to-end tests: a press on a button or a menu item whose handler shows the
-// dialog modally, and what the operator does while it is up.
+// Driving a dialog as the operator does, for the widget and the end-to-end
+// tests: a press on a button or a menu item whose handler shows the dialog
+// modally, and what the operator does while it is up (clicks, typing into a
+// box, choosing a list item with the keyboard).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
@@ -14,20 +16,25 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <type_traits>
 
 namespace testsupport {
 
-// Runs open(), whose handler shows `dialog` modally. Once the dialog is up and
-// active, whileShown runs once; it ends the dialog through its buttons. A
-// dialog still up at the deadline is unloaded. True when the dialog was shown.
+// Runs open(), whose handler shows a dialog modally; `find` names the
+// dialog, null while it does not exist (a dialog created by its first
+// showing). Once the dialog is up and active, whileShown runs once; it ends
+// the dialog through its buttons. A dialog still up at the deadline is
+// unloaded. True when the dialog was shown.
 template <class Dialog>
-bool OpenDialogAndRun(const std::function<void()>& open, Dialog* dialog,
-                      const std::function<void(Dialog&)>& whileShown, int deadlineMs) {
+bool OpenDialogAndRun(const std::function<void()>& open, const std::function<Dialog*()>& find,
+                      const std::function<void(std::type_identity_t<Dialog>&)>& whileShown,
+                      int deadlineMs) {
     bool shown = false;
     QTimer watch;
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (shown || !dialog->isVisible()) return;
+        Dialog* dialog = find();
+        if (shown || !dialog || !dialog->isVisible()) return;
         shown = true;
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, deadlineMs));
@@ -36,11 +43,22 @@ bool OpenDialogAndRun(const std::function<void()>& open, Dialog* dialog,
     watch.start();
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, dialog, [dialog] { dialog->Unload(); });
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
+        if (Dialog* dialog = find()) dialog->Unload();
+    });
     deadline.start(deadlineMs);
     open();
     EXPECT_TRUE(deadline.isActive()) << "the dialog had to be unloaded";
     return shown;
+}
+
+// The same for a dialog that exists already.
+template <class Dialog>
+bool OpenDialogAndRun(const std::function<void()>& open, Dialog* dialog,
+                      const std::function<void(std::type_identity_t<Dialog>&)>& whileShown,
+                      int deadlineMs) {
+    return OpenDialogAndRun<Dialog>(open, std::function<Dialog*()>([dialog] { return dialog; }), whileShown,
+                                    deadlineMs);
 }
 
 // The same for a window that a menu item opens.
@@ -58,6 +76,14 @@ inline void PressButton(QAbstractButton* button) {
         button->click();
 }
 
+// Presses `button`, whose handler shows a dialog modally (see OpenDialogAndRun).
+template <class Dialog>
+bool PressOpeningDialog(QAbstractButton* button, const std::function<Dialog*()>& find,
+                        const std::function<void(std::type_identity_t<Dialog>&)>& whileShown,
+                        int deadlineMs) {
+    return OpenDialogAndRun<Dialog>([button] { PressButton(button); }, find, whileShown, deadlineMs);
+}
+
 // Chooses the menu item, when it is enabled, as a click on it does.
 inline void ChooseItem(QAction* item) { item->trigger(); }
 
@@ -72,11 +98,27 @@ inline void ClickMark(QAbstractButton* button, QStyle::SubElement clickRect) {
 inline void ClickMark(QRadioButton* option) { ClickMark(option, QStyle::SE_RadioButtonClickRect); }
 inline void ClickMark(QCheckBox* box) { ClickMark(box, QStyle::SE_CheckBoxClickRect); }
 
-// The operator enters a box, types and leaves it with Tab.
-inline void TypeAndLeave(QLineEdit* box, const QString& text) {
+// Enters the box, types the text ("\b" is Backspace) and leaves with Tab.
+inline void TypeInto(QLineEdit* box, const QString& text) {
     box->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(box, text);
+    for (const QChar c : text) {
+        if (c == u'\b')
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, QString(c));
+    }
     QTest::keyClick(box, Qt::Key_Tab);
+}
+
+// The operator enters a box, types and leaves it with Tab.
+inline void TypeAndLeave(QLineEdit* box, const QString& text) { TypeInto(box, text); }
+
+// Moves the list's selection to `position` with the arrow keys.
+inline void PickWithKeys(QComboBox* list, int position) {
+    list->setFocus(Qt::TabFocusReason);
+    for (int guard = 0; guard < list->count() && list->currentIndex() != position; ++guard)
+        QTest::keyClick(list, list->currentIndex() < position ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(list->currentIndex(), position);
 }
 
 }  // namespace testsupport

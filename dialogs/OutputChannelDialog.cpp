@@ -1,0 +1,287 @@
+#include "dialogs/OutputChannelDialog.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+
+#include "app/Catalogues.h"
+#include "dialogs/NumericBox.h"
+#include "model/Settings.h"
+
+namespace {
+
+constexpr int kFrequencyLength = 7;
+constexpr int kBandLength = 5;
+constexpr int kSymbolRateLength = 10;
+// The output frequencies, MHz, that the frequency box takes.
+constexpr double kLowestFrequency = 48;
+constexpr double kHighestFrequency = 858;
+
+QLabel* RightAligned() {
+    auto* label = new QLabel;
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLabel* UnitLabel(const char* text) {
+    auto* label = new QLabel(text);
+    label->setMinimumWidth(50);
+    return label;
+}
+
+}  // namespace
+
+// The lower DVB-C band limits are the symbol rate's limit widened by the
+// roll-off (0.9744, 1.0005, 1.0266) held with three decimals; the others are
+// exact.
+const OutputChannelDialog::Coupling OutputChannelDialog::CableCoupling = {
+    870, 7200, {"0.12", "0.15", "0.18"}, {0.974, 1, 1.027}, {8.064, 8.28, 8.496}};
+const OutputChannelDialog::Coupling OutputChannelDialog::SatelliteCoupling = {
+    1000, 16000, {"0.20", "0.25", "0.35"}, {1.2, 1.25, 1.35}, {19.2, 20, 21.6}};
+
+OutputChannelDialog::OutputChannelDialog(const Coupling& coupling, QWidget* parent)
+    : DialogFrame(parent), coupling_(coupling) {
+    layout_ = new QGridLayout(this);
+
+    lblFrequency = RightAligned();
+    txtFrequencyTV = new NumericBox(NumericBox::Kind::Decimal, kFrequencyLength);
+    txtFrequencyTV->setText("000.000");
+    txtFrequencyTV->SetLimits(kLowestFrequency, kHighestFrequency);
+    lblFrequencyKHz = UnitLabel("MHz");
+    lblBand = RightAligned();
+    txtBand = new NumericBox(NumericBox::Kind::Decimal, kBandLength);
+    txtBand->setText("0.000");
+    // The band keeps its decimals; its limits depend on the roll-off and are
+    // applied by the dialog. An emptied band box gets back the band it showed.
+    txtBand->SetRounding(NumericBox::Rounding::KeepDecimals);
+    txtBand->SetFallback([this] { return TwoDecimalsText(RoundTwoDecimals(CurrentBand)); });
+    Label3 = UnitLabel("MHz");
+    lblSymbolRate = RightAligned();
+    txtSymbolRate = new NumericBox(NumericBox::Kind::Digits, kSymbolRateLength);
+    txtSymbolRate->SetLimits(coupling_.LowestSymbolRate, coupling_.HighestSymbolRate);
+    Label1 = UnitLabel("Ksym/s");
+    lblRolloff = RightAligned();
+    cmbRolloff = new QComboBox;
+    for (QWidget* box : std::initializer_list<QWidget*>{txtFrequencyTV, txtBand, txtSymbolRate, cmbRolloff})
+        box->setFixedWidth(100);
+
+    layout_->addWidget(lblFrequency, 0, 0);
+    layout_->addWidget(txtFrequencyTV, 0, 1);
+    layout_->addWidget(lblFrequencyKHz, 0, 2);
+    layout_->addWidget(lblSymbolRate, 0, 3);
+    layout_->addWidget(txtSymbolRate, 0, 4);
+    layout_->addWidget(Label1, 0, 5);
+    layout_->addWidget(lblBand, 1, 0);
+    layout_->addWidget(txtBand, 1, 1);
+    layout_->addWidget(Label3, 1, 2);
+    layout_->addWidget(lblRolloff, 1, 3);
+    layout_->addWidget(cmbRolloff, 1, 4);
+
+    auto* buttons = new QVBoxLayout;
+    cmdTuneTV = new QPushButton("Tune");
+    cmdTuneTV->setIcon(AcceptPicture());
+    cmdCancelTV = new QPushButton;
+    cmdCancelTV->setIcon(CancelPicture());
+    for (QPushButton* button : {cmdTuneTV, cmdCancelTV}) {
+        button->setIconSize(QSize(32, 32));
+        button->setMinimumSize(110, 50);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    layout_->addLayout(buttons, 0, 6, 3, 1);
+
+    connect(cmdTuneTV, &QPushButton::clicked, this, &OutputChannelDialog::cmdTuneTV_Click);
+    connect(cmdCancelTV, &QPushButton::clicked, this, &OutputChannelDialog::cmdCancelTV_Click);
+    connect(cmbRolloff, &QComboBox::currentIndexChanged, this, &OutputChannelDialog::cmbRolloff_Click);
+    connect(txtSymbolRate, &NumericBox::LostFocus, this, &OutputChannelDialog::txtSymbolRate_LostFocus);
+    connect(txtBand, &NumericBox::LostFocus, this, &OutputChannelDialog::txtBand_LostFocus);
+    connect(txtFrequencyTV, &NumericBox::LostFocus, this, &OutputChannelDialog::txtFrequencyTV_LostFocus);
+}
+
+void OutputChannelDialog::AddSecondList(QLabel* label, QComboBox* list) {
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    list->setFixedWidth(100);
+    layout_->addWidget(label, 2, 3);
+    layout_->addWidget(list, 2, 4);
+    // Down the left column, then down the right one, then the buttons.
+    QWidget* const order[] = {txtFrequencyTV, txtBand,   txtSymbolRate, cmbRolloff,
+                              list,           cmdTuneTV, cmdCancelTV};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+QString OutputChannelDialog::WholeText(double value) {
+    return QString::number(static_cast<qint64>(std::round(value)));
+}
+
+QString OutputChannelDialog::TwoDecimalsText(double value) {
+    return app::WithDecimalSeparator(QString::number(value, 'f', 2));
+}
+
+QString OutputChannelDialog::ThreeDecimalsText(double value) {
+    return app::WithDecimalSeparator(QString::number(value, 'f', 3));
+}
+
+double OutputChannelDialog::RoundTwoDecimals(double value) {
+    return NumericBox::RoundHalfEven(value * 100) / 100;
+}
+
+bool OutputChannelDialog::SelectedRolloff(double& rolloff) const {
+    if (cmbRolloff->currentIndex() < 0) return false;
+    const std::optional<double> value =
+        NumericBox::ReadNumber(app::WithDecimalSeparator(cmbRolloff->currentText()));
+    if (!value) return false;
+    rolloff = static_cast<float>(*value);
+    return true;
+}
+
+void OutputChannelDialog::FillRolloffList(int position) {
+    {
+        const QSignalBlocker quiet(cmbRolloff);
+        cmbRolloff->clear();
+        for (const char* item : coupling_.RolloffItems)
+            cmbRolloff->addItem(app::WithDecimalSeparator(QString::fromLatin1(item)));
+        cmbRolloff->setCurrentIndex(position);
+    }
+    cmbRolloff_Click();
+}
+
+// The roll-off changes: the band is held and the symbol rate follows it,
+// unless that leaves the symbol rate's limits; then the band follows the
+// limited symbol rate.
+void OutputChannelDialog::cmbRolloff_Click() {
+    double rolloff = 0;
+    if (!SelectedRolloff(rolloff)) return;
+    txtSymbolRate->setText(WholeText(static_cast<double>(CurrentBand) * 1000 / (1 + rolloff)));
+    LimitSymbolRate();
+    BandFromSymbolRate();
+}
+
+// The box has applied the symbol rate's limits as it lost the focus.
+void OutputChannelDialog::txtSymbolRate_LostFocus() { BandFromSymbolRate(); }
+
+void OutputChannelDialog::txtBand_LostFocus() {
+    LimitBand();
+    const std::optional<double> band = txtBand->Value();
+    if (!band) return;
+    CurrentBand = static_cast<float>(*band);
+    txtBand->setText(TwoDecimalsText(RoundTwoDecimals(CurrentBand)));
+    SymbolRateFromBand();
+}
+
+// The box has applied the frequency limits to the rounded value as it lost
+// the focus (47.6 stays, 47.4 becomes 48); the value is shown again with
+// three decimals.
+void OutputChannelDialog::txtFrequencyTV_LostFocus() {
+    if (const std::optional<double> frequency = txtFrequencyTV->Value())
+        txtFrequencyTV->setText(ThreeDecimalsText(static_cast<float>(*frequency)));
+}
+
+void OutputChannelDialog::SymbolRateFromBand() {
+    double rolloff = 0;
+    if (!SelectedRolloff(rolloff)) return;
+    CurrentSymbolRate = static_cast<float>(static_cast<double>(CurrentBand) * 1000 / (1 + rolloff));
+    txtSymbolRate->setText(WholeText(CurrentSymbolRate));
+}
+
+void OutputChannelDialog::BandFromSymbolRate() {
+    double rolloff = 0;
+    const std::optional<double> symbolRate = txtSymbolRate->Value();
+    if (!symbolRate || !SelectedRolloff(rolloff)) return;
+    CurrentBand =
+        static_cast<float>(static_cast<double>(static_cast<float>(*symbolRate)) * (1 + rolloff) / 1000);
+    txtBand->setText(TwoDecimalsText(RoundTwoDecimals(CurrentBand)));
+    SymbolRateFromBand();
+}
+
+void OutputChannelDialog::LimitSymbolRate() {
+    txtSymbolRate->ClampTo(coupling_.LowestSymbolRate, coupling_.HighestSymbolRate);
+}
+
+// The limits of the roll-off item whose text the selected one has, compared
+// as single-precision numbers.
+void OutputChannelDialog::LimitBand() {
+    const QString selected = cmbRolloff->currentText();
+    for (int i = 0; i < 3; ++i) {
+        if (selected != app::WithDecimalSeparator(QString::fromLatin1(coupling_.RolloffItems[i]))) continue;
+        const auto band = [this]() -> std::optional<float> {
+            const std::optional<double> value = txtBand->Value();
+            return value ? std::optional<float>(static_cast<float>(*value)) : std::nullopt;
+        };
+        if (const auto b = band(); b && *b < static_cast<float>(coupling_.LowestBand[i]))
+            txtBand->setText(NumericBox::LimitText(coupling_.LowestBand[i]));
+        if (const auto b = band(); b && *b > static_cast<float>(coupling_.HighestBand[i]))
+            txtBand->setText(NumericBox::LimitText(coupling_.HighestBand[i]));
+        return;
+    }
+}
+
+void OutputChannelDialog::ShowStoredChannel(float frequency, int rolloff, std::int16_t symbolRate,
+                                            QComboBox* secondList, int secondPosition) {
+    txtFrequencyTV->setText(ThreeDecimalsText(frequency));
+    SelectPosition(secondList, secondPosition);
+    SelectPosition(cmbRolloff, rolloff);
+
+    CurrentSymbolRate = symbolRate;
+    txtSymbolRate->setText(WholeText(CurrentSymbolRate));
+    double r = 0;
+    if (SelectedRolloff(r)) {
+        CurrentBand = static_cast<float>((1 + r) * static_cast<double>(CurrentSymbolRate) / 1000);
+        txtBand->setText(TwoDecimalsText(RoundTwoDecimals(CurrentBand)));
+    }
+
+    const bool advanced = model::AdvancedMode != 0;
+    secondList->setEnabled(advanced);
+    cmbRolloff->setEnabled(advanced);
+    txtSymbolRate->setEnabled(advanced);
+}
+
+void OutputChannelDialog::SetBandFromOutside(float band) {
+    CurrentBand = band;
+    txtBand->setText(TwoDecimalsText(CurrentBand));
+    SymbolRateFromBand();
+}
+
+void OutputChannelDialog::LoadChannelCaptions() {
+    lblFrequency->setText(Text(16));
+    lblBand->setText(Text(26));
+    lblSymbolRate->setText(Text(17));
+    lblRolloff->setText(Text(183));
+    cmdCancelTV->setText(Text(4));
+}
+
+float OutputChannelDialog::FrequencyToCommit(float stored) const {
+    const std::optional<double> frequency = txtFrequencyTV->Value();
+    return frequency ? static_cast<float>(*frequency) : stored;
+}
+
+std::int16_t OutputChannelDialog::SymbolRateToCommit(std::int16_t stored) const {
+    const std::optional<double> value = txtSymbolRate->Value();
+    if (!value) return stored;
+    // Never wrapped: a whole value beyond the field is held at its end.
+    const double whole = NumericBox::RoundHalfEven(*value);
+    constexpr double lowest = std::numeric_limits<std::int16_t>::min();
+    constexpr double highest = std::numeric_limits<std::int16_t>::max();
+    return static_cast<std::int16_t>(whole < lowest ? lowest : whole > highest ? highest : whole);
+}
+
+std::uint8_t OutputChannelDialog::PositionToCommit(const QComboBox* list, std::uint8_t stored) {
+    return list->currentIndex() < 0 ? stored : static_cast<std::uint8_t>(list->currentIndex());
+}
+
+void OutputChannelDialog::SelectPosition(QComboBox* list, int position) {
+    if (position >= 0 && position < list->count()) list->setCurrentIndex(position);
+}
+
+void OutputChannelDialog::cmdTuneTV_Click() {
+    // A shortcut presses Tune without taking the focus from a box: the box
+    // is left first, so its limits and its coupling apply to what is
+    // committed.
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    Accept();
+}
+
+void OutputChannelDialog::cmdCancelTV_Click() { Cancel(); }

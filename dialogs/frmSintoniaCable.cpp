@@ -1,0 +1,223 @@
+#include "dialogs/frmSintoniaCable.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "dialogs/NumericBox.h"
+#include "dialogs/TerrestrialCatalogue.h"
+#include "model/DeviceModel.h"
+#include "model/Settings.h"
+#include "platform/Grid.h"
+
+namespace {
+
+using dialogs::TerrestrialCatalogueUser;
+constexpr TerrestrialCatalogueUser kUser = TerrestrialCatalogueUser::DvbcOutput;
+
+constexpr int kMappingAfterLoad = 2;  // 64QAM
+constexpr int kRolloffAfterLoad = 1;  // 0.15
+// What the grids keep free of columns for their vertical scroll bar.
+constexpr int kScrollAllowanceTwips = 320;
+
+const QList<int> RegionHeaders = {59, 57};       // "Status", "Region"
+const QList<int> ChannelHeaders = {60, 16, 26};  // "Channel", "Frequency", "Band"
+
+void WriteHeader(platform::Grid* grid, const QList<int>& texts) {
+    for (int c = 0; c < texts.size(); ++c) grid->SetTextMatrix(0, c, DialogFrame::Text(texts[c]));
+}
+
+void LayOutGrid(platform::Grid* grid, const QList<int>& headerTexts) {
+    grid->SetFixedRows(0);
+    grid->SetCols(static_cast<int>(headerTexts.size()));
+    grid->SetFixedCols(0);
+    grid->SetRows(2);
+    grid->SetFixedRows(1);
+    grid->setWordWrap(true);
+    WriteHeader(grid, headerTexts);
+}
+
+// The occupied band in MHz that a channel's band code gives: 6, 7 or 8 MHz;
+// a band that is not defined counts as 8 MHz.
+float BandOfChannel(const QString& entry) {
+    const std::optional<int> code = dialogs::ChannelBandCode(entry);
+    return code ? 6.0f + static_cast<float>(*code) : 8.0f;
+}
+
+}  // namespace
+
+frmSintoniaCable::frmSintoniaCable(QWidget* parent) : OutputChannelDialog(CableCoupling, parent) {
+    setObjectName("frmSintoniaCable");
+    setWindowTitle("Tune DVB-C");
+    lblMapping = new QLabel;
+    cmbMapping = new QComboBox;
+    AddSecondList(lblMapping, cmbMapping);
+
+    lineTV = new QFrame;
+    lineTV->setFrameShape(QFrame::HLine);
+    lineTV->setFrameShadow(QFrame::Plain);
+    lineTV->setLineWidth(2);
+    QPalette grey = lineTV->palette();
+    grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    lineTV->setPalette(grey);
+    lblRegions = new QLabel("Regions");
+    lblChannel = new QLabel;
+    gridRegions = new platform::Grid;
+    gridChannels = new platform::Grid;
+    for (platform::Grid* grid : {gridRegions, gridChannels}) grid->setFixedSize(250, 320);
+    QGridLayout* layout = Layout();
+    layout->addWidget(lineTV, 3, 0, 1, 7);
+    auto* regions = new QVBoxLayout;
+    regions->addWidget(lblRegions);
+    regions->addWidget(gridRegions);
+    layout->addLayout(regions, 4, 0, 1, 3);
+    auto* channels = new QVBoxLayout;
+    channels->addWidget(lblChannel);
+    channels->addWidget(gridChannels);
+    layout->addLayout(channels, 4, 3, 1, 4);
+
+    connect(gridRegions, &platform::Grid::RowColChange, this, &frmSintoniaCable::gridRegions_RowColChange);
+    connect(gridChannels, &platform::Grid::RowColChange, this, &frmSintoniaCable::gridChannels_RowColChange);
+    connect(gridChannels, &platform::Grid::Click, this, &frmSintoniaCable::gridChannels_Click);
+    Load();
+}
+
+void frmSintoniaCable::Load() {
+    LoadRegionList();
+    cmbMapping->addItems({"16QAM", "32QAM", "64QAM", "128QAM", "256QAM"});
+    cmbMapping->setCurrentIndex(kMappingAfterLoad);
+    FillRolloffList(kRolloffAfterLoad);
+    AppendAppTitle();
+    PressCancel = model::False;
+    LoadCaptions();
+    DialogActive = model::False;
+}
+
+void frmSintoniaCable::LayOutGrids() {
+    LayOutGrid(gridRegions, RegionHeaders);
+    LayOutGrid(gridChannels, ChannelHeaders);
+    const int allowance = logicalDpiX() * kScrollAllowanceTwips / 1440;
+    const int regionThird = (gridRegions->width() - allowance) / 3;
+    gridRegions->SetColWidth(0, regionThird);
+    gridRegions->SetColWidth(1, 2 * regionThird);
+    gridRegions->SetColAlignment(0, Qt::AlignCenter);
+    gridRegions->SetColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+    const int channelThird = (gridChannels->width() - allowance) / 3;
+    for (int c = 0; c < 3; ++c) {
+        gridChannels->SetColWidth(c, channelThird);
+        gridChannels->SetColAlignment(c, Qt::AlignCenter);
+    }
+}
+
+void frmSintoniaCable::WriteGridHeaders() {
+    WriteHeader(gridRegions, RegionHeaders);
+    WriteHeader(gridChannels, ChannelHeaders);
+}
+
+void frmSintoniaCable::LoadRegionList() {
+    LayOutGrids();
+    const dialogs::RegionList list = dialogs::LoadRegionList(kUser, model::TerrestrialIniPath);
+    if (list.Keys.isEmpty()) {
+        for (int c = 0; c < 2; ++c) gridRegions->SetTextMatrix(1, c, "-");
+        for (int c = 0; c < 3; ++c) gridChannels->SetTextMatrix(1, c, "-");
+        return;
+    }
+    gridRegions->SetRows(static_cast<int>(list.Rows.size()) + 1);
+    for (int n = 0; n < list.Rows.size(); ++n) {
+        gridRegions->SetTextMatrix(n + 1, 0, list.Rows[n].Key);
+        gridRegions->SetTextMatrix(n + 1, 1, list.Rows[n].Name);
+    }
+    if (list.DefaultRow == 0) return;
+    // The default region's channels are read for side A. A row that is
+    // current already raises no change of its own, so they are read here.
+    const int before = regionRowChanges_;
+    gridRegions->MakeRowCurrent(list.DefaultRow);
+    if (regionRowChanges_ == before) gridRegions_RowColChange();
+}
+
+void frmSintoniaCable::gridRegions_RowColChange() {
+    ++regionRowChanges_;
+    const int side = Side();
+    // Refilling the channel grid moves its current cell; a channel is picked
+    // once, below, and only while the dialog is open.
+    ++reloadingChannels_;
+    const dialogs::RegionChannels channels =
+        dialogs::LoadRegionChannels(kUser, side, model::TerrestrialIniPath, gridRegions->Row());
+    if (!channels.Loaded) {
+        --reloadingChannels_;
+        return;
+    }
+    shownEntries_ = dialogs::CatalogueFields(kUser, side).ChannelEntries;
+    gridChannels->Clear();
+    gridChannels->SetRows(static_cast<int>(channels.Rows.size()) + 1);
+    for (int n = 0; n < channels.Rows.size(); ++n) {
+        gridChannels->SetTextMatrix(n + 1, 0, channels.Rows[n].Name);
+        gridChannels->SetTextMatrix(n + 1, 1, channels.Rows[n].Frequency);
+        gridChannels->SetTextMatrix(n + 1, 2, channels.Rows[n].Band);
+    }
+    gridChannels->MakeRowCurrent(1);
+    --reloadingChannels_;
+
+    LoadCaptions();
+    if (model::IsRaised(DialogActive)) PickChannelRow();
+}
+
+void frmSintoniaCable::gridChannels_RowColChange() {
+    if (reloadingChannels_ > 0) return;
+    PickChannelRow();
+}
+
+void frmSintoniaCable::gridChannels_Click() { PickChannelRow(); }
+
+void frmSintoniaCable::PickChannelRow() {
+    const int row = gridChannels->Row();
+    if (row < 1 || row >= gridChannels->Rows()) return;
+    dialogs::CatalogueFields(kUser, Side()).ChannelName = gridChannels->TextMatrix(row, 0);
+    // The "-" row of a region without channels and the blank row of a
+    // missing or malformed entry carry no channel: band, symbol rate and
+    // frequency stay.
+    const QString entry = row - 1 < shownEntries_.size() ? shownEntries_[row - 1] : QString();
+    if (!dialogs::ChannelFrequency(entry)) return;
+    SetBandFromOutside(BandOfChannel(entry));
+    txtFrequencyTV->setText(dialogs::ChannelFrequencyText(entry));
+}
+
+void frmSintoniaCable::LoadCaptions() {
+    LoadChannelCaptions();
+    lblMapping->setText(Text(34));
+    WriteGridHeaders();
+    lblChannel->setText(
+        dialogs::RegionLabelText(kUser, Side(), model::TerrestrialIniPath, gridRegions->Row()));
+}
+
+void frmSintoniaCable::Activate() {
+    DialogActive = model::True;
+    const int side = Side();
+    if (const int row = dialogs::StoredRegionGridRow(kUser, side, gridRegions->Rows()); row > 0)
+        gridRegions->MakeRowCurrent(row);
+    if (const int row = dialogs::StoredChannelGridRow(kUser, side, gridChannels->Rows()); row > 0)
+        gridChannels->MakeRowCurrent(row);
+
+    // The stored channel wins over the row just selected.
+    const model::OutputRecord& out = model::OutputData[side];
+    ShowStoredChannel(out.DvbcFrequency, out.DvbcRolloff, out.DvbcSymbolRate, cmbMapping, out.DvbcMapping);
+    LoadCaptions();
+}
+
+void frmSintoniaCable::Deactivate() {
+    DialogActive = model::False;
+    model::OutputRecord& out = model::OutputData[Side()];
+    if (PressCancel == model::False) {
+        out.DvbcFrequency = FrequencyToCommit(out.DvbcFrequency);
+        out.DvbcMapping = PositionToCommit(cmbMapping, out.DvbcMapping);
+        out.DvbcRolloff = PositionToCommit(cmbRolloff, out.DvbcRolloff);
+        out.DvbcSymbolRate = SymbolRateToCommit(out.DvbcSymbolRate);
+        out.DvbcRegionRow = static_cast<std::int16_t>(gridRegions->Row() - 1);
+        out.DvbcChannelRow = static_cast<std::int16_t>(gridChannels->Row() - 1);
+    }
+    out.DvbcChannelName.clear();
+    if (const auto match = dialogs::FindChannelByFrequency(out.DvbcChannelEntries, out.DvbcFrequency))
+        out.DvbcChannelName = dialogs::ChannelEntryName(out.DvbcChannelEntries[*match]);
+}

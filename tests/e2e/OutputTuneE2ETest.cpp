@@ -1,0 +1,186 @@
+// Tuning output A of a DVB-C box and of a DVB-S box end to end: the whole
+// program against the simulated transmodulator. The operator presses Tune
+// Out, changes the channel in the dialog of the output kind and presses
+// Tune; the box receives the channel write and the program shows the channel
+// read back. Cancel sends nothing.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "app/Forms.h"
+#include "app/StartUp.h"
+#include "common/Devsim.h"
+#include "common/ProgramHome.h"
+#include "common/SatDialogDriving.h"
+#include "dialogs/NumericBox.h"
+#include "dialogs/frmSintoniaCable.h"
+#include "dialogs/frmSintoniaSATout.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+#include "platform/Grid.h"
+#include "platform/KeyedStatusBar.h"
+
+using namespace model;
+using testsupport::Devsim;
+using testsupport::WaitFor;
+
+namespace {
+
+std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
+
+const QRegularExpression ChannelWrite("^CHANNEL ");
+
+class OutputTuneE2ETest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.Ready());
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override {
+        app::SaveSettingsAndQuit();
+        box.reset();
+    }
+
+    // A one-input box with the given output on COM1; the program starts,
+    // connects and reads the channel, which enables Tune Out.
+    void StartConnected(const char* output, const std::function<bool()>& channelRead) {
+        box = std::make_unique<Devsim>(
+            dir, 1,
+            QStringList{"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--output", output, "--hard",
+                        "3.10", "--download-ms", "600"});
+        ASSERT_TRUE(box->Started());
+        ASSERT_TRUE(app::StartProgram());
+        ASSERT_EQ(ComPort, 1);
+        ASSERT_TRUE(WaitFor(channelRead));
+        ASSERT_TRUE(WaitFor([] { return app::MainForm().cmdTuneOut[0]->isEnabled(); }));
+        // Mapping, code rate, roll-off and symbol rate are edited in advanced mode.
+        AdvancedMode = 1;
+    }
+
+    // Presses Tune Out of output A; the DVB-S dialog is created by the press.
+    template <class Dialog>
+    static bool TuneOut(Dialog* (*dialog)(), const std::function<void(Dialog&)>& whileShown) {
+        return testsupport::PressOpeningDialog<Dialog>(app::MainForm().cmdTuneOut[0], dialog, whileShown,
+                                                       testsupport::kDeadlineMs * 2);
+    }
+
+    static int RowShowing(const platform::Grid* grid, int col, const QString& text) {
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, col) == text) return r;
+        return 0;
+    }
+
+    // After a Tune: the box gets the write once, then the channel is read again.
+    void ExpectOneChannelWriteAfter(qsizetype before, const QString& write) {
+        ASSERT_TRUE(WaitFor([&] {
+            const QStringList log = box->LogFrom(before);
+            const qsizetype sent = log.indexOf(write);
+            return sent >= 0 && log.indexOf("GETCHANNEL", sent) > sent;
+        })) << Joined(box->LogFrom(before));
+        EXPECT_EQ(box->LogFrom(before).filter(ChannelWrite), QStringList({write}));
+    }
+
+    // After a Cancel: the activation's reads come and go, no channel write.
+    void ExpectNoChannelWriteAfter(qsizetype before) {
+        EXPECT_EQ(CommandWriteChannel, False);
+        ASSERT_TRUE(WaitFor([&] { return box->LogFrom(before).count("STATUS") >= 6; }));
+        EXPECT_TRUE(box->LogFrom(before).filter(ChannelWrite).isEmpty()) << Joined(box->LogFrom(before));
+    }
+
+    testsupport::ProgramHome home;
+    QTemporaryDir dir;
+    std::unique_ptr<Devsim> box;
+};
+
+frmSintoniaCable* CableDialog() { return &app::CableForm(); }
+frmSintoniaSATout* SatOutDialog() { return app::SatOutFormIfCreated(); }
+
+}  // namespace
+
+TEST_F(OutputTuneE2ETest, CableOutputTunedFromTheCableChannelListIsWrittenAndReadBack) {
+    // The box starts on 346 MHz, 64QAM, roll-off 0.15, 6900 Ksym/s.
+    StartConnected("DVB-C", [] { return OutputData[0].DvbcFrequency == 346; });
+    frmMain& window = app::MainForm();
+    qsizetype before = box->Log().size();
+    ASSERT_TRUE(TuneOut<frmSintoniaCable>(CableDialog, [](frmSintoniaCable& dialog) {
+        EXPECT_EQ(dialog.txtSymbolRate->text(), "6900");
+        const int region = RowShowing(dialog.gridRegions, 0, "0149");
+        ASSERT_GT(region, 0);
+        testsupport::ClickGridCell(dialog.gridRegions, region, 1);
+        const int channel = RowShowing(dialog.gridChannels, 0, "S24");
+        ASSERT_GT(channel, 0);
+        testsupport::ClickGridCell(dialog.gridChannels, channel, 0);
+        // An 8 MHz channel: 6957 Ksym/s at 0.15, 7143 at 0.12 with the band held.
+        EXPECT_EQ(dialog.txtSymbolRate->text(), "6957");
+        testsupport::PickWithKeys(dialog.cmbRolloff, 0);
+        testsupport::PickWithKeys(dialog.cmbMapping, 4);
+        EXPECT_EQ(dialog.txtSymbolRate->text(), "7143");
+        QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+    }));
+    EXPECT_EQ(window.StatusBar->PanelText("Msg"), "Setup Channel for Cable Output ...");
+
+    // Frequency in kHz, mapping, roll-off, symbol rate.
+    ExpectOneChannelWriteAfter(before, "CHANNEL 330000, 4, 0, 7143");
+
+    ASSERT_TRUE(WaitFor([&] { return window.lblModulator4_A->text() == "7143 Ksym/s"; }))
+        << window.lblModulator4_A->text().toStdString();
+    EXPECT_EQ(OutputData[0].DvbcFrequency, 330);
+    EXPECT_EQ(OutputData[0].DvbcMapping, 4);
+    EXPECT_EQ(OutputData[0].DvbcRolloff, 0);
+    // The read-back frequency is named from the channels the dialog loaded.
+    EXPECT_EQ(window.lblModulator1_A->text(), "[S24] 330.000 MHz");
+    EXPECT_EQ(window.lblModulator2_A->text(), "256QAM");
+
+    before = box->Log().size();
+    ASSERT_TRUE(TuneOut<frmSintoniaCable>(CableDialog, [](frmSintoniaCable& dialog) {
+        EXPECT_EQ(dialog.txtFrequencyTV->text(), "330.000");
+        testsupport::TypeInto(dialog.txtFrequencyTV, "700");
+        QTest::mouseClick(dialog.cmdCancelTV, Qt::LeftButton);
+    }));
+    ExpectNoChannelWriteAfter(before);
+    EXPECT_EQ(OutputData[0].DvbcFrequency, 330);
+}
+
+TEST_F(OutputTuneE2ETest, SatelliteOutputTunedByHandIsWrittenAndReadBack) {
+    // The box starts on 1250 MHz, 3/4, roll-off 0.35, 27500 Ksym/s.
+    StartConnected("DVB-S", [] { return OutputData[0].DvbsFrequency == 1250; });
+    ASSERT_EQ(app::SatOutFormIfCreated(), nullptr);
+    frmMain& window = app::MainForm();
+    qsizetype before = box->Log().size();
+    ASSERT_TRUE(TuneOut<frmSintoniaSATout>(SatOutDialog, [](frmSintoniaSATout& dialog) {
+        // What the box reports is shown as it is, beyond the limits too.
+        EXPECT_EQ(dialog.txtFrequencyTV->text(), "1250.000");
+        EXPECT_EQ(dialog.txtSymbolRate->text(), "27500");
+        testsupport::TypeInto(dialog.txtFrequencyTV, "700");
+        testsupport::PickWithKeys(dialog.cmbFEC, 0);
+        testsupport::TypeInto(dialog.txtSymbolRate, "12000");
+        EXPECT_EQ(dialog.txtBand->text(), "16.20");
+        QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+    }));
+    EXPECT_EQ(window.StatusBar->PanelText("Msg"), "Setup Channel for Satellite Output ...");
+
+    ExpectOneChannelWriteAfter(before, "CHANNEL 700000, 0, 2, 12000");
+
+    ASSERT_TRUE(WaitFor([&] { return window.lblModulator4_A->text() == "12000 Ksym/s"; }))
+        << window.lblModulator4_A->text().toStdString();
+    EXPECT_EQ(OutputData[0].DvbsFrequency, 700);
+    EXPECT_EQ(OutputData[0].DvbsFec, 0);
+    EXPECT_EQ(window.lblModulator1_A->text(), "700.000 MHz");
+    EXPECT_EQ(window.lblModulator2_A->text(), "1/2");
+
+    before = box->Log().size();
+    ASSERT_TRUE(TuneOut<frmSintoniaSATout>(SatOutDialog, [](frmSintoniaSATout& dialog) {
+        testsupport::TypeInto(dialog.txtSymbolRate, "2000");
+        QTest::mouseClick(dialog.cmdCancelTV, Qt::LeftButton);
+    }));
+    ExpectNoChannelWriteAfter(before);
+    EXPECT_EQ(OutputData[0].DvbsSymbolRate, 12000);
+}
