@@ -6,7 +6,9 @@
 #include "app/frmLanguage.h"
 #include "app/frmSplash.h"
 #include "dialogs/frmChannel.h"
+#include "dialogs/frmSintoniaDTT.h"
 #include "dialogs/frmSintoniaSAT.h"
+#include "dialogs/frmSintoniaTV.h"
 #include "main/frmMain.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
@@ -19,6 +21,8 @@ struct Windows {
     std::unique_ptr<frmSplash> splash;
     std::unique_ptr<frmAbout> about;
     std::unique_ptr<frmSintoniaSAT> sat;
+    std::unique_ptr<frmSintoniaDTT> dtt;
+    std::unique_ptr<frmSintoniaTV> dvbt;
     std::unique_ptr<frmLanguage> language;
     std::unique_ptr<frmChannel> channel;
     std::unique_ptr<frmMain> main;
@@ -56,6 +60,16 @@ frmSintoniaSAT& SatForm() {
     return *W().sat;
 }
 
+frmSintoniaDTT& DttForm() {
+    if (!W().dtt) W().dtt = std::make_unique<frmSintoniaDTT>();
+    return *W().dtt;
+}
+
+frmSintoniaTV& DvbtForm() {
+    if (!W().dvbt) W().dvbt = std::make_unique<frmSintoniaTV>();
+    return *W().dvbt;
+}
+
 frmChannel& ChannelForm() {
     if (!W().channel) W().channel = std::make_unique<frmChannel>();
     return *W().channel;
@@ -74,6 +88,8 @@ void RunWindowStartUp() {
 
     W().about = std::make_unique<frmAbout>();
     SatForm();
+    DttForm();
+    DvbtForm();
     W().language = std::make_unique<frmLanguage>();
     ChannelForm();
     frmMain& main = MainForm();
@@ -99,6 +115,8 @@ void UnloadForms() {
     Unload(W().splash);
     Unload(W().about);
     Unload(W().sat);
+    Unload(W().dtt);
+    Unload(W().dvbt);
     Unload(W().language);
     Unload(W().channel);
     Unload(W().main);

@@ -5,7 +5,9 @@ class frmAbout;
 class frmChannel;
 class frmLanguage;
 class frmMain;
+class frmSintoniaDTT;
 class frmSintoniaSAT;
+class frmSintoniaTV;
 class frmSplash;
 
 namespace app {
@@ -34,5 +36,12 @@ frmChannel& ChannelForm();
 // The satellite input tuning dialog of Tune In, created (hidden, its
 // catalogue read) on first use and by start-up in its place in the order.
 frmSintoniaSAT& SatForm();
+
+// The terrestrial input tuning dialog of Tune In and the DVB-T output channel
+// dialog of Tune Out, created (hidden, their region list read and region
+// "0146" loaded for side A) on first use and by start-up in their places in
+// the order.
+frmSintoniaDTT& DttForm();
+frmSintoniaTV& DvbtForm();
 
 }  // namespace app

@@ -17,6 +17,7 @@
 
 #include "platform/ImageList.h"
 
+class DialogFrame;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -181,7 +182,21 @@ public:
     void cmdTuneIn_Click(int Index);
     // Connects cmdTuneIn[0] and cmdTuneIn[1] to cmdTuneIn_Click.
     void ConnectTuneIn();
+    // Shows a tuning dialog modally for a side and, once it has closed,
+    // writes status text n + " ..."; returns the request the outcome makes:
+    // -1 after Tune, 0 after Cancel (which withdraws a pending one).
+    model::Bool16 RunTuningDialog(DialogFrame& dialog, int Index, int StatusText);
     // Tune In (end)
+
+    // Tune Out
+    // The output panel's Tune Out: opens the channel dialog of the side's
+    // output kind (one function per kind) and, once it has closed, raises or
+    // withdraws the channel write and reports it in the status bar. Any
+    // other output kind does nothing.
+    void cmdTuneOut_Click(int Index);
+    void ConnectTuneOut();
+    void TuneOutDvbt(int Index);
+    // Tune Out (end)
 
     // Timer handlers; the scheduler, the reply time-out, the status display
     // and the Common Interface menu upkeep fill them in.

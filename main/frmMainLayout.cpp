@@ -131,6 +131,7 @@ frmMain::frmMain(QWidget* parent)
     BuildStatusBar();
     ConnectEvents();
     ConnectTuneIn();
+    ConnectTuneOut();
     WatchActivation();
     Form_Load();
     ConnectTreesAndCommands();

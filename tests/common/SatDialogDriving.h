@@ -1,7 +1,7 @@
 #pragma once
-// Driving the satellite tuning dialog as the operator does, for the widget
-// and the end-to-end tests: clicks on its grids, and a Tune In press that
-// opens it modally.
+// Driving the tuning dialogs as the operator does, for the widget and the
+// end-to-end tests: clicks on their grids, and a Tune In or Tune Out press
+// that opens one modally.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -25,8 +25,8 @@ inline void ClickGridCell(platform::Grid* grid, int row, int col) {
 // Clicks `button`, whose handler shows `dialog` modally. Once the dialog is up
 // and active, whileShown runs once; it ends the dialog through its buttons. A
 // dialog still up at the deadline is unloaded. True when the dialog was shown.
-inline bool PressOpeningSatDialog(QAbstractButton* button, frmSintoniaSAT* dialog,
-                                  const std::function<void(frmSintoniaSAT&)>& whileShown, int deadlineMs) {
+inline bool PressOpeningDialog(QAbstractButton* button, DialogFrame* dialog, const std::function<void()>& whileShown,
+                               int deadlineMs) {
     bool shown = false;
     QTimer watch;
     watch.setInterval(10);
@@ -35,7 +35,7 @@ inline bool PressOpeningSatDialog(QAbstractButton* button, frmSintoniaSAT* dialo
         shown = true;
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, deadlineMs));
-        whileShown(*dialog);
+        whileShown();
     });
     watch.start();
     QTimer deadline;
@@ -48,6 +48,17 @@ inline bool PressOpeningSatDialog(QAbstractButton* button, frmSintoniaSAT* dialo
         button->click();
     EXPECT_TRUE(deadline.isActive()) << "the dialog had to be unloaded";
     return shown;
+}
+
+template <class Dialog>
+bool PressOpening(QAbstractButton* button, Dialog* dialog, const std::function<void(Dialog&)>& whileShown,
+                  int deadlineMs) {
+    return PressOpeningDialog(button, dialog, [&] { whileShown(*dialog); }, deadlineMs);
+}
+
+inline bool PressOpeningSatDialog(QAbstractButton* button, frmSintoniaSAT* dialog,
+                                  const std::function<void(frmSintoniaSAT&)>& whileShown, int deadlineMs) {
+    return PressOpening(button, dialog, whileShown, deadlineMs);
 }
 
 }  // namespace testsupport
