@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <array>
+#include <set>
 
 #include "app/Catalogues.h"
 #include "common/TestSupport.h"
@@ -187,13 +188,16 @@ TEST(CatalogueFiles, ShippedSatellitesHoldOnlyReceivableSortedDistinctTransponde
     const Catalogue catalogue = Parse(app::ShippedCatalogue("transponder.ini"));
     const auto& list = catalogue.sections.value("List");
     ASSERT_FALSE(list.isEmpty());
-    EXPECT_EQ(catalogue.sections.value("List").front().first, "0090");
     bool hotBird = false;
+    QByteArray previousKey;
     for (const auto& [key, name] : list) {
         if (key == "0130") hotBird = name == "Hot Bird";
         SCOPED_TRACE(key.toStdString());
+        EXPECT_LT(previousKey, key) << "one satellite per orbital position, in key order";
+        previousKey = key;
+        EXPECT_FALSE(catalogue.Entries(key).isEmpty()) << "a satellite without transponders";
         std::pair<int, QByteArray> previous{0, QByteArray()};
-        QSet<QByteArray> seen;
+        std::set<std::pair<int, QByteArray>> seen;
         for (const QByteArray& entry : catalogue.Entries(key)) {
             const QList<QByteArray> fields = entry.split(',');
             ASSERT_EQ(fields.size(), 7) << entry.constData();
@@ -213,8 +217,8 @@ TEST(CatalogueFiles, ShippedSatellitesHoldOnlyReceivableSortedDistinctTransponde
             const std::pair<int, QByteArray> here{frequency, fields[1]};
             EXPECT_LE(previous, here) << "sorted by frequency, then polarization: " << entry.constData();
             previous = here;
-            EXPECT_FALSE(seen.contains(entry)) << "duplicate " << entry.constData();
-            seen.insert(entry);
+            EXPECT_FALSE(seen.count(here)) << "a transponder twice: " << entry.constData();
+            seen.insert(here);
         }
     }
     EXPECT_TRUE(hotBird) << "key 0130 is Hot Bird, the satellite selected at start-up";
