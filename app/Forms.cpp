@@ -10,8 +10,10 @@
 #include "dialogs/frmCommonInterface.h"
 #include "dialogs/frmNIT.h"
 #include "dialogs/frmSintoniaCable.h"
+#include "dialogs/frmSintoniaDTT.h"
 #include "dialogs/frmSintoniaSAT.h"
 #include "dialogs/frmSintoniaSATout.h"
+#include "dialogs/frmSintoniaTV.h"
 #include "dialogs/frmWorkingMode.h"
 #include "main/frmMain.h"
 #include "model/Requests.h"
@@ -28,6 +30,8 @@ struct Windows {
     std::unique_ptr<frmSintoniaSAT> sat;
     std::unique_ptr<frmSintoniaCable> cable;
     std::unique_ptr<frmSintoniaSATout> satOut;
+    std::unique_ptr<frmSintoniaDTT> dtt;
+    std::unique_ptr<frmSintoniaTV> dvbt;
     std::unique_ptr<frmLanguage> language;
     std::unique_ptr<frmNIT> nit;
     std::unique_ptr<frmChannel> channel;
@@ -88,6 +92,16 @@ frmSintoniaSATout& SatOutForm() {
 }
 frmSintoniaSATout* SatOutFormIfCreated() { return W().satOut.get(); }
 
+frmSintoniaDTT& DttForm() {
+    if (!W().dtt) W().dtt = std::make_unique<frmSintoniaDTT>();
+    return *W().dtt;
+}
+
+frmSintoniaTV& DvbtForm() {
+    if (!W().dvbt) W().dvbt = std::make_unique<frmSintoniaTV>();
+    return *W().dvbt;
+}
+
 frmChannel& ChannelForm() {
     if (!W().channel) W().channel = std::make_unique<frmChannel>();
     return *W().channel;
@@ -119,6 +133,8 @@ void RunWindowStartUp() {
     CamInfoForm();
     CamConfigForm();
     SatForm();
+    DttForm();
+    DvbtForm();
     CableForm();
     W().language = std::make_unique<frmLanguage>();
     NitForm();
@@ -151,6 +167,8 @@ void UnloadForms() {
     Unload(W().sat);
     Unload(W().cable);
     Unload(W().satOut);
+    Unload(W().dtt);
+    Unload(W().dvbt);
     Unload(W().language);
     Unload(W().nit);
     Unload(W().channel);

@@ -9,8 +9,10 @@ class frmLanguage;
 class frmMain;
 class frmNIT;
 class frmSintoniaCable;
+class frmSintoniaDTT;
 class frmSintoniaSAT;
 class frmSintoniaSATout;
+class frmSintoniaTV;
 class frmSplash;
 class frmWorkingMode;
 
@@ -53,6 +55,7 @@ frmCamConfig& CamConfigForm();
 // (hidden) on first use and by start-up in their places in the order.
 frmWorkingMode& WorkingModeForm();
 frmCommonInterface& CamInfoForm();
+
 // The DVB-C output channel dialog of Tune Out, created (hidden, its region
 // list read) on first use and by start-up in its place in the order.
 frmSintoniaCable& CableForm();
@@ -61,5 +64,12 @@ frmSintoniaCable& CableForm();
 // first use, by its first showing; SatOutFormIfCreated gives null until then.
 frmSintoniaSATout& SatOutForm();
 frmSintoniaSATout* SatOutFormIfCreated();
+
+// The terrestrial input tuning dialog of Tune In and the DVB-T output channel
+// dialog of Tune Out, created (hidden, their region list read and region
+// "0146" loaded for side A) on first use and by start-up in their places in
+// the order.
+frmSintoniaDTT& DttForm();
+frmSintoniaTV& DvbtForm();
 
 }  // namespace app

@@ -14,6 +14,7 @@ namespace {
 const QString ListSection = QStringLiteral("List");
 constexpr int NoneTextNumber = 89;
 constexpr int ChannelOnTextNumber = 58;
+constexpr int EntryFieldCount = 5;
 
 bool IsSide(int side) { return side == 0 || side == 1; }
 
@@ -102,7 +103,13 @@ RegionChannels LoadRegionChannels(TerrestrialCatalogueUser User, int Side, const
             continue;
         }
         entries.append(entry);
-        result.Rows.append({ChannelEntryName(entry), ChannelFrequencyText(entry), ChannelBandText(entry)});
+        // A malformed entry (fewer than five fields, a frequency that is no
+        // number) is kept in the list, so the rows below keep their numbers,
+        // but shows as a blank row and names no frequency.
+        if (IsChannelEntry(entry))
+            result.Rows.append({ChannelEntryName(entry), ChannelFrequencyText(entry), ChannelBandText(entry)});
+        else
+            result.Rows.append(ChannelGridRow{});
     }
     if (count == 0) result.Rows.append({Dash, Dash, Dash});
     entries.append(QString());
@@ -147,7 +154,12 @@ int StoredChannelGridRow(TerrestrialCatalogueUser User, int Side, int GridRowCou
 
 QString ChannelEntryName(const QString& Entry) { return app::EntryField(Entry, 1); }
 
+bool IsChannelEntry(const QString& Entry) { return ChannelFrequency(Entry).has_value(); }
+
 std::optional<float> ChannelFrequency(const QString& Entry) {
+    // An entry is a channel only with all five fields: a shorter one is cut
+    // or no entry at all, and its numbers are not to be trusted.
+    if (Entry.count(u',') < EntryFieldCount - 1) return std::nullopt;
     const auto value = app::CleanDecimalNumber(app::EntryField(Entry, 2));
     // A field of forty digits is clean but holds no frequency a float can
     // carry to the device.
@@ -164,9 +176,10 @@ std::optional<int> ChannelBandCode(const QString& Entry) {
 }
 
 QString ChannelFrequencyText(const QString& Entry) {
-    const auto value = app::CleanDecimalNumber(app::EntryField(Entry, 2));
-    if (!value) return QString();
-    return app::WithDecimalSeparator(QString::number(*value, 'f', 3));
+    if (!IsChannelEntry(Entry)) return QString();
+    // Rounded from the written decimal, not from its single-precision value.
+    const double value = *app::CleanDecimalNumber(app::EntryField(Entry, 2));
+    return app::WithDecimalSeparator(QString::number(value, 'f', 3));
 }
 
 QString ChannelBandText(const QString& Entry) {

@@ -78,8 +78,9 @@ struct RegionChannels {
     // False when RegionKeys of the side are empty or the grid row names no
     // region: nothing was read and the side's fields are as they were.
     bool Loaded = false;
-    // One row per entry (blank for a placeholder); without channels one row
-    // "-", "-", "-".
+    // One row per entry (blank for a placeholder and for a malformed entry:
+    // fewer than five fields, or a frequency that is no clean number);
+    // without channels one row "-", "-", "-".
     QList<ChannelGridRow> Rows;
 };
 
@@ -113,9 +114,12 @@ int StoredRegionGridRow(TerrestrialCatalogueUser User, int Side, int GridRowCoun
 int StoredChannelGridRow(TerrestrialCatalogueUser User, int Side, int GridRowCount);
 
 // Fields of a channel entry. The name (field 1) as written; the centre
-// frequency in MHz (field 2) only when it is a clean decimal number that a
-// float holds; the band code (field 5) 0, 1 or 2 only when the field is
-// exactly "0", "1" or "2".
+// frequency in MHz (field 2) only when the entry has its five fields and the
+// field is a clean decimal number that a float holds; the band code (field
+// 5) 0, 1 or 2 only when the field is exactly "0", "1" or "2".
+// IsChannelEntry: the entry has a frequency, so the channel grid shows it
+// (else a blank row) and the lookup by frequency can find it.
+bool IsChannelEntry(const QString& Entry);
 QString ChannelEntryName(const QString& Entry);
 std::optional<float> ChannelFrequency(const QString& Entry);
 std::optional<int> ChannelBandCode(const QString& Entry);

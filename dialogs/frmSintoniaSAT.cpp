@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "dialogs/CatalogueDialogParts.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/SatelliteCatalogue.h"
 #include "model/DeviceModel.h"
@@ -28,8 +29,6 @@ constexpr int kHighestSymbolRate = 45000;  // Ksym/s
 // the C-band limit they are C band (5150 MHz); between, the low band.
 constexpr double kHighBandAbove = 11700;
 constexpr double kCBandUpTo = 4200;
-// What the grids keep free of columns for their vertical scroll bar.
-constexpr int kScrollAllowanceTwips = 320;
 
 const QColor BlinkRed(255, 0, 0);
 
@@ -49,24 +48,9 @@ void SetBackColour(QWidget* widget, const QColor& colour) {
 // holds no number.
 std::int32_t BoxNumber(const NumericBox* box) { return box->WholeValue(0); }
 
-// A catalogue grid under its label.
-QVBoxLayout* LabelledGrid(QLabel*& label, platform::Grid*& grid, int width) {
-    auto* column = new QVBoxLayout;
-    label = new QLabel;
-    grid = new platform::Grid;
-    grid->setFixedSize(width, 260);
-    column->addWidget(label);
-    column->addWidget(grid);
-    return column;
-}
-
 // The header texts of the two grids.
 const QList<int> SatelliteHeaders = {69, 70};    // "Orbit", "Name"
 const QList<int> MuxHeaders = {16, 71, 17, 70};  // "Frequency", "Polarization", "Symbol Rate", "Name"
-
-void WriteHeader(platform::Grid* grid, const QList<int>& texts) {
-    for (int c = 0; c < texts.size(); ++c) grid->SetTextMatrix(0, c, DialogFrame::Text(texts[c]));
-}
 
 QLabel* UnitLabel(const QString& text) {
     auto* label = new QLabel(text);
@@ -157,26 +141,11 @@ void frmSintoniaSAT::BuildControls() {
     }
     layout->addWidget(frameOscillator, 1, 1);
 
-    auto* buttons = new QVBoxLayout;
-    cmdTuneSAT = new QPushButton("Tune");
-    cmdTuneSAT->setIcon(AcceptPicture());
-    cmdCancelSAT = new QPushButton;
-    cmdCancelSAT->setIcon(CancelPicture());
-    for (QPushButton* button : {cmdTuneSAT, cmdCancelSAT}) {
-        button->setIconSize(QSize(32, 32));
-        button->setMinimumSize(110, 50);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch(1);
-    layout->addLayout(buttons, 0, 2, 2, 1);
+    layout->addLayout(dialogs::TuneButtons(cmdTuneSAT, cmdCancelSAT), 0, 2, 2, 1);
+    layout->addWidget(dialogs::SeparatorLine(), 2, 0, 1, 3);
 
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line, 2, 0, 1, 3);
-
-    layout->addLayout(LabelledGrid(lblSatellites, gridSatellites, 300), 3, 0);
-    layout->addLayout(LabelledGrid(lblMuxes, gridMuxes, 440), 3, 1, 1, 2);
+    layout->addLayout(dialogs::LabelledGrid(lblSatellites, gridSatellites, 300, 260), 3, 0);
+    layout->addLayout(dialogs::LabelledGrid(lblMuxes, gridMuxes, 440, 260), 3, 1, 1, 2);
 
     TimerBlink.setInterval(kBlinkMs);
 
@@ -202,14 +171,14 @@ void frmSintoniaSAT::BuildControls() {
 
 void frmSintoniaSAT::Load() {
     txtFrequecySat->SetLimits(LowestFrequency(-1), HighestFrequency(-1));
-    LayOutGrid(gridSatellites, SatelliteHeaders);
-    LayOutGrid(gridMuxes, MuxHeaders);
-    const int third = (gridSatellites->width() - logicalDpiX() * kScrollAllowanceTwips / 1440) / 3;
+    dialogs::LayOutCatalogueGrid(gridSatellites, SatelliteHeaders);
+    dialogs::LayOutCatalogueGrid(gridMuxes, MuxHeaders);
+    const int third = dialogs::UsableGridWidth(gridSatellites) / 3;
     gridSatellites->SetColWidth(0, third);
     gridSatellites->SetColWidth(1, 2 * third);
     gridSatellites->SetColAlignment(0, Qt::AlignCenter);
     gridSatellites->SetColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
-    const int quarter = (gridMuxes->width() - logicalDpiX() * kScrollAllowanceTwips / 1440) / 4;
+    const int quarter = dialogs::UsableGridWidth(gridMuxes) / 4;
     for (int c = 0; c < 4; ++c) {
         gridMuxes->SetColWidth(c, quarter);
         gridMuxes->SetColAlignment(c, Qt::AlignCenter);
@@ -223,19 +192,9 @@ void frmSintoniaSAT::Load() {
     DialogActive = model::False;
 }
 
-void frmSintoniaSAT::LayOutGrid(platform::Grid* grid, const QList<int>& headerTexts) {
-    grid->SetFixedRows(0);
-    grid->SetCols(static_cast<int>(headerTexts.size()));
-    grid->SetFixedCols(0);
-    grid->SetRows(2);
-    grid->SetFixedRows(1);
-    grid->setWordWrap(true);
-    WriteHeader(grid, headerTexts);
-}
-
 void frmSintoniaSAT::WriteGridHeaders() {
-    WriteHeader(gridSatellites, SatelliteHeaders);
-    WriteHeader(gridMuxes, MuxHeaders);
+    dialogs::WriteGridHeader(gridSatellites, SatelliteHeaders);
+    dialogs::WriteGridHeader(gridMuxes, MuxHeaders);
 }
 
 void frmSintoniaSAT::FillSatelliteGrid() {

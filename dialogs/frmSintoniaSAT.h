@@ -101,7 +101,6 @@ protected:
 private:
     void BuildControls();
     void Load();
-    void LayOutGrid(platform::Grid* grid, const QList<int>& headerTexts);
     void WriteGridHeaders();
     void FillSatelliteGrid();
     // Puts the transponder entry of the grid's current row into the boxes

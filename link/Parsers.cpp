@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Utilities.h"
+#include "dialogs/TerrestrialCatalogue.h"
 #include "link/ReplyFields.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -158,14 +159,9 @@ std::optional<OutputStatus> OutputStatusOf(int side) {
 }  // namespace
 
 QString CatalogueName(const QStringList& entries, float freqMhz) {
-    for (qsizetype i = 0; i + 1 < entries.size(); ++i) {
-        const QStringList parts = entries[i].split(',');
-        if (parts.size() < 2) continue;
-        const auto value = VersionValue(parts[1]);
-        if (!value) continue;  // a gap in the catalogue
-        if (*value == freqMhz) return parts[0];
-    }
-    return QString();
+    // The same lookup the tuning dialogs name their frequency with.
+    const auto match = dialogs::FindChannelByFrequency(entries, freqMhz);
+    return match ? dialogs::ChannelEntryName(entries[*match]) : QString();
 }
 
 int ParseTuner(QString& reply, int side) {

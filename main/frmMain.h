@@ -17,6 +17,7 @@
 
 #include "platform/ImageList.h"
 
+class DialogFrame;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -181,6 +182,10 @@ public:
     void cmdTuneIn_Click(int Index);
     // Connects cmdTuneIn[0] and cmdTuneIn[1] to cmdTuneIn_Click.
     void ConnectTuneIn();
+    // Shows a tuning dialog modally for a side and, once it has closed,
+    // writes status text n + " ..."; returns the request the outcome makes:
+    // -1 after Tune, 0 after Cancel (which withdraws a pending one).
+    model::Bool16 RunTuningDialog(DialogFrame& dialog, int Index, int StatusText);
     // Tune In (end)
 
     // NIT and CI > Config
@@ -217,17 +222,17 @@ public:
     // Connects cmdSave and cmdLoad.
     void ConnectConfigFiles();
     // Configuration files (end)
+
     // Tune Out
     // The output panel's Tune Out: opens the channel dialog of the side's
-    // output kind and, once it has closed, raises or withdraws the channel
-    // write and reports it in the status bar. Any other output kind does
-    // nothing.
+    // output kind (one function per kind) and, once it has closed, raises or
+    // withdraws the channel write and reports it in the status bar. Any
+    // other output kind does nothing.
     void cmdTuneOut_Click(int Index);
-    // The DVB-C and the DVB-S branches.
+    void ConnectTuneOut();
+    void TuneOutDvbt(int Index);
     void TuneOutCable(int Index);
     void TuneOutSatellite(int Index);
-    // Connects cmdTuneOut[0] and cmdTuneOut[1] to cmdTuneOut_Click.
-    void ConnectTuneOut();
     // Tune Out (end)
 
     // Timer handlers; the scheduler, the reply time-out, the status display

@@ -5,6 +5,7 @@
 
 #include "app/Forms.h"
 #include "app/LanguageTexts.h"
+#include "dialogs/frmSintoniaDTT.h"
 #include "dialogs/frmSintoniaSAT.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
@@ -13,28 +14,30 @@
 #include "platform/KeyedStatusBar.h"
 
 namespace {
-constexpr int kSetupSatelliteText = 110;  // "Setup Tune for Satellite Input"
-}
+constexpr int kSetupSatelliteText = 110;    // "Setup Tune for Satellite Input"
+constexpr int kSetupTerrestrialText = 178;  // "Setup Tune for Terrestrial Input"
+}  // namespace
 
 void frmMain::ConnectTuneIn() {
     for (int side = 0; side < 2; ++side)
         connect(cmdTuneIn[side], &QPushButton::clicked, this, [this, side] { cmdTuneIn_Click(side); });
 }
 
+model::Bool16 frmMain::RunTuningDialog(DialogFrame& dialog, int Index, int StatusText) {
+    dialog.ChannelSelect = static_cast<std::int16_t>(Index);
+    dialog.ShowModal(this);
+    StatusBar->SetPanelText("Msg", app::GetLanguageString(model::LanguageCode, StatusText) + " ...");
+    return static_cast<model::Bool16>(~dialog.PressCancel);
+}
+
 void frmMain::cmdTuneIn_Click(int Index) {
     if (Index != 0 && Index != 1) return;
-    if (model::IsSatelliteInput(Index)) {
-        frmSintoniaSAT& dialog = app::SatForm();
-        dialog.ChannelSelect = static_cast<std::int16_t>(Index);
-        dialog.ShowModal(this);
-        // -1 after Tune; 0 after Cancel, which also withdraws a tuner write of
-        // this side that is still waiting for the scheduler.
-        model::CommandWriteTuner[Index] = static_cast<model::Bool16>(~dialog.PressCancel);
-        StatusBar->SetPanelText("Msg",
-                                app::GetLanguageString(model::LanguageCode, kSetupSatelliteText) + " ...");
-        return;
-    }
-    // A terrestrial input is tuned in its own dialog, which this program does
-    // not have yet: Tune In then does nothing, as it does for an ASI input
-    // and for any other input kind.
+    // -1 after Tune; 0 after Cancel, which also withdraws a tuner write of
+    // this side that is still waiting for the scheduler.
+    if (model::IsSatelliteInput(Index))
+        model::CommandWriteTuner[Index] = RunTuningDialog(app::SatForm(), Index, kSetupSatelliteText);
+    else if (model::IsTerrestrialInput(Index))
+        model::CommandWriteTuner[Index] = RunTuningDialog(app::DttForm(), Index, kSetupTerrestrialText);
+    // An ASI input, and any other input kind, has nothing to tune: Tune In
+    // then does nothing at all.
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Driving the satellite tuning dialog as the operator does, for the widget
-// and the end-to-end tests: clicks on its grids, and a Tune In press that
-// opens it modally.
+// Driving the tuning dialogs as the operator does, for the widget and the
+// end-to-end tests: clicks on their grids, and a Tune In or Tune Out press
+// that opens one modally.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -24,10 +24,15 @@ inline void ClickGridCell(platform::Grid* grid, int row, int col) {
 }
 
 // Clicks `button`, whose handler shows `dialog` modally; see OpenDialogAndRun.
+template <class Dialog>
+bool PressOpening(QAbstractButton* button, Dialog* dialog, const std::function<void(Dialog&)>& whileShown,
+                  int deadlineMs) {
+    return OpenDialogAndRun<Dialog>([button] { PressButton(button); }, dialog, whileShown, deadlineMs);
+}
+
 inline bool PressOpeningSatDialog(QAbstractButton* button, frmSintoniaSAT* dialog,
                                   const std::function<void(frmSintoniaSAT&)>& whileShown, int deadlineMs) {
-    return OpenDialogAndRun<frmSintoniaSAT>([button] { PressButton(button); }, dialog, whileShown,
-                                            deadlineMs);
+    return PressOpening(button, dialog, whileShown, deadlineMs);
 }
 
 }  // namespace testsupport

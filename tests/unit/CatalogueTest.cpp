@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <array>
+#include <set>
 
 #include "app/Catalogues.h"
 #include "common/TestSupport.h"
@@ -187,13 +188,16 @@ TEST(CatalogueFiles, ShippedSatellitesHoldOnlyReceivableSortedDistinctTransponde
     const Catalogue catalogue = Parse(app::ShippedCatalogue("transponder.ini"));
     const auto& list = catalogue.sections.value("List");
     ASSERT_FALSE(list.isEmpty());
-    EXPECT_EQ(catalogue.sections.value("List").front().first, "0090");
     bool hotBird = false;
+    QByteArray previousKey;
     for (const auto& [key, name] : list) {
         if (key == "0130") hotBird = name == "Hot Bird";
         SCOPED_TRACE(key.toStdString());
+        EXPECT_LT(previousKey, key) << "one satellite per orbital position, in key order";
+        previousKey = key;
+        EXPECT_FALSE(catalogue.Entries(key).isEmpty()) << "a satellite without transponders";
         std::pair<int, QByteArray> previous{0, QByteArray()};
-        QSet<QByteArray> seen;
+        std::set<std::pair<int, QByteArray>> seen;
         for (const QByteArray& entry : catalogue.Entries(key)) {
             const QList<QByteArray> fields = entry.split(',');
             ASSERT_EQ(fields.size(), 7) << entry.constData();
@@ -213,8 +217,8 @@ TEST(CatalogueFiles, ShippedSatellitesHoldOnlyReceivableSortedDistinctTransponde
             const std::pair<int, QByteArray> here{frequency, fields[1]};
             EXPECT_LE(previous, here) << "sorted by frequency, then polarization: " << entry.constData();
             previous = here;
-            EXPECT_FALSE(seen.contains(entry)) << "duplicate " << entry.constData();
-            seen.insert(entry);
+            EXPECT_FALSE(seen.count(here)) << "a transponder twice: " << entry.constData();
+            seen.insert(here);
         }
     }
     EXPECT_TRUE(hotBird) << "key 0130 is Hot Bird, the satellite selected at start-up";
@@ -332,10 +336,22 @@ void WriteTables(const QString& dir) {
                  SatelliteSection("4201000", "VERTICAL", "27500000") +
                  SatelliteSection("11000000", "VERTICAL", "99000") +
                  SatelliteSection("11000000", "VERTICAL", "45001000"));
-    // Copied from a listing site: the whole table is left out.
+    // A second table of 13.0E, read after the first: a transponder the first
+    // lists is taken from the first only, the others are added.
+    WriteAll(dir + "/dvb-s/Hotbird-13B-13.0E", SatelliteSection("10719000", "VERTICAL", "22000000") +
+                                                   SatelliteSection("11000000", "VERTICAL", "27500000"));
+    // Every table of the package is taken, whatever its comments name; two
+    // tables of one position without a name of our own are named after both.
     WriteAll(dir + "/dvb-s/Astra-19.2E",
              "# Channel table for Astra 1KR at 19.2E\n# Source: http://www.LyngSat.com/x\n" +
                  SatelliteSection("11362000", "HORIZONTAL", "22000000"));
+    WriteAll(dir + "/dvb-s/Eutelsat-7A-7.0E", SatelliteSection("10721000", "HORIZONTAL", "22000000"));
+    WriteAll(dir + "/dvb-s/Eutelsat-7B-7.0E", SatelliteSection("10721000", "HORIZONTAL", "27500000") +
+                                                  SatelliteSection("10762000", "VERTICAL", "30000000"));
+    WriteAll(dir + "/dvb-s/AMC10_C-135.0W", SatelliteSection("3720000", "HORIZONTAL", "27690000"));
+    // Nothing the tuner receives: no satellite.
+    WriteAll(dir + "/dvb-s/Faraway-160.0E", SatelliteSection("20000000", "HORIZONTAL", "27500000"));
+    WriteAll(dir + "/dvb-s/README", "no table\n");
     // Thor, a west position; a section it cannot read is left out with a warning.
     WriteAll(dir + "/dvb-s/Thor-1.0W", SatelliteSection("10747000", "HORIZONTAL", "25000000") +
                                            SatelliteSection("10778000", "CIRCULAR", "1"));
@@ -373,7 +389,7 @@ TEST(CatalogueConverter, AppliesTheConversionRulesToEachTable) {
         RunConverter({"--tables", dir.filePath("tables"), "--out", dir.filePath("out"), "--dpkg-status",
                       dir.filePath("status"), "--depfile", dir.filePath("out/catalogues.d")});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("dvb-s/Astra-19.2E: copied from a commercial listing site, left out"))
+    EXPECT_TRUE(run.output.contains("dvb-s/README: no orbital position in the name, left out"))
         << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("polarization \"CIRCULAR\"")) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("bandwidth \"5000000\"")) << run.output.toStdString();
@@ -384,15 +400,22 @@ TEST(CatalogueConverter, AppliesTheConversionRulesToEachTable) {
     ExpectCatalogueShape(Parse(transponder));
     EXPECT_EQ(transponder.mid(transponder.indexOf("\r\n") + 2),
               source +
-                  "[List]\r\n0130=Hot Bird\r\n3590=Thor\r\n"
-                  "[0130]\r\n0=7\r\n"
+                  "[List]\r\n0070=Eutelsat 7A / Eutelsat 7B\r\n0130=Hot Bird\r\n0192=Astra 1\r\n"
+                  "2250=AMC10 (C band)\r\n3590=Thor\r\n"
+                  "[0070]\r\n0=2\r\n"
+                  "1=10721,H,22000,DVBS,3/4,QPSK,H\r\n"
+                  "2=10762,V,30000,DVBS,3/4,QPSK,V\r\n"
+                  "[0130]\r\n0=8\r\n"
                   "1=3400,V,100,DVBS,3/4,QPSK,V\r\n"
                   "2=10719,H,27500,DVBS,3/4,QPSK,H\r\n"
                   "3=10719,V,27500,DVBS,3/4,QPSK,V\r\n"
                   "4=10724,H,29900,DVBS,3/4,8PSK,H\r\n"
-                  "5=11700,H,22000,DVBS,3/4,QPSK,L\r\n"
-                  "6=11700,V,22000,DVBS,3/4,QPSK,R\r\n"
-                  "7=12750,H,45000,DVBS,3/4,QPSK,H\r\n"
+                  "5=11000,V,27500,DVBS,3/4,QPSK,V\r\n"
+                  "6=11700,H,22000,DVBS,3/4,QPSK,L\r\n"
+                  "7=11700,V,22000,DVBS,3/4,QPSK,R\r\n"
+                  "8=12750,H,45000,DVBS,3/4,QPSK,H\r\n"
+                  "[0192]\r\n0=1\r\n1=11362,H,22000,DVBS,3/4,QPSK,H\r\n"
+                  "[2250]\r\n0=1\r\n1=3720,H,27690,DVBS,3/4,QPSK,H\r\n"
                   "[3590]\r\n0=1\r\n1=10747,H,25000,DVBS,3/4,QPSK,H\r\n")
         << transponder.constData();
 
@@ -417,6 +440,7 @@ TEST(CatalogueConverter, AppliesTheConversionRulesToEachTable) {
     const QByteArray depfile = ReadAll(dir.filePath("out/catalogues.d"));
     EXPECT_TRUE(depfile.contains("transponder.ini")) << depfile.constData();
     EXPECT_TRUE(depfile.contains("dvb-s/Hotbird-13.0E")) << depfile.constData();
+    EXPECT_TRUE(depfile.contains("dvb-s/Hotbird-13B-13.0E")) << depfile.constData();
     EXPECT_TRUE(depfile.contains("dvb-c/de-Kabel_Deutschland-Hannover")) << depfile.constData();
     EXPECT_FALSE(depfile.contains("auto-Australia"))
         << "a missing table is no input: " << depfile.constData();
@@ -1024,14 +1048,11 @@ TEST_F(CatalogueReading, BrokenRegionSectionsGivePlaceholdersNeverAFailure) {
         {"band codes",
          {"0=4", "1=A,474,,,0", "2=B,482,,, 2", "3=C,490,,,3", "4=D,498"},
          {"A,474,,,0", "B,482,,, 2", "C,490,,,3", "D,498"},
-         {{"A", "474.000", "6 MHz"},
-          {"B", "482.000", "N.D."},
-          {"C", "490.000", "N.D."},
-          {"D", "498.000", "N.D."}}},
+         {{"A", "474.000", "6 MHz"}, {"B", "482.000", "N.D."}, {"C", "490.000", "N.D."}, {"", "", ""}}},
         {"frequencies that are no clean number",
          {"0=3", "1=A,474,5,,2", "2=B,RESET,,,1", "3=C,-474,,,2"},
          {"A,474,5,,2", "B,RESET,,,1", "C,-474,,,2"},
-         {{"A", "474.000", "8 MHz"}, {"B", "", "7 MHz"}, {"C", "", "8 MHz"}}},
+         {{"A", "474.000", "8 MHz"}, {"", "", ""}, {"", "", ""}}},
         {"N = 0", {"0=0", "1=E21,474,,,2"}, {}, {{"-", "-", "-"}}},
         {"no key 0", {"1=E21,474,,,2"}, {}, {{"-", "-", "-"}}},
         {"N not a number", {"0=many", "1=E21,474,,,2"}, {}, {{"-", "-", "-"}}},

@@ -135,7 +135,7 @@ TEST_F(ParseReplyTest, ReplyIsTrimmedToItsOkMarkerForTheCaller) {
 TEST_F(ParseReplyTest, TunerTerrestrialAndAsi) {
     InputType[1] = "DTT";
     DualInput = True;
-    InputData[1].DttChannelEntries = {"CH 21,474.000,8", "CH 22,482,8", ""};
+    InputData[1].DttChannelEntries = {"CH 21,474.000,DVBT,QAM,2", "CH 22,482,DVBT,QAM,2", ""};
     QString reply = Q("OK 474000, 1, -12.5, 2, 3, 4, 5, 6, 7, 8, 9, 10, 4321\r\n");
     ASSERT_EQ(ParseTuner(reply, 1), 0);
     const auto& in = InputData[1];
@@ -155,7 +155,7 @@ TEST_F(ParseReplyTest, TunerTerrestrialAndAsi) {
     EXPECT_EQ(in.DttCellId, 4321);
 
     // No entry for the frequency: no name; a gap in the list does not fail the reply.
-    InputData[1].DttChannelEntries = {", , , ", "CH 22,482,8", ""};
+    InputData[1].DttChannelEntries = {", , , ", "CH 22,482,DVBT,QAM,2", ""};
     reply = Q("OK 490000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1\r\n");
     EXPECT_EQ(ParseTuner(reply, 1), 0);
     EXPECT_EQ(InputData[1].DttChannelName, "");
@@ -183,14 +183,14 @@ TEST_F(ParseReplyTest, TunerTerrestrialAndAsi) {
 }
 
 TEST_F(ParseReplyTest, CatalogueNamePassesOverGaps) {
-    const QStringList list{", , , ", "A,474.000,x", " , , , ", "B,482", "C", ""};
+    const QStringList list{", , , ", "A,474.000,x,y,2", " , , , ", "B,482,,,2", "C", "F,490", ""};
     EXPECT_EQ(CatalogueName(list, 474.0f), "A");
     EXPECT_EQ(CatalogueName(list, 482.0f), "B");
-    EXPECT_EQ(CatalogueName(list, 490.0f), "");
+    EXPECT_EQ(CatalogueName(list, 490.0f), "") << "an entry without its five fields is no channel";
     EXPECT_EQ(CatalogueName({}, 474.0f), "");
-    EXPECT_EQ(CatalogueName({"D,474"}, 474.0f), "");  // the last position is never looked at
+    EXPECT_EQ(CatalogueName({"D,474,,,2"}, 474.0f), "");  // the last position is never looked at
     DecimalSeparator = ",";
-    EXPECT_EQ(CatalogueName({"E,506.166", ""}, 506166.0f / 1000.0f), "E");
+    EXPECT_EQ(CatalogueName({"E,506.166,,,2", ""}, 506166.0f / 1000.0f), "E");
 }
 
 TEST_F(ParseReplyTest, ChannelDvbtLayoutsAndMirror) {
@@ -226,7 +226,7 @@ TEST_F(ParseReplyTest, ChannelDvbtLayoutsAndMirror) {
         ResetToStart();
         HardVersion = c.hard;
         DualInput = c.dual ? True : False;
-        OutputData[0].DvbtChannelEntries = {"CH 21,474,8", "CH 22,482,8", ""};
+        OutputData[0].DvbtChannelEntries = {"CH 21,474,DVBT,QAM,2", "CH 22,482,DVBT,QAM,2", ""};
         QString reply = Q(c.reply);
         EXPECT_EQ(ParseChannel(reply), c.result) << c.name;
         const auto& a = OutputData[0];
@@ -260,7 +260,7 @@ TEST_F(ParseReplyTest, ChannelDvbtLayoutsAndMirror) {
 TEST_F(ParseReplyTest, ChannelCableAndSatelliteOutputs) {
     OutputType[0] = "DVB-C";
     DualInput = True;
-    OutputData[0].DvbcChannelEntries = {"S21,306,x", "S22,314,x", ""};
+    OutputData[0].DvbcChannelEntries = {"S21,306,DVBC,QAM,2", "S22,314,DVBC,QAM,2", ""};
     QString reply = Q("OK 306000, 4, 2, 6900\r\n");
     ASSERT_EQ(ParseChannel(reply), 0);
     EXPECT_FLOAT_EQ(OutputData[0].DvbcFrequency, 306.0f);

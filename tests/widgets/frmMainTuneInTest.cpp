@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,7 +20,9 @@
 #include "common/ProgramHome.h"
 #include "common/SatDialogDriving.h"
 #include "dialogs/NumericBox.h"
+#include "dialogs/frmSintoniaDTT.h"
 #include "dialogs/frmSintoniaSAT.h"
+#include "dialogs/frmSintoniaTV.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -53,6 +56,13 @@ protected:
         button->setEnabled(true);
         return testsupport::PressOpeningSatDialog(button, &app::SatForm(), whileShown,
                                                   widgettest::kDeadlineMs * 2);
+    }
+
+    // The same for a terrestrial input and its dialog.
+    bool PressTuneInTerrestrial(int side, const std::function<void(frmSintoniaDTT&)>& whileShown) {
+        QPushButton* button = app::MainForm().cmdTuneIn[side];
+        button->setEnabled(true);
+        return testsupport::PressOpening(button, &app::DttForm(), whileShown, widgettest::kDeadlineMs * 2);
     }
 
     static QString Status() { return app::MainForm().StatusBar->PanelText("Msg"); }
@@ -114,9 +124,48 @@ INSTANTIATE_TEST_SUITE_P(
         SatelliteCase{"FrenchText", 1, "SAT", false, "fra", "Réglage de l'entrée satellite ..."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class frmMainTuneInTerrestrial : public frmMainTuneInTest,
+                                 public ::testing::WithParamInterface<SatelliteCase> {};
+
+TEST_P(frmMainTuneInTerrestrial, OpensTheTerrestrialDialogForTheSideAndRaisesOrWithdrawsTheTunerWrite) {
+    const SatelliteCase& c = GetParam();
+    model::LanguageCode = c.language;
+    model::InputType[0] = model::InputType[1] = "SAT";
+    model::InputType[c.side] = c.inputType;
+    model::InputData[c.side].DttFrequency = 482;
+    model::InputData[c.side].DttBand = 1;
+    model::CommandWriteTuner[c.side] = c.tune ? model::False : model::True;
+    model::CommandWriteTuner[1 - c.side] = model::True;
+
+    const bool shown = PressTuneInTerrestrial(c.side, [&](frmSintoniaDTT& dialog) {
+        EXPECT_EQ(dialog.ChannelSelect, c.side);
+        EXPECT_TRUE(dialog.isModal());
+        EXPECT_EQ(dialog.txtFrequencyTV->text(), "482.000");
+        EXPECT_EQ(model::CommandWriteTuner[c.side], c.tune ? model::False : model::True);
+        QTest::mouseClick(c.tune ? dialog.cmdTuneTV : dialog.cmdCancelTV, Qt::LeftButton);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(app::DttForm().isVisible());
+    EXPECT_FALSE(app::SatForm().isVisible());
+    EXPECT_EQ(model::CommandWriteTuner[c.side], c.tune ? model::True : model::False);
+    EXPECT_EQ(model::CommandWriteTuner[1 - c.side], model::True);
+    EXPECT_FLOAT_EQ(model::InputData[c.side].RequestedDttFrequency, c.tune ? 482.0f : 0.0f);
+    EXPECT_EQ(model::InputData[c.side].RequestedDttBand, c.tune ? 1 : 0);
+    EXPECT_EQ(Status(), QString::fromUtf8(c.status));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, frmMainTuneInTerrestrial,
+    ::testing::Values(
+        SatelliteCase{"DttTuneA", 0, "DTT", true, "eng", "Setup Tune for Terrestrial Input ..."},
+        SatelliteCase{"DvbDttCancelB", 1, "DVB-DTT", false, "eng", "Setup Tune for Terrestrial Input ..."},
+        SatelliteCase{"ItalianText", 1, "DTT", true, "ita", "Sintonia ingresso terrestre ..."},
+        SatelliteCase{"FrenchText", 0, "DVB-DTT", false, "fra", "Réglage de l'entrée terrestre ..."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class frmMainTuneInOther : public frmMainTuneInTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(frmMainTuneInOther, DoesNothingForAnInputThatIsNotSatellite) {
+TEST_P(frmMainTuneInOther, DoesNothingForAnInputThatIsNeitherSatelliteNorTerrestrial) {
     for (int side = 0; side < 2; ++side) {
         SCOPED_TRACE("side " + std::to_string(side));
         model::InputType[side] = GetParam();
@@ -131,7 +180,7 @@ TEST_P(frmMainTuneInOther, DoesNothingForAnInputThatIsNotSatellite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, frmMainTuneInOther,
-                         ::testing::Values("DTT", "DVB-DTT", "ASI", "NONE", "sat"));
+                         ::testing::Values("ASI", "NONE", "sat", "dtt"));
 
 TEST_F(frmMainTuneInTest, StartUpCreatesTheDialogHiddenAndTheShutdownUnloadsIt) {
     // Made by start-up, before anything asked for it.
@@ -144,7 +193,7 @@ TEST_F(frmMainTuneInTest, StartUpCreatesTheDialogHiddenAndTheShutdownUnloadsIt) 
     EXPECT_EQ(&app::SatForm(), dialog);
     EXPECT_FALSE(dialog->isVisible());
     // Loaded from the shipped catalogue, with the settings' default rows
-    // (74 and 51) beyond its end.
+    // (74 and 51).
     EXPECT_EQ(model::InputData[0].SatelliteRow, 74);
     EXPECT_GT(dialog->gridSatellites->Rows(), 2);
     EXPECT_EQ(dialog->gridSatellites->TextMatrix(dialog->gridSatellites->Row(), 1), "Hot Bird");
@@ -154,6 +203,38 @@ TEST_F(frmMainTuneInTest, StartUpCreatesTheDialogHiddenAndTheShutdownUnloadsIt) 
     QPointer<frmSintoniaSAT> unloaded(dialog);
     app::UnloadForms();
     EXPECT_TRUE(widgettest::WaitFor([&] { return unloaded.isNull(); }));
+}
+
+TEST_F(frmMainTuneInTest, StartUpCreatesTheTerrestrialDialogsAndLoadsTheDefaultRegionForSideA) {
+    frmSintoniaDTT* dtt = nullptr;
+    frmSintoniaTV* dvbt = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<frmSintoniaDTT*>(window)) dtt = dialog;
+        if (auto* dialog = qobject_cast<frmSintoniaTV*>(window)) dvbt = dialog;
+    }
+    ASSERT_NE(dtt, nullptr);
+    ASSERT_NE(dvbt, nullptr);
+    EXPECT_EQ(&app::DttForm(), dtt);
+    EXPECT_EQ(&app::DvbtForm(), dvbt);
+    EXPECT_FALSE(dtt->isVisible());
+    EXPECT_FALSE(dvbt->isVisible());
+    // The shipped catalogue's "0146", with the settings' default rows: the
+    // region row 146 names no region, the channel row 8 is E21.
+    for (const TerrestrialDialog* dialog : std::initializer_list<const TerrestrialDialog*>{dtt, dvbt}) {
+        EXPECT_EQ(dialog->gridRegions->TextMatrix(dialog->gridRegions->Row(), 0), "0146");
+        EXPECT_EQ(dialog->lblChannel->text(), "Channel on Europe (CEPT plan)");
+    }
+    EXPECT_EQ(model::InputData[0].DttRegionRow, 146);
+    EXPECT_EQ(model::InputData[0].DttChannelName, "E21");
+    EXPECT_EQ(model::OutputData[0].DvbtChannelName, "E21");
+    EXPECT_FALSE(model::InputData[0].DttChannelEntries.isEmpty());
+    EXPECT_FALSE(model::OutputData[0].DvbtChannelEntries.isEmpty());
+    EXPECT_TRUE(model::InputData[1].DttChannelEntries.isEmpty());
+
+    QPointer<frmSintoniaDTT> unloadedDtt(dtt);
+    QPointer<frmSintoniaTV> unloadedDvbt(dvbt);
+    app::UnloadForms();
+    EXPECT_TRUE(widgettest::WaitFor([&] { return unloadedDtt.isNull() && unloadedDvbt.isNull(); }));
 }
 
 TEST_F(frmMainTuneInTest, TheDialogKeepsItsSelectionsBetweenOpenings) {

@@ -1,7 +1,8 @@
-// Tune Out on the main window's output panels for DVB-C and DVB-S outputs,
-// with the windows that start-up creates: the channel dialog of the output
-// kind, the channel-write request after it, the status text, and the DVB-S
-// dialog created by its first showing only.
+// Tune Out on the main window's output panels, with the windows that start-up
+// creates: the channel dialog of the output kind (DVB-T also for an output
+// whose kind the device did not name), the channel-write request after it,
+// the status text, nothing at all for an unknown kind, and the DVB-S dialog
+// created by its first showing only.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,10 +15,12 @@
 #include "app/Forms.h"
 #include "app/StartUp.h"
 #include "common/DialogDriving.h"
+#include "common/SatDialogDriving.h"
 #include "common/ProgramHome.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmSintoniaCable.h"
 #include "dialogs/frmSintoniaSATout.h"
+#include "dialogs/frmSintoniaTV.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -50,6 +53,12 @@ protected:
         button->setEnabled(true);
         return testsupport::PressOpeningDialog<Dialog>(button, dialog, whileShown,
                                                        widgettest::kDeadlineMs * 2);
+    }
+
+    static bool PressDvbtTuneOut(int side, const std::function<void(frmSintoniaTV&)>& whileShown) {
+        QPushButton* button = app::MainForm().cmdTuneOut[side];
+        button->setEnabled(true);
+        return testsupport::PressOpening(button, &app::DvbtForm(), whileShown, widgettest::kDeadlineMs * 2);
     }
 
     static QString Status() { return app::MainForm().StatusBar->PanelText("Msg"); }
@@ -152,6 +161,56 @@ TEST_F(frmMainTuneOutTest, StartUpCreatesTheCableDialogHiddenButNotTheSatelliteO
     QPointer<frmSintoniaCable> unloaded(made);
     app::UnloadForms();
     EXPECT_TRUE(widgettest::WaitFor([&] { return unloaded.isNull(); }));
+}
+
+TEST_F(frmMainTuneOutTest, OpensTheDvbtDialogAndRaisesOrWithdrawsTheChannelWrite) {
+    struct Case {
+        int side;
+        const char* outputType;
+        bool tune;
+        const char* language;
+        const char* status;
+    };
+    const Case cases[] = {
+        {0, "DVB-T", true, "eng", "Setup Channel for Terrestrial Output ..."},
+        {0, "", false, "eng", "Setup Channel for Terrestrial Output ..."},
+        {1, "DVB-T", true, "ita", "Impostazione canale uscita terrestre ..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.side) + " \"" + c.outputType + "\"");
+        model::LanguageCode = c.language;
+        model::OutputType[0] = model::OutputType[1] = c.outputType;
+        model::OutputData[c.side].DvbtFrequency = 506;
+        model::OutputData[c.side].DvbtGuard = 1;
+        // A write still pending: Cancel withdraws it.
+        model::CommandWriteChannel = c.tune ? model::False : model::True;
+        const bool shown = PressDvbtTuneOut(c.side, [&](frmSintoniaTV& dialog) {
+            EXPECT_EQ(dialog.ChannelSelect, c.side);
+            EXPECT_EQ(dialog.txtFrequencyTV->text(), "506.000");
+            EXPECT_EQ(model::CommandWriteChannel, c.tune ? model::False : model::True);
+            dialog.txtFrequencyTV->setText("514");
+            QTest::mouseClick(c.tune ? dialog.cmdTuneTV : dialog.cmdCancelTV, Qt::LeftButton);
+        });
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(app::DvbtForm().isVisible());
+        EXPECT_EQ(model::CommandWriteChannel, c.tune ? model::True : model::False);
+        EXPECT_FLOAT_EQ(model::OutputData[c.side].DvbtFrequency, c.tune ? 514.0f : 506.0f);
+        EXPECT_EQ(model::OutputData[c.side].DvbtGuard, 1);
+        EXPECT_EQ(Status(), QString::fromUtf8(c.status));
+    }
+}
+
+TEST_F(frmMainTuneOutTest, DvbtDialogStaysShutForAnOutputKindItDoesNotKnow) {
+    for (const char* kind : {"NONE", "dvb-t", "ASI"}) {
+        SCOPED_TRACE(kind);
+        model::OutputType[0] = kind;
+        model::CommandWriteChannel = model::True;
+        app::MainForm().StatusBar->SetPanelText("Msg", "before");
+        const bool shown = PressDvbtTuneOut(0, [](frmSintoniaTV& dialog) { dialog.cmdTuneTV->click(); });
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(model::CommandWriteChannel, model::True);
+        EXPECT_EQ(Status(), "before");
+    }
 }
 
 }  // namespace

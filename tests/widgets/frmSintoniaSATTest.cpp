@@ -744,7 +744,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, frmSintoniaSATStoredRows,
                                                          1, "Hot Bird"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(frmSintoniaSATTest, TheShippedCatalogueWithTheSettingsDefaultsOpensOnTheDefaultSatellite) {
+TEST_F(frmSintoniaSATTest, TheShippedCatalogueWithTheSettingsDefaultsOpensOnTheStoredRows) {
     for (auto& side : model::InputData) {
         side.SatelliteRow = 74;
         side.TransponderRow = 51;
@@ -752,16 +752,20 @@ TEST_F(frmSintoniaSATTest, TheShippedCatalogueWithTheSettingsDefaultsOpensOnTheD
     Make(app::ShippedCatalogue("transponder.ini"));
     const int hotBird = static_cast<int>(model::InputData[0].SatelliteKeys.indexOf("0130")) + 1;
     ASSERT_GT(hotBird, 0);
-    ASSERT_LT(model::InputData[0].SatelliteKeys.size(), 75);
+    // Load shows the default satellite; the settings' default row names a
+    // satellite of the shipped list, which the first opening selects.
+    EXPECT_EQ(dialog->gridSatellites->Row(), hotBird);
+    ASSERT_GT(model::InputData[0].SatelliteKeys.size(), 75);
+    const QString stored = dialog->gridSatellites->TextMatrix(75, 1);
     model::InputData[1].SatFrequency = 11034;
     Open(1, [&] {
-        EXPECT_EQ(dialog->gridSatellites->Row(), hotBird);
-        EXPECT_EQ(dialog->lblMuxes->text(), "Muxes on Hot Bird");
+        EXPECT_EQ(dialog->gridSatellites->Row(), 75);
+        EXPECT_EQ(dialog->lblMuxes->text(), "Muxes on " + stored);
         EXPECT_GE(dialog->gridMuxes->Row(), 1);
         Click(dialog->cmdTuneSAT);
     });
-    EXPECT_EQ(model::InputData[1].SatelliteRow, hotBird - 1);
-    EXPECT_EQ(model::InputData[1].SatelliteName, "Hot Bird");
+    EXPECT_EQ(model::InputData[1].SatelliteRow, 74);
+    EXPECT_EQ(model::InputData[1].SatelliteName, stored);
 }
 
 TEST_F(frmSintoniaSATTest, WithoutACatalogueTheGridsShowPlaceholdersAndTuneStillWorks) {

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <cstring>
+#include <map>
+#include <regex>
 #include <set>
 
 #include "BandPlans.h"
@@ -12,16 +15,18 @@
 namespace convert {
 namespace {
 
-// The satellites of the catalogue: orbital position, the name the operator
-// sees, and the table. Only tables that name no commercial listing site as
-// their source are used (the package's copies of such listings are left out).
-struct SatelliteSource {
+// The catalogue takes every satellite table of the package, merged by the
+// orbital position in the table's name ("Astra-1KR-19.2E"). These positions
+// have a name of our own and a table that is read first, so its transponder
+// data wins where two tables list the same transponder; any other position is
+// named after its tables.
+struct NamedPosition {
     const char* position;  // degrees with one decimal, then E or W
     const char* name;
     const char* table;  // relative to the tables folder
 };
 
-constexpr SatelliteSource Satellites[] = {
+constexpr NamedPosition NamedPositions[] = {
     {"9.0E", "Eurobird 9", "dvb-s/Eutelsat9-9.0E"},
     {"13.0E", "Hot Bird", "dvb-s/Hotbird-13.0E"},
     {"16.0E", "Eutelsat W2", "dvb-s/EutelsatW2-16E"},
@@ -59,9 +64,6 @@ constexpr RegionSource Regions[] = {
 constexpr int DefaultRegionIndex = 2;
 constexpr int DefaultRegionKey = 146;
 
-// Commercial listing sites whose tables the catalogue does not take.
-constexpr const char* ListingSites[] = {"lyngsat", "kingofsat", "flysat"};
-
 // What the tuner can receive: the C band with the 5150 MHz oscillator and
 // the Ku band with the 9750 and 10600 MHz oscillators.
 constexpr long CBandLow = 3400, CBandHigh = 4200, KuBandLow = 10700, KuBandHigh = 12750;
@@ -87,20 +89,6 @@ const char* Mapped(const Mapping (&mappings)[N], const std::string& text) {
     for (const Mapping& mapping : mappings)
         if (text == mapping.table) return mapping.catalogue;
     return nullptr;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool NamesListingSite(const ScanTable& table) {
-    for (const std::string& comment : table.comments) {
-        const std::string lower = Lower(comment);
-        for (const char* site : ListingSites)
-            if (lower.find(site) != std::string::npos) return true;
-    }
-    return false;
 }
 
 // A whole, non-negative number written in digits only.
@@ -131,13 +119,38 @@ std::string FourDigits(int key) {
     return buffer;
 }
 
-// "13.0E" -> "0130"; "30.0W" -> "3300" (west positions counted eastwards).
-std::string SatelliteKey(const std::string& position) {
-    const char side = position.back();
-    const std::string degrees = position.substr(0, position.size() - 1);
+// "13.0E" -> "0130"; "30.0W" -> "3300" (west positions counted eastwards);
+// "16E" -> "0160".
+std::string SatelliteKey(const std::string& degrees, char side) {
     const auto dot = degrees.find('.');
-    const int tenths = std::stoi(degrees.substr(0, dot)) * 10 + std::stoi(degrees.substr(dot + 1));
+    const int whole = std::stoi(degrees.substr(0, dot));
+    const int tenths = whole * 10 + (dot == std::string::npos ? 0 : degrees[dot + 1] - '0');
     return FourDigits(side == 'W' ? 3600 - tenths : tenths);
+}
+
+// A satellite table's file name: the satellite, then the orbital position
+// ("Astra-1KR-19.2E", "Eutelsat5_5.0W", "EutelsatW2-16E"); "_C" after the
+// satellite marks a C-band table.
+struct SatelliteTableName {
+    std::string satellite;  // as the operator reads it: "Astra 1KR", "AMC10 (C band)"
+    std::string key;
+};
+
+bool ParseSatelliteTableName(const std::string& fileName, SatelliteTableName& out) {
+    static const std::regex form(R"(^(.+)[-_]([0-9]{1,3}(\.[0-9])?)([EW])$)");
+    std::smatch match;
+    if (!std::regex_match(fileName, match, form)) return false;
+    std::string satellite = match[1].str();
+    std::string band;
+    if (satellite.size() > 2 && satellite.compare(satellite.size() - 2, 2, "_C") == 0) {
+        satellite.resize(satellite.size() - 2);
+        band = " (C band)";
+    }
+    for (char& c : satellite)
+        if (c == '-' || c == '_') c = ' ';
+    out.satellite = FieldText(satellite) + band;
+    out.key = SatelliteKey(match[2].str(), match[4].str()[0]);
+    return std::stoi(match[2].str()) <= 180;
 }
 
 struct Transponder {
@@ -274,51 +287,93 @@ std::string CatalogueFile(const std::string& what, const std::string& sourceLine
     return file;
 }
 
-bool ReadTable(const std::filesystem::path& dir, const char* relative, ScanTable& table, Conversion& result) {
+bool ReadTable(const std::filesystem::path& dir, const std::string& relative, ScanTable& table,
+               Conversion& result) {
     const std::filesystem::path path = dir / relative;
     std::string error;
     if (!ReadScanTable(path, table, error)) {
-        result.warnings.push_back(std::string(relative) + ": " + error + ", left out");
+        result.warnings.push_back(relative + ": " + error + ", left out");
         return false;
     }
     result.inputs.push_back(path);
-    if (NamesListingSite(table)) {
-        result.warnings.push_back(std::string(relative) +
-                                  ": copied from a commercial listing site, left out");
-        return false;
-    }
     return true;
+}
+
+// One orbital position: its name and its tables, the one read first at the
+// front.
+struct Position {
+    std::string name;
+    std::vector<std::string> tables;  // relative to the tables folder
+    std::vector<std::string> satellites;
+};
+
+std::map<std::string, Position> SatellitePositions(const std::filesystem::path& dir, Conversion& result) {
+    std::map<std::string, Position> positions;
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "dvb-s", error))
+        if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
+    if (!error) result.inputs.push_back(dir / "dvb-s");  // a table added or removed converts again
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        SatelliteTableName table;
+        if (!ParseSatelliteTableName(file, table)) {
+            result.warnings.push_back("dvb-s/" + file + ": no orbital position in the name, left out");
+            continue;
+        }
+        Position& position = positions[table.key];
+        position.tables.push_back("dvb-s/" + file);
+        if (std::find(position.satellites.begin(), position.satellites.end(), table.satellite) ==
+            position.satellites.end())
+            position.satellites.push_back(table.satellite);
+    }
+    for (auto& [key, position] : positions) {
+        for (const std::string& satellite : position.satellites)
+            position.name += (position.name.empty() ? "" : " / ") + satellite;
+        for (const NamedPosition& named : NamedPositions) {
+            const std::string degrees(named.position, std::strlen(named.position) - 1);
+            if (SatelliteKey(degrees, named.position[std::strlen(named.position) - 1]) != key) continue;
+            position.name = named.name;
+            const auto first = std::find(position.tables.begin(), position.tables.end(), named.table);
+            if (first != position.tables.end()) std::rotate(position.tables.begin(), first, first + 1);
+        }
+    }
+    return positions;
 }
 
 std::vector<Listed> ConvertSatellites(const std::filesystem::path& dir, Conversion& result) {
     std::vector<Listed> list;
-    for (const SatelliteSource& source : Satellites) {
-        ScanTable table;
-        if (!ReadTable(dir, source.table, table, result)) continue;
+    for (const auto& [key, position] : SatellitePositions(dir, result)) {
         std::vector<Transponder> transponders;
-        for (const ScanSection& section : table.sections) {
-            Transponder transponder;
-            std::string problem;
-            if (ToTransponder(section, transponder, problem))
-                transponders.push_back(transponder);
-            else if (!problem.empty())
-                result.warnings.push_back(std::string(source.table) + " line " +
-                                          std::to_string(section.line) + ": " + problem + ", left out");
+        // A transponder (frequency and polarization) is taken once, from the
+        // first table that lists it.
+        std::set<std::pair<long, char>> seen;
+        for (const std::string& relative : position.tables) {
+            ScanTable table;
+            if (!ReadTable(dir, relative, table, result)) continue;
+            for (const ScanSection& section : table.sections) {
+                Transponder transponder;
+                std::string problem;
+                if (ToTransponder(section, transponder, problem)) {
+                    if (seen.insert({transponder.frequency, transponder.polarization}).second)
+                        transponders.push_back(transponder);
+                } else if (!problem.empty()) {
+                    result.warnings.push_back(relative + " line " + std::to_string(section.line) + ": " +
+                                              problem + ", left out");
+                }
+            }
         }
+        if (transponders.empty()) continue;  // nothing the tuner can receive
         std::stable_sort(transponders.begin(), transponders.end(),
                          [](const Transponder& a, const Transponder& b) {
                              return a.frequency != b.frequency ? a.frequency < b.frequency
                                                                : a.polarization < b.polarization;
                          });
-        Listed item{SatelliteKey(source.position), source.name, {}};
-        std::set<std::string> seen;  // the same entry twice (several streams of one carrier) is kept once
-        for (const Transponder& transponder : transponders)
-            if (seen.insert(transponder.text).second) item.entries.push_back(transponder.text);
+        Listed item{key, position.name, {}};
+        for (const Transponder& transponder : transponders) item.entries.push_back(transponder.text);
         result.transponders += static_cast<int>(item.entries.size());
         list.push_back(std::move(item));
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Listed& a, const Listed& b) { return a.key < b.key; });
     result.satellites = static_cast<int>(list.size());
     return list;
 }

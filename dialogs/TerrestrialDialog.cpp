@@ -1,0 +1,232 @@
+#include "dialogs/TerrestrialDialog.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "dialogs/CatalogueDialogParts.h"
+#include "dialogs/NumericBox.h"
+#include "model/DeviceModel.h"
+#include "model/Settings.h"
+#include "platform/Grid.h"
+
+namespace {
+
+constexpr int kFrequencyLength = 7;
+constexpr int kGridWidth = 300;
+constexpr int kGridHeight = 320;
+
+// Header texts: "Status" over the region key, "Region"; "Channel",
+// "Frequency", "Band".
+const QList<int> RegionHeaders = {59, 57};
+const QList<int> ChannelHeaders = {60, 16, 26};
+
+const QString Dash = QStringLiteral("-");
+
+}  // namespace
+
+TerrestrialDialog::TerrestrialDialog(dialogs::TerrestrialCatalogueUser User, QWidget* parent)
+    : DialogFrame(parent), user_(User) {
+    BuildControls();
+}
+
+void TerrestrialDialog::BuildControls() {
+    setWindowTitle("Tune DVB-T");
+    auto* layout = new QGridLayout(this);
+
+    settings_ = new QGridLayout;
+    lblFrequency = new QLabel;
+    lblFrequency->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtFrequencyTV = new NumericBox(NumericBox::Kind::Decimal, kFrequencyLength);
+    txtFrequencyTV->SetLimits(LowestFrequency, HighestFrequency);
+    txtFrequencyTV->setText("000.000");
+    txtFrequencyTV->setFixedWidth(90);
+    lblFrequencyKHz = new QLabel("MHz");
+    lblBand = new QLabel;
+    lblBand->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cmbBand = new QComboBox;
+    cmbBand->setFixedWidth(90);
+    settings_->addWidget(lblFrequency, 0, 0);
+    settings_->addWidget(txtFrequencyTV, 0, 1);
+    settings_->addWidget(lblFrequencyKHz, 0, 2);
+    settings_->addWidget(lblBand, 1, 0);
+    settings_->addWidget(cmbBand, 1, 1);
+    settings_->setColumnStretch(7, 1);
+    layout->addLayout(settings_, 0, 0);
+
+    layout->addLayout(dialogs::TuneButtons(cmdTuneTV, cmdCancelTV), 0, 1);
+    lineTV = dialogs::SeparatorLine();
+    layout->addWidget(lineTV, 1, 0, 1, 2);
+
+    auto* grids = new QHBoxLayout;
+    grids->addLayout(dialogs::LabelledGrid(lblRegions, gridRegions, kGridWidth, kGridHeight));
+    grids->addLayout(dialogs::LabelledGrid(lblChannel, gridChannels, kGridWidth, kGridHeight));
+    layout->addLayout(grids, 2, 0, 1, 2);
+
+    connect(cmdTuneTV, &QPushButton::clicked, this, &TerrestrialDialog::cmdTuneTV_Click);
+    connect(cmdCancelTV, &QPushButton::clicked, this, &TerrestrialDialog::cmdCancelTV_Click);
+    connect(gridRegions, &platform::Grid::RowColChange, this, &TerrestrialDialog::gridRegions_RowColChange);
+    connect(gridChannels, &platform::Grid::RowColChange, this, &TerrestrialDialog::gridChannels_RowColChange);
+    connect(gridChannels, &platform::Grid::Click, this, &TerrestrialDialog::gridChannels_Click);
+    connect(txtFrequencyTV, &NumericBox::LostFocus, this, &TerrestrialDialog::NormaliseFrequencyBox);
+}
+
+void TerrestrialDialog::LayOutGrids() {
+    dialogs::LayOutCatalogueGrid(gridRegions, RegionHeaders);
+    dialogs::LayOutCatalogueGrid(gridChannels, ChannelHeaders);
+    const int usable = dialogs::UsableGridWidth(gridRegions);
+    gridRegions->SetColWidth(0, usable / 3);
+    gridRegions->SetColWidth(1, 2 * usable / 3);
+    gridRegions->SetColAlignment(0, Qt::AlignCenter);
+    gridRegions->SetColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = 0; c < 3; ++c) {
+        gridChannels->SetColWidth(c, usable / 3);
+        gridChannels->SetColAlignment(c, Qt::AlignCenter);
+    }
+}
+
+void TerrestrialDialog::LoadCatalogue() {
+    LayOutGrids();
+    FillRegionGrid();
+    for (const char* band : {"8 MHz", "7 MHz", "6 MHz", "5 MHz"}) cmbBand->addItem(band);
+    cmbBand->setCurrentIndex(0);
+}
+
+void TerrestrialDialog::FillRegionGrid() {
+    const dialogs::RegionList list = dialogs::LoadRegionList(user_, model::TerrestrialIniPath);
+    gridRegions->SetRows(static_cast<int>(list.Rows.size()) + 1);
+    for (int n = 0; n < list.Rows.size(); ++n) {
+        gridRegions->SetTextMatrix(n + 1, 0, list.Rows[n].Key);
+        gridRegions->SetTextMatrix(n + 1, 1, list.Rows[n].Name);
+    }
+    if (list.Keys.isEmpty()) {
+        for (int c = 0; c < 3; ++c) gridChannels->SetTextMatrix(1, c, Dash);
+        return;
+    }
+    // Only the default region is made current; without it no region's
+    // channels are read until the operator or an opening picks one.
+    if (list.DefaultRow > 0) gridRegions->MakeRowCurrent(list.DefaultRow);
+}
+
+void TerrestrialDialog::WriteGridHeaders() {
+    dialogs::WriteGridHeader(gridRegions, RegionHeaders);
+    dialogs::WriteGridHeader(gridChannels, ChannelHeaders);
+}
+
+void TerrestrialDialog::LoadCaptions() {
+    lblFrequency->setText(Text(16));
+    lblBand->setText(Text(26));
+    cmdCancelTV->setText(Text(4));
+    lblRegions->setText(Text(57));
+    WriteGridHeaders();
+    lblChannel->setText(
+        dialogs::RegionLabelText(user_, Side(), model::TerrestrialIniPath, gridRegions->Row()));
+}
+
+void TerrestrialDialog::gridRegions_RowColChange() {
+    const int side = Side();
+    // Refilling the channel grid moves its current cell; the row is applied
+    // once, below, and only while the dialog is open.
+    ++reloadingChannels_;
+    const dialogs::RegionChannels channels =
+        dialogs::LoadRegionChannels(user_, side, model::TerrestrialIniPath, gridRegions->Row());
+    if (channels.Loaded) {
+        channelEntries_ = dialogs::CatalogueFields(user_, side).ChannelEntries;
+        gridChannels->Clear();
+        gridChannels->SetRows(static_cast<int>(channels.Rows.size()) + 1);
+        for (int n = 0; n < channels.Rows.size(); ++n) {
+            gridChannels->SetTextMatrix(n + 1, 0, channels.Rows[n].Name);
+            gridChannels->SetTextMatrix(n + 1, 1, channels.Rows[n].Frequency);
+            gridChannels->SetTextMatrix(n + 1, 2, channels.Rows[n].Band);
+        }
+        gridChannels->MakeRowCurrent(1);
+    }
+    --reloadingChannels_;
+    if (!channels.Loaded) return;
+
+    LoadCaptions();
+    if (model::IsRaised(DialogActive)) ApplyChannelRow();
+}
+
+void TerrestrialDialog::gridChannels_RowColChange() {
+    if (reloadingChannels_ > 0) return;
+    ApplyChannelRow();
+}
+
+void TerrestrialDialog::gridChannels_Click() { ApplyChannelRow(); }
+
+void TerrestrialDialog::ApplyChannelRow() {
+    const int row = gridChannels->Row();
+    if (row < 1) return;
+    dialogs::CatalogueFields(user_, Side()).ChannelName = gridChannels->TextMatrix(row, 0);
+
+    const QString band = gridChannels->TextMatrix(row, 2);
+    if (band == u"6 MHz")
+        cmbBand->setCurrentIndex(2);
+    else if (band == u"7 MHz")
+        cmbBand->setCurrentIndex(1);
+    else if (band == u"8 MHz" || band == u"N.D.")
+        cmbBand->setCurrentIndex(0);
+
+    // The "-" row of a region without channels, the blank row of a missing
+    // or malformed entry: no frequency to take, the box keeps its own.
+    if (row <= channelEntries_.size() && dialogs::IsChannelEntry(channelEntries_[row - 1]))
+        txtFrequencyTV->setText(gridChannels->TextMatrix(row, 1));
+}
+
+void TerrestrialDialog::SelectStoredRows() {
+    const int side = Side();
+    if (const int row = dialogs::StoredRegionGridRow(user_, side, gridRegions->Rows()); row > 0)
+        gridRegions->MakeRowCurrent(row);
+    if (const int row = dialogs::StoredChannelGridRow(user_, side, gridChannels->Rows()); row > 0)
+        gridChannels->MakeRowCurrent(row);
+}
+
+QString TerrestrialDialog::FrequencyText(float Mhz) {
+    QString text = QString::number(static_cast<double>(Mhz), 'f', 3);
+    text.replace(u'.', NumericBox::Separator());
+    return text;
+}
+
+void TerrestrialDialog::SelectPosition(QComboBox* list, int Position) {
+    if (Position >= 0 && Position < list->count()) list->setCurrentIndex(Position);
+}
+
+void TerrestrialDialog::NormaliseFrequencyBox() {
+    // The box's own loss of focus has put a number into an empty box; text
+    // set by an opening or a pick is made safe here as well.
+    if (!txtFrequencyTV->Value()) txtFrequencyTV->setText(NumericBox::LimitText(LowestFrequency));
+    txtFrequencyTV->ClampTo(LowestFrequency, HighestFrequency);
+    txtFrequencyTV->setText(FrequencyText(static_cast<float>(*txtFrequencyTV->Value())));
+}
+
+float TerrestrialDialog::CommittedFrequency() {
+    NormaliseFrequencyBox();
+    return static_cast<float>(*txtFrequencyTV->Value());
+}
+
+QString TerrestrialDialog::NameOfFrequency(float Mhz) const {
+    const QStringList& entries = dialogs::CatalogueFields(user_, Side()).ChannelEntries;
+    const auto match = dialogs::FindChannelByFrequency(entries, Mhz);
+    return match ? dialogs::ChannelEntryName(entries[*match]) : QString();
+}
+
+std::int16_t TerrestrialDialog::SelectedRegionRow() const {
+    return static_cast<std::int16_t>(gridRegions->Row() - 1);
+}
+
+std::int16_t TerrestrialDialog::SelectedChannelRow() const {
+    return static_cast<std::int16_t>(gridChannels->Row() - 1);
+}
+
+void TerrestrialDialog::cmdTuneTV_Click() {
+    // A shortcut presses Tune without taking the focus from a box: the box
+    // is left first, so its limits apply to what is committed.
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    Accept();
+}
+
+void TerrestrialDialog::cmdCancelTV_Click() { Cancel(); }
