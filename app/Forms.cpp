@@ -5,6 +5,7 @@
 #include "app/frmAbout.h"
 #include "app/frmLanguage.h"
 #include "app/frmSplash.h"
+#include "configfiles/frmConfig.h"
 #include "dialogs/frmChannel.h"
 #include "dialogs/frmSintoniaSAT.h"
 #include "main/frmMain.h"
@@ -21,6 +22,7 @@ struct Windows {
     std::unique_ptr<frmSintoniaSAT> sat;
     std::unique_ptr<frmLanguage> language;
     std::unique_ptr<frmChannel> channel;
+    std::unique_ptr<frmConfig> config;
     std::unique_ptr<frmMain> main;
 };
 
@@ -61,6 +63,13 @@ frmChannel& ChannelForm() {
     return *W().channel;
 }
 
+frmConfig& ConfigForm() {
+    if (!W().config) W().config = std::make_unique<frmConfig>();
+    return *W().config;
+}
+
+bool ConfigFormVisible() { return W().config && W().config->isVisible(); }
+
 void RunWindowStartUp() {
     using namespace model;
     // The splash fades in and stays up while the windows are created and
@@ -76,6 +85,7 @@ void RunWindowStartUp() {
     SatForm();
     W().language = std::make_unique<frmLanguage>();
     ChannelForm();
+    ConfigForm();
     frmMain& main = MainForm();
 
     // The scheduler's timer runs from here on, but cannot tick before
@@ -101,6 +111,7 @@ void UnloadForms() {
     Unload(W().sat);
     Unload(W().language);
     Unload(W().channel);
+    Unload(W().config);
     Unload(W().main);
 }
 

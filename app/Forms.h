@@ -3,6 +3,7 @@
 // unloaded only by the shutdown.
 class frmAbout;
 class frmChannel;
+class frmConfig;
 class frmLanguage;
 class frmMain;
 class frmSintoniaSAT;
@@ -34,5 +35,11 @@ frmChannel& ChannelForm();
 // The satellite input tuning dialog of Tune In, created (hidden, its
 // catalogue read) on first use and by start-up in its place in the order.
 frmSintoniaSAT& SatForm();
+
+// The apply dialog of Load Config, created (hidden) on first use and by
+// start-up in its place in the order.
+frmConfig& ConfigForm();
+// Whether the apply dialog exists and is shown; never creates it.
+bool ConfigFormVisible();
 
 }  // namespace app
