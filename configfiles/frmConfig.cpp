@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QtMath>
@@ -107,6 +108,9 @@ void frmConfig::BuildControls() {
     frameService->setStyleSheet(QString());
     gridService = new platform::Grid(frameService);
     gridService->setGeometry(Twips(120, 300, kGridWidthTwips, 2505));
+    // A list to read, not to pick from: no row highlight hides a cell's colour.
+    gridService->setSelectionMode(QAbstractItemView::NoSelection);
+    gridService->setFocusPolicy(Qt::NoFocus);
 
     const QFont buttonFont = PointFont(font(), 9, false);
     cmdApply = PictureButton(this, Twips(210, 7140, 1065, 645), AcceptPicture(), buttonFont);
@@ -149,6 +153,12 @@ void frmConfig::Load() {
     grid.SetColAlignment(1, Qt::AlignCenter);
     grid.SetColAlignment(2, Qt::AlignCenter);
     for (int c = 0; c < 3; ++c) grid.SetCellBold(0, c, true);
+    // Header texts wrap into the narrow columns, on a header of two lines.
+    for (int c = 0; c < 3; ++c) {
+        if (QTableWidgetItem* header = grid.horizontalHeaderItem(c))
+            header->setTextAlignment(Qt::AlignCenter | static_cast<Qt::Alignment>(Qt::TextWordWrap));
+    }
+    grid.horizontalHeader()->setFixedHeight(2 * grid.fontMetrics().height() + 6);
 
     lblStatus->clear();
     SetStepIcon(configfiles::ApplySequence::InputIcon, 0);
