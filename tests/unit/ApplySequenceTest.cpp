@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <vector>
 
 #include "common/Devsim.h"
 #include "configfiles/ApplySequence.h"
@@ -29,6 +30,11 @@ public:
         tick_.start();
     }
     QStringList Taken;
+    // The service-list results the box gives in turn, the last one for good
+    // (0: the request is taken and never answered).
+    QList<int> ListAnswers = {1};
+    bool AnswerAdds = true;
+    int ListReads = 0;
 
 private:
     static bool TakeFlag(Bool16& flag) {
@@ -47,10 +53,14 @@ private:
                 Taken << "reset";
                 CommandResult = 1;
             }
-            if (TakeFlag(CommandReadListTuner[s])) ListTunerResult = 1;
+            if (TakeFlag(CommandReadListTuner[s])) {
+                const int answer = ListAnswers.size() > 1 ? ListAnswers.takeFirst() : ListAnswers.first();
+                ++ListReads;
+                if (answer != 0) ListTunerResult = answer;
+            }
             if (TakeFlag(CommandServiceAdd[s])) {
                 Taken << "add " + ServiceAddId[s];
-                ServiceAddResult = 1;
+                if (AnswerAdds) ServiceAddResult = 1;
             }
             if (TakeFlag(CommandWriteNit[s])) {
                 Taken << QString("nit %1").arg(s);
@@ -90,7 +100,8 @@ protected:
         PendingConfig.ModeValue = 2;
         PendingConfig.CamMode = 1;
         PendingConfig.CamTimeoutTimer = 4000;
-        sequence.RunPace = {2, 1, 10, 0};
+        // Cycles long enough for the stand-in's 1 ms tick to answer within each.
+        sequence.RunPace = {10, 1, 10, 0};
         QObject::connect(&sequence, &ApplySequence::Log, [this](const QString& text, bool append) {
             if (append && !lines.isEmpty())
                 lines.last() += text;
@@ -199,5 +210,58 @@ TEST_F(ApplySequenceTest, ASymbolRateTheOutputCannotHoldIsLimitedAndLogged) {
         EXPECT_EQ(lines[1], c.channelLine);
         // Without services the channel step goes straight to the verdict.
         EXPECT_EQ(lines.size(), 3) << lines.join(" / ").toStdString();
+    }
+}
+
+TEST_F(ApplySequenceTest, TheServiceListWaitEnds) {
+    HardVersion = "2.00";
+    SoftVersion = "2.00";
+    struct Case {
+        QList<int> answers;
+        bool listed;
+        int reads;
+    };
+    const Case cases[] = {
+        {{4, 4, 4, 4, 1}, true, 5},
+        // Errors and "no transponder" count like "not ready": five end it.
+        {{2, 3, 4, 2, 3}, false, 6},
+        {{5, 5, 2, 5, 3, 4, 1}, true, 7},
+        // Downloading, or no answer at all, for good: the cap of 10 cycles.
+        {{5}, false, 11},
+        {{0}, false, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<int>(c.answers.begin(), c.answers.end())));
+        box.ListAnswers = c.answers;
+        box.ListReads = 0;
+        box.Taken.clear();
+        lines.clear();
+        finished = false;
+        ASSERT_TRUE(Run(0));
+        ASSERT_GE(lines.size(), 4);
+        EXPECT_EQ(lines[3], c.listed ? "Waiting Service List ... OK." : "Waiting Service List ... Error.");
+        EXPECT_EQ(failed, !c.listed);
+        EXPECT_EQ(box.Taken.contains("add 1001"), c.listed);
+        EXPECT_EQ(box.ListReads, c.reads);
+    }
+}
+
+// An add that never gets a result counts as a failed attempt after the
+// deadline, or at once when the port is closed and nothing is pending.
+TEST_F(ApplySequenceTest, AnAddWithoutAResultFailsAfterTheDeadlineOrAtOnceWithoutAPort) {
+    HardVersion = "2.00";
+    SoftVersion = "2.00";
+    box.AnswerAdds = false;
+    for (const bool portOpen : {true, false}) {
+        SCOPED_TRACE(portOpen ? "port open" : "port closed");
+        sequence.RunPace.ServiceDeadlineMs = portOpen ? 30 : 60000;
+        sequence.LinkOpen = [portOpen] { return portOpen; };
+        box.Taken.clear();
+        lines.clear();
+        finished = false;
+        ASSERT_TRUE(Run(0));
+        EXPECT_EQ(box.Taken.count("add 1001"), 6);
+        EXPECT_EQ(lines.last(), "Configuration Successfull.");
+        EXPECT_TRUE(lines.contains("Add Service : 1001 ... Error !!!")) << lines.join(" / ").toStdString();
     }
 }
