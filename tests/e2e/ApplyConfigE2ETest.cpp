@@ -39,7 +39,7 @@ std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdStr
 // 23 slots and one exchange, so a step normally succeeds in its first cycle.
 configfiles::Pace FastPace() {
     configfiles::Pace pace;
-    pace.CycleMs = 200;
+    pace.CycleMs = 250;
     pace.ServiceMs = 60;
     pace.ListCapCycles = 25;
     return pace;
@@ -169,7 +169,13 @@ const ApplyCase kCases[] = {
     // box's versions gone the run cannot end as a success.
     {"PortPulledDuringServices", {"fault add-no-reply 1000"}, ThreeServices,
      [](Devsim& box, frmConfig&) { return box.Log().contains(Add(1001, 1)); },
-     [](Devsim& box, frmConfig&) { box.Control("unplug"); },
+     [](Devsim& box, frmConfig&) {
+         box.Control("unplug");
+         // The pulled box's pty number is free for the next pty opened on the
+         // machine: the program must not find another test's box when its
+         // reply time-out opens COM1 again.
+         qputenv("CONFIGURATOR_COM1", "/nonexistent/configurator-pulled-port");
+     },
      {TunerOk, ChannelOk, ResetLine, ListOk, AddLine(1001, "Error !!!"), AddLine(1004, "Error !!!"),
       AddLine(40005, "Error !!!"), Failure},
      20, 20, {Failed, Failed, Failed},
@@ -206,14 +212,18 @@ protected:
         ASSERT_TRUE(home.Ready());
         ASSERT_TRUE(dir.isValid());
         // A one-input satellite box with a CAM, new firmware (NIT and the
-        // long CAM form), lists that download quickly.
+        // long CAM form), locked and with its list at once after a tune: the
+        // waits of the list come from the faults alone.
         box = std::make_unique<Devsim>(dir, 1,
                                        QStringList{"--input1", "SAT", "--output", "DVB-T", "--ci", "CAM", "--hard",
-                                                   "3.10", "--soft", "4.00", "--download-ms", "300"});
+                                                   "3.10", "--soft", "4.00", "--download-ms", "0"});
         ASSERT_TRUE(box->Started());
         ASSERT_TRUE(app::StartProgram());
         ASSERT_EQ(ComPort, 1);
         ASSERT_TRUE(WaitFor([] { return InputData[0].SatLocked == 1 && OutputData[0].DvbtLocked == 1; }));
+        // The reads of the connection are through, so a run's first request
+        // does not queue behind them.
+        ASSERT_TRUE(WaitFor([this] { return box->Log().count("STATUS") >= 4; }));
     }
     void TearDown() override {
         app::SaveSettingsAndQuit();
@@ -317,7 +327,7 @@ TEST_P(ApplyConfigE2ETest, RunsTheStepsInOrder) {
     configfiles::ShowApplyDialog(0);
 
     ASSERT_TRUE(shown);
-    EXPECT_EQ(lines.join("\n"), c.lines.join("\n"));
+    EXPECT_EQ(lines.join("\n").toStdString(), c.lines.join("\n").toStdString());
     EXPECT_EQ(finished, c.finished);
     // A step icon shows "running" before its outcome.
     if (c.inputIcon != 0) {
@@ -328,7 +338,7 @@ TEST_P(ApplyConfigE2ETest, RunsTheStepsInOrder) {
     }
     EXPECT_EQ(cells, c.cells);
     const QStringList log = box->LogFrom(before);
-    EXPECT_EQ(Writes(log).join("\n"), c.writes.join("\n")) << Joined(log);
+    EXPECT_EQ(Writes(log).join("\n").toStdString(), c.writes.join("\n").toStdString()) << Joined(log);
     EXPECT_FALSE(dialog.Sequence.Running());
 }
 
