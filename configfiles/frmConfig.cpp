@@ -193,8 +193,9 @@ void frmConfig::RefreshCaptions() {
         tunerCaptions({"", "", "", "", ""});
     }
 
+    // A box that names no output type has a DVB-T output, as the values show it.
     const QString& output = OutputType[s];
-    if (output == "DVB-T") {
+    if (output.isEmpty() || output == "DVB-T") {
         frameOutput->setTitle(Text(73));
         const int texts[7] = {16, 26, 27, 28, 34, 35, 36};
         for (int i = 0; i < 7; ++i) lblModulator_Index[i]->setText(Text(texts[i]) + " :");

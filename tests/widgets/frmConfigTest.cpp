@@ -79,7 +79,7 @@ const LayoutCase kLayouts[] = {
      "DVB-S - Input", {"11766 MHz", "27500 Ksym/s", "Horizontal / +18V", "Disabled", "10600 MHz"},
      "DVB-T - Output",
      {"[K 25] 506.000 MHz", "8 MHz", "None", "2K", "QPSK", "1/32", "Disabled", "Enabled - 77"}},
-    {"SatelliteOnTwoInputBox", "SAT", "DVB-T", true, 0, [] { PendingConfig.InPolarization = 2; },
+    {"SatelliteOnTwoInputBoxWithoutOutputType", "SAT", "", true, 0, [] { PendingConfig.InPolarization = 2; },
      "DVB-S/S2 - Input", {"0 MHz", "0 Ksym/s", "No LNB Power", "Disabled", "9750 MHz"}, "DVB-T - Output",
      {"0.000 MHz", "*", "*", "*", "*", "*", "*", "Disabled"}},
     // Output B of a two-input box shows its own frequency and name.
