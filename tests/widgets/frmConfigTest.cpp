@@ -15,6 +15,9 @@
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/Grid.h"
+#include "app/Forms.h"
+#include "main/frmMain.h"
+#include "widgets/ServiceTreeTestSupport.h"
 #include "widgets/WidgetTestSupport.h"
 
 namespace dialogtest {
@@ -203,4 +206,28 @@ TEST_F(frmConfigTest, HidingTheWindowEndsARunAndTheNextShowingStartsClean) {
     });
     EXPECT_EQ(dialog.PressExit, True);
     EXPECT_FALSE(dialog.Sequence.Running());
+}
+
+// A list rebuilt while the apply dialog is up leaves the focus where it is;
+// once the dialog is gone, the main window takes it again.
+TEST(frmConfigFocus, TheListParsersLeaveTheFocusAloneWhileTheApplyDialogIsShown) {
+    ResetToStart();
+    LanguageCode = "eng";
+    DecimalSeparator = ".";
+    InputType[0] = "SAT";
+    frmMain window;
+    ASSERT_TRUE(widgettest::Show(window));
+    QWidget* elsewhere = window.TreeViewInput[0];
+    elsewhere->setFocus();
+    frmConfig& dialog = app::ConfigForm();
+    dialog.show();
+    ASSERT_TRUE(app::ConfigFormVisible());
+    const QString list = servicetreetest::List({"101, T, Alpha"});
+    servicetreetest::ApplyTunerList(window, list, 0);
+    EXPECT_EQ(window.focusWidget(), elsewhere);
+    dialog.hide();
+    servicetreetest::ApplyTunerList(window, list, 0);
+    EXPECT_EQ(window.focusWidget(), window.cmdFocus);
+    app::UnloadForms();
+    ResetToStart();
 }
