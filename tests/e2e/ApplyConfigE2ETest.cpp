@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "app/Forms.h"
@@ -86,6 +87,8 @@ struct ApplyCase {
     QList<Cell> cells;        // Status column, rows 1..n
     QStringList writes;       // the box's writes from Apply on
     bool finished = true;     // the run reaches its verdict
+    const char* output = "DVB-T";    // the box's output kind
+    std::function<void()> pending = nullptr;  // changes to the pending configuration
 };
 
 void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
@@ -194,6 +197,18 @@ const ApplyCase kCases[] = {
      {TunerOk, ChannelOk, ResetLine},
      20, 20, {{"-", Black, false}, {"-", Black, false}, {"-", Black, false}},
      {Tuner, Channel, Reset}, false},
+    // A symbol rate the output record cannot hold goes out limited to the
+    // cable output's range, and the log says so.
+    {"CableSymbolRateLimited", {}, {}, {}, {},
+     {TunerOk, "Send Channel Parameter (Symbol Rate 40000 -> 7200 Ksym/s) ... OK.", Success},
+     20, 20, {},
+     {Tuner, "CHANNEL 346000, 2, 1, 7200"}, true, "DVB-C",
+     [] {
+         PendingConfig.OutFrequency[0] = 346;
+         PendingConfig.OutMapping = 2;
+         PendingConfig.OutRolloff = 1;
+         PendingConfig.OutSymbolRate = 40000;
+     }},
 };
 
 // With CONFIGURATOR_SCREENSHOT_DIR set, the dialog after the run with mixed
@@ -215,12 +230,14 @@ protected:
         // long CAM form), locked and with its list at once after a tune: the
         // waits of the list come from the faults alone.
         box = std::make_unique<Devsim>(dir, 1,
-                                       QStringList{"--input1", "SAT", "--output", "DVB-T", "--ci", "CAM", "--hard",
-                                                   "3.10", "--soft", "4.00", "--download-ms", "0"});
+                                       QStringList{"--input1", "SAT", "--output", GetParam().output, "--ci", "CAM",
+                                                   "--hard", "3.10", "--soft", "4.00", "--download-ms", "0"});
         ASSERT_TRUE(box->Started());
         ASSERT_TRUE(app::StartProgram());
         ASSERT_EQ(ComPort, 1);
-        ASSERT_TRUE(WaitFor([] { return InputData[0].SatLocked == 1 && OutputData[0].DvbtLocked == 1; }));
+        ASSERT_TRUE(WaitFor([] {
+            return InputData[0].SatLocked == 1 && (OutputData[0].DvbtLocked == 1 || OutputData[0].DvbcLocked == 1);
+        }));
         // The reads of the connection are through, so a run's first request
         // does not queue behind them.
         ASSERT_TRUE(WaitFor([this] { return box->Log().count("STATUS") >= 4; }));
@@ -271,6 +288,7 @@ protected:
 TEST_P(ApplyConfigE2ETest, RunsTheStepsInOrder) {
     const ApplyCase& c = GetParam();
     FillPending(c.services);
+    if (c.pending) c.pending();
     frmConfig& dialog = app::ConfigForm();
     dialog.Sequence.RunPace = FastPace();
 
@@ -299,7 +317,8 @@ TEST_P(ApplyConfigE2ETest, RunsTheStepsInOrder) {
     QTimer::singleShot(0, &dialog, [&] {
         shown = dialog.isVisible();
         EXPECT_TRUE(dialog.cmdApply->isEnabled());
-        EXPECT_EQ(dialog.gridService->Rows(), c.services.size() + 1);
+        // No services: one row of dashes.
+        EXPECT_EQ(dialog.gridService->Rows(), std::max<qsizetype>(2, c.services.size() + 1));
         before = box->Log().size();
         QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
         EXPECT_FALSE(dialog.cmdApply->isEnabled());
