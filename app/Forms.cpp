@@ -5,6 +5,7 @@
 #include "app/frmAbout.h"
 #include "app/frmLanguage.h"
 #include "app/frmSplash.h"
+#include "configfiles/frmConfig.h"
 #include "dialogs/frmCamConfig.h"
 #include "dialogs/frmChannel.h"
 #include "dialogs/frmCommonInterface.h"
@@ -35,6 +36,7 @@ struct Windows {
     std::unique_ptr<frmLanguage> language;
     std::unique_ptr<frmNIT> nit;
     std::unique_ptr<frmChannel> channel;
+    std::unique_ptr<frmConfig> config;
     std::unique_ptr<frmMain> main;
     std::unique_ptr<frmWorkingMode> workingMode;
     std::unique_ptr<frmCommonInterface> camInfo;
@@ -117,6 +119,13 @@ frmCommonInterface& CamInfoForm() {
     return *W().camInfo;
 }
 
+frmConfig& ConfigForm() {
+    if (!W().config) W().config = std::make_unique<frmConfig>();
+    return *W().config;
+}
+
+bool ConfigFormVisible() { return W().config && W().config->isVisible(); }
+
 void RunWindowStartUp() {
     using namespace model;
     // The splash fades in and stays up while the windows are created and
@@ -139,6 +148,7 @@ void RunWindowStartUp() {
     W().language = std::make_unique<frmLanguage>();
     NitForm();
     ChannelForm();
+    ConfigForm();
     frmMain& main = MainForm();
 
     // The scheduler's timer runs from here on, but cannot tick before
@@ -172,6 +182,7 @@ void UnloadForms() {
     Unload(W().language);
     Unload(W().nit);
     Unload(W().channel);
+    Unload(W().config);
     Unload(W().main);
 }
 

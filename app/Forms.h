@@ -5,6 +5,7 @@ class frmAbout;
 class frmCamConfig;
 class frmChannel;
 class frmCommonInterface;
+class frmConfig;
 class frmLanguage;
 class frmMain;
 class frmNIT;
@@ -71,5 +72,11 @@ frmSintoniaSATout* SatOutFormIfCreated();
 // the order.
 frmSintoniaDTT& DttForm();
 frmSintoniaTV& DvbtForm();
+
+// The apply dialog of Load Config, created (hidden) on first use and by
+// start-up in its place in the order.
+frmConfig& ConfigForm();
+// Whether the apply dialog exists and is shown; never creates it.
+bool ConfigFormVisible();
 
 }  // namespace app

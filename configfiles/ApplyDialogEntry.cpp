@@ -1,9 +1,15 @@
 #include "configfiles/ApplyDialogEntry.h"
 
+#include "app/Forms.h"
+#include "configfiles/frmConfig.h"
+#include "main/frmMain.h"
+
 namespace configfiles {
 
-// The apply dialog is not built yet: a loaded configuration waits in
-// PendingConfig.
-void ShowApplyDialog(int) {}
+void ShowApplyDialog(int side) {
+    frmConfig& dialog = app::ConfigForm();
+    dialog.ChannelSelect = static_cast<std::int16_t>(side == 1 ? 1 : 0);
+    dialog.ShowModal(&app::MainForm());
+}
 
 }  // namespace configfiles

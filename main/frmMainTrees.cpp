@@ -128,8 +128,7 @@ void frmMain::UpdateRemoveAll(int side) {
 
 // The apply dialog of a loaded configuration keeps the focus while it runs.
 bool frmMain::ApplyDialogVisible() const {
-    // The apply dialog does not exist yet; until it does, it is never visible.
-    return false;
+    return app::ConfigFormVisible();
 }
 
 void frmMain::FocusAfterList() {

@@ -961,6 +961,50 @@ TEST(DevsimFaults, IgnoredCommandsAreNeitherDoneNorAnswered) {
     EXPECT_TRUE(d.answer && d.execute && !d.error && !d.garbage && !d.junk && !d.noEol);
 }
 
+TEST(DevsimFaults, CommandFaultsTakeTheNextCommandsOfTheirWordOnly) {
+    FaultPlan plan;
+    ASSERT_TRUE(plan.Set("add-refuse", 2));
+    ASSERT_TRUE(plan.Set("add-no-reply", 1));
+    ASSERT_TRUE(plan.Set("list-not-ready", 1));
+    ASSERT_TRUE(plan.Set("list-downloading", 1));
+    std::mt19937 random(1);
+    const auto reply = [&](std::string_view word) {
+        const FaultDecision d = plan.ForCommand(word, plan.Next());
+        if (!d.answer) return std::string("none");
+        EXPECT_EQ(d.execute, d.replyInstead.empty()) << word;
+        const std::vector<Piece> pieces = ShapeReply("OK\r\n", d, plan.Settings(), 0, random);
+        return pieces.empty() ? std::string() : pieces[0].bytes;
+    };
+    EXPECT_EQ(reply("STATUS"), "OK\r\n");
+    EXPECT_EQ(reply("SERVICEADD"), "none");  // ignoring comes first
+    EXPECT_EQ(reply("SERVICEADD"), "ERROR 64\r\n");
+    EXPECT_EQ(reply("GETLISTTUNER"), "ERROR 16\r\n");
+    EXPECT_EQ(reply("GETLISTTUNER"), "ERROR 41\r\n");
+    EXPECT_EQ(reply("SERVICEADD"), "ERROR 64\r\n");
+    EXPECT_EQ(reply("SERVICEADD"), "OK\r\n");
+    EXPECT_EQ(reply("GETLISTTUNER"), "OK\r\n");
+    // A command a line fault swallowed is not one of the counted.
+    ASSERT_TRUE(plan.Set("add-refuse", 1));
+    ASSERT_TRUE(plan.Set("silent", 1));
+    EXPECT_EQ(reply("SERVICEADD"), "none");
+    ASSERT_TRUE(plan.Set("silent", 0));
+    EXPECT_EQ(reply("SERVICEADD"), "ERROR 64\r\n");
+}
+
+TEST(DevsimFaults, NoLockLeavesEveryInputWithoutSignalUntilItIsLifted) {
+    DeviceSettings settings;
+    settings.downloadMs = 1000;
+    Device box(settings, 0);
+    EXPECT_EQ(box.Answer("GETLISTTUNER", 0).substr(0, 3), "OK ");
+    box.SetNoLock(true, 10);
+    EXPECT_EQ(box.Answer("GETLISTTUNER", 20), "ERROR 12\r\n");
+    EXPECT_EQ(box.Answer("SERVICEADD 1001, 0, 0", 20), "ERROR 63\r\n");
+    box.SetNoLock(false, 30);
+    // The input locks again as after a tune, then downloads its list.
+    EXPECT_EQ(box.Answer("GETLISTTUNER", 40), "ERROR 16\r\n");
+    EXPECT_EQ(box.Answer("GETLISTTUNER", 1100).substr(0, 3), "OK ");
+}
+
 TEST(DevsimFaults, UnplugComesOnceAfterTheCount) {
     FaultPlan plan;
     ASSERT_TRUE(plan.Set("unplug-after", 3));

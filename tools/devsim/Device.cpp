@@ -196,8 +196,17 @@ Device::EditTarget Device::SplitEditSide(std::vector<std::string>& values, std::
 
 // ---- inputs ------------------------------------------------------------------
 
+void Device::SetNoLock(bool noLock, std::int64_t nowMs) {
+    if (noLock == noLock_) return;
+    noLock_ = noLock;
+    if (!noLock)
+        for (auto& input : inputs_)
+            if (input.kind != InputKind::None) input.tunedAt = nowMs;
+}
+
 bool Device::HasSignal(int side) const {
     const Input& input = inputs_[side];
+    if (noLock_) return false;
     switch (input.kind) {
         case InputKind::Satellite:
             // The tuner covers the L band; an unpowered LNB gives nothing.

@@ -67,6 +67,8 @@ public:
     // The Common Interface slot: pulling or inserting the module.
     void SetCamInserted(bool inserted, std::int64_t nowMs);
     bool CamInserted() const { return camInserted_; }
+    // No input locks while set; cleared, each input locks again as after a tune.
+    void SetNoLock(bool noLock, std::int64_t nowMs);
 
     bool DualInput() const { return inputs_[1].kind != InputKind::None; }
     bool SharedOutput() const;  // one output list fed by both inputs
@@ -192,6 +194,7 @@ private:
     int workingMode_[2] = {0, 0};
     std::string modeWord_;
     bool camInserted_ = true;
+    bool noLock_ = false;
     std::int64_t camInsertedAt_ = 0;
     bool camInsertedAtStart_ = true;
     int camResetCounter_ = 0;

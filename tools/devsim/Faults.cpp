@@ -39,6 +39,16 @@ bool FaultPlan::Set(std::string_view name, std::int64_t value) {
         settings_.delayMs = v;
     } else if (name == "silent") {
         settings_.silent = v != 0;
+    } else if (name == "list-not-ready") {
+        settings_.listNotReady = v;
+    } else if (name == "list-downloading") {
+        settings_.listDownloading = v;
+    } else if (name == "add-refuse") {
+        settings_.addRefuse = v;
+    } else if (name == "add-no-reply") {
+        settings_.addNoReply = v;
+    } else if (name == "no-lock") {
+        settings_.noLock = v != 0;
     } else if (name == "unplug-after") {
         settings_.unplugAfter = v, sinceUnplugSet_ = 0;
     } else {
@@ -75,6 +85,29 @@ FaultDecision FaultPlan::Next() {
     return decision;
 }
 
+FaultDecision FaultPlan::ForCommand(std::string_view word, FaultDecision decision) {
+    // A command the line faults already swallowed or refused is left so.
+    if (!decision.execute) return decision;
+    const auto take = [](int& remaining) {
+        if (remaining <= 0) return false;
+        --remaining;
+        return true;
+    };
+    if (word == "GETLISTTUNER") {
+        if (take(settings_.listNotReady))
+            decision.replyInstead = "ERROR 16\r\n";
+        else if (take(settings_.listDownloading))
+            decision.replyInstead = "ERROR 41\r\n";
+    } else if (word == "SERVICEADD") {
+        if (take(settings_.addNoReply))
+            decision.answer = false;
+        else if (take(settings_.addRefuse))
+            decision.replyInstead = "ERROR 64\r\n";
+    }
+    if (!decision.replyInstead.empty() || !decision.answer) decision.execute = false;
+    return decision;
+}
+
 bool FaultPlan::UnplugDue() {
     const bool due = unplugDue_;
     unplugDue_ = false;
@@ -105,6 +138,7 @@ std::vector<Piece> ShapeReply(std::string reply, const FaultDecision& decision, 
                               std::int64_t nowMs, std::mt19937& random) {
     if (!decision.answer) return {};
     if (decision.error) reply = std::string(kUnknownCommand);
+    if (!decision.replyInstead.empty()) reply = decision.replyInstead;
     if (decision.noEol && reply.size() >= 2 && reply.ends_with("\r\n")) reply.resize(reply.size() - 2);
     if (decision.junk) reply = JunkBytes(random) + reply;
     if (decision.garbage) reply = GarbageLine(random) + reply;

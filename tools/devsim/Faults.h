@@ -20,6 +20,12 @@ struct FaultSettings {
     int delayMs = 0;       // every reply starts this late
     int unplugAfter = 0;   // the adapter is pulled after this many commands (once)
     bool silent = false;   // nothing is done and nothing answered
+    // Faults of one command word, each for the next N such commands.
+    int listNotReady = 0;     // "GETLISTTUNER" answered "not ready" (ERROR 16)
+    int listDownloading = 0;  // "GETLISTTUNER" answered "downloading" (ERROR 41)
+    int addRefuse = 0;        // "SERVICEADD" refused as busy (ERROR 64), not done
+    int addNoReply = 0;       // "SERVICEADD" neither done nor answered
+    bool noLock = false;      // no input locks, whatever it is tuned to
 };
 
 inline constexpr int kSplitPauseMs = 5;  // between two pieces of a split reply
@@ -32,6 +38,7 @@ struct FaultDecision {
     bool garbage = false;
     bool junk = false;
     bool noEol = false;
+    std::string replyInstead;  // answered with this instead of the real reply, not done
 };
 
 class FaultPlan {
@@ -47,6 +54,8 @@ public:
 
     // Counts one received command and tells what happens to it.
     FaultDecision Next();
+    // Applies the faults of one command word to what Next() decided.
+    FaultDecision ForCommand(std::string_view word, FaultDecision decision);
     // True once, right after the command that reaches the unplug count.
     bool UnplugDue();
 

@@ -153,7 +153,8 @@ void Simulator::LogCommand(const std::string& line) {
 void Simulator::HandleCommand(const std::string& line) {
     LogCommand(line);
     const std::int64_t now = Now();
-    const FaultDecision decision = faults_.Next();
+    const FaultDecision decision = faults_.ForCommand(SplitCommand(line).word, faults_.Next());
+    device_.SetNoLock(faults_.Settings().noLock, now);
     std::string reply = decision.execute ? device_.Answer(line, now) : std::string();
     for (auto& piece : ShapeReply(std::move(reply), decision, faults_.Settings(), now, random_)) {
         if (pendingBytes_ + piece.bytes.size() > kMaxPending) {

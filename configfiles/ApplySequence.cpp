@@ -1,0 +1,455 @@
+#include "configfiles/ApplySequence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "app/LanguageTexts.h"
+#include "configfiles/PendingConfig.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+
+namespace configfiles {
+
+using namespace model;
+
+namespace {
+
+constexpr int kRetryCycles = 5;         // requests of a retry loop
+constexpr int kResetCycles = 5;         // re-requests of the output-list reset (six requests in all)
+constexpr int kListFailures = 5;        // "not ready", error or no-transponder answers of the list wait
+constexpr int kServiceRetries = 5;      // attempts after the first one
+constexpr int kResultPollMs = 5;        // how often an add's result is looked at
+constexpr int kDeadlineReplyTimeouts = 3;
+
+// Symbol rates the outputs take, in Ksym/s; a pending value that does not
+// fit the output record's 16-bit field is limited to them.
+constexpr int kCableSymbolRateLow = 870, kCableSymbolRateHigh = 7200;
+constexpr int kSatSymbolRateLow = 1000, kSatSymbolRateHigh = 16000;
+
+const QColor Black(0, 0, 0);
+const QColor Green(0, 255, 0);
+const QColor Blue(0, 0, 255);
+const QColor Red(255, 0, 0);
+
+bool SatelliteType(const QString& type) { return type.isEmpty() || type == "SAT" || type == "DVB-SAT"; }
+bool TerrestrialType(const QString& type) { return type == "DTT" || type == "DVB-DTT"; }
+
+std::int32_t WholeMHz(double MHz) {
+    if (!(MHz > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    if (MHz >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::lround(MHz));
+}
+
+// The 16-bit value of a pending symbol rate: as it is when it fits, else
+// limited to the output's range rather than wrapped.
+std::int16_t SymbolRateField(std::int32_t rate, int low, int high, bool& limited) {
+    limited = rate < std::numeric_limits<std::int16_t>::min() || rate > std::numeric_limits<std::int16_t>::max();
+    if (!limited) return static_cast<std::int16_t>(rate);
+    return static_cast<std::int16_t>(std::clamp(rate, low, high));
+}
+
+bool InputLocked(int side) {
+    const InputRecord& in = InputData[side];
+    return in.SatLocked == 1 || in.DttLocked == 1 || in.AsiLocked == 1;
+}
+
+bool OutputLocked(int side) {
+    const OutputRecord& out = OutputData[side];
+    return out.DvbtLocked == 1 || out.DvbcLocked == 1 || out.DvbsLocked == 1;
+}
+
+}  // namespace
+
+ApplySequence::ApplySequence(QObject* parent) : QObject(parent) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &ApplySequence::OnTimer);
+}
+
+QString ApplySequence::Text(int n) { return app::GetLanguageString(LanguageCode, n); }
+
+int ApplySequence::CycleMs() const { return std::max(0, RunPace.CycleMs); }
+
+void ApplySequence::Wait(int ms, Step then) {
+    next_ = std::move(then);
+    timer_.start(std::max(0, ms));
+}
+
+void ApplySequence::OnTimer() {
+    if (!running_ || !next_) return;
+    Step step = std::move(next_);
+    next_ = nullptr;
+    step();
+}
+
+void ApplySequence::Exit() {
+    timer_.stop();
+    next_ = nullptr;
+    running_ = false;
+}
+
+void ApplySequence::Fail() { failed_ = true; }
+
+// ---- the run ----
+
+void ApplySequence::Start(int side) {
+    if (running_) return;
+    running_ = true;
+    side_ = side == 1 ? 1 : 0;
+    for (int i = 0; i < PendingConfig.Services.size(); ++i) emit ServiceCell(i + 1, "-", Black, false);
+    failed_ = false;
+    serviceRetry_ = 0;
+    CopyInput();
+    emit StepIcon(InputIcon, StepRunning);
+    TunerStep();
+}
+
+void ApplySequence::RetryLoop(Step raise, Step after) {
+    CommandResult = 0;
+    raise();
+    cycle_ = 0;
+    Wait(CycleMs(), [this, raise, after] { RetryCycle(raise, after); });
+}
+
+void ApplySequence::RetryCycle(Step raise, Step after) {
+    bool again = true;
+    if (CommandResult == 1) {
+        again = false;
+    } else if (++cycle_ >= kRetryCycles) {
+        again = false;
+    } else {
+        CommandResult = 0;
+        raise();
+    }
+    if (again)
+        Wait(CycleMs(), [this, raise, after] { RetryCycle(raise, after); });
+    else
+        Wait(CycleMs(), after);  // the final wait
+}
+
+void ApplySequence::TunerStep() {
+    const int s = side_;
+    emit Log(Text(80) + " ... ", false);
+    // Every lock byte counts, whatever the input's type.
+    RetryLoop([s] { CommandWriteTuner[s] = True; },
+              [this] { EndLockedStep(InputIcon, InputLocked(side_), [this] { ChannelStep(); }); });
+}
+
+void ApplySequence::ChannelStep() {
+    const QString note = CopyOutput();
+    emit StepIcon(OutputIcon, StepRunning);
+    emit Log(Text(81) + note + " ... ", false);
+    // The channel request carries no side: the scheduler sends output
+    // record 0, so on side B the copied values stay in the model.
+    RetryLoop([] { CommandWriteChannel = True; }, [this] {
+        EndLockedStep(OutputIcon, OutputLocked(side_), [this] {
+            if (PendingConfig.Services.isEmpty())
+                Verdict();
+            else
+                ResetStep();
+        });
+    });
+}
+
+void ApplySequence::EndLockedStep(int icon, bool locked, Step next) {
+    if (CommandResult == 1 && locked) {
+        emit StepIcon(icon, StepDone);
+        emit Log("OK.", true);
+        Wait(CycleMs(), std::move(next));
+    } else {
+        emit StepIcon(icon, StepFailed);
+        AppendFailure();
+        Fail();
+        Verdict();
+    }
+}
+
+void ApplySequence::EndCommandStep() {
+    if (CommandResult == 1) {
+        emit Log("OK", true);
+    } else {
+        AppendFailure();
+        Fail();
+    }
+}
+
+void ApplySequence::ResetStep() {
+    CommandResult = 0;
+    CommandServiceReset[side_] = True;
+    emit Log(Text(82) + ".", false);
+    cycle_ = 0;
+    Wait(CycleMs(), [this] { ResetCycle(); });
+}
+
+void ApplySequence::ResetCycle() {
+    bool again = true;
+    if (CommandResult == 1) {
+        again = false;
+    } else {
+        CommandResult = 0;
+        CommandServiceReset[side_] = True;
+        if (++cycle_ >= kResetCycles) again = false;
+    }
+    if (again) {
+        Wait(CycleMs(), [this] { ResetCycle(); });
+        return;
+    }
+    Wait(CycleMs(), [this] {
+        if (CommandResult != 1) {
+            AppendFailure();
+            Fail();
+            Verdict();
+            return;
+        }
+        ListStep();
+    });
+}
+
+void ApplySequence::ListStep() {
+    emit Log(Text(83) + " ... ", false);
+    ListTunerResult = 0;
+    CommandReadListTuner[side_] = True;
+    cycle_ = 0;
+    listCycles_ = 0;
+    Wait(CycleMs(), [this] { ListCycle(); });
+}
+
+void ApplySequence::ListCycle() {
+    const int result = ListTunerResult;
+    if (result == 1) {
+        emit Log("OK.", true);
+        ServiceAttempt(0);
+        return;
+    }
+    ListTunerResult = 0;
+    CommandReadListTuner[side_] = True;
+    ++listCycles_;
+    // "Not ready", an error reply and "no transponder" count towards the
+    // five failures; "downloading" and no answer yet only towards the cap.
+    const bool counted = result == 2 || result == 3 || result == 4;
+    if ((counted && ++cycle_ >= kListFailures) || listCycles_ >= std::max(1, RunPace.ListCapCycles)) {
+        AppendFailure();
+        Fail();
+        Verdict();
+        return;
+    }
+    Wait(CycleMs(), [this] { ListCycle(); });
+}
+
+void ApplySequence::ServiceAttempt(int index) {
+    Wait(std::max(0, RunPace.ServiceMs), [this, index] { ServiceSend(index); });
+}
+
+void ApplySequence::ServiceSend(int index) {
+    const ServiceEntry& entry = PendingConfig.Services.at(index);
+    if (!entry.IdValid) {
+        // An id the file did not give as a number is never sent.
+        emit Log(Text(88) + " : ? ... ", false);
+        ServiceOutcome(index, 0);
+        return;
+    }
+    emit Log(Text(88) + " : " + QString::number(entry.ServiceId) + " ... ", false);
+    const int s = side_;
+    ServiceAddResult = 0;
+    ServiceAddId[s] = QString::number(entry.ServiceId);
+    if (entry.Lcn != 0) {
+        ServiceAddLcn[s] = entry.Lcn;
+        ServiceAddWithLcn[s] = True;
+    } else {
+        ServiceAddLcn[s] = 0;
+        ServiceAddWithLcn[s] = False;
+    }
+    ServiceAddDecrypt[s] = static_cast<std::uint8_t>(entry.DecryptFlag);
+    CommandServiceAdd[s] = True;
+    sentAt_.start();
+    Wait(kResultPollMs, [this, index] { ServiceResult(index); });
+}
+
+void ApplySequence::ServiceResult(int index) {
+    const int result = ServiceAddResult;
+    if (result != 0) {
+        ServiceOutcome(index, result);
+        return;
+    }
+    // No result yet. With the port closed and the request no longer waiting
+    // to be sent, none will come; otherwise the add is given a few reply
+    // time-outs.
+    const bool dropped = LinkOpen && !LinkOpen() && !IsRaised(CommandServiceAdd[side_]);
+    const int deadline = RunPace.ServiceDeadlineMs > 0
+                             ? RunPace.ServiceDeadlineMs
+                             : kDeadlineReplyTimeouts * (ReplyTimeout >= 1 ? ReplyTimeout : 2000);
+    if (dropped || sentAt_.elapsed() >= deadline) {
+        CommandServiceAdd[side_] = False;
+        ServiceOutcome(index, 2);
+        return;
+    }
+    Wait(kResultPollMs, [this, index] { ServiceResult(index); });
+}
+
+// result: 1 added, 3 already on the output, 0 never sent, anything else a
+// failed attempt.
+void ApplySequence::ServiceOutcome(int index, int result) {
+    const int row = index + 1;
+    if (result == 1) {
+        emit Log("OK.", true);
+        emit ServiceCell(row, "OK", Green, true);
+    } else if (result == 3) {
+        emit Log(Text(84) + ".", true);
+        emit ServiceCell(row, Text(84), Blue, true);
+    } else if (result != 0 && serviceRetry_ < kServiceRetries) {
+        ++serviceRetry_;
+        ServiceAttempt(index);
+        return;
+    } else {
+        emit Log(Text(85) + " !!!", true);
+        emit ServiceCell(row, Text(85), Red, true);
+    }
+    serviceRetry_ = 0;
+    emit ServiceTopRow(row);
+    if (index + 1 < PendingConfig.Services.size())
+        ServiceAttempt(index + 1);
+    else
+        VersionGroup();
+}
+
+void ApplySequence::VersionGroup() {
+    const std::optional<float> hard = VersionValue(HardVersion);
+    const std::optional<float> soft = VersionValue(SoftVersion);
+    // A version that is no number (no answer of the box yet, or a lost link)
+    // leaves it open whether the box takes a mode or NIT and CAM: nothing is
+    // sent and the run does not count as successful.
+    if (!hard || !soft) {
+        Fail();
+        Verdict();
+        return;
+    }
+    if (*hard >= 2.2f && *soft >= 2.21f && *soft <= 2.25f) {
+        OutputMode = PendingConfig.ModeValue;
+        emit Log(Text(222) + " : " + QString::number(OutputMode) + " ... ", false);
+        RetryLoop([] { CommandWriteMode = True; },
+                  [this] {
+                      EndCommandStep();
+                      Verdict();
+                  });
+        return;
+    }
+    if (*hard >= 2.2f && *soft >= 2.26f) {
+        NitStep();
+        return;
+    }
+    Verdict();
+}
+
+void ApplySequence::NitStep() {
+    NitRecord& nit = NitData[side_];
+    nit.RequestedNetworkIdState = PendingConfig.NetworkIdState;
+    nit.RequestedNetworkId = PendingConfig.NetworkId;
+    nit.RequestedTransportIdState = PendingConfig.TransportIdState;
+    nit.RequestedTransportId = PendingConfig.TransportId;
+    emit Log(Text(223) + " ... ", false);
+    const int s = side_;
+    RetryLoop([s] { CommandWriteNit[s] = True; },
+              [this] {
+                  EndCommandStep();
+                  const float hard = VersionValue(HardVersion).value_or(0);
+                  const float soft = VersionValue(SoftVersion).value_or(0);
+                  // Only input A's CAM takes a working mode.
+                  if (hard >= 2.2f && soft >= 2.33f && HasCam() && side_ == 0)
+                      Wait(CycleMs(), [this] { CamStep(); });
+                  else
+                      Verdict();
+              });
+}
+
+void ApplySequence::CamStep() {
+    const float hard = VersionValue(HardVersion).value_or(0);
+    const float soft = VersionValue(SoftVersion).value_or(0);
+    CopyCam((hard < 2.5f && soft < 2.5f) || (hard > 3.0f && soft > 3.0f && soft < 3.1f));
+    emit Log(Text(235) + " ... ", false);
+    RetryLoop([] { CommandWriteCamMode = True; },
+              [this] {
+                  EndCommandStep();
+                  Verdict();
+              });
+}
+
+void ApplySequence::Verdict() {
+    Wait(CycleMs(), [this] {
+        if (failed_)
+            emit Log(Text(87) + " !!!", false);
+        else
+            emit Log(Text(86) + ".", false);
+        running_ = false;
+        emit Finished(failed_);
+    });
+}
+
+// ---- what the run copies into the device model ----
+
+void ApplySequence::CopyInput() {
+    const PendingConfigRecord& p = PendingConfig;
+    InputRecord& in = InputData[side_];
+    const QString& type = InputType[side_];
+    if (SatelliteType(type)) {
+        in.RequestedSatFrequency = WholeMHz(p.InFrequency);
+        in.RequestedSatSymbolRate = p.InSymbolRate;
+        in.RequestedSatPolarization = p.InPolarization;
+        in.RequestedSatTone = p.InTone;
+        in.RequestedSatOscillator = p.InOscillator;
+    } else if (TerrestrialType(type)) {
+        in.RequestedDttFrequency = static_cast<float>(p.InFrequency);
+        in.RequestedDttBand = p.InBand;
+    }
+}
+
+QString ApplySequence::CopyOutput() {
+    const PendingConfigRecord& p = PendingConfig;
+    OutputRecord& out = OutputData[side_];
+    const QString& type = OutputType[side_];
+    bool limited = false;
+    std::int16_t rate = 0;
+    if (type.isEmpty() || type == "DVB-T") {
+        out.DvbtFrequency = p.OutFrequency[0];
+        out.DvbtChannelName = p.OutChannelName[0];
+        out.DvbtFec = p.OutFec;
+        out.DvbtMapping = p.OutMapping;
+        out.DvbtMode = p.OutMode;
+        out.DvbtGuard = p.OutGuard;
+        out.DvbtBand = p.OutBand;
+        out.DvbtInDepth = p.OutInDepth;
+        out.DvbtCellIdStatus = p.OutCellIdStatus;
+        out.DvbtCellIdValue = p.OutCellIdValue;
+    } else if (type == "DVB-C") {
+        out.DvbcFrequency = p.OutFrequency[0];
+        out.DvbcMapping = p.OutMapping;
+        out.DvbcRolloff = p.OutRolloff;
+        rate = out.DvbcSymbolRate =
+            SymbolRateField(p.OutSymbolRate, kCableSymbolRateLow, kCableSymbolRateHigh, limited);
+    } else if (type == "DVB-S") {
+        out.DvbsFrequency = p.OutFrequency[0];
+        out.DvbsFec = p.OutFec;
+        out.DvbsRolloff = p.OutRolloff;
+        rate = out.DvbsSymbolRate = SymbolRateField(p.OutSymbolRate, kSatSymbolRateLow, kSatSymbolRateHigh, limited);
+    }
+    // The operator learns that the box gets another symbol rate than the file holds.
+    if (!limited) return QString();
+    return " (" + Text(17) + " " + QString::number(p.OutSymbolRate) + " -> " + QString::number(rate) + " Ksym/s)";
+}
+
+void ApplySequence::CopyCam(bool shortForm) {
+    const PendingConfigRecord& p = PendingConfig;
+    if (shortForm) {
+        CamMode = p.CamMode;
+        return;
+    }
+    CamCommandMode = p.ModeValue;
+    CamMonitor = p.CamMonitor;
+    CamTimeoutTimer = p.CamTimeoutTimer;
+    CamPollingTimer = p.CamPollingTimer;
+    CamPmtToCaPmtDelay = p.CamPmtToCaPmtDelay;
+    CamCaPmtToCaPmtDelay = p.CamCaPmtToCaPmtDelay;
+}
+
+}  // namespace configfiles

@@ -1,0 +1,132 @@
+#pragma once
+// The apply sequence: sends the pending configuration of one side to the box,
+// step by step, through the device model only. It copies pending values into
+// the fields the scheduler sends, raises one request flag at a time, waits,
+// and reads the result codes and lock bytes the scheduler and its parsers
+// store.
+//
+// The steps: tuner, channel, output-list reset, service-list wait, one add
+// per listed service, then the group the box's versions call for (output
+// mode, or NIT followed by the CAM working mode), then the verdict. A file
+// without services goes from the channel step straight to the verdict.
+//
+// Every wait is a state: one single-shot timer is armed for the wait, and
+// its expiry moves the run on. Nothing nests an event loop, so the window,
+// the scheduler and Exit keep working through a run, and every wait has an
+// end: a service add that gets no result counts as a failed attempt, and the
+// service-list wait gives up after a cap while the list keeps downloading.
+#include <QColor>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+
+namespace configfiles {
+
+// How long the sequence waits. The program runs the box's own pace; tests
+// run it faster.
+struct Pace {
+    int CycleMs = 1000;    // one cycle of a retry loop, and every single wait
+    int ServiceMs = 2000;  // before every service attempt
+    // Cycles the service-list wait goes on while the box keeps answering
+    // "downloading" (or nothing) before the step fails.
+    int ListCapCycles = 120;
+    // How long an add may stay without a result before it counts as failed;
+    // 0 takes three reply time-outs of the settings.
+    int ServiceDeadlineMs = 0;
+};
+
+// The step icons' pictures of the main window's picture list (1-based).
+constexpr int StepDone = 20;
+constexpr int StepFailed = 21;
+constexpr int StepRunning = 22;
+
+class ApplySequence : public QObject {
+    Q_OBJECT
+public:
+    enum Icon { InputIcon = 0, OutputIcon = 1 };
+
+    explicit ApplySequence(QObject* parent = nullptr);
+
+    Pace RunPace;
+    // False when the serial port is closed: the scheduler then drops every
+    // request, so an add still without a result never gets one. Unset means
+    // the port is taken as open.
+    std::function<bool()> LinkOpen;
+
+    // Starts a run for side 0 (A) or 1 (B); a run in progress is left alone.
+    void Start(int side);
+    // Abandons a run at once: no further step, no further request. A request
+    // raised before stays raised and is still sent.
+    void Exit();
+    bool Running() const { return running_; }
+
+signals:
+    // The log line: replaced (append false) or continued (append true).
+    void Log(const QString& text, bool append);
+    // A step icon's picture; 0 empties it.
+    void StepIcon(int icon, int picture);
+    // The Status cell of a service row (row 1 is service 0).
+    void ServiceCell(int row, const QString& text, const QColor& colour, bool bold);
+    // The service row to bring to the top of the grid.
+    void ServiceTopRow(int row);
+    void Finished(bool failed);
+
+private:
+    using Step = std::function<void()>;
+
+    void Wait(int ms, Step then);
+    void OnTimer();
+    int CycleMs() const;
+
+    void TunerStep();
+    void ChannelStep();
+    void ResetStep();
+    void ResetCycle();
+    void ListStep();
+    void ListCycle();
+    void ServiceAttempt(int index);
+    void ServiceSend(int index);
+    void ServiceResult(int index);
+    void ServiceOutcome(int index, int result);
+    void VersionGroup();
+    void NitStep();
+    void CamStep();
+    void Verdict();
+
+    // The retry loop with one-cycle waits of the tuner, channel, mode, NIT
+    // and CAM steps: the request at most five times, then a final wait, then
+    // `after`, which reads CommandResult.
+    void RetryLoop(Step raise, Step after);
+    void RetryCycle(Step raise, Step after);
+
+    // The end of the tuner and channel steps: success needs the exchange
+    // done and a lock; `next` follows one cycle after success, the verdict
+    // follows a failure.
+    void EndLockedStep(int icon, bool locked, Step next);
+    // The end of the mode, NIT and CAM steps: "OK", or the failure.
+    void EndCommandStep();
+
+    void CopyInput();
+    // Returns the note for the log when the symbol rate had to be limited.
+    QString CopyOutput();
+    void CopyCam(bool shortForm);
+
+    void Fail();
+    void AppendFailure() { emit Log(Text(85) + ".", true); }
+    static QString Text(int n);
+
+    QTimer timer_;
+    Step next_;
+    bool running_ = false;
+    int side_ = 0;
+    bool failed_ = false;
+    int cycle_ = 0;         // failed cycles of the current retry loop
+    int listCycles_ = 0;    // every cycle of the service-list wait
+    int serviceRetry_ = 0;  // failed attempts of the current service
+    QElapsedTimer sentAt_;  // when the current add was raised
+};
+
+}  // namespace configfiles

@@ -1,0 +1,255 @@
+// The apply dialog's window: its controls, Load, the captions and the two
+// buttons. What a showing fills in is in frmConfigShow.cpp.
+#include "configfiles/frmConfig.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QtMath>
+
+#include "app/Forms.h"
+#include "configfiles/PendingConfig.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "platform/Grid.h"
+#include "platform/ImageList.h"
+
+namespace {
+
+// Places and sizes are laid out in twips, 15 to a pixel.
+constexpr int Px(int twips) { return twips / 15; }
+QRect Twips(int left, int top, int width, int height) {
+    return QRect(Px(left), Px(top), Px(width), Px(height));
+}
+
+constexpr int kGridWidthTwips = 6585;
+constexpr int kStepIconPx = 36;  // 540 twips
+
+QFont PointFont(const QFont& base, double points, bool bold) {
+    QFont font = base;
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QGroupBox* Frame(QWidget* parent, const QRect& place) {
+    auto* frame = new QGroupBox(parent);
+    frame->setGeometry(place);
+    // The design's caption colour &H00C00000, a dark blue.
+    frame->setStyleSheet("QGroupBox::title { color: #0000c0; }");
+    return frame;
+}
+
+QLabel* StepIcon(QGroupBox* frame) {
+    auto* icon = new QLabel(frame);
+    icon->setFixedSize(kStepIconPx, kStepIconPx);
+    icon->setAlignment(Qt::AlignCenter);
+    return icon;
+}
+
+// Caption and value labels in rows; the step icon at the top right.
+void PairRows(QGroupBox* frame, QLabel** captions, QLabel** values, int count, int rowsPerColumn, QLabel* icon,
+              const QFont& valueFont) {
+    auto* grid = new QGridLayout(frame);
+    grid->setContentsMargins(8, 4, 4, 4);
+    grid->setVerticalSpacing(1);
+    for (int i = 0; i < count; ++i) {
+        captions[i] = new QLabel(frame);
+        captions[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        values[i] = new QLabel(frame);
+        values[i]->setFont(valueFont);
+        const int column = (i / rowsPerColumn) * 2;
+        grid->addWidget(captions[i], i % rowsPerColumn, column);
+        grid->addWidget(values[i], i % rowsPerColumn, column + 1);
+    }
+    grid->setColumnStretch(1, 1);
+    if (count > rowsPerColumn) grid->setColumnStretch(3, 1);
+    grid->addWidget(icon, 0, count > rowsPerColumn ? 4 : 2, 2, 1, Qt::AlignRight | Qt::AlignTop);
+}
+
+QPushButton* PictureButton(QWidget* parent, const QRect& place, const QIcon& picture, const QFont& font) {
+    auto* button = new QPushButton(parent);
+    button->setGeometry(place);
+    button->setIcon(picture);
+    button->setIconSize(QSize(20, 20));
+    button->setFont(font);
+    return button;
+}
+
+}  // namespace
+
+frmConfig::frmConfig(QWidget* parent) : DialogFrame(parent) {
+    IconPicture = [pictures = platform::MainIconList()](int index) { return pictures.Picture(index); };
+    // A run happens while the main window's link runs.
+    Sequence.LinkOpen = [] { return app::MainForm().RS232.PortOpen(); };
+    BuildControls();
+    Load();
+}
+
+void frmConfig::BuildControls() {
+    setObjectName("frmConfig");
+    setWindowTitle("Apply Config");
+    setFixedSize(Px(7050), Px(7995));
+    const QFont valueFont = PointFont(font(), 9, true);
+
+    frameInput = Frame(this, Twips(105, 105, 6840, 2010));
+    imgDVBS = StepIcon(frameInput);
+    PairRows(frameInput, lblTuner_Index, lblTuner, 5, 5, imgDVBS, valueFont);
+
+    frameOutput = Frame(this, Twips(105, 2205, 6840, 1695));
+    imgDVBT = StepIcon(frameOutput);
+    PairRows(frameOutput, lblModulator_Index, lblModulator, 8, 4, imgDVBT, valueFont);
+    // The designer's caption; no caption routine sets it for a DVB-T output.
+    lblModulator_Index[7]->setText("Cell ID :");
+
+    frameService = Frame(this, Twips(105, 3990, 6840, 2955));
+    frameService->setStyleSheet(QString());
+    gridService = new platform::Grid(frameService);
+    gridService->setGeometry(Twips(120, 300, kGridWidthTwips, 2505));
+    // A list to read, not to pick from: no row highlight hides a cell's colour.
+    gridService->setSelectionMode(QAbstractItemView::NoSelection);
+    gridService->setFocusPolicy(Qt::NoFocus);
+
+    const QFont buttonFont = PointFont(font(), 9, false);
+    cmdApply = PictureButton(this, Twips(210, 7140, 1065, 645), AcceptPicture(), buttonFont);
+    cmdExit = PictureButton(this, Twips(5775, 7140, 1065, 645), CancelPicture(), buttonFont);
+    lblStatus = new QLabel(this);
+    lblStatus->setGeometry(Twips(1365, 7350, 4320, 330));
+    lblStatus->setAlignment(Qt::AlignCenter);
+    lblStatus->setFont(PointFont(font(), 11.25, true));
+
+    connect(cmdApply, &QPushButton::clicked, this, &frmConfig::cmdApply_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmConfig::cmdExit_Click);
+
+    using configfiles::ApplySequence;
+    connect(&Sequence, &ApplySequence::Log, this, [this](const QString& text, bool append) {
+        lblStatus->setText(append ? lblStatus->text() + text : text);
+    });
+    connect(&Sequence, &ApplySequence::StepIcon, this, &frmConfig::SetStepIcon);
+    connect(&Sequence, &ApplySequence::ServiceCell, this, &frmConfig::SetServiceCell);
+    connect(&Sequence, &ApplySequence::ServiceTopRow, this, [this](int row) { gridService->SetTopRow(row); });
+    connect(&Sequence, &ApplySequence::Finished, this, [this] { cmdApply->setEnabled(true); });
+}
+
+void frmConfig::Load() {
+    configfiles::ClearPendingNumbers();
+
+    // Service id, LCN and status; the first column takes what the other two
+    // leave free of the grid's width and its scroll bar.
+    platform::Grid& grid = *gridService;
+    const int w = kGridWidthTwips - 350;
+    grid.SetCols(3);
+    grid.SetFixedCols(0);
+    grid.SetRows(0);
+    grid.AddItem(Text(78) + "\t" + Text(79) + "\t" + Text(59));
+    grid.SetRows(2);
+    grid.SetFixedRows(1);
+    grid.SetColWidth(0, Px(qRound(w * 4 / 6.0)));
+    grid.SetColWidth(1, Px(qRound(w / 6.0)));
+    grid.SetColWidth(2, Px(qRound(w / 6.0)));
+    grid.SetColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+    grid.SetColAlignment(1, Qt::AlignCenter);
+    grid.SetColAlignment(2, Qt::AlignCenter);
+    for (int c = 0; c < 3; ++c) grid.SetCellBold(0, c, true);
+    // Header texts wrap into the narrow columns, on a header of two lines.
+    for (int c = 0; c < 3; ++c) {
+        if (QTableWidgetItem* header = grid.horizontalHeaderItem(c))
+            header->setTextAlignment(Qt::AlignCenter | static_cast<Qt::Alignment>(Qt::TextWordWrap));
+    }
+    grid.horizontalHeader()->setFixedHeight(2 * grid.fontMetrics().height() + 6);
+
+    lblStatus->clear();
+    SetStepIcon(configfiles::ApplySequence::InputIcon, 0);
+    SetStepIcon(configfiles::ApplySequence::OutputIcon, 0);
+    PressExit = model::False;
+    RefreshCaptions();
+}
+
+void frmConfig::RefreshCaptions() {
+    using namespace model;
+    const int s = Side();
+    setWindowTitle(Text(90));
+
+    const QString& input = InputType[s];
+    const auto tunerCaptions = [this](std::initializer_list<QString> texts) {
+        int i = 0;
+        for (const QString& text : texts) lblTuner_Index[i++]->setText(text);
+    };
+    if (input.isEmpty() || input == "SAT" || input == "DVB-SAT") {
+        frameInput->setVisible(true);
+        QString caption = Text(72);
+        if (DualInput != True) caption.replace("DVB-S/S2", "DVB-S");
+        frameInput->setTitle(caption);
+        tunerCaptions({Text(16) + " :", Text(17) + " :", Text(71) + " :", Text(19) + " :", Text(62) + " :"});
+    } else if (input == "DTT" || input == "DVB-DTT") {
+        frameInput->setVisible(true);
+        frameInput->setTitle(Text(176));
+        tunerCaptions({Text(16) + " :", Text(26) + " :", "", "", ""});
+    } else if (input == "ASI") {
+        frameInput->setVisible(false);
+        frameInput->setTitle(Text(208));
+        tunerCaptions({"", "", "", "", ""});
+    }
+
+    // A box that names no output type has a DVB-T output, as the values show it.
+    const QString& output = OutputType[s];
+    if (output.isEmpty() || output == "DVB-T") {
+        frameOutput->setTitle(Text(73));
+        const int texts[7] = {16, 26, 27, 28, 34, 35, 36};
+        for (int i = 0; i < 7; ++i) lblModulator_Index[i]->setText(Text(texts[i]) + " :");
+    } else if (output == "DVB-C" || output == "DVB-S") {
+        const bool cable = output == "DVB-C";
+        frameOutput->setTitle(Text(cable ? 182 : 212));
+        lblModulator_Index[0]->setText(Text(16) + " :");
+        lblModulator_Index[1]->setText(Text(cable ? 28 : 27) + " :");
+        lblModulator_Index[2]->setText(Text(183) + " :");
+        lblModulator_Index[3]->setText(Text(17) + " :");
+        for (int i = 4; i < 7; ++i) lblModulator_Index[i]->clear();
+        lblModulator_Index[7]->setText(Text(26) + " :");
+    }
+
+    frameService->setTitle(Text(74));
+    cmdApply->setText(Text(75));
+    cmdExit->setText(Text(76));
+    gridService->SetTextMatrix(0, 0, Text(78));
+    gridService->SetTextMatrix(0, 1, Text(79));
+    gridService->SetTextMatrix(0, 2, Text(59));
+}
+
+void frmConfig::SetStepIcon(int icon, int picture) {
+    QLabel* image = icon == configfiles::ApplySequence::OutputIcon ? imgDVBT : imgDVBS;
+    stepPicture_[icon == configfiles::ApplySequence::OutputIcon ? 1 : 0] = picture;
+    if (picture == 0 || !IconPicture) {
+        image->clear();
+        return;
+    }
+    image->setPixmap(IconPicture(picture).scaled(kStepIconPx - 4, kStepIconPx - 4, Qt::KeepAspectRatio,
+                                                 Qt::SmoothTransformation));
+}
+
+void frmConfig::SetServiceCell(int row, const QString& text, const QColor& colour, bool bold) {
+    gridService->SetTextMatrix(row, 2, text);
+    gridService->SetCellForeColor(row, 2, colour);
+    // Before a run the cell keeps whatever bold mark it had.
+    if (bold) gridService->SetCellBold(row, 2, true);
+}
+
+void frmConfig::cmdApply_Click() {
+    if (Sequence.Running()) return;
+    cmdApply->setEnabled(false);
+    Sequence.Start(Side());
+}
+
+void frmConfig::cmdExit_Click() {
+    PressExit = model::True;
+    Sequence.Exit();
+    done(QDialog::Rejected);
+}
+
+void frmConfig::Deactivate() {
+    // However the window goes (Exit, or the program closing it), a run
+    // ends with it.
+    Sequence.Exit();
+}

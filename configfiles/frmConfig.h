@@ -1,0 +1,76 @@
+#pragma once
+// The apply dialog: the review window of a loaded configuration. Load Config
+// fills PendingConfig, sets ChannelSelect to the side of the file and calls
+// ShowModal. Every showing lays the window out for that side's input and
+// output types and shows the pending input values, output values and
+// services; Apply sends them to the box step by step (ApplySequence), Exit
+// abandons a run and hides the window.
+//
+// The window is created once at start-up and hidden between uses. Hiding it
+// (Exit, or the program closing it) ends a run as Exit does; it stays up when
+// it loses the focus, so a run cannot end by a click elsewhere.
+#include <QPixmap>
+#include <functional>
+
+#include "configfiles/ApplySequence.h"
+#include "dialogs/DialogFrame.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class Grid;
+}
+
+class frmConfig : public DialogFrame {
+    Q_OBJECT
+public:
+    explicit frmConfig(QWidget* parent = nullptr);
+
+    // True after Exit; cleared by Load and by every showing.
+    model::Bool16 PressExit = model::False;
+
+    // The run of Apply; its pace may be changed between runs.
+    configfiles::ApplySequence Sequence;
+
+    // The picture of the main window's picture list at a 1-based index (20
+    // to 22 are the step icons).
+    std::function<QPixmap(int)> IconPicture;
+
+    QGroupBox* frameInput = nullptr;
+    QLabel* lblTuner_Index[5] = {};  // lblTuner1_Index .. lblTuner5_Index
+    QLabel* lblTuner[5] = {};        // lblTuner1 .. lblTuner5
+    QLabel* imgDVBS = nullptr;
+    QGroupBox* frameOutput = nullptr;
+    QLabel* lblModulator_Index[8] = {};  // lblModulator1_Index .. lblModulator8_Index
+    QLabel* lblModulator[8] = {};        // lblModulator1 .. lblModulator8
+    QLabel* imgDVBT = nullptr;
+    QGroupBox* frameService = nullptr;
+    platform::Grid* gridService = nullptr;
+    QPushButton* cmdApply = nullptr;
+    QLabel* lblStatus = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+    void cmdApply_Click();
+    void cmdExit_Click();
+
+    // The picture a step icon shows now (0 none).
+    int StepPicture(int icon) const { return stepPicture_[icon == 1 ? 1 : 0]; }
+
+protected:
+    void Activate() override;
+    void Deactivate() override;
+
+private:
+    void BuildControls();
+    void Load();
+    void RefreshCaptions();
+    void ShowInputValues(int side);
+    void ShowOutputValues(int side);
+    void ShowServices();
+    void SetStepIcon(int icon, int picture);
+    void SetServiceCell(int row, const QString& text, const QColor& colour, bool bold);
+
+    int stepPicture_[2] = {0, 0};
+};

@@ -1,0 +1,112 @@
+// What every showing of the apply dialog fills in: the pending input and
+// output values of the side, laid out for its types, and the service list.
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "configfiles/PendingConfig.h"
+#include "configfiles/frmConfig.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Settings.h"
+#include "platform/Grid.h"
+
+namespace {
+
+using Choice = frmMain::Choice;
+
+QString BandText(int code) { return frmMain::ChoiceText(Choice::Bandwidth, code); }
+
+}  // namespace
+
+void frmConfig::Activate() {
+    const int s = Side();
+    ShowInputValues(s);
+    ShowOutputValues(s);
+    ShowServices();
+    cmdApply->setEnabled(true);
+    lblStatus->clear();
+    SetStepIcon(configfiles::ApplySequence::InputIcon, 0);
+    SetStepIcon(configfiles::ApplySequence::OutputIcon, 0);
+    PressExit = model::False;
+    RefreshCaptions();
+}
+
+void frmConfig::ShowInputValues(int s) {
+    using namespace model;
+    const configfiles::PendingConfigRecord& p = configfiles::PendingConfig;
+    const QString& type = InputType[s];
+    if (type.isEmpty() || type == "SAT" || type == "DVB-SAT") {
+        lblTuner[0]->setText(QString::number(qRound64(p.InFrequency)) + " MHz");
+        lblTuner[1]->setText(QString::number(p.InSymbolRate) + " Ksym/s");
+        lblTuner[2]->setText(Text(p.InPolarization == 0 ? 64 : p.InPolarization == 1 ? 63 : 65));
+        lblTuner[3]->setText(Text(p.InTone != 0 ? 61 : 77));
+        // An oscillator code outside the three keeps the label's text.
+        static const char* const oscillators[3] = {"9750 MHz", "10600 MHz", "5150 MHz"};
+        if (p.InOscillator <= 2) lblTuner[4]->setText(oscillators[p.InOscillator]);
+    } else if (type == "DTT" || type == "DVB-DTT") {
+        lblTuner[0]->setText(frmMain::ChannelText(p.InChannelName, static_cast<float>(p.InFrequency)));
+        lblTuner[1]->setText(BandText(p.InBand));
+    } else if (type == "ASI") {
+        for (QLabel* label : lblTuner) label->clear();
+    }
+}
+
+void frmConfig::ShowOutputValues(int s) {
+    using namespace model;
+    const configfiles::PendingConfigRecord& p = configfiles::PendingConfig;
+    const QString& type = OutputType[s];
+    if (type.isEmpty() || type == "DVB-T") {
+        // Output B of a two-input box shows its own frequency.
+        const int e = DualInput == True && s == 1 ? 1 : 0;
+        lblModulator[0]->setText(frmMain::ChannelText(p.OutChannelName[e], p.OutFrequency[e]));
+        lblModulator[1]->setText(BandText(p.OutBand));
+        lblModulator[2]->setText(frmMain::ChoiceText(Choice::CodeRate, p.OutFec));
+        lblModulator[3]->setText(frmMain::ChoiceText(Choice::TransmissionMode, p.OutMode));
+        lblModulator[4]->setText(frmMain::ChoiceText(Choice::TerrestrialConstellation, p.OutMapping));
+        lblModulator[5]->setText(frmMain::ChoiceText(Choice::GuardInterval, p.OutGuard));
+        lblModulator[6]->setText(frmMain::OnOffText(p.OutInDepth));
+        lblModulator[7]->setText(p.OutCellIdStatus != 0 ? Text(61) + " - " + QString::number(p.OutCellIdValue)
+                                                        : Text(77));
+    } else if (type == "DVB-C" || type == "DVB-S") {
+        const bool cable = type == "DVB-C";
+        const Choice rolloffs = cable ? Choice::CableRolloff : Choice::SatelliteRolloff;
+        lblModulator[0]->setText(frmMain::ChannelText(p.OutChannelName[0], p.OutFrequency[0]));
+        lblModulator[1]->setText(cable ? frmMain::ChoiceText(Choice::CableConstellation, p.OutMapping)
+                                       : frmMain::ChoiceText(Choice::CodeRate, p.OutFec));
+        lblModulator[2]->setText(frmMain::ChoiceText(rolloffs, p.OutRolloff));
+        lblModulator[3]->setText(QString::number(p.OutSymbolRate) + " Ksym/s");
+        // The occupied band with the roll-off as the single-precision number
+        // its label shows; a roll-off outside its table has no band.
+        float rolloff = 0;
+        if (frmMain::RolloffValue(rolloffs, p.OutRolloff, rolloff))
+            lblModulator[7]->setText(
+                frmMain::FixedText((static_cast<double>(rolloff) + 1) * p.OutSymbolRate / 1000, 2) + " MHz");
+        else
+            lblModulator[7]->setText(Text(89));
+    }
+}
+
+void frmConfig::ShowServices() {
+    const QList<configfiles::ServiceEntry>& services = configfiles::PendingConfig.Services;
+    platform::Grid& grid = *gridService;
+    // Rebuilding the rows drops the colours and bold marks of a last run.
+    grid.SetRows(1);
+    if (services.isEmpty()) {
+        grid.SetRows(2);
+        for (int c = 0; c < 3; ++c) grid.SetTextMatrix(1, c, "-");
+        return;
+    }
+    grid.SetRows(static_cast<int>(services.size()) + 1);
+    for (int i = 0; i < services.size(); ++i) {
+        const configfiles::ServiceEntry& entry = services[i];
+        const int row = i + 1;
+        // An id the file did not give as a number shows as such.
+        const QString id = entry.IdValid ? QString::number(entry.ServiceId) : QStringLiteral("?");
+        QString name = "[" + id + "] " + entry.ServiceName;
+        if (entry.DecryptFlag != 0) name += " - " + Text(181);
+        grid.SetTextMatrix(row, 0, name);
+        grid.SetTextMatrix(row, 1, entry.Lcn != 0 ? QString::number(entry.Lcn) : QStringLiteral("-"));
+        grid.SetTextMatrix(row, 2, "-");
+    }
+}

@@ -1,0 +1,267 @@
+// The apply sequence's own decisions, against a stand-in for the scheduler
+// that takes each raised request at once and answers it as a willing box:
+// which version group runs for which versions, which CAM form it fills, and
+// how a symbol rate the output record cannot hold is limited. The steps
+// against the real link and box are in the end-to-end tests.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <vector>
+
+#include "common/Devsim.h"
+#include "configfiles/ApplySequence.h"
+#include "configfiles/PendingConfig.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+
+using namespace model;
+using configfiles::ApplySequence;
+using configfiles::PendingConfig;
+
+namespace {
+
+// Takes every raised request of the run on a 1 ms tick and records it.
+class WillingBox {
+public:
+    WillingBox() {
+        tick_.setInterval(1);
+        QObject::connect(&tick_, &QTimer::timeout, [this] { Take(); });
+        tick_.start();
+    }
+    QStringList Taken;
+    // The service-list results the box gives in turn, the last one for good
+    // (0: the request is taken and never answered).
+    QList<int> ListAnswers = {1};
+    bool AnswerAdds = true;
+    int ListReads = 0;
+
+private:
+    static bool TakeFlag(Bool16& flag) {
+        if (!IsRaised(flag)) return false;
+        flag = False;
+        return true;
+    }
+    void Take() {
+        for (int s = 0; s < 2; ++s) {
+            if (TakeFlag(CommandWriteTuner[s])) {
+                Taken << "tuner";
+                CommandResult = 1;
+                InputData[s].SatLocked = 1;
+            }
+            if (TakeFlag(CommandServiceReset[s])) {
+                Taken << "reset";
+                CommandResult = 1;
+            }
+            if (TakeFlag(CommandReadListTuner[s])) {
+                const int answer = ListAnswers.size() > 1 ? ListAnswers.takeFirst() : ListAnswers.first();
+                ++ListReads;
+                if (answer != 0) ListTunerResult = answer;
+            }
+            if (TakeFlag(CommandServiceAdd[s])) {
+                Taken << "add " + ServiceAddId[s];
+                if (AnswerAdds) ServiceAddResult = 1;
+            }
+            if (TakeFlag(CommandWriteNit[s])) {
+                Taken << QString("nit %1").arg(s);
+                CommandResult = 1;
+            }
+        }
+        if (TakeFlag(CommandWriteChannel)) {
+            Taken << "channel";
+            CommandResult = 1;
+            OutputData[0].DvbtLocked = OutputData[1].DvbtLocked = 1;
+            OutputData[0].DvbcLocked = OutputData[1].DvbcLocked = 1;
+        }
+        if (TakeFlag(CommandWriteMode)) {
+            Taken << QString("mode %1").arg(OutputMode);
+            CommandResult = 1;
+        }
+        if (TakeFlag(CommandWriteCamMode)) {
+            Taken << "cam";
+            CommandResult = 1;
+        }
+    }
+    QTimer tick_;
+};
+
+class ApplySequenceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetToStart();
+        DecimalSeparator = ".";
+        LanguageCode = "eng";
+        InputType[0] = InputType[1] = "SAT";
+        OutputType[0] = OutputType[1] = "DVB-T";
+        PendingConfig = configfiles::PendingConfigRecord{};
+        configfiles::ServiceEntry entry;
+        entry.ServiceId = 1001;
+        PendingConfig.Services = {entry};
+        PendingConfig.ModeValue = 2;
+        PendingConfig.CamMode = 1;
+        PendingConfig.CamTimeoutTimer = 4000;
+        // Cycles long enough for the stand-in's 1 ms tick to answer within each.
+        sequence.RunPace = {10, 1, 10, 0};
+        QObject::connect(&sequence, &ApplySequence::Log, [this](const QString& text, bool append) {
+            if (append && !lines.isEmpty())
+                lines.last() += text;
+            else
+                lines << text;
+        });
+        QObject::connect(&sequence, &ApplySequence::Finished, [this](bool failedRun) {
+            finished = true;
+            failed = failedRun;
+        });
+    }
+    void TearDown() override { ResetToStart(); }
+
+    bool Run(int side) {
+        sequence.Start(side);
+        return testsupport::WaitFor([this] { return finished; });
+    }
+
+    ApplySequence sequence;
+    WillingBox box;
+    QStringList lines;
+    bool finished = false;
+    bool failed = false;
+};
+
+struct VersionCase {
+    const char* hard;
+    const char* soft;
+    const char* ci;
+    int side;
+    QStringList group;  // what the run sends after the services
+    bool failed;
+    int camForm;  // 0 no CAM step, 1 short form filled, 2 long form filled
+};
+
+}  // namespace
+
+TEST_F(ApplySequenceTest, TheVersionsChooseModeOrNitAndCam) {
+    const VersionCase cases[] = {
+        {"2.20", "2.21", "CAM", 0, {"mode 2"}, false, 0},
+        {"2.20", "2.25", "FREE", 0, {"mode 2"}, false, 0},
+        {"2.20", "2.255", "CAM", 0, {}, false, 0},
+        {"2.20", "2.26", "CAM", 0, {"nit 0"}, false, 0},
+        {"2.10", "2.40", "CAM", 0, {}, false, 0},
+        {"2.40", "2.40", "CAM", 0, {"nit 0", "cam"}, false, 1},
+        {"2.50", "2.40", "CAM", 0, {"nit 0", "cam"}, false, 2},
+        {"3.10", "3.00", "CAM", 0, {"nit 0", "cam"}, false, 2},
+        {"3.10", "3.05", "CAM", 0, {"nit 0", "cam"}, false, 1},
+        {"3.10", "4.00", "FREE", 0, {"nit 0"}, false, 0},
+        // Only input A's CAM takes a working mode.
+        {"3.10", "4.00", "CAM", 1, {"nit 1"}, false, 0},
+        // Versions the box has not given as numbers: nothing is sent, and
+        // the run does not end as a success.
+        {"", "", "CAM", 0, {}, true, 0},
+        {"2.20", "", "CAM", 0, {}, true, 0},
+        {"x.y", "4.00", "CAM", 0, {}, true, 0},
+        // What a lost link leaves: the reset device data.
+        {"0.00", "", "CAM", 0, {}, true, 0},
+    };
+    for (const VersionCase& c : cases) {
+        SCOPED_TRACE(std::string(c.hard) + " / " + c.soft + " " + c.ci + " side " + std::to_string(c.side));
+        HardVersion = c.hard;
+        SoftVersion = c.soft;
+        CiType = c.ci;
+        CamMode = 0;
+        CamTimeoutTimer = 0;
+        box.Taken.clear();
+        lines.clear();
+        finished = false;
+        ASSERT_TRUE(Run(c.side));
+        EXPECT_EQ(box.Taken, QStringList({"tuner", "channel", "reset", "add 1001"}) + c.group);
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(lines.last(), c.failed ? "Configuration Error !!!" : "Configuration Successfull.");
+        EXPECT_EQ(CamMode, c.camForm == 1 ? 1 : 0);
+        EXPECT_EQ(CamTimeoutTimer, c.camForm == 2 ? 4000 : 0);
+    }
+}
+
+TEST_F(ApplySequenceTest, ASymbolRateTheOutputCannotHoldIsLimitedAndLogged) {
+    struct Case {
+        const char* output;
+        std::int32_t pending;
+        std::int16_t sent;
+        QString channelLine;
+    };
+    const Case cases[] = {
+        {"DVB-C", 6900, 6900, "Send Channel Parameter ... OK."},
+        {"DVB-C", 40000, 7200, "Send Channel Parameter (Symbol Rate 40000 -> 7200 Ksym/s) ... OK."},
+        {"DVB-C", -40000, 870, "Send Channel Parameter (Symbol Rate -40000 -> 870 Ksym/s) ... OK."},
+        {"DVB-S", 70000, 16000, "Send Channel Parameter (Symbol Rate 70000 -> 16000 Ksym/s) ... OK."},
+    };
+    HardVersion = "2.00";
+    SoftVersion = "2.00";
+    PendingConfig.Services.clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.output) + " " + std::to_string(c.pending));
+        OutputType[0] = c.output;
+        OutputData[0].DvbsLocked = 1;
+        PendingConfig.OutSymbolRate = c.pending;
+        lines.clear();
+        finished = false;
+        ASSERT_TRUE(Run(0));
+        const bool cable = QString(c.output) == "DVB-C";
+        EXPECT_EQ(cable ? OutputData[0].DvbcSymbolRate : OutputData[0].DvbsSymbolRate, c.sent);
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[1], c.channelLine);
+        // Without services the channel step goes straight to the verdict.
+        EXPECT_EQ(lines.size(), 3) << lines.join(" / ").toStdString();
+    }
+}
+
+TEST_F(ApplySequenceTest, TheServiceListWaitEnds) {
+    HardVersion = "2.00";
+    SoftVersion = "2.00";
+    struct Case {
+        QList<int> answers;
+        bool listed;
+        int reads;
+    };
+    const Case cases[] = {
+        {{4, 4, 4, 4, 1}, true, 5},
+        // Errors and "no transponder" count like "not ready": five end it.
+        {{2, 3, 4, 2, 3}, false, 6},
+        {{5, 5, 2, 5, 3, 4, 1}, true, 7},
+        // Downloading, or no answer at all, for good: the cap of 10 cycles.
+        {{5}, false, 11},
+        {{0}, false, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<int>(c.answers.begin(), c.answers.end())));
+        box.ListAnswers = c.answers;
+        box.ListReads = 0;
+        box.Taken.clear();
+        lines.clear();
+        finished = false;
+        ASSERT_TRUE(Run(0));
+        ASSERT_GE(lines.size(), 4);
+        EXPECT_EQ(lines[3], c.listed ? "Waiting Service List ... OK." : "Waiting Service List ... Error.");
+        EXPECT_EQ(failed, !c.listed);
+        EXPECT_EQ(box.Taken.contains("add 1001"), c.listed);
+        EXPECT_EQ(box.ListReads, c.reads);
+    }
+}
+
+// An add that never gets a result counts as a failed attempt after the
+// deadline, or at once when the port is closed and nothing is pending.
+TEST_F(ApplySequenceTest, AnAddWithoutAResultFailsAfterTheDeadlineOrAtOnceWithoutAPort) {
+    HardVersion = "2.00";
+    SoftVersion = "2.00";
+    box.AnswerAdds = false;
+    for (const bool portOpen : {true, false}) {
+        SCOPED_TRACE(portOpen ? "port open" : "port closed");
+        sequence.RunPace.ServiceDeadlineMs = portOpen ? 30 : 60000;
+        sequence.LinkOpen = [portOpen] { return portOpen; };
+        box.Taken.clear();
+        lines.clear();
+        finished = false;
+        ASSERT_TRUE(Run(0));
+        EXPECT_EQ(box.Taken.count("add 1001"), 6);
+        EXPECT_EQ(lines.last(), "Configuration Successfull.");
+        EXPECT_TRUE(lines.contains("Add Service : 1001 ... Error !!!")) << lines.join(" / ").toStdString();
+    }
+}
