@@ -130,7 +130,12 @@ void BM_StatusDisplayTickUnchanged(benchmark::State& state) {
     auto window = MakeWindow();
     FillTrees(*window);
     // One set of values, drawn once; the ticks that follow find nothing new.
+    // The lists are complete, so no download lamp blinks.
     ChangeModel(1);
+    for (model::InputRecord& in : model::InputData) {
+        in.SatListState = in.DttListState = 0;
+        in.SatListPercent = in.DttListPercent = 100;
+    }
     window->TimerRefresh_Timer();
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     PaintCounter counter;
