@@ -1,5 +1,7 @@
 #include "BenchChild.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -11,7 +13,6 @@
 #include <QWindow>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "app/StartUp.h"
 #include "main/frmMain.h"

@@ -18,7 +18,8 @@ void BM_LinkLogOff(benchmark::State& state) {
         platform::LogTx(command);
         platform::LogRx(reply);
     }
-    state.SetLabel(platform::LinkLog().isDebugEnabled() ? "the trace is ON" : "one TX and one RX line, trace off");
+    state.SetLabel(platform::LinkLog().isDebugEnabled() ? "the trace is ON"
+                                                        : "one TX and one RX line, trace off");
 }
 BENCHMARK(BM_LinkLogOff)->Unit(benchmark::kNanosecond);
 

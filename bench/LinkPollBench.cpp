@@ -114,7 +114,8 @@ void BM_PollCpuAgainstBareQt(benchmark::State& state) {
     QProcess program, bare;
     benchchild::StartChild(program, "program", home.Environment(link));
     benchchild::StartChild(bare, "bare", home.Environment());
-    const bool shown = home.Ready() && benchchild::WaitShown(program, 30000) && benchchild::WaitShown(bare, 30000);
+    const bool shown =
+        home.Ready() && benchchild::WaitShown(program, 30000) && benchchild::WaitShown(bare, 30000);
     // Past the connect's version read and full refresh: STATUS is polled.
     const QDeadlineTimer polling(30000);
     const int firstPolls = CountStatus(log);

@@ -241,8 +241,18 @@ TEST(TabSet, RepaintsOnlyWhenItsFaceChanges) {
                   {"same tabs", [](TabSet& t) { t.SetTabs(3); }, false},
                   {"same selection", [](TabSet& t) { t.SetTab(0); }, false},
                   {"same caption", [](TabSet& t) { t.SetTabCaption(0, "Input A"); }, false},
-                  {"same states", [](TabSet& t) { t.SetTabVisible(1, true); t.SetTabEnabled(1, true); }, false},
-                  {"same strip", [](TabSet& t) { t.SetTabsPerRow(3); t.SetTabHeight(25); }, false},
+                  {"same states",
+                   [](TabSet& t) {
+                       t.SetTabVisible(1, true);
+                       t.SetTabEnabled(1, true);
+                   },
+                   false},
+                  {"same strip",
+                   [](TabSet& t) {
+                       t.SetTabsPerRow(3);
+                       t.SetTabHeight(25);
+                   },
+                   false},
                   {"new caption", [](TabSet& t) { t.SetTabCaption(0, "Input B"); }, true},
                   {"disabled", [](TabSet& t) { t.SetTabEnabled(1, false); }, true},
                   {"hidden", [](TabSet& t) { t.SetTabVisible(2, false); }, true},
