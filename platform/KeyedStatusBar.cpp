@@ -35,10 +35,12 @@ QSize StatusPanel::sizeHint() const {
 
 QSize StatusPanel::minimumSizeHint() const { return QSize(minimumWidth(), sizeHint().height()); }
 
-void StatusPanel::paintEvent(QPaintEvent* event) {
-    QPainter(this).fillRect(rect(), palette().window());
-    QFrame::paintEvent(event);
+void StatusPanel::paintEvent(QPaintEvent*) {
+    // One painter for the face, the frame and the contents: the link picture
+    // repaints the panel with every exchange.
     QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    drawFrame(&painter);
     QRect area = contentsRect().adjusted(2, 0, -2, 0);
     if (!picture_.isNull()) {
         const QSize size = picture_.deviceIndependentSize().toSize();
