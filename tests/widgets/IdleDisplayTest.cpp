@@ -79,8 +79,12 @@ TEST_F(IdleDisplayTest, ATickWithNothingChangedRepaintsNothing) {
     model::OutputData[0].DvbtFifoAverage = 40;
     model::OutputData[0].DvbtLocked = 1;
     model::LinkPhase = 5;
+    // Shown and active: the activation (which writes the status bar and
+    // starts the window's timers) is behind us; the test ticks by hand.
     ASSERT_TRUE(widgettest::Show(*window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), widgettest::kDeadlineMs));
     window->TimerRefresh.stop();
+    window->TimerCam.stop();
     window->TimerRefresh_Timer();
 
     // A marker in a corner of the window tells when the window has painted
