@@ -1,11 +1,14 @@
 // What the 200 ms status display costs: one tick of a two-input
 // remultiplexer whose every value changes from one tick to the next, with
 // every redraw flag raised (the worst tick: all labels rewritten), alone and
-// with the repaint it causes; and the reset of the device data that the link
-// runs on every scheduler tick while the port is closed.
+// with the repaint it causes; one tick on which nothing changed (the quiet
+// box's tick), with the paint events it causes counted over the window; and
+// the reset of the device data that the link runs on every scheduler tick
+// while the port is closed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <memory>
 
 #include "main/frmMain.h"
@@ -110,6 +113,45 @@ void BM_StatusDisplayTick(benchmark::State& state) {
     state.SetLabel(repaint ? "tick and repaint, ms of CPU per tick" : "tick alone, ms of CPU per tick");
 }
 BENCHMARK(BM_StatusDisplayTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Paint events of every widget of the program.
+class PaintCounter : public QObject {
+public:
+    long long paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+void BM_StatusDisplayTickUnchanged(benchmark::State& state) {
+    auto window = MakeWindow();
+    FillTrees(*window);
+    // One set of values, drawn once; the ticks that follow find nothing new.
+    // The lists are complete, so no download lamp blinks.
+    ChangeModel(1);
+    for (model::InputRecord& in : model::InputData) {
+        in.SatListState = in.DttListState = 0;
+        in.SatListPercent = in.DttListPercent = 100;
+    }
+    window->TimerRefresh_Timer();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    long long ticks = 0;
+    for (auto _ : state) {
+        window->TimerRefresh_Timer();
+        QApplication::processEvents();
+        ++ticks;
+    }
+    qApp->removeEventFilter(&counter);
+    state.counters["paints_per_tick"] = ticks > 0 ? static_cast<double>(counter.paints) / ticks : 0;
+    state.counters["paints"] = static_cast<double>(counter.paints);
+    state.SetLabel("tick and repaint, nothing changed, ms of CPU per tick");
+}
+BENCHMARK(BM_StatusDisplayTickUnchanged)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ResetDeviceData(benchmark::State& state) {
     const bool alreadyClear = state.range(0) != 0;

@@ -359,6 +359,7 @@ int Scheduler::ProbePort(int n) {
 }
 
 int Scheduler::ProbePorts() {
+    const platform::PortListSnapshot ports;
     ComPortFound = 0;
     for (int n = 1; n <= 16; ++n) {
         const int result = ProbePort(n);

@@ -24,6 +24,10 @@ void MainLinkHost::SetLinkPicture(int linkPhase) {
 }
 
 void MainLinkHost::SetHourglass(bool hourglass) {
+    // The scheduler asks on every tick; each change is an event and a
+    // request to the window system, so only a change is passed on.
+    if (hourglass == hourglass_) return;
+    hourglass_ = hourglass;
     if (hourglass)
         window_.setCursor(Qt::WaitCursor);
     else

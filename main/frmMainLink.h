@@ -28,4 +28,5 @@ public:
 
 private:
     frmMain& window_;
+    bool hourglass_ = false;  // the pointer the window shows now
 };

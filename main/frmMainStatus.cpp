@@ -127,7 +127,12 @@ void RedrawInputLabels(InputPanelControls& panel, platform::KeyedTree* tree, int
     }
 }
 
+// The display asks for the scale on every tick; it changes only with the
+// input's kind or the hardware generation.
 void SetScale(platform::LedBar* bar, double min, double max, double end1, double end2) {
+    if (bar->PositionMin() == min && bar->PositionMax() == max && bar->SectionEnd1() == end1 &&
+        bar->SectionEnd2() == end2)
+        return;
     bar->SetPositionMax(max);
     bar->SetPositionMin(min);
     bar->SetSectionEnd1(end1);
@@ -311,8 +316,8 @@ void frmMain::RefreshInputPanel(int side) {
     }
 
     const int percent = status.listPercent;
-    const std::uint32_t colour = percent <= 5 ? Red : percent <= 95 ? Yellow : Green;
-    panel.ledDownload->SetSectionColor1(platform::ColorFromBgr(colour));
+    const QColor colour = platform::ColorFromBgr(percent <= 5 ? Red : percent <= 95 ? Yellow : Green);
+    if (panel.ledDownload->SectionColor1() != colour) panel.ledDownload->SetSectionColor1(colour);
     panel.ledDownload->SetPosition(percent);
 
     // Bit rates are only trusted from a good exchange; otherwise the last one stays.

@@ -9,6 +9,10 @@ StatusPanel::StatusPanel(const QString& key, QWidget* parent) : QFrame(parent), 
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setObjectName(key);
+    // The panel paints its whole face, so the link picture, which changes
+    // with every exchange, repaints the panel alone and not the bar and the
+    // window beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void StatusPanel::SetText(const QString& text) {
@@ -19,6 +23,8 @@ void StatusPanel::SetText(const QString& text) {
 }
 
 void StatusPanel::SetPicture(const QPixmap& picture) {
+    // Copies of one picture share its key: the same picture again draws nothing.
+    if (picture.cacheKey() == picture_.cacheKey()) return;
     picture_ = picture;
     update();
 }
@@ -29,9 +35,12 @@ QSize StatusPanel::sizeHint() const {
 
 QSize StatusPanel::minimumSizeHint() const { return QSize(minimumWidth(), sizeHint().height()); }
 
-void StatusPanel::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
+void StatusPanel::paintEvent(QPaintEvent*) {
+    // One painter for the face, the frame and the contents: the link picture
+    // repaints the panel with every exchange.
     QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    drawFrame(&painter);
     QRect area = contentsRect().adjusted(2, 0, -2, 0);
     if (!picture_.isNull()) {
         const QSize size = picture_.deviceIndependentSize().toSize();

@@ -12,12 +12,16 @@ LedBar::LedBar(QWidget* parent) : QWidget(parent) {}
 
 void LedBar::Changed() { update(); }
 
+// The display sets every meter five times a second, mostly to what it
+// already shows: only a value that changes the face repaints the bar.
 void LedBar::SetPositionMin(double value) {
+    if (value == min_) return;
     min_ = value;
     Changed();
 }
 
 void LedBar::SetPositionMax(double value) {
+    if (value == max_) return;
     max_ = value;
     Changed();
 }
@@ -28,45 +32,50 @@ double LedBar::Position() const {
 }
 
 void LedBar::SetPosition(double value) {
-    if (std::isnan(value)) return;
+    if (std::isnan(value) || value == position_) return;
+    // A level that drifts within one segment leaves the face as it is.
+    const int litBefore = LitSegmentCount();
     position_ = value;
-    Changed();
+    if (LitSegmentCount() != litBefore) Changed();
 }
 
 void LedBar::SetSectionCount(int count) {
-    sections_ = std::clamp(count, 1, 3);
+    count = std::clamp(count, 1, 3);
+    if (count == sections_) return;
+    sections_ = count;
     Changed();
 }
 
 void LedBar::SetSectionEnd1(double value) {
+    if (value == end1_) return;
     end1_ = value;
     Changed();
 }
 
 void LedBar::SetSectionEnd2(double value) {
+    if (value == end2_) return;
     end2_ = value;
     Changed();
 }
 
-void LedBar::SetSectionColor1(const QColor& color) {
-    colors_[0] = color;
+void LedBar::SetSectionColor(int index, const QColor& color) {
+    if (color == colors_[index]) return;
+    colors_[index] = color;
     Changed();
 }
 
-void LedBar::SetSectionColor2(const QColor& color) {
-    colors_[1] = color;
-    Changed();
-}
-
-void LedBar::SetSectionColor3(const QColor& color) {
-    colors_[2] = color;
-    Changed();
-}
+void LedBar::SetSectionColor1(const QColor& color) { SetSectionColor(0, color); }
+void LedBar::SetSectionColor2(const QColor& color) { SetSectionColor(1, color); }
+void LedBar::SetSectionColor3(const QColor& color) { SetSectionColor(2, color); }
 
 void LedBar::SetSegmentGeometry(int size, int spacing, int margin) {
-    segmentSize_ = std::max(1, size);
-    segmentSpacing_ = std::max(0, spacing);
-    segmentMargin_ = std::max(0, margin);
+    size = std::max(1, size);
+    spacing = std::max(0, spacing);
+    margin = std::max(0, margin);
+    if (size == segmentSize_ && spacing == segmentSpacing_ && margin == segmentMargin_) return;
+    segmentSize_ = size;
+    segmentSpacing_ = spacing;
+    segmentMargin_ = margin;
     Changed();
 }
 

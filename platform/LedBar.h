@@ -8,6 +8,9 @@
 //
 // Position reads back clamped into the scale. Scale ends may be written in
 // any order; while PositionMin is above PositionMax nothing is lit.
+//
+// A setter repaints the bar only when what it shows changes: a value written
+// again, or a position that lights the same segments, draws nothing.
 #include <QColor>
 #include <QWidget>
 
@@ -60,6 +63,7 @@ protected:
 
 private:
     QRectF SegmentArea() const;
+    void SetSectionColor(int index, const QColor& color);
     void Changed();
 
     double min_ = 0;

@@ -15,6 +15,7 @@ void LedRound::SetActive(bool active) {
 }
 
 void LedRound::SetActiveColor(const QColor& color) {
+    if (color == activeColor_) return;
     activeColor_ = color;
     update();
 }
@@ -24,6 +25,7 @@ QColor LedRound::InactiveColor() const {
 }
 
 void LedRound::SetInactiveColor(const QColor& color) {
+    if (color == inactiveColor_) return;
     inactiveColor_ = color;
     update();
 }

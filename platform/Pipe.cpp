@@ -12,16 +12,19 @@ Pipe::Pipe(Qt::Orientation orientation, QWidget* parent) : QWidget(parent), orie
 }
 
 void Pipe::SetOrientation(Qt::Orientation orientation) {
+    if (orientation == orientation_) return;
     orientation_ = orientation;
     update();
 }
 
 void Pipe::SetColor(const QColor& color) {
+    if (color == color_) return;
     color_ = color;
     update();
 }
 
 void Pipe::SetFlowColor(const QColor& color) {
+    if (color == flowColor_) return;
     flowColor_ = color;
     update();
 }

@@ -4,6 +4,7 @@
 #include <QSerialPortInfo>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -17,16 +18,41 @@ bool AnyPortOverride() {
         if (qEnvironmentVariableIsSet(EnvName(n).constData())) return true;
     return false;
 }
+
+int g_listsMade = 0;
+std::optional<QStringList> g_snapshot;
+
+// The paths of COM1..COM16 in order, "" where there is no such port.
+QStringList MakePortList() {
+    ++g_listsMade;
+    QStringList paths;
+    if (AnyPortOverride()) {
+        for (int n = 1; n <= MaxPorts; ++n) paths << qEnvironmentVariable(EnvName(n).constData());
+        return paths;
+    }
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) paths << info.systemLocation();
+    std::sort(paths.begin(), paths.end());
+    while (paths.size() < MaxPorts) paths << QString();
+    return paths;
+}
 }  // namespace
 
 QString PortPath(int n) {
     if (n < 1 || n > MaxPorts) return QString();
-    if (AnyPortOverride()) return qEnvironmentVariable(EnvName(n).constData());
-    QStringList locations;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) locations << info.systemLocation();
-    std::sort(locations.begin(), locations.end());
-    return n <= locations.size() ? locations[n - 1] : QString();
+    return (g_snapshot ? *g_snapshot : MakePortList()).value(n - 1);
 }
+
+PortListSnapshot::PortListSnapshot() {
+    if (g_snapshot) return;
+    g_snapshot = MakePortList();
+    owner_ = true;
+}
+
+PortListSnapshot::~PortListSnapshot() {
+    if (owner_) g_snapshot.reset();
+}
+
+int PortListsMade() { return g_listsMade; }
 
 SerialControl::SerialControl(QObject* parent) : QObject(parent) {
     connect(&port_, &QSerialPort::readyRead, this, [this] {

@@ -52,7 +52,27 @@ private:
 // The device path of COMn (1..16). When CONFIGURATOR_COM<n> is set it names
 // the path, and when any such variable is set only those ports exist;
 // otherwise COM1..COM16 are the system's serial ports sorted by location.
-// Empty when there is no such port.
+// Empty when there is no such port. While a PortListSnapshot lives, the
+// paths are those it took.
 QString PortPath(int n);
+
+// Asking the system for its serial ports walks its device tree. The start-up
+// probe opens COM1 to COM16 in turn: with a snapshot around it the list is
+// asked for once, not once per port. Snapshots do not nest; the outer one
+// holds.
+class PortListSnapshot {
+public:
+    PortListSnapshot();
+    ~PortListSnapshot();
+    PortListSnapshot(const PortListSnapshot&) = delete;
+    PortListSnapshot& operator=(const PortListSnapshot&) = delete;
+
+private:
+    bool owner_ = false;
+};
+
+// How many times the port list has been made (from the environment or from
+// the system) since the program started.
+int PortListsMade();
 
 }  // namespace platform

@@ -57,21 +57,26 @@ void SevenSegment::SetValue(qint64 value) {
 }
 
 void SevenSegment::SetDigitCount(int count) {
-    digits_ = std::clamp(count, 1, 9);
+    count = std::clamp(count, 1, 9);
+    if (count == digits_) return;
+    digits_ = count;
     update();
 }
 
 void SevenSegment::SetSegmentColor(const QColor& color) {
+    if (color == color_) return;
     color_ = color;
     update();
 }
 
 void SevenSegment::SetShowOffSegments(bool show) {
+    if (show == showOff_) return;
     showOff_ = show;
     update();
 }
 
 void SevenSegment::SetShowLeadingZeros(bool show) {
+    if (show == leadingZeros_) return;
     leadingZeros_ = show;
     update();
 }

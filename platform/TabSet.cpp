@@ -15,6 +15,7 @@ TabSet::TabSet(int tabs, QWidget* parent) : QWidget(parent) {
 
 void TabSet::SetTabs(int count) {
     count = std::max(0, count);
+    if (count == Tabs()) return;
     while (Tabs() > count) {
         delete tabs_.back().page;
         tabs_.pop_back();
@@ -52,7 +53,7 @@ bool TabSet::SetTab(int index) {
 QString TabSet::TabCaption(int index) const { return Valid(index) ? tabs_[index].caption : QString(); }
 
 void TabSet::SetTabCaption(int index, const QString& caption) {
-    if (!Valid(index)) return;
+    if (!Valid(index) || tabs_[index].caption == caption) return;
     tabs_[index].caption = caption;
     update();
 }
@@ -70,18 +71,22 @@ void TabSet::SetTabVisible(int index, bool visible) {
 bool TabSet::TabEnabled(int index) const { return Valid(index) && tabs_[index].enabled; }
 
 void TabSet::SetTabEnabled(int index, bool enabled) {
-    if (!Valid(index)) return;
+    if (!Valid(index) || tabs_[index].enabled == enabled) return;
     tabs_[index].enabled = enabled;
     update();
 }
 
 void TabSet::SetTabsPerRow(int count) {
-    tabsPerRow_ = std::max(1, count);
+    count = std::max(1, count);
+    if (count == tabsPerRow_) return;
+    tabsPerRow_ = count;
     update();
 }
 
 void TabSet::SetTabHeight(int pixels) {
-    tabHeight_ = std::max(1, pixels);
+    pixels = std::max(1, pixels);
+    if (pixels == tabHeight_) return;
+    tabHeight_ = pixels;
     update();
 }
 

@@ -539,6 +539,15 @@ TEST_F(LinkSchedulerTest, ProbeFindsTheDeviceAndParsesItsVersion) {
     EXPECT_TRUE(log.isEmpty());  // the probe writes nothing to the trace
 }
 
+// Making the list walks the system's device tree: once per probe, not once per port.
+TEST_F(LinkSchedulerTest, TheProbeMakesThePortListOnce) {
+    const int before = platform::PortListsMade();
+    sched.ProbePorts();
+    EXPECT_EQ(platform::PortListsMade() - before, 1);
+    sched.ProbePort(1);
+    EXPECT_EQ(platform::PortListsMade() - before, 2);
+}
+
 TEST_F(LinkSchedulerTest, ProbeOfASilentPortIsStillOffered) {
     EXPECT_EQ(sched.ProbePort(1), devlink::ProbeSilent);
     EXPECT_EQ(sched.ProbePort(2), devlink::ProbeUnusable);

@@ -75,6 +75,14 @@ TEST(LinkSerialPortTest, PortPathsFollowTheEnvironmentOrTheSystem) {
     EXPECT_EQ(PortPath(16), "");
     EXPECT_EQ(PortPath(0), "");
     EXPECT_EQ(PortPath(17), "");
+
+    // A snapshot keeps the list it took until it goes.
+    {
+        const platform::PortListSnapshot snapshot;
+        qputenv("CONFIGURATOR_COM2", "/tmp/devsim-c");
+        EXPECT_EQ(PortPath(2), "/tmp/devsim-a");
+    }
+    EXPECT_EQ(PortPath(2), "/tmp/devsim-c");
 }
 
 TEST(LinkSerialPortTest, OpensWithEitherSettingsTextAndRefusesABadOne) {

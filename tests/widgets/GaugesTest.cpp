@@ -281,4 +281,89 @@ TEST(Pipe, ABlackTubeCarriesYellowMarksInEitherOrientation) {
     }
 }
 
+// ---------------------------------------------------------------- repaints
+
+// The display sets every instrument five times a second, mostly to what it
+// already shows: a setter that changes nothing on the face must not repaint.
+using widgettest::ExpectRepaints;
+
+TEST(LedBar, RepaintsOnlyWhenItsFaceChanges) {
+    auto* bar = new LedBar;
+    bar->resize(121, 15);  // 29 segments of 4 pixels
+    bar->SetPosition(50);
+    ExpectRepaints<LedBar>(bar,
+                           {
+                               {"same position", [](LedBar& b) { b.SetPosition(50); }, false},
+                               {"within the same segment", [](LedBar& b) { b.SetPosition(50.5); }, false},
+                               {"same scale",
+                                [](LedBar& b) {
+                                    b.SetPositionMin(0);
+                                    b.SetPositionMax(100);
+                                },
+                                false},
+                               {"same sections",
+                                [](LedBar& b) {
+                                    b.SetSectionCount(3);
+                                    b.SetSectionEnd1(50);
+                                    b.SetSectionEnd2(75);
+                                },
+                                false},
+                               {"same colours",
+                                [](LedBar& b) {
+                                    b.SetSectionColor1(b.SectionColor1());
+                                    b.SetSectionColor2(b.SectionColor2());
+                                    b.SetSectionColor3(b.SectionColor3());
+                                },
+                                false},
+                               {"same geometry", [](LedBar& b) { b.SetSegmentGeometry(3, 1, 2); }, false},
+                               {"another segment lit", [](LedBar& b) { b.SetPosition(80); }, true},
+                               {"new scale", [](LedBar& b) { b.SetPositionMax(200); }, true},
+                               {"new section end", [](LedBar& b) { b.SetSectionEnd1(20); }, true},
+                               {"new colour", [](LedBar& b) { b.SetSectionColor1(QColor(0, 0, 255)); }, true},
+                               {"new geometry", [](LedBar& b) { b.SetSegmentGeometry(4, 1, 2); }, true},
+                           });
+}
+
+TEST(LedRound, RepaintsOnlyWhenItsFaceChanges) {
+    auto* lamp = new LedRound;
+    lamp->resize(15, 15);
+    lamp->SetInactiveColor(QColor(0, 68, 0));
+    ExpectRepaints<LedRound>(
+        lamp, {
+                  {"same state", [](LedRound& l) { l.SetActive(false); }, false},
+                  {"same colours",
+                   [](LedRound& l) {
+                       l.SetActiveColor(QColor(0, 255, 0));
+                       l.SetInactiveColor(QColor(0, 68, 0));
+                   },
+                   false},
+                  {"lit", [](LedRound& l) { l.SetActive(true); }, true},
+                  {"new colour", [](LedRound& l) { l.SetActiveColor(QColor(255, 0, 0)); }, true},
+                  {"new unlit colour", [](LedRound& l) { l.SetInactiveColor(QColor(68, 0, 0)); }, true},
+              });
+}
+
+TEST(SevenSegment, RepaintsOnlyWhenItsFaceChanges) {
+    auto* counter = new SevenSegment;
+    counter->resize(115, 33);
+    counter->SetValue(12);
+    ExpectRepaints<SevenSegment>(
+        counter, {
+                     {"same value", [](SevenSegment& c) { c.SetValue(12); }, false},
+                     {"same look",
+                      [](SevenSegment& c) {
+                          c.SetDigitCount(5);
+                          c.SetSegmentColor(QColor(255, 0, 0));
+                          c.SetShowOffSegments(false);
+                          c.SetShowLeadingZeros(false);
+                      },
+                      false},
+                     {"new value", [](SevenSegment& c) { c.SetValue(13); }, true},
+                     {"new digit count", [](SevenSegment& c) { c.SetDigitCount(4); }, true},
+                     {"new colour", [](SevenSegment& c) { c.SetSegmentColor(QColor(0, 255, 0)); }, true},
+                     {"unlit segments shown", [](SevenSegment& c) { c.SetShowOffSegments(true); }, true},
+                     {"leading zeros", [](SevenSegment& c) { c.SetShowLeadingZeros(true); }, true},
+                 });
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
+#include <functional>
 
 #include "platform/ImageList.h"
 #include "platform/KeyedStatusBar.h"
@@ -75,6 +76,41 @@ TEST(KeyedStatusBar, APicturePanelDrawsThePicture) {
     EXPECT_NE(widgettest::Render(*status), error) << "a new picture replaces the old one";
     bar.SetPanelPicture("Status", QPixmap());
     EXPECT_EQ(widgettest::Render(*status), empty);
+}
+
+// The link writes the status texts and the link picture on every tick of
+// its 5 ms scheduler; only a change repaints the panel.
+TEST(KeyedStatusBar, APanelRepaintsOnlyWhenItsTextOrPictureChanges) {
+    auto* bar = new KeyedStatusBar;
+    AddMainPanels(*bar);
+    bar->resize(760, 24);
+    const platform::ImageList icons = platform::MainIconList();
+    bar->SetPanelText("Msg", "Status OK.");
+    bar->SetPanelPicture("Msg", icons.Picture(platform::IconLinkOk));
+    widgettest::RepaintWatch watch(bar);
+    ASSERT_TRUE(watch.Shown());
+    widgettest::PaintCount paints(bar->Panel("Msg"));
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        bool repaints;
+    } rows[] = {
+        {"same text", [&] { bar->SetPanelText("Msg", "Status OK."); }, false},
+        {"same picture", [&] { bar->SetPanelPicture("Msg", icons.Picture(platform::IconLinkOk)); }, false},
+        {"new text", [&] { bar->SetPanelText("Msg", "Status read."); }, true},
+        {"new picture", [&] { bar->SetPanelPicture("Msg", icons.Picture(platform::IconLinkError)); }, true},
+        {"no picture", [&] { bar->SetPanelPicture("Msg", QPixmap()); }, true},
+        {"still none", [&] { bar->SetPanelPicture("Msg", QPixmap()); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int before = paints.paints;
+        ASSERT_GE(watch.PaintsAfter(row.change), 0);
+        if (row.repaints)
+            EXPECT_GE(paints.paints - before, 1);
+        else
+            EXPECT_EQ(paints.paints - before, 0);
+    }
 }
 
 }  // namespace

@@ -230,4 +230,37 @@ TEST_F(ShownTabs, HiddenTabsAreNotDrawn) {
     EXPECT_NE(before.copy(whereItWas), after.copy(whereItWas));
 }
 
+// The display writes the tab captions and states again and again; only a
+// change repaints the tab strip.
+TEST(TabSet, RepaintsOnlyWhenItsFaceChanges) {
+    auto* tabs = new TabSet(3);
+    tabs->resize(300, 100);
+    tabs->SetTabCaption(0, "Input A");
+    widgettest::ExpectRepaints<TabSet>(
+        tabs, {
+                  {"same tabs", [](TabSet& t) { t.SetTabs(3); }, false},
+                  {"same selection", [](TabSet& t) { t.SetTab(0); }, false},
+                  {"same caption", [](TabSet& t) { t.SetTabCaption(0, "Input A"); }, false},
+                  {"same states",
+                   [](TabSet& t) {
+                       t.SetTabVisible(1, true);
+                       t.SetTabEnabled(1, true);
+                   },
+                   false},
+                  {"same strip",
+                   [](TabSet& t) {
+                       t.SetTabsPerRow(3);
+                       t.SetTabHeight(25);
+                   },
+                   false},
+                  {"new caption", [](TabSet& t) { t.SetTabCaption(0, "Input B"); }, true},
+                  {"disabled", [](TabSet& t) { t.SetTabEnabled(1, false); }, true},
+                  {"hidden", [](TabSet& t) { t.SetTabVisible(2, false); }, true},
+                  {"two per row", [](TabSet& t) { t.SetTabsPerRow(2); }, true},
+                  {"taller tabs", [](TabSet& t) { t.SetTabHeight(30); }, true},
+                  {"another tab", [](TabSet& t) { t.SetTab(1); }, true},
+                  {"one tab more", [](TabSet& t) { t.SetTabs(4); }, true},
+              });
+}
+
 }  // namespace
