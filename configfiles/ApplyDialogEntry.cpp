@@ -2,14 +2,13 @@
 
 #include "app/Forms.h"
 #include "configfiles/frmConfig.h"
-#include "main/frmMain.h"
 
 namespace configfiles {
 
-void ShowApplyDialog(int side) {
+void ShowApplyDialog(int side, QWidget* owner) {
     frmConfig& dialog = app::ConfigForm();
     dialog.ChannelSelect = static_cast<std::int16_t>(side == 1 ? 1 : 0);
-    dialog.ShowModal(&app::MainForm());
+    dialog.ShowModal(owner);
 }
 
 }  // namespace configfiles

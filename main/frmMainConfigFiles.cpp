@@ -196,5 +196,5 @@ void frmMain::cmdLoad_Click() {
     const std::optional<QString> path = platform::FileDialog(dialog, this);
     if (!path || app::FileExists(*path) != app::IniTrue) return;
     if (!configfiles::LoadConfigFile(*path, inputSide, outputSide)) return;
-    configfiles::ShowApplyDialog(inputSide);
+    configfiles::ShowApplyDialog(inputSide, this);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/Forms.h"
 #include "common/ModalCloser.h"
 #include "common/TestSupport.h"
 #include "configfiles/PendingConfig.h"
@@ -53,6 +54,9 @@ protected:
         model::HardVersion = "3.10";
         model::SoftVersion = "4.00";
         model::DeviceModeWord = "REMULTIPLEXER";
+        // Start-up creates the apply dialog before the main window; its
+        // creation clears the pending numbers, never a load's.
+        app::ConfigForm();
         window = std::make_unique<frmMain>();
         ASSERT_TRUE(widgettest::Show(*window));
         ASSERT_TRUE(widgettest::WaitFor([&] { return window->FirstActivationDone; }));
@@ -72,6 +76,7 @@ protected:
         platform::SetFileDialogAnswerer(nullptr);
         testsupport::InstallRecordingAnswerer();
         window.reset();
+        app::UnloadForms();
     }
 
     QString Save(const QString& name) const { return model::DataFolder + "save/" + name; }

@@ -85,7 +85,7 @@ TEST_F(frmCamConfigTest, LoadGivesTheDefaultsAndTheOperatorCannotCloseIt) {
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
     for (NumericBox* box : {dialog.txtTimeoutTimer, dialog.txtPollingTimer, dialog.txtPmtToCaPmtDelay,
                             dialog.txtCaPmtToCaPmtDelay})
-        EXPECT_EQ(box->maxLength(), 7);
+        EXPECT_EQ(box->TypingLimit(), 7);
     Open([&] {
         EXPECT_FALSE(dialogtest::OperatorClose(dialog));
         EXPECT_TRUE(dialog.isVisible());

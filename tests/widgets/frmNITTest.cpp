@@ -69,8 +69,8 @@ TEST_F(frmNITTest, LoadBypassesBothAndTheOperatorCannotCloseIt) {
     EXPECT_EQ(dialog.TransportIdWorking().Value, 0);
     ExpectBypassed(dialog.chkNetworkId, dialog.txtNetworkId);
     ExpectBypassed(dialog.chkTransportId, dialog.txtTransportId);
-    EXPECT_EQ(dialog.txtNetworkId->maxLength(), 5);
-    EXPECT_EQ(dialog.txtTransportId->maxLength(), 5);
+    EXPECT_EQ(dialog.txtNetworkId->TypingLimit(), 5);
+    EXPECT_EQ(dialog.txtTransportId->TypingLimit(), 5);
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
     Open(0, [&] {
         EXPECT_FALSE(dialogtest::OperatorClose(dialog));
