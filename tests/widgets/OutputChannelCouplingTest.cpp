@@ -86,7 +86,9 @@ class OutputChannelCoupling : public OutputChannelFixture,
                               public ::testing::TestWithParam<std::tuple<CouplingCase, Locale>> {};
 
 TEST_P(OutputChannelCoupling, StepsThroughTheBoxesAndTheRolloffGiveTheBandAndTheStoredSymbolRate) {
-    const auto& [c, locale] = GetParam();
+    // Named references, not a structured binding: the lambdas below capture them.
+    const CouplingCase& c = std::get<0>(GetParam());
+    const Locale& locale = std::get<1>(GetParam());
     SetUpLocale(locale);
     model::OutputRecord& out = model::OutputData[0];
     out.DvbcFrequency = out.DvbsFrequency = 474;
@@ -171,7 +173,8 @@ class OutputFrequencyBox : public OutputChannelFixture,
                            public ::testing::TestWithParam<std::tuple<Output, Locale>> {};
 
 TEST_P(OutputFrequencyBox, LimitsTheRoundedValueAndShowsThreeDecimals) {
-    const auto& [output, locale] = GetParam();
+    const Output& output = std::get<0>(GetParam());
+    const Locale& locale = std::get<1>(GetParam());
     SetUpLocale(locale);
     const FrequencyCase cases[] = {
         {"47.4", "48.000", 48},
