@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
@@ -87,4 +89,32 @@ TEST_F(ProgramConnectE2ETest, StartsConnectedToTheBoxItFindsAndFollowsAnUnplug) 
     ASSERT_TRUE(WaitFor([&] { return box.LogFrom(before).contains("VERSION"); }));
     ASSERT_TRUE(WaitFor([&] { return SerialNumber == "004711"; }));
     EXPECT_EQ(Panel("Serial"), "COM3");
+}
+
+// Firmware that refuses what its versions do not offer: hardware 3.10 with
+// software 4.00 has no output mode, and in plain mode the Mode menu is off,
+// so the box is never asked for its mode and is polled like any other.
+TEST_F(ProgramConnectE2ETest, BoxWithoutTheModeMenuIsPolledAndNeverAskedForItsMode) {
+    Devsim& box = AddDevice(3, {"--strict-gates", "--hard", "3.10", "--soft", "4.00", "--serial", "004711"});
+    ASSERT_EQ(AdvancedMode, 0);
+    ASSERT_TRUE(app::StartProgram());
+    auto asked = [&](const QString& word) {
+        const QStringList log = box.Log();
+        return std::any_of(log.begin(), log.end(),
+                           [&](const QString& c) { return c.section(' ', 0, 0) == word; });
+    };
+    ASSERT_TRUE(WaitFor([&] {
+        return box.Log().filter(QRegularExpression("^STATUS")).size() >= 10 || asked("GETMODE");
+    })) << box.Log().join(" / ").toStdString();
+    const QStringList log = box.Log();
+    EXPECT_FALSE(asked("GETMODE")) << log.join(" / ").toStdString();
+    EXPECT_FALSE(asked("MODE")) << log.join(" / ").toStdString();
+    // Nothing failed on the way: the connect's reads end in the pass after
+    // the first poll, and no exchange brought a version read again later.
+    const QRegularExpression poll("^STATUS");
+    const int secondPoll = static_cast<int>(log.indexOf(poll, log.indexOf(poll) + 1));
+    ASSERT_GT(secondPoll, 0);
+    EXPECT_FALSE(log.mid(secondPoll).contains("VERSION")) << log.join(" / ").toStdString();
+    EXPECT_FALSE(Panel("Msg").endsWith("!!!")) << Panel("Msg").toStdString();
+    EXPECT_EQ(SerialNumber, "004711");
 }

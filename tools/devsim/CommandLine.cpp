@@ -36,7 +36,7 @@ std::string Usage() {
            "  --hard 3.10 --soft 4.00 --serial 000123\n"
            "  --input1 SAT|DVB-SAT|DTT|DVB-DTT|ASI   --input2 NONE|SAT|DVB-SAT|DTT|DVB-DTT|ASI\n"
            "  --output DVB-T|DVB-C|DVB-S  (--output2, if given, must name the same kind)\n"
-           "  --ci CAM|FREE  --cam-module NAME  --mode WORD\n"
+           "  --ci CAM|FREE  --cam-module NAME  --mode WORD  --strict-gates\n"
            "  --services N (20)  --download-ms MS (3000)  --log FILE|-\n"
            "  --no-reply-every N --error-every N --garbage-every N --junk-every N --no-eol-every N\n"
            "  --split N --delay-ms MS --silent --unplug-after N\n"
@@ -63,6 +63,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         if (option == "silent") {
             if (value) return {std::nullopt, "--silent takes no value"};
             faults.Set("silent", 1);
+            continue;
+        }
+        if (option == "strict-gates") {
+            if (value) return {std::nullopt, "--strict-gates takes no value"};
+            config.device.strictGates = true;
             continue;
         }
         if (!value) {

@@ -32,6 +32,9 @@ struct DeviceSettings {
     bool camInserted = true;
     int services = 20;
     int downloadMs = 3000;
+    // Firmware that knows only what its versions offer: a command outside its
+    // version range is refused as unknown.
+    bool strictGates = false;
 };
 
 // Replies the box gives besides its data.
@@ -132,6 +135,8 @@ private:
     };
 
     std::string Dispatch(const CommandLine& command, std::int64_t nowMs);
+    // Whether the firmware of these versions knows the command.
+    bool Offers(const CommandLine& command) const;
 
     // One handler per command word.
     std::string Version() const;
