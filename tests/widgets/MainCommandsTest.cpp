@@ -24,6 +24,7 @@
 #include "app/frmAbout.h"
 #include "common/TestSupport.h"
 #include "dialogs/frmChannel.h"
+#include "link/Commands.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -486,6 +487,33 @@ TEST_F(MainCommandsTest, DoubleClickOnAnOutputServiceRemovesIt) {
         // The key the scheduler will send survives the list that arrives before it is sent.
         ASSERT_EQ(Channel(List(model::IsRemultiplexer() ? RemuxOutput : SharedOutput), c.tree), 0);
         EXPECT_EQ(model::ServiceSelection[c.side].OutputKey, c.key);
+    }
+}
+
+// A removal waits for the scheduler; a service added meanwhile through the
+// channel dialog does not change what the removal will send.
+TEST_F(MainCommandsTest, AnAddWhileARemovalWaitsKeepsTheServiceTheRemovalSends) {
+    for (const char* mode : {"REMULTIPLEXER", "TWIN"}) {
+        SCOPED_TRACE(mode);
+        model::ClearAllRequests();
+        Device(mode);
+        ASSERT_EQ(Tuner(List(InputServices)), 0);
+        ASSERT_EQ(Channel(List(model::IsRemultiplexer() ? RemuxOutput : SharedOutput)), 0);
+        op.DoubleClick(Out(), "S01201");
+        ASSERT_EQ(model::CommandServiceRemove[0], model::True);
+
+        servicetreetest::ChannelAnswer answer;
+        answer.lcn = 7;
+        op.Answer(answer);
+        op.DoubleClick(In(), "S01203");
+        ASSERT_TRUE(answer.shown);
+        EXPECT_EQ(answer.service, "1203");
+        EXPECT_EQ(answer.name, "Radio One");
+        EXPECT_EQ(model::CommandServiceAdd[0], model::True);
+        ExpectSlot(0, "1203", 7, model::True, 0);
+        // What the scheduler sends for the two requests.
+        EXPECT_EQ(devlink::CommandText(devlink::StateServiceRemove, 0), QString("SERVICEREMOVE 0, 1201"));
+        EXPECT_EQ(devlink::CommandText(devlink::StateServiceAdd, 0), QString("SERVICEADD 0, 1203, 7, 0"));
     }
 }
 
