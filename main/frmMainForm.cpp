@@ -117,8 +117,11 @@ void frmMain::WatchActivation() {
 // settings and unloads the windows.
 void frmMain::Form_Unload() { app::SaveSettingsAndQuit(); }
 
-// Shown for the first time: centred on its screen, and made the active
-// window, which runs the first activation.
+// Shown for the first time: centred on its screen and activated. The first
+// activation (Serial menu, connect) runs here and now: a window manager that
+// does not focus new windows must not leave the program without its ports
+// until the operator clicks the window. The focus that follows, if any, is
+// then no new activation.
 void frmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
@@ -129,6 +132,10 @@ void frmMain::showEvent(QShowEvent* event) {
         move(frame.topLeft());
     }
     activateWindow();
+    if (!FirstActivationDone) {
+        lastFocusWindow_ = windowHandle();
+        Form_Activate();
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 // probe, main window, scheduler and timers.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -117,4 +118,20 @@ TEST_F(ProgramConnectE2ETest, BoxWithoutTheModeMenuIsPolledAndNeverAskedForItsMo
     EXPECT_FALSE(log.mid(secondPoll).contains("VERSION")) << log.join(" / ").toStdString();
     EXPECT_FALSE(Panel("Msg").endsWith("!!!")) << Panel("Msg").toStdString();
     EXPECT_EQ(SerialNumber, "004711");
+}
+
+// Start-up ends with the window shown, its Serial menu built and the port of
+// the box connected, whether or not the window manager gives the new window
+// the focus: nothing of it waits for an event from the window system.
+TEST_F(ProgramConnectE2ETest, TheFirstActivationRunsAsTheWindowIsShownWithoutWaitingForTheFocus) {
+    AddDevice(3, {"--serial", "004711"});
+    ASSERT_TRUE(app::StartProgram());
+    frmMain& window = app::MainForm();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.FirstActivationDone);
+    ASSERT_NE(window.cmdCOM[3], nullptr);
+    EXPECT_TRUE(window.cmdCOM[3]->isVisible());
+    EXPECT_TRUE(window.cmdCOM[3]->isChecked());
+    EXPECT_TRUE(window.RS232.PortOpen());
+    EXPECT_EQ(Panel("Serial"), "COM3");
 }
