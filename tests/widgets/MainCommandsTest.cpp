@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -604,6 +605,40 @@ TEST_F(MainCommandsTest, RemoveAllAsksFirstWithNoAsTheDefault) {
         const bool yes = c.answer == QMessageBox::Yes;
         EXPECT_EQ(window->cmdRemoveAllService[c.button]->isEnabled(), !yes);
         EXPECT_EQ(Msg(), yes ? "Clear all output Services ..." : "before");
+    }
+}
+
+// The question is a message box, not one of the program's windows: coming
+// back from it, whatever the answer, is no activation of the main window and
+// reads nothing again.
+TEST_F(MainCommandsTest, ReturningFromRemoveAllsQuestionIsNoActivation) {
+    Device("REMULTIPLEXER");
+    window->activateWindow();
+    ASSERT_TRUE(widgettest::WaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+    platform::SetMsgBoxAnswerer({});  // the real box, answered by a click
+    for (QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::No}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+        model::ClearAllRequests();
+        window->cmdRemoveAllService[0]->setEnabled(true);
+        bool asked = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            // The box is always answered, so its exec() cannot hang the test.
+            widgettest::WaitFor(
+                [&] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            asked = box && widgettest::WaitFor([&] { return QApplication::activeWindow() == box; });
+            if (box) box->button(answer)->click();
+        });
+        QTest::mouseClick(window->cmdRemoveAllService[0], Qt::LeftButton);
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(model::CommandServiceReset[0], answer == QMessageBox::Yes ? model::True : model::False);
+        // The desktop gives the focus back to the window.
+        window->activateWindow();
+        ASSERT_TRUE(widgettest::WaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(model::CommandReadTuner[0], model::False);
+        EXPECT_EQ(model::CommandReadListTuner[0], model::False);
+        EXPECT_EQ(model::CommandReadListChannel[0], model::False);
     }
 }
 
