@@ -192,8 +192,7 @@ TEST_P(FaultMatrixE2ETest, KeepsPollingThroughTheFaultAndShowsTheBoxAgainAfterIt
     const int stopped = afterFault.Received();
     if (fault.unplug) {
         box->Control("faults off");
-        box->Control("replug");
-        ASSERT_TRUE(WaitFor([&] { return QFile::exists(dir.filePath("com3")); }));
+        ASSERT_TRUE(box->Replug());
         recovery.start();
         window.cmdCOM_Click(3);
     } else {

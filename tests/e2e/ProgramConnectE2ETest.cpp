@@ -84,8 +84,7 @@ TEST_F(ProgramConnectE2ETest, StartsConnectedToTheBoxItFindsAndFollowsAnUnplug) 
     ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && LinkPhase == 1; }));
     ASSERT_TRUE(WaitFor([&] { return window.TreeViewInput[0]->Count() == 0; }));
     const int before = box.Log().size();
-    box.Control("replug");
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(dir.filePath("com3")); }));
+    ASSERT_TRUE(box.Replug());
     window.cmdCOM_Click(3);
     ASSERT_TRUE(WaitFor([&] { return box.LogFrom(before).contains("VERSION"); }));
     ASSERT_TRUE(WaitFor([&] { return SerialNumber == "004711"; }));
