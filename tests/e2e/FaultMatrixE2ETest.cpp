@@ -214,12 +214,16 @@ TEST_P(FaultMatrixE2ETest, KeepsPollingThroughTheFaultAndShowsTheBoxAgainAfterIt
         RecordProperty(std::string("longest_gap_ms_") + kind.name + "_" + fault.name,
                        static_cast<int>(underFault.LongestGap()));
 
-    // It stays right while the box is polled twice more.
+    // It stays right while the box is polled twice more. A reply of the
+    // fault may still be under way when "faults off" reaches the box, and a
+    // loaded machine may stall the program past a reply time-out, so a
+    // refresh may be in progress after the two polls: the window must show
+    // the box once it has drawn what the refresh read.
     const int recovered = afterFault.Received();
     ASSERT_TRUE(
         afterFault.RunUntil([&] { return Polls(box->LogFrom(recovered)) >= 2; }, testsupport::kDeadlineMs))
         << box->LogFrom(stopped).join(" / ").toStdString();
-    EXPECT_TRUE(ShowsTheBox()) << Shown();
+    EXPECT_TRUE(afterFault.RunUntil([&] { return ShowsTheBox(); }, testsupport::kDeadlineMs)) << Shown();
     EXPECT_LE(afterFault.LongestGap(), kGapBoundMs) << "the scheduler stalled after the fault";
     EXPECT_TRUE(testsupport::Boxes().isEmpty()) << testsupport::Boxes().join(" / ").toStdString();
 }
