@@ -30,11 +30,11 @@ struct DeviceSettings {
     std::string mode;                         // working-mode word; "" leaves it out of "VERSION"
     std::string camModule = "PowerCam V2.2";  // Windows-1252 bytes
     bool camInserted = true;
-    int services = 20;
-    int downloadMs = 3000;
     // Firmware that knows only what its versions offer: a command outside its
     // version range is refused as unknown.
     bool strictGates = false;
+    int services = 20;
+    int downloadMs = 3000;
 };
 
 // Replies the box gives besides its data.
