@@ -190,9 +190,9 @@ frmChannel::NodeFields frmChannel::ReadNode(const QString& key, const QString& t
 }
 
 void frmChannel::Activate() {
-    const model::ServiceSelectionRecord& node = model::ServiceSelection[SideIndex(ChannelSelectList)];
-    const NodeFields fields = ReadNode(node.OutputKey, node.OutputText, ChannelSelectService,
-                                       model::IsRemultiplexer(), " - " + Text(179) + " [", Text(181));
+    const ServiceNode& node = Node;
+    const NodeFields fields = ReadNode(node.Key, node.Text, ChannelSelectService, model::IsRemultiplexer(),
+                                       " - " + Text(179) + " [", Text(181));
     lblService->setText(fields.Service);
     lblName->setText(fields.Name);
     lblChannel->setText(fields.ChannelText);
@@ -203,7 +203,7 @@ void frmChannel::Activate() {
     ShowDecryptChoice();
 
     bool numeric = false;
-    const int image = TrimBlanks(node.OutputImage).toInt(&numeric);
+    const int image = TrimBlanks(node.Image).toInt(&numeric);
     picType->setPixmap(numeric && image != 0 && IconPicture ? IconPicture(image) : QPixmap());
 
     // Only the CAM of input A descrambles.

@@ -6,11 +6,11 @@
 //
 // The main window opens it from its service trees: a double-click on a
 // service of an input tree (adding it) or a right-click on a service of the
-// output tree (changing its LCN or descrambling). The caller fills
-// ServiceSelection[ChannelSelectList] (OutputKey, OutputText, OutputImage)
-// with the node, sets ChannelSelectList and ChannelSelectService, calls
+// output tree (changing its LCN or descrambling). The caller hands the node
+// over in Node, sets ChannelSelectList and ChannelSelectService, calls
 // ShowModal and, when PressCancel is 0, takes Channel and Decrypt for its
-// add-service slot.
+// add-service slot. The node has a record of its own: the trees' selections
+// may hold the key of a removal that is still waiting to be sent.
 #include <QPixmap>
 #include <QString>
 #include <cstdint>
@@ -29,7 +29,13 @@ public:
     explicit frmChannel(QWidget* parent = nullptr);
 
     // Set by the caller.
-    std::int16_t ChannelSelectList = 0;     // ServiceSelection record shown (0 or 1)
+    struct ServiceNode {
+        QString Key;          // "S", the source side digit and the service id
+        QString Text;         // as the tree shows it, with channel and decrypt marks
+        QString Image = "0";  // picture index as text; "0" or no number: none
+    };
+    ServiceNode Node;                       // the service the dialog is about
+    std::int16_t ChannelSelectList = 0;     // tree side the node comes from (0 or 1)
     std::int16_t ChannelSelectService = 0;  // source side of the service: the digit after "S" in the key
     // Set by the dialog.
     std::int16_t Channel = 0;  // the LCN: 0 none, 1..999

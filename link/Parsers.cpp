@@ -15,9 +15,11 @@ using namespace model;
 namespace {
 
 // Result 1 or 2 for a time-out or an error reply; nothing when the reply is
-// an answer to read.
-std::optional<int> Classify(const QString& reply) {
-    switch (ClassifyReply(reply)) {
+// an answer to read. Replies that carry names (the version's type words, the
+// module name) are judged by their first line before "OK "; replies of
+// numbers only by their whole text.
+std::optional<int> Classify(ReplyKind kind) {
+    switch (kind) {
         case ReplyKind::TimedOut:
             return ParseFailed;
         case ReplyKind::Error:
@@ -27,6 +29,8 @@ std::optional<int> Classify(const QString& reply) {
     }
     return std::nullopt;
 }
+std::optional<int> Classify(const QString& reply) { return Classify(ClassifyReply(reply)); }
+std::optional<int> ClassifyNumeric(const QString& reply) { return Classify(ClassifyNumericReply(reply)); }
 
 // The comma-separated fields of the reply from "OK " on, field 0 without the "OK".
 FieldReader CommaFields(QString& reply) {
@@ -165,7 +169,7 @@ QString CatalogueName(const QStringList& entries, float freqMhz) {
 }
 
 int ParseTuner(QString& reply, int side) {
-    if (const auto early = Classify(reply)) return *early;
+    if (const auto early = ClassifyNumeric(reply)) return *early;
     FieldReader f = CommaFields(reply);
     InputRecord& in = InputData[side];
     if (IsSatelliteInput(side)) {
@@ -213,7 +217,7 @@ int ParseTuner(QString& reply, int side) {
 }
 
 int ParseChannel(QString& reply) {
-    if (const auto early = Classify(reply)) return *early;
+    if (const auto early = ClassifyNumeric(reply)) return *early;
     FieldReader f = CommaFields(reply);
     if (IsDvbtOutput(0)) return ParseDvbtChannel(f);
     if (IsDvbcOutput(0)) return ParseDvbcChannel(f);
@@ -222,7 +226,7 @@ int ParseChannel(QString& reply) {
 }
 
 int ParseStatus(QString& reply, int side, int shownInputTab) {
-    if (const auto early = Classify(reply)) return *early;
+    if (const auto early = ClassifyNumeric(reply)) return *early;
     FieldReader f = CommaFields(reply);
     InputRecord& in = InputData[side];
     ServiceSelectionRecord& sel = ServiceSelection[side];
@@ -373,7 +377,7 @@ int ParseCamModuleSupport(QString& reply) {
 }
 
 int ParseMode(QString& reply) {
-    if (const auto early = Classify(reply)) return *early;
+    if (const auto early = ClassifyNumeric(reply)) return *early;
     reply = app::TrimBeforeOk(reply);
     const auto mode = ToByte(From(reply.split(QStringLiteral("\r\n"))[0], 2));
     if (!mode) return ParseFailed;
@@ -382,7 +386,7 @@ int ParseMode(QString& reply) {
 }
 
 int ParseNit(QString& reply, int side) {
-    if (const auto early = Classify(reply)) return *early;
+    if (const auto early = ClassifyNumeric(reply)) return *early;
     FieldReader f = CommaFields(reply);
     NitRecord& nit = NitData[side];
     if (!f.Byte(0, nit.NetworkIdState) || !f.Long(1, nit.NetworkId) || !f.Byte(2, nit.TransportIdState) ||
@@ -398,7 +402,7 @@ std::optional<bool> CamWorkingModeLongForm() {
 }
 
 int ParseCamWorkingMode(QString& reply) {
-    if (const auto early = Classify(reply)) return *early;
+    if (const auto early = ClassifyNumeric(reply)) return *early;
     FieldReader f = CommaFields(reply);
     const auto longForm = CamWorkingModeLongForm();
     if (!longForm) return ParseFailed;
@@ -410,7 +414,7 @@ int ParseCamWorkingMode(QString& reply) {
 }
 
 int ParseWorkingMode(QString& buffer) {
-    if (const auto early = Classify(buffer)) return *early;
+    if (const auto early = ClassifyNumeric(buffer)) return *early;
     buffer = app::TrimBeforeOk(buffer);
     QStringList fields = From(buffer, 3).split(',');
     for (QString& field : fields) field.remove(QStringLiteral("\r\n"));

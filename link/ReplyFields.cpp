@@ -57,6 +57,12 @@ ReplyKind ClassifyReply(const QString& reply) {
     return ReplyKind::Answer;
 }
 
+ReplyKind ClassifyNumericReply(const QString& reply) {
+    if (reply.contains(QStringLiteral("TIMEOUT"))) return ReplyKind::TimedOut;
+    if (reply.isEmpty() || reply.contains(QStringLiteral("ERROR"))) return ReplyKind::Error;
+    return ReplyKind::Answer;
+}
+
 QString Cleaned(const QString& field) {
     QString text = field;
     text.remove(QStringLiteral("\r\n"));

@@ -22,6 +22,10 @@ enum class ReplyKind {
 // the "OK " marker: a service or module name that happens to hold "ERROR" or
 // "TIMEOUT" neither fails a good answer nor cuts a list short.
 ReplyKind ClassifyReply(const QString& reply);
+// Judges a reply made of numbers only by the whole text: "TIMEOUT" or
+// "ERROR" anywhere in it, also after "OK ", makes it no answer, since no
+// field of such a reply can hold a word.
+ReplyKind ClassifyNumericReply(const QString& reply);
 
 // The field with every CR LF pair removed and its leading and trailing blanks cut.
 QString Cleaned(const QString& field);

@@ -274,7 +274,9 @@ public:
     // The channel-number dialog for the service held in the output selection
     // of ServiceSelection(list), a service of input `service`. True when the
     // operator accepted it; channel and decrypt then hold the choice.
-    bool AskChannel(int list, int service, std::int16_t& channel, std::uint8_t& decrypt);
+    // The node (key, text, picture index) goes to the dialog in its own record.
+    bool AskChannel(int list, int service, const QString& key, const QString& text, const QString& image,
+                    std::int16_t& channel, std::uint8_t& decrypt);
 
     // Menu and button handlers. The Language, Splash and Advanced items of
     // the Config menu have their check mark toggled by the menu itself; the

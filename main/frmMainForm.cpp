@@ -2,6 +2,7 @@
 // refreshes, closing, the two tab sets that follow each other, and the timer
 // handlers that the link and the display fill in.
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -99,13 +100,27 @@ void frmMain::Form_Activate() {
     RefreshLanguage();
 }
 
+namespace {
+
+// The program's own windows are its frm classes (the main window, its
+// dialogs, the wizard); a message box or a file dialog is none of them.
+bool IsProgramWindow(const QWindow* window) {
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == window)
+            return QByteArray(widget->metaObject()->className()).startsWith("frm");
+    return false;
+}
+
+}  // namespace
+
 // Activation as the operator sees it: the window comes to the front for the
 // first time, or again after another window of this program had the focus.
 // Coming back from another application (the focus was nowhere in the
-// program meanwhile) is not an activation of the window.
+// program meanwhile) or from a message box is not an activation of the window.
 void frmMain::WatchActivation() {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
         if (now == nullptr || now->type() == Qt::Popup || now->type() == Qt::ToolTip) return;
+        if (!IsProgramWindow(now)) return;
         QWindow* before = lastFocusWindow_;
         lastFocusWindow_ = now;
         if (now != windowHandle()) return;
@@ -117,8 +132,11 @@ void frmMain::WatchActivation() {
 // settings and unloads the windows.
 void frmMain::Form_Unload() { app::SaveSettingsAndQuit(); }
 
-// Shown for the first time: centred on its screen, and made the active
-// window, which runs the first activation.
+// Shown for the first time: centred on its screen and activated. The first
+// activation (Serial menu, connect) runs here and now: a window manager that
+// does not focus new windows must not leave the program without its ports
+// until the operator clicks the window. The focus that follows, if any, is
+// then no new activation.
 void frmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
@@ -129,6 +147,10 @@ void frmMain::showEvent(QShowEvent* event) {
         move(frame.topLeft());
     }
     activateWindow();
+    if (!FirstActivationDone) {
+        lastFocusWindow_ = windowHandle();
+        Form_Activate();
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -67,7 +67,9 @@ void MainLinkHost::SetButtonEnabled(devlink::Button button, int side, bool enabl
     }
 }
 
-bool MainLinkHost::ModeMenuEnabled() const { return window_.menuMode->isEnabled(); }
+// The gates are the menus' actions, which the version gates switch: the
+// QMenu widget behind a menu-bar entry stays enabled whatever its action says.
+bool MainLinkHost::ModeMenuEnabled() const { return window_.menuMode->menuAction()->isEnabled(); }
 bool MainLinkHost::NitMenuEnabled() const { return window_.cmdNIT->isEnabled(); }
 int MainLinkHost::ShownInputTab() const { return window_.TableInput->Tab(); }
 

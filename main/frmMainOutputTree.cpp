@@ -178,7 +178,7 @@ void frmMain::TreeViewOutput_MouseUp(int Index, Qt::MouseButton Button, const QP
     // The device takes a second "SERVICEADD" of a service on the output as
     // its new channel number and decrypt choice. Cancel sends nothing and
     // leaves the add-service slot alone.
-    if (!AskChannel(Index, source, channel, decrypt)) return;
+    if (!AskChannel(Index, source, key, record.OutputText, record.OutputImage, channel, decrypt)) return;
     model::ServiceAddId[source] = ServiceIdOf(key);
     model::ServiceAddLcn[source] = channel;
     model::ServiceAddDecrypt[source] = decrypt;

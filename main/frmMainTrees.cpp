@@ -278,18 +278,18 @@ void frmMain::TreeViewInput_DblClick(int Index, KeyedTreeNode* Node) {
     // is added; a double click on empty space adds nothing.
     const bool onSelected = Node && Node->Key().compare(selection.InputKey, Qt::CaseInsensitive) == 0;
     if (onSelected && HoldsService(selection.InputKey, selection.InputImage, selection.InputText)) {
-        // Taken now: a list applied while the dialog is open empties the selection.
+        // Taken now: a list applied while the dialog is open empties the
+        // selection. The dialog gets the node in its own record, so a
+        // removal waiting in the output selection keeps its key.
         const QString key = selection.InputKey;
-        selection.OutputKey = key;
-        selection.OutputImage = selection.InputImage;
         // The dialog starts from the channel number and decrypt choice the
         // service already has on the output, wherever that output tree is.
         const KeyedTreeNode* onOutput = TreeViewOutput[OutputSideOf(Index)]->Item(key);
-        selection.OutputText = onOutput ? onOutput->Text() : selection.InputText;
+        const QString text = onOutput ? onOutput->Text() : selection.InputText;
 
         std::int16_t channel = 0;
         std::uint8_t decrypt = 0;
-        if (AskChannel(Index, Index, channel, decrypt)) {
+        if (AskChannel(Index, Index, key, text, selection.InputImage, channel, decrypt)) {
             model::ServiceAddWithLcn[Index] = model::True;
             model::ServiceAddId[Index] = ServiceIdOf(key);
             model::ServiceAddLcn[Index] = channel;
@@ -300,16 +300,19 @@ void frmMain::TreeViewInput_DblClick(int Index, KeyedTreeNode* Node) {
         ShowStatus(LanguageText(101) + " ...");
     }
     EmptyOutputSelection(Index);
-    // The record served the dialog; where it is also an output tree's
-    // selection, that tree has nothing selected for Remove Service now.
+    // The output selection is emptied (a waiting removal keeps its key);
+    // where it is an output tree's, that tree has nothing selected for
+    // Remove Service now.
     if (model::IsRemultiplexer() || Index == 0) cmdRemoveService[Index]->setEnabled(false);
 }
 
 // Asked when the operator adds a service or re-numbers one on the output. The
 // window is made active again once the dialog is gone: the activation reads
 // the lists back, and a headless session does not do it by itself.
-bool frmMain::AskChannel(int list, int service, std::int16_t& channel, std::uint8_t& decrypt) {
+bool frmMain::AskChannel(int list, int service, const QString& key, const QString& text, const QString& image,
+                         std::int16_t& channel, std::uint8_t& decrypt) {
     frmChannel& dialog = app::ChannelForm();
+    dialog.Node = {key, text, image};
     dialog.ChannelSelectList = static_cast<std::int16_t>(list);
     dialog.ChannelSelectService = static_cast<std::int16_t>(service);
     dialog.ShowModal(this);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
 namespace testsupport {
 
@@ -53,6 +54,18 @@ public:
         qunsetenv(QStringLiteral("CONFIGURATOR_COM%1").arg(com_).toLatin1());
     }
     bool Started() const { return !ptyPath_.isEmpty(); }
+    // Plugs the box in again on a new pty and returns once the link points
+    // there. Until then the link still names the closed pty, whose number
+    // another program on the machine may already have been given.
+    bool Replug() {
+        Control("replug");
+        QDeadlineTimer deadline(kDeadlineMs);
+        while (!process_.canReadLine() && !deadline.hasExpired())
+            process_.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        if (!process_.canReadLine()) return false;
+        ptyPath_ = QString::fromLatin1(process_.readLine()).trimmed();
+        return ptyPath_.startsWith("/dev/") && QFile::symLinkTarget(link_) == ptyPath_;
+    }
     void Control(const QByteArray& line) {
         process_.write(line + "\n");
         process_.waitForBytesWritten(5000);

@@ -192,8 +192,7 @@ TEST_P(FaultMatrixE2ETest, KeepsPollingThroughTheFaultAndShowsTheBoxAgainAfterIt
     const int stopped = afterFault.Received();
     if (fault.unplug) {
         box->Control("faults off");
-        box->Control("replug");
-        ASSERT_TRUE(WaitFor([&] { return QFile::exists(dir.filePath("com3")); }));
+        ASSERT_TRUE(box->Replug());
         recovery.start();
         window.cmdCOM_Click(3);
     } else {
@@ -215,12 +214,16 @@ TEST_P(FaultMatrixE2ETest, KeepsPollingThroughTheFaultAndShowsTheBoxAgainAfterIt
         RecordProperty(std::string("longest_gap_ms_") + kind.name + "_" + fault.name,
                        static_cast<int>(underFault.LongestGap()));
 
-    // It stays right while the box is polled twice more.
+    // It stays right while the box is polled twice more. A reply of the
+    // fault may still be under way when "faults off" reaches the box, and a
+    // loaded machine may stall the program past a reply time-out, so a
+    // refresh may be in progress after the two polls: the window must show
+    // the box once it has drawn what the refresh read.
     const int recovered = afterFault.Received();
     ASSERT_TRUE(
         afterFault.RunUntil([&] { return Polls(box->LogFrom(recovered)) >= 2; }, testsupport::kDeadlineMs))
         << box->LogFrom(stopped).join(" / ").toStdString();
-    EXPECT_TRUE(ShowsTheBox()) << Shown();
+    EXPECT_TRUE(afterFault.RunUntil([&] { return ShowsTheBox(); }, testsupport::kDeadlineMs)) << Shown();
     EXPECT_LE(afterFault.LongestGap(), kGapBoundMs) << "the scheduler stalled after the fault";
     EXPECT_TRUE(testsupport::Boxes().isEmpty()) << testsupport::Boxes().join(" / ").toStdString();
 }

@@ -188,7 +188,7 @@ TEST_F(LinkDeviceTest, UnplugGivesThePortClosedStateAndAReconnectRefreshesEveryt
     EXPECT_GE(host.resetCalls, 1);
 
     const int before = static_cast<int>(box.Log().size());
-    box.Control("replug");
+    ASSERT_TRUE(box.Replug());
     // The operator picks the port again in the Serial menu.
     ASSERT_TRUE(WaitFor([&] {
         sched->cmdCOM_Click(1);

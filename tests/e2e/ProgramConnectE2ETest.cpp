@@ -2,9 +2,12 @@
 // probe, main window, scheduler and timers.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
@@ -81,10 +84,53 @@ TEST_F(ProgramConnectE2ETest, StartsConnectedToTheBoxItFindsAndFollowsAnUnplug) 
     ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && LinkPhase == 1; }));
     ASSERT_TRUE(WaitFor([&] { return window.TreeViewInput[0]->Count() == 0; }));
     const int before = box.Log().size();
-    box.Control("replug");
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(dir.filePath("com3")); }));
+    ASSERT_TRUE(box.Replug());
     window.cmdCOM_Click(3);
     ASSERT_TRUE(WaitFor([&] { return box.LogFrom(before).contains("VERSION"); }));
     ASSERT_TRUE(WaitFor([&] { return SerialNumber == "004711"; }));
+    EXPECT_EQ(Panel("Serial"), "COM3");
+}
+
+// Firmware that refuses what its versions do not offer: hardware 3.10 with
+// software 4.00 has no output mode, and in plain mode the Mode menu is off,
+// so the box is never asked for its mode and is polled like any other.
+TEST_F(ProgramConnectE2ETest, BoxWithoutTheModeMenuIsPolledAndNeverAskedForItsMode) {
+    Devsim& box = AddDevice(3, {"--strict-gates", "--hard", "3.10", "--soft", "4.00", "--serial", "004711"});
+    ASSERT_EQ(AdvancedMode, 0);
+    ASSERT_TRUE(app::StartProgram());
+    auto asked = [&](const QString& word) {
+        const QStringList log = box.Log();
+        return std::any_of(log.begin(), log.end(),
+                           [&](const QString& c) { return c.section(' ', 0, 0) == word; });
+    };
+    ASSERT_TRUE(WaitFor([&] {
+        return box.Log().filter(QRegularExpression("^STATUS")).size() >= 10 || asked("GETMODE");
+    })) << box.Log().join(" / ").toStdString();
+    const QStringList log = box.Log();
+    EXPECT_FALSE(asked("GETMODE")) << log.join(" / ").toStdString();
+    EXPECT_FALSE(asked("MODE")) << log.join(" / ").toStdString();
+    // Nothing failed on the way: the connect's reads end in the pass after
+    // the first poll, and no exchange brought a version read again later.
+    const QRegularExpression poll("^STATUS");
+    const int secondPoll = static_cast<int>(log.indexOf(poll, log.indexOf(poll) + 1));
+    ASSERT_GT(secondPoll, 0);
+    EXPECT_FALSE(log.mid(secondPoll).contains("VERSION")) << log.join(" / ").toStdString();
+    EXPECT_FALSE(Panel("Msg").endsWith("!!!")) << Panel("Msg").toStdString();
+    EXPECT_EQ(SerialNumber, "004711");
+}
+
+// Start-up ends with the window shown, its Serial menu built and the port of
+// the box connected, whether or not the window manager gives the new window
+// the focus: nothing of it waits for an event from the window system.
+TEST_F(ProgramConnectE2ETest, TheFirstActivationRunsAsTheWindowIsShownWithoutWaitingForTheFocus) {
+    AddDevice(3, {"--serial", "004711"});
+    ASSERT_TRUE(app::StartProgram());
+    frmMain& window = app::MainForm();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.FirstActivationDone);
+    ASSERT_NE(window.cmdCOM[3], nullptr);
+    EXPECT_TRUE(window.cmdCOM[3]->isVisible());
+    EXPECT_TRUE(window.cmdCOM[3]->isChecked());
+    EXPECT_TRUE(window.RS232.PortOpen());
     EXPECT_EQ(Panel("Serial"), "COM3");
 }

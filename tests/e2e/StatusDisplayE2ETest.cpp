@@ -127,8 +127,7 @@ TEST_F(StatusDisplayE2ETest, PanelsFillFromTheBoxEmptyOnUnplugAndFillAgainOnReco
     EXPECT_TRUE(window->cmdNIT->isEnabled());
 
     // Replugged and reconnected from the Serial menu: the panels fill again.
-    box->Control("replug");
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(dir.filePath("com3")); }));
+    ASSERT_TRUE(box->Replug());
     clock.restart();
     window->cmdCOM_Click(3);
     ASSERT_TRUE(WaitFor([&] { return PanelsShowTheBox(); }))

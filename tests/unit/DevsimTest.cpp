@@ -211,6 +211,44 @@ TEST(DevsimVersion, RefusesWhatItDoesNotKnow) {
     EXPECT_EQ(device.Answer("", 0), kUnknownCommand);
 }
 
+TEST(DevsimVersion, StrictFirmwareRefusesCommandsOutsideItsVersionRange) {
+    struct Case {
+        const char *hard, *soft, *command;
+        bool known;
+    };
+    const Case cases[] = {
+        {"3.10", "4.00", "GETMODE", false},
+        {"3.10", "4.00", "MODE 1", false},
+        {"2.2", "2.21", "GETMODE", true},
+        {"2.2", "2.25", "MODE 1", true},
+        {"2.2", "2.26", "GETMODE", false},
+        {"2.1", "2.25", "GETMODE", false},
+        {"3.10", "4.00", "GETNIT", true},
+        {"2.2", "2.26", "SETNIT 1, 5, 0, 0", true},
+        {"2.2", "2.25", "GETNIT", false},
+        {"2.5", "2.10", "GETNIT", false},
+        {"2.2", "2.33", "GETCAMWORKINGMODE", true},
+        {"2.2", "2.32", "GETCAMWORKINGMODE", false},
+        {"3.10", "4.00", "GETMODE microchip", false},
+        {"4.00", "4.00", "GETMODE microchip", true},
+        {"2.1", "2.0", "STATUS", true},
+    };
+    for (const Case& c : cases) {
+        DeviceSettings settings = Settings(c.hard, c.soft);
+        settings.strictGates = true;
+        Device strict(settings);
+        const std::string reply = strict.Answer(c.command, 0);
+        EXPECT_EQ(reply != kUnknownCommand, c.known)
+            << c.hard << "/" << c.soft << " " << c.command << ": " << reply;
+        // Without the switch the box answers whatever its versions.
+        Device lenient(Settings(c.hard, c.soft));
+        EXPECT_NE(lenient.Answer(c.command, 0), kUnknownCommand) << c.command;
+    }
+    EXPECT_TRUE(ParseArguments({"--strict-gates"}).config->device.strictGates);
+    EXPECT_FALSE(ParseArguments({}).config->device.strictGates);
+    EXPECT_FALSE(ParseArguments({"--strict-gates=1"}).config.has_value());
+}
+
 // ---- inputs ----------------------------------------------------------------------
 
 TEST(DevsimTuner, AnswersGetTunerWithTheFieldsOfEachInputKind) {

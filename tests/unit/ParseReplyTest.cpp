@@ -71,6 +71,55 @@ TEST_F(ParseReplyTest, ClassificationLooksOnlyBeforeTheOkMarkerOfTheFirstLine) {
     for (const auto& [text, kind] : cases) EXPECT_EQ(ClassifyReply(Q(text)), kind) << text;
 }
 
+// The replies of numbers only: "ERROR" or "TIMEOUT" anywhere in them, also
+// after "OK ", is no answer and stores nothing. Each parser's good reply is
+// shown to store its value first.
+TEST_F(ParseReplyTest, NumericRepliesWithAnErrorOrTimeOutAnywhereStoreNothing) {
+    struct Numeric {
+        const char* name;
+        std::function<int(QString&)> parse;
+        const char* good;  // a reply the parser stores, ended by CR LF
+        std::function<double()> stored;
+    };
+    const Numeric parsers[] = {
+        {"tuner", [](QString& r) { return ParseTuner(r, 0); }, "OK 1234567, 27500, 999, 1, 1, 0",
+         [] { return InputData[0].SatSymbolRate; }},
+        {"channel", [](QString& r) { return ParseChannel(r); }, "OK 474000, 1, 2, 0, 1, 0, 0",
+         [] { return OutputData[0].DvbtFrequency; }},
+        {"status", [](QString& r) { return ParseStatus(r, 0, -1); },
+         "OK 1000, 2000, 3000, 0, 1, 2, 0, 100, 0, 1, 50, 60, 0, 0, 1",
+         [] { return InputData[0].SatBitrate; }},
+        {"mode", [](QString& r) { return ParseMode(r); }, "OK 3", [] { return OutputMode; }},
+        {"nit", [](QString& r) { return ParseNit(r, 0); }, "OK 1, 8442, 0, 12, 318, 1000",
+         [] { return NitData[0].NetworkId; }},
+        {"cam working mode", [](QString& r) { return ParseCamWorkingMode(r); },
+         "OK 2, 1, 3000, 500, 100, 200", [] { return CamTimeoutTimer; }},
+        {"working mode", [](QString& r) { return ParseWorkingMode(r); }, "OK 1, 1",
+         [] { return WorkingMode[0]; }},
+    };
+    for (const Numeric& p : parsers) {
+        const QString good = Q(p.good);
+        const std::pair<QString, int> replies[] = {
+            {good + "\r\n", ParseOk},
+            {good + ", ERROR\r\n", ParseError},
+            {"OK ERROR 12\r\n", ParseError},
+            {good + "\r\nERROR 7\r\n", ParseError},
+            {good + "\r\nTIMEOUT\r\n", ParseFailed},
+            {good + " ERROR TIMEOUT\r\n", ParseFailed},  // the time-out wins
+        };
+        for (const auto& [text, expected] : replies) {
+            ResetToStart();
+            InputType[0] = "SAT";
+            OutputType[0] = "DVB-T";
+            HardVersion = "3.10";
+            SoftVersion = "4.00";
+            QString reply = text;
+            EXPECT_EQ(p.parse(reply), expected) << p.name << " on " << text.toStdString();
+            EXPECT_EQ(p.stored() != 0, expected == ParseOk) << p.name << " on " << text.toStdString();
+        }
+    }
+}
+
 TEST_F(ParseReplyTest, FieldConversionsKeepToTheirWidths) {
     EXPECT_EQ(ToByte(" 255\r\n"), 255);
     EXPECT_FALSE(ToByte("256").has_value());
@@ -108,7 +157,7 @@ TEST_F(ParseReplyTest, TunerSatellite) {
         {"OK 964000, 22000, 999, 300, 0, 0\r\n", 1, 777, 0, 0, 0, 0},   // tone beyond a byte
         {"OK 964000, 22000, 999, 1, 0\r\n", 1, 777, 0, 1, 0, 0},        // oscillator missing
         {"OK 964000, fast, 999, 1, 0, 0\r\n", 1, 10714, 0, 1, 0, 0},    // symbol rate no number
-        {"OK 1, 2, 3, 4, 5, 6, ERROR\r\n", 0, 777, 2, 4, 5, 6},         // trailing word is no error reply
+        {"OK 1, 2, 3, 4, 5, 6, ERROR\r\n", 2, 777, 0, 0, 0, 0},  // an error word after "OK ": nothing stored
     };
     for (const auto& c : cases) {
         ResetToStart();

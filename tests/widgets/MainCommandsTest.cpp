@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "app/frmAbout.h"
 #include "common/TestSupport.h"
 #include "dialogs/frmChannel.h"
+#include "link/Commands.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -489,6 +491,33 @@ TEST_F(MainCommandsTest, DoubleClickOnAnOutputServiceRemovesIt) {
     }
 }
 
+// A removal waits for the scheduler; a service added meanwhile through the
+// channel dialog does not change what the removal will send.
+TEST_F(MainCommandsTest, AnAddWhileARemovalWaitsKeepsTheServiceTheRemovalSends) {
+    for (const char* mode : {"REMULTIPLEXER", "TWIN"}) {
+        SCOPED_TRACE(mode);
+        model::ClearAllRequests();
+        Device(mode);
+        ASSERT_EQ(Tuner(List(InputServices)), 0);
+        ASSERT_EQ(Channel(List(model::IsRemultiplexer() ? RemuxOutput : SharedOutput)), 0);
+        op.DoubleClick(Out(), "S01201");
+        ASSERT_EQ(model::CommandServiceRemove[0], model::True);
+
+        servicetreetest::ChannelAnswer answer;
+        answer.lcn = 7;
+        op.Answer(answer);
+        op.DoubleClick(In(), "S01203");
+        ASSERT_TRUE(answer.shown);
+        EXPECT_EQ(answer.service, "1203");
+        EXPECT_EQ(answer.name, "Radio One");
+        EXPECT_EQ(model::CommandServiceAdd[0], model::True);
+        ExpectSlot(0, "1203", 7, model::True, 0);
+        // What the scheduler sends for the two requests.
+        EXPECT_EQ(devlink::CommandText(devlink::StateServiceRemove, 0), QString("SERVICEREMOVE 0, 1201"));
+        EXPECT_EQ(devlink::CommandText(devlink::StateServiceAdd, 0), QString("SERVICEADD 0, 1203, 7, 0"));
+    }
+}
+
 TEST_F(MainCommandsTest, DoubleClickOnEmptySpaceRemovesNothing) {
     Device("REMULTIPLEXER");
     ASSERT_EQ(Channel(List(RemuxOutput)), 0);
@@ -576,6 +605,40 @@ TEST_F(MainCommandsTest, RemoveAllAsksFirstWithNoAsTheDefault) {
         const bool yes = c.answer == QMessageBox::Yes;
         EXPECT_EQ(window->cmdRemoveAllService[c.button]->isEnabled(), !yes);
         EXPECT_EQ(Msg(), yes ? "Clear all output Services ..." : "before");
+    }
+}
+
+// The question is a message box, not one of the program's windows: coming
+// back from it, whatever the answer, is no activation of the main window and
+// reads nothing again.
+TEST_F(MainCommandsTest, ReturningFromRemoveAllsQuestionIsNoActivation) {
+    Device("REMULTIPLEXER");
+    window->activateWindow();
+    ASSERT_TRUE(widgettest::WaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+    platform::SetMsgBoxAnswerer({});  // the real box, answered by a click
+    for (QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::No}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+        model::ClearAllRequests();
+        window->cmdRemoveAllService[0]->setEnabled(true);
+        bool asked = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            // The box is always answered, so its exec() cannot hang the test.
+            widgettest::WaitFor(
+                [&] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            asked = box && widgettest::WaitFor([&] { return QApplication::activeWindow() == box; });
+            if (box) box->button(answer)->click();
+        });
+        QTest::mouseClick(window->cmdRemoveAllService[0], Qt::LeftButton);
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(model::CommandServiceReset[0], answer == QMessageBox::Yes ? model::True : model::False);
+        // The desktop gives the focus back to the window.
+        window->activateWindow();
+        ASSERT_TRUE(widgettest::WaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(model::CommandReadTuner[0], model::False);
+        EXPECT_EQ(model::CommandReadListTuner[0], model::False);
+        EXPECT_EQ(model::CommandReadListChannel[0], model::False);
     }
 }
 

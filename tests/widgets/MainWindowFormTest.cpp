@@ -20,6 +20,7 @@
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
+#include "dialogs/frmChannel.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -289,7 +290,8 @@ TEST_F(MainWindowFormTest, ClosingADialogReactivatesTheWindow) {
     ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == window.get(); }));
 
     ClearReadsAndRedraws();
-    QDialog dialog(window.get());
+    // One of the program's dialogs.
+    frmChannel dialog(window.get());
     bool dialogShown = false;
     QTimer::singleShot(0, &dialog, [&] {
         // The dialog is always closed, so exec() cannot hang the test.

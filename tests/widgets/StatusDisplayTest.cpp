@@ -880,6 +880,7 @@ TEST_F(StatusDisplayTest, MenusAndIdentifierLabelsFollowTheVersionRanges) {
         {"2.5", "2.26", 0, model::False, false, false, 0, false, false},
         {"4.0", "4.0", 2, model::True, false, false, 1, false, false},
         {"4.0", "4.0", -1, model::True, false, false, 1, false, false},
+        {"3.10", "4.00", 0, model::False, false, false, -1, false, false},
         // Versions that are no numbers fall in no range.
         {"abc", "4.0", 1, model::True, false, false, -1, false, false},
         {"4.0", "x", 1, model::True, false, false, -1, false, false},
@@ -902,6 +903,9 @@ TEST_F(StatusDisplayTest, MenusAndIdentifierLabelsFollowTheVersionRanges) {
             EXPECT_EQ(window->cmdNIT->isVisible(), c.nit);
             EXPECT_EQ(window->menuMode->menuAction()->isEnabled(), c.mode);
             EXPECT_EQ(window->menuMode->menuAction()->isVisible(), c.mode);
+            // The link asks for the mode and the NIT only through these gates.
+            EXPECT_EQ(window->LinkAdapter->ModeMenuEnabled(), c.mode);
+            EXPECT_EQ(window->LinkAdapter->NitMenuEnabled(), c.nit);
             EXPECT_EQ(window->cmdWorkingMode->isVisible(),
                       c.workingMode < 0 ? itemBefore : c.workingMode == 1);
             for (int side = 0; side < 2; ++side) {
@@ -927,6 +931,7 @@ TEST_F(StatusDisplayTest, ModeRangeOffersTheModeMenuWithTheOutputModeChecked) {
     Tick();
     EXPECT_TRUE(window->menuMode->menuAction()->isVisible());
     EXPECT_TRUE(window->menuMode->menuAction()->isEnabled());
+    EXPECT_TRUE(window->LinkAdapter->ModeMenuEnabled());
     EXPECT_FALSE(window->cmdNIT->isEnabled());
     EXPECT_FALSE(window->cmdWorkingMode->isVisible());
     // Without a mode redraw the labels stay as they were (shown at design).

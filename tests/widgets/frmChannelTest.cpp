@@ -39,13 +39,11 @@ protected:
         model::DeviceModeWord = "TRANSMODULATOR";
     }
 
-    // Puts the node into ServiceSelection[list] as the main window does,
-    // opens the dialog modally for it and runs whileShown once it is up.
+    // Hands the node over as the main window does, opens the dialog modally
+    // for it and runs whileShown once it is up.
     void Open(const QString& key, const QString& text, const QString& image, int list, int service,
               const std::function<void()>& whileShown) {
-        model::ServiceSelection[list].OutputKey = key;
-        model::ServiceSelection[list].OutputText = text;
-        model::ServiceSelection[list].OutputImage = image;
+        dialog.Node = {key, text, image};
         dialog.ChannelSelectList = static_cast<std::int16_t>(list);
         dialog.ChannelSelectService = static_cast<std::int16_t>(service);
         dialogtest::RunModal(dialog, whileShown);
@@ -269,19 +267,23 @@ TEST_F(frmChannelTest, ReopeningShowsTheNodeAgainNotTheLastChoice) {
     });
 }
 
-TEST_F(frmChannelTest, ReadsTheSelectionRecordTheCallerNames) {
-    model::ServiceSelection[0].OutputKey = "S0999";
-    model::ServiceSelection[0].OutputText = "[999] Wrong";
+TEST_F(frmChannelTest, ReadsTheNodeTheCallerHandsOverNotTheTreesSelections) {
+    // The trees' selections may hold other services (a removal waiting to be sent).
+    for (int side = 0; side < 2; ++side) {
+        model::ServiceSelection[side].OutputKey = "S" + QString::number(side) + "999";
+        model::ServiceSelection[side].OutputText = "[999] Wrong";
+        model::ServiceSelection[side].OutputImage = "12";
+    }
     Open("S1205", "[205] Right - on Channel [4]", "13", 1, 1, [&] {
         EXPECT_EQ(dialog.lblService->text(), "205");
         EXPECT_EQ(dialog.lblName->text(), "Right");
         Click(dialog.cmdCancel);
     });
-    // A record index from nowhere reads side A's record rather than crash.
-    model::ServiceSelection[0].OutputText = "[999] Fallback";
+    EXPECT_EQ(model::ServiceSelection[1].OutputKey, "S1999");
+    // A list side from nowhere changes nothing of what is shown.
     dialog.ChannelSelectList = 7;
     dialogtest::RunModal(dialog, [&] {
-        EXPECT_EQ(dialog.lblName->text(), "Fallback");
+        EXPECT_EQ(dialog.lblName->text(), "Right");
         Click(dialog.cmdCancel);
     });
 }

@@ -34,6 +34,7 @@ std::string Usage() {
     return "usage: devsim [options]\n"
            "Opens a pseudo-terminal, prints its device path and answers there as the transmodulator.\n"
            "  --link PATH            keep PATH a symlink to the pty\n"
+           "  --strict-gates         refuse the commands the versions do not offer\n"
            "  --hard 3.10 --soft 4.00 --serial 000123\n"
            "  --input1 SAT|DVB-SAT|DTT|DVB-DTT|ASI   --input2 NONE|SAT|DVB-SAT|DTT|DVB-DTT|ASI\n"
            "  --output DVB-T|DVB-C|DVB-S  (--output2, if given, must name the same kind)\n"
@@ -65,6 +66,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         if (option == "silent") {
             if (value) return {std::nullopt, "--silent takes no value"};
             faults.Set("silent", 1);
+            continue;
+        }
+        if (option == "strict-gates") {
+            if (value) return {std::nullopt, "--strict-gates takes no value"};
+            config.device.strictGates = true;
             continue;
         }
         if (!value) {

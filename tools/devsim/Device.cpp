@@ -111,7 +111,23 @@ std::string Device::Answer(std::string_view line, std::int64_t nowMs) {
     return Dispatch(SplitCommand(line), nowMs);
 }
 
+// The version ranges of the firmware generations: the output mode belongs to
+// one narrow software range, the NIT to the software after it, the CAM
+// working mode to later software and the input routing to newer hardware.
+bool Device::Offers(const CommandLine& command) const {
+    const auto& word = command.word;
+    const bool microchip = command.values.size() == 1 && command.values[0] == "microchip";
+    const bool modeFirmware = hard_ >= 2.2f && soft_ >= 2.21f && soft_ <= 2.25f;
+    const bool camModeFirmware = hard_ >= 2.2f && soft_ >= 2.33f;
+    if (word == "MODE" || (word == "GETMODE" && !microchip)) return modeFirmware;
+    if (word == "GETNIT" || word == "SETNIT") return !modeFirmware && hard_ >= 2.2f && soft_ >= 2.26f;
+    if (word == "GETCAMWORKINGMODE" || word == "SETCAMWORKINGMODE") return camModeFirmware;
+    if (word == "SETMODE" || word == "GETMODE") return camModeFirmware && hard_ >= 4.0f;
+    return true;
+}
+
 std::string Device::Dispatch(const CommandLine& command, std::int64_t nowMs) {
+    if (settings_.strictGates && !Offers(command)) return std::string(kUnknownCommand);
     const auto& word = command.word;
     const auto& values = command.values;
     const bool bare = values.empty();

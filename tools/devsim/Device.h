@@ -30,6 +30,9 @@ struct DeviceSettings {
     std::string mode;                         // working-mode word; "" leaves it out of "VERSION"
     std::string camModule = "PowerCam V2.2";  // Windows-1252 bytes
     bool camInserted = true;
+    // Firmware that knows only what its versions offer: a command outside its
+    // version range is refused as unknown.
+    bool strictGates = false;
     int services = 20;
     int downloadMs = 3000;
     int workingMode2 = 0;  // second working-mode byte, kept and reported as written
@@ -135,6 +138,8 @@ private:
     };
 
     std::string Dispatch(const CommandLine& command, std::int64_t nowMs);
+    // Whether the firmware of these versions knows the command.
+    bool Offers(const CommandLine& command) const;
 
     // One handler per command word.
     std::string Version() const;
