@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the catalogue dialogs (satellite, terrestrial, DVB-T) build alike:
+// Pieces the catalogue dialogs (satellite, terrestrial, DVB-T, DVB-C) build alike:
 // the Tune and Cancel picture buttons, the grey line under the settings, and
 // the catalogue grids under their labels with one fixed header row.
 #include <QList>
