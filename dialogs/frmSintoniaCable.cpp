@@ -100,11 +100,7 @@ void frmSintoniaCable::LoadRegionList() {
         for (int c = 0; c < 3; ++c) gridChannels->SetTextMatrix(1, c, "-");
         return;
     }
-    gridRegions->SetRows(static_cast<int>(list.Rows.size()) + 1);
-    for (int n = 0; n < list.Rows.size(); ++n) {
-        gridRegions->SetTextMatrix(n + 1, 0, list.Rows[n].Key);
-        gridRegions->SetTextMatrix(n + 1, 1, list.Rows[n].Name);
-    }
+    dialogs::WriteRegionRows(gridRegions, list.Rows);
     if (list.DefaultRow == 0) return;
     // The default region's channels are read for side A. A row that is
     // current already raises no change of its own, so they are read here.
@@ -126,14 +122,7 @@ void frmSintoniaCable::gridRegions_RowColChange() {
         return;
     }
     shownEntries_ = dialogs::CatalogueFields(kUser, side).ChannelEntries;
-    gridChannels->Clear();
-    gridChannels->SetRows(static_cast<int>(channels.Rows.size()) + 1);
-    for (int n = 0; n < channels.Rows.size(); ++n) {
-        gridChannels->SetTextMatrix(n + 1, 0, channels.Rows[n].Name);
-        gridChannels->SetTextMatrix(n + 1, 1, channels.Rows[n].Frequency);
-        gridChannels->SetTextMatrix(n + 1, 2, channels.Rows[n].Band);
-    }
-    gridChannels->MakeRowCurrent(1);
+    dialogs::RefillChannelGrid(gridChannels, channels.Rows);
     --reloadingChannels_;
 
     LoadCaptions();
