@@ -60,6 +60,14 @@ void LayOutCatalogueGrid(platform::Grid* grid, const QList<int>& headerTexts) {
     WriteGridHeader(grid, headerTexts);
 }
 
+void WriteRegionRows(platform::Grid* grid, const QList<RegionGridRow>& rows) {
+    WriteGridRows(grid, rows, {&RegionGridRow::Key, &RegionGridRow::Name});
+}
+
+void RefillChannelGrid(platform::Grid* grid, const QList<ChannelGridRow>& rows) {
+    RefillGrid(grid, rows, {&ChannelGridRow::Name, &ChannelGridRow::Frequency, &ChannelGridRow::Band});
+}
+
 int UsableGridWidth(const platform::Grid* grid) {
     return grid->width() - grid->logicalDpiX() * kScrollAllowanceTwips / 1440;
 }

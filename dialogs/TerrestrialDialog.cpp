@@ -97,11 +97,7 @@ void TerrestrialDialog::LoadCatalogue() {
 
 void TerrestrialDialog::FillRegionGrid() {
     const dialogs::RegionList list = dialogs::LoadRegionList(user_, model::TerrestrialIniPath);
-    gridRegions->SetRows(static_cast<int>(list.Rows.size()) + 1);
-    for (int n = 0; n < list.Rows.size(); ++n) {
-        gridRegions->SetTextMatrix(n + 1, 0, list.Rows[n].Key);
-        gridRegions->SetTextMatrix(n + 1, 1, list.Rows[n].Name);
-    }
+    dialogs::WriteRegionRows(gridRegions, list.Rows);
     if (list.Keys.isEmpty()) {
         for (int c = 0; c < 3; ++c) gridChannels->SetTextMatrix(1, c, Dash);
         return;
@@ -135,14 +131,7 @@ void TerrestrialDialog::gridRegions_RowColChange() {
         dialogs::LoadRegionChannels(user_, side, model::TerrestrialIniPath, gridRegions->Row());
     if (channels.Loaded) {
         channelEntries_ = dialogs::CatalogueFields(user_, side).ChannelEntries;
-        gridChannels->Clear();
-        gridChannels->SetRows(static_cast<int>(channels.Rows.size()) + 1);
-        for (int n = 0; n < channels.Rows.size(); ++n) {
-            gridChannels->SetTextMatrix(n + 1, 0, channels.Rows[n].Name);
-            gridChannels->SetTextMatrix(n + 1, 1, channels.Rows[n].Frequency);
-            gridChannels->SetTextMatrix(n + 1, 2, channels.Rows[n].Band);
-        }
-        gridChannels->MakeRowCurrent(1);
+        dialogs::RefillChannelGrid(gridChannels, channels.Rows);
     }
     --reloadingChannels_;
     if (!channels.Loaded) return;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "dialogs/CatalogueDialogParts.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/TerrestrialCatalogue.h"
 #include "model/DeviceModel.h"
@@ -19,25 +20,11 @@ constexpr TerrestrialCatalogueUser kUser = TerrestrialCatalogueUser::DvbcOutput;
 
 constexpr int kMappingAfterLoad = 2;  // 64QAM
 constexpr int kRolloffAfterLoad = 1;  // 0.15
-// What the grids keep free of columns for their vertical scroll bar.
-constexpr int kScrollAllowanceTwips = 320;
+constexpr int kGridWidth = 250;
+constexpr int kGridHeight = 320;
 
 const QList<int> RegionHeaders = {59, 57};       // "Status", "Region"
 const QList<int> ChannelHeaders = {60, 16, 26};  // "Channel", "Frequency", "Band"
-
-void WriteHeader(platform::Grid* grid, const QList<int>& texts) {
-    for (int c = 0; c < texts.size(); ++c) grid->SetTextMatrix(0, c, DialogFrame::Text(texts[c]));
-}
-
-void LayOutGrid(platform::Grid* grid, const QList<int>& headerTexts) {
-    grid->SetFixedRows(0);
-    grid->SetCols(static_cast<int>(headerTexts.size()));
-    grid->SetFixedCols(0);
-    grid->SetRows(2);
-    grid->SetFixedRows(1);
-    grid->setWordWrap(true);
-    WriteHeader(grid, headerTexts);
-}
 
 // The occupied band in MHz that a channel's band code gives: 6, 7 or 8 MHz;
 // a band that is not defined counts as 8 MHz.
@@ -62,21 +49,11 @@ frmSintoniaCable::frmSintoniaCable(QWidget* parent) : OutputChannelDialog(CableC
     QPalette grey = lineTV->palette();
     grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
     lineTV->setPalette(grey);
-    lblRegions = new QLabel("Regions");
-    lblChannel = new QLabel;
-    gridRegions = new platform::Grid;
-    gridChannels = new platform::Grid;
-    for (platform::Grid* grid : {gridRegions, gridChannels}) grid->setFixedSize(250, 320);
     QGridLayout* layout = Layout();
     layout->addWidget(lineTV, 3, 0, 1, 7);
-    auto* regions = new QVBoxLayout;
-    regions->addWidget(lblRegions);
-    regions->addWidget(gridRegions);
-    layout->addLayout(regions, 4, 0, 1, 3);
-    auto* channels = new QVBoxLayout;
-    channels->addWidget(lblChannel);
-    channels->addWidget(gridChannels);
-    layout->addLayout(channels, 4, 3, 1, 4);
+    layout->addLayout(dialogs::LabelledGrid(lblRegions, gridRegions, kGridWidth, kGridHeight), 4, 0, 1, 3);
+    layout->addLayout(dialogs::LabelledGrid(lblChannel, gridChannels, kGridWidth, kGridHeight), 4, 3, 1, 4);
+    lblRegions->setText("Regions");
 
     connect(gridRegions, &platform::Grid::RowColChange, this, &frmSintoniaCable::gridRegions_RowColChange);
     connect(gridChannels, &platform::Grid::RowColChange, this, &frmSintoniaCable::gridChannels_RowColChange);
@@ -96,15 +73,14 @@ void frmSintoniaCable::Load() {
 }
 
 void frmSintoniaCable::LayOutGrids() {
-    LayOutGrid(gridRegions, RegionHeaders);
-    LayOutGrid(gridChannels, ChannelHeaders);
-    const int allowance = logicalDpiX() * kScrollAllowanceTwips / 1440;
-    const int regionThird = (gridRegions->width() - allowance) / 3;
+    dialogs::LayOutCatalogueGrid(gridRegions, RegionHeaders);
+    dialogs::LayOutCatalogueGrid(gridChannels, ChannelHeaders);
+    const int regionThird = dialogs::UsableGridWidth(gridRegions) / 3;
     gridRegions->SetColWidth(0, regionThird);
     gridRegions->SetColWidth(1, 2 * regionThird);
     gridRegions->SetColAlignment(0, Qt::AlignCenter);
     gridRegions->SetColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
-    const int channelThird = (gridChannels->width() - allowance) / 3;
+    const int channelThird = dialogs::UsableGridWidth(gridChannels) / 3;
     for (int c = 0; c < 3; ++c) {
         gridChannels->SetColWidth(c, channelThird);
         gridChannels->SetColAlignment(c, Qt::AlignCenter);
@@ -112,8 +88,8 @@ void frmSintoniaCable::LayOutGrids() {
 }
 
 void frmSintoniaCable::WriteGridHeaders() {
-    WriteHeader(gridRegions, RegionHeaders);
-    WriteHeader(gridChannels, ChannelHeaders);
+    dialogs::WriteGridHeader(gridRegions, RegionHeaders);
+    dialogs::WriteGridHeader(gridChannels, ChannelHeaders);
 }
 
 void frmSintoniaCable::LoadRegionList() {
@@ -124,11 +100,7 @@ void frmSintoniaCable::LoadRegionList() {
         for (int c = 0; c < 3; ++c) gridChannels->SetTextMatrix(1, c, "-");
         return;
     }
-    gridRegions->SetRows(static_cast<int>(list.Rows.size()) + 1);
-    for (int n = 0; n < list.Rows.size(); ++n) {
-        gridRegions->SetTextMatrix(n + 1, 0, list.Rows[n].Key);
-        gridRegions->SetTextMatrix(n + 1, 1, list.Rows[n].Name);
-    }
+    dialogs::WriteRegionRows(gridRegions, list.Rows);
     if (list.DefaultRow == 0) return;
     // The default region's channels are read for side A. A row that is
     // current already raises no change of its own, so they are read here.
@@ -150,14 +122,7 @@ void frmSintoniaCable::gridRegions_RowColChange() {
         return;
     }
     shownEntries_ = dialogs::CatalogueFields(kUser, side).ChannelEntries;
-    gridChannels->Clear();
-    gridChannels->SetRows(static_cast<int>(channels.Rows.size()) + 1);
-    for (int n = 0; n < channels.Rows.size(); ++n) {
-        gridChannels->SetTextMatrix(n + 1, 0, channels.Rows[n].Name);
-        gridChannels->SetTextMatrix(n + 1, 1, channels.Rows[n].Frequency);
-        gridChannels->SetTextMatrix(n + 1, 2, channels.Rows[n].Band);
-    }
-    gridChannels->MakeRowCurrent(1);
+    dialogs::RefillChannelGrid(gridChannels, channels.Rows);
     --reloadingChannels_;
 
     LoadCaptions();

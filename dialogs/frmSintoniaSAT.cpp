@@ -199,11 +199,8 @@ void frmSintoniaSAT::WriteGridHeaders() {
 
 void frmSintoniaSAT::FillSatelliteGrid() {
     const dialogs::SatelliteList list = dialogs::LoadSatelliteList(model::TransponderIniPath);
-    gridSatellites->SetRows(static_cast<int>(list.Rows.size()) + 1);
-    for (int n = 0; n < list.Rows.size(); ++n) {
-        gridSatellites->SetTextMatrix(n + 1, 0, list.Rows[n].Orbit);
-        gridSatellites->SetTextMatrix(n + 1, 1, list.Rows[n].Name);
-    }
+    dialogs::WriteGridRows(gridSatellites, list.Rows,
+                           {&dialogs::SatelliteGridRow::Orbit, &dialogs::SatelliteGridRow::Name});
     if (list.Keys.isEmpty()) {
         for (int c = 0; c < 3; ++c) gridMuxes->SetTextMatrix(1, c, "-");
         return;
@@ -250,18 +247,13 @@ void frmSintoniaSAT::gridSatellites_RowColChange() {
     // Refilling the transponder grid moves its current cell; the row is
     // applied once, below, and only while the dialog is open.
     ++reloadingMuxes_;
-    gridMuxes->Clear();
     const dialogs::TransponderList list =
         dialogs::LoadSatelliteTransponders(model::TransponderIniPath, gridSatellites->Row());
     transpondersLoaded_ = list.Loaded;
     muxEntries_ = list.Entries;
-    gridMuxes->SetRows(static_cast<int>(list.Rows.size()) + 1);
-    for (int n = 0; n < list.Rows.size(); ++n) {
-        gridMuxes->SetTextMatrix(n + 1, 0, list.Rows[n].Frequency);
-        gridMuxes->SetTextMatrix(n + 1, 1, list.Rows[n].Polarization);
-        gridMuxes->SetTextMatrix(n + 1, 2, list.Rows[n].SymbolRate);
-    }
-    gridMuxes->MakeRowCurrent(1);
+    dialogs::RefillGrid(gridMuxes, list.Rows,
+                        {&dialogs::TransponderGridRow::Frequency, &dialogs::TransponderGridRow::Polarization,
+                         &dialogs::TransponderGridRow::SymbolRate});
     --reloadingMuxes_;
 
     LoadCaptions();

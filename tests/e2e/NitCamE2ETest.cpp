@@ -16,6 +16,7 @@
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
+#include "common/BoxProgramTest.h"
 #include "common/Devsim.h"
 #include "common/DialogDriving.h"
 #include "common/ProgramHome.h"
@@ -36,17 +37,8 @@ namespace {
 
 std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
-class NitCamE2ETest : public ::testing::Test {
+class NitCamE2ETest : public testsupport::BoxProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.Ready());
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override {
-        app::SaveSettingsAndQuit();
-        box.reset();
-    }
-
     // The box on COM1; the program starts, connects, and the operator turns
     // the advanced mode on, which offers the NIT menu and the CAM timers.
     void StartConnected(const QStringList& identity) {
@@ -73,10 +65,6 @@ protected:
         return testsupport::OpenDialogAndRun<Dialog>([item] { testsupport::ChooseItem(item); }, dialog,
                                                      whileShown, testsupport::kDeadlineMs * 2);
     }
-
-    testsupport::ProgramHome home;
-    QTemporaryDir dir;
-    std::unique_ptr<Devsim> box;
 };
 
 struct NitCase {

@@ -15,6 +15,7 @@
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
+#include "common/BoxProgramTest.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
 #include "common/SatDialogDriving.h"
@@ -38,17 +39,8 @@ std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdStr
 
 const QRegularExpression ChannelWrite("^CHANNEL ");
 
-class OutputTuneE2ETest : public ::testing::Test {
+class OutputTuneE2ETest : public testsupport::BoxProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.Ready());
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override {
-        app::SaveSettingsAndQuit();
-        box.reset();
-    }
-
     // A one-input box with the given output on COM1; the program starts,
     // connects and reads the channel, which enables Tune Out.
     void StartConnected(const char* output, const std::function<bool()>& channelRead) {
@@ -94,10 +86,6 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return box->LogFrom(before).count("STATUS") >= 6; }));
         EXPECT_TRUE(box->LogFrom(before).filter(ChannelWrite).isEmpty()) << Joined(box->LogFrom(before));
     }
-
-    testsupport::ProgramHome home;
-    QTemporaryDir dir;
-    std::unique_ptr<Devsim> box;
 };
 
 frmSintoniaCable* CableDialog() { return &app::CableForm(); }

@@ -17,6 +17,7 @@
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
+#include "common/BoxProgramTest.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
 #include "common/SatDialogDriving.h"
@@ -40,17 +41,8 @@ namespace {
 // A log for failure messages.
 std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
-class SatelliteTuneE2ETest : public ::testing::Test {
+class SatelliteTuneE2ETest : public testsupport::BoxProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.Ready());
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override {
-        app::SaveSettingsAndQuit();
-        box.reset();
-    }
-
     // A one-input satellite box on COM1; the program starts, connects and
     // reads the input, which enables Tune In.
     void StartConnected() {
@@ -92,11 +84,6 @@ protected:
     static qsizetype IndexOf(const QStringList& log, const QString& command, qsizetype from) {
         return from < 0 ? -1 : log.indexOf(command, from);
     }
-
-    // Short poll and time-out; the catalogue rows are the settings' defaults.
-    testsupport::ProgramHome home;
-    QTemporaryDir dir;
-    std::unique_ptr<Devsim> box;
 };
 
 }  // namespace

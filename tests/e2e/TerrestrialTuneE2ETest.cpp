@@ -15,6 +15,7 @@
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
+#include "common/BoxProgramTest.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
 #include "common/SatDialogDriving.h"
@@ -37,17 +38,8 @@ namespace {
 
 std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
-class TerrestrialTuneE2ETest : public ::testing::Test {
+class TerrestrialTuneE2ETest : public testsupport::BoxProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.Ready());
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override {
-        app::SaveSettingsAndQuit();
-        box.reset();
-    }
-
     void Start(const QStringList& identity) {
         box = std::make_unique<Devsim>(dir, 1,
                                        QStringList{"--ci", "FREE", "--download-ms", "600"} + identity);
@@ -96,10 +88,6 @@ protected:
     void TuneInAndReadBack(const QStringList& identity, int side, float startMhz, const QString& channel,
                            float channelMhz);
     void TuneOutAndReadBack(const char* hard, const QString& channel);
-
-    testsupport::ProgramHome home;
-    QTemporaryDir dir;
-    std::unique_ptr<Devsim> box;
 };
 
 // Tune In on a terrestrial input of the box started with `identity`, which

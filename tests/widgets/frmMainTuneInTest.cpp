@@ -19,6 +19,7 @@
 #include "app/StartUp.h"
 #include "common/ProgramHome.h"
 #include "common/SatDialogDriving.h"
+#include "common/StartedProgramTest.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmSintoniaDTT.h"
 #include "dialogs/frmSintoniaSAT.h"
@@ -33,19 +34,8 @@
 
 namespace {
 
-class frmMainTuneInTest : public ::testing::Test {
+class frmMainTuneInTest : public testsupport::StartedProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.Ready());
-        ASSERT_TRUE(app::StartProgram());
-        // Without a device the scheduler clears every request it finds; held
-        // still, it leaves the flags as the handler set them.
-        app::MainForm().TimerSerial.stop();
-    }
-    void TearDown() override {
-        if (!app::ShutdownStarted()) app::UnloadForms();
-    }
-
     // Presses Tune In of a side as the operator does. While the satellite
     // dialog is up, whileShown runs once; a dialog still up at the deadline
     // is unloaded. Returns whether the dialog was shown.
@@ -64,10 +54,6 @@ protected:
         button->setEnabled(true);
         return testsupport::PressOpening(button, &app::DttForm(), whileShown, widgettest::kDeadlineMs * 2);
     }
-
-    static QString Status() { return app::MainForm().StatusBar->PanelText("Msg"); }
-
-    testsupport::ProgramHome home;
 };
 
 struct SatelliteCase {

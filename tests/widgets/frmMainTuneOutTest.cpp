@@ -16,6 +16,7 @@
 #include "app/StartUp.h"
 #include "common/DialogDriving.h"
 #include "common/SatDialogDriving.h"
+#include "common/StartedProgramTest.h"
 #include "common/ProgramHome.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmSintoniaCable.h"
@@ -31,18 +32,8 @@
 
 namespace {
 
-class frmMainTuneOutTest : public ::testing::Test {
+class frmMainTuneOutTest : public testsupport::StartedProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.Ready());
-        ASSERT_TRUE(app::StartProgram());
-        // Held still, the scheduler leaves the flags as the handler set them.
-        app::MainForm().TimerSerial.stop();
-    }
-    void TearDown() override {
-        if (!app::ShutdownStarted()) app::UnloadForms();
-    }
-
     // Presses Tune Out of a side; while the dialog is up, whileShown runs
     // once. The DVB-S dialog does not exist before its first showing.
     template <class Dialog>
@@ -60,10 +51,6 @@ protected:
         button->setEnabled(true);
         return testsupport::PressOpening(button, &app::DvbtForm(), whileShown, widgettest::kDeadlineMs * 2);
     }
-
-    static QString Status() { return app::MainForm().StatusBar->PanelText("Msg"); }
-
-    testsupport::ProgramHome home;
 };
 
 struct OutputCase {
