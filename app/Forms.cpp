@@ -120,7 +120,11 @@ frmCommonInterface& CamInfoForm() {
 }
 
 frmConfig& ConfigForm() {
-    if (!W().config) W().config = std::make_unique<frmConfig>();
+    if (!W().config) {
+        W().config = std::make_unique<frmConfig>();
+        // A run happens while the main window's link runs.
+        W().config->Sequence.LinkOpen = [] { return MainForm().RS232.PortOpen(); };
+    }
     return *W().config;
 }
 

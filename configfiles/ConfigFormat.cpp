@@ -6,8 +6,8 @@
 
 #include "app/Catalogues.h"
 #include "app/IniHelpers.h"
+#include "app/TerrestrialCatalogue.h"
 #include "configfiles/PendingConfig.h"
-#include "dialogs/TerrestrialCatalogue.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
 
@@ -109,8 +109,8 @@ private:
 
 // The catalogue name of a frequency; "" when no entry has it.
 QString CatalogueName(const QStringList& entries, float mhz) {
-    const auto at = dialogs::FindChannelByFrequency(entries, mhz);
-    return at ? dialogs::ChannelEntryName(entries[*at]) : QString();
+    const auto at = app::FindChannelByFrequency(entries, mhz);
+    return at ? app::ChannelEntryName(entries[*at]) : QString();
 }
 
 // One [service] value: id, LCN, descrambling flag and name, or the older

@@ -9,9 +9,8 @@
 #include <QPushButton>
 #include <QtMath>
 
-#include "app/Forms.h"
+#include "app/ValueTexts.h"
 #include "configfiles/PendingConfig.h"
-#include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "platform/Grid.h"
 #include "platform/ImageList.h"
@@ -50,8 +49,8 @@ QLabel* StepIcon(QGroupBox* frame) {
 }
 
 // Caption and value labels in rows; the step icon at the top right.
-void PairRows(QGroupBox* frame, QLabel** captions, QLabel** values, int count, int rowsPerColumn, QLabel* icon,
-              const QFont& valueFont) {
+void PairRows(QGroupBox* frame, QLabel** captions, QLabel** values, int count, int rowsPerColumn,
+              QLabel* icon, const QFont& valueFont) {
     auto* grid = new QGridLayout(frame);
     grid->setContentsMargins(8, 4, 4, 4);
     grid->setVerticalSpacing(1);
@@ -82,8 +81,6 @@ QPushButton* PictureButton(QWidget* parent, const QRect& place, const QIcon& pic
 
 frmConfig::frmConfig(QWidget* parent) : DialogFrame(parent) {
     IconPicture = [pictures = platform::MainIconList()](int index) { return pictures.Picture(index); };
-    // A run happens while the main window's link runs.
-    Sequence.LinkOpen = [] { return app::MainForm().RS232.PortOpen(); };
     BuildControls();
     Load();
 }

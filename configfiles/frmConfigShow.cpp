@@ -4,18 +4,18 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/ValueTexts.h"
 #include "configfiles/PendingConfig.h"
 #include "configfiles/frmConfig.h"
-#include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
 #include "platform/Grid.h"
 
 namespace {
 
-using Choice = frmMain::Choice;
+using Choice = app::Choice;
 
-QString BandText(int code) { return frmMain::ChoiceText(Choice::Bandwidth, code); }
+QString BandText(int code) { return app::ChoiceText(Choice::Bandwidth, code); }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ void frmConfig::ShowInputValues(int s) {
         static const char* const oscillators[3] = {"9750 MHz", "10600 MHz", "5150 MHz"};
         if (p.InOscillator <= 2) lblTuner[4]->setText(oscillators[p.InOscillator]);
     } else if (type == "DTT" || type == "DVB-DTT") {
-        lblTuner[0]->setText(frmMain::ChannelText(p.InChannelName, static_cast<float>(p.InFrequency)));
+        lblTuner[0]->setText(app::ChannelText(p.InChannelName, static_cast<float>(p.InFrequency)));
         lblTuner[1]->setText(BandText(p.InBand));
     } else if (type == "ASI") {
         for (QLabel* label : lblTuner) label->clear();
@@ -59,29 +59,29 @@ void frmConfig::ShowOutputValues(int s) {
     if (type.isEmpty() || type == "DVB-T") {
         // Output B of a two-input box shows its own frequency.
         const int e = DualInput == True && s == 1 ? 1 : 0;
-        lblModulator[0]->setText(frmMain::ChannelText(p.OutChannelName[e], p.OutFrequency[e]));
+        lblModulator[0]->setText(app::ChannelText(p.OutChannelName[e], p.OutFrequency[e]));
         lblModulator[1]->setText(BandText(p.OutBand));
-        lblModulator[2]->setText(frmMain::ChoiceText(Choice::CodeRate, p.OutFec));
-        lblModulator[3]->setText(frmMain::ChoiceText(Choice::TransmissionMode, p.OutMode));
-        lblModulator[4]->setText(frmMain::ChoiceText(Choice::TerrestrialConstellation, p.OutMapping));
-        lblModulator[5]->setText(frmMain::ChoiceText(Choice::GuardInterval, p.OutGuard));
-        lblModulator[6]->setText(frmMain::OnOffText(p.OutInDepth));
+        lblModulator[2]->setText(app::ChoiceText(Choice::CodeRate, p.OutFec));
+        lblModulator[3]->setText(app::ChoiceText(Choice::TransmissionMode, p.OutMode));
+        lblModulator[4]->setText(app::ChoiceText(Choice::TerrestrialConstellation, p.OutMapping));
+        lblModulator[5]->setText(app::ChoiceText(Choice::GuardInterval, p.OutGuard));
+        lblModulator[6]->setText(app::OnOffText(p.OutInDepth));
         lblModulator[7]->setText(p.OutCellIdStatus != 0 ? Text(61) + " - " + QString::number(p.OutCellIdValue)
                                                         : Text(77));
     } else if (type == "DVB-C" || type == "DVB-S") {
         const bool cable = type == "DVB-C";
         const Choice rolloffs = cable ? Choice::CableRolloff : Choice::SatelliteRolloff;
-        lblModulator[0]->setText(frmMain::ChannelText(p.OutChannelName[0], p.OutFrequency[0]));
-        lblModulator[1]->setText(cable ? frmMain::ChoiceText(Choice::CableConstellation, p.OutMapping)
-                                       : frmMain::ChoiceText(Choice::CodeRate, p.OutFec));
-        lblModulator[2]->setText(frmMain::ChoiceText(rolloffs, p.OutRolloff));
+        lblModulator[0]->setText(app::ChannelText(p.OutChannelName[0], p.OutFrequency[0]));
+        lblModulator[1]->setText(cable ? app::ChoiceText(Choice::CableConstellation, p.OutMapping)
+                                       : app::ChoiceText(Choice::CodeRate, p.OutFec));
+        lblModulator[2]->setText(app::ChoiceText(rolloffs, p.OutRolloff));
         lblModulator[3]->setText(QString::number(p.OutSymbolRate) + " Ksym/s");
         // The occupied band with the roll-off as the single-precision number
         // its label shows; a roll-off outside its table has no band.
         float rolloff = 0;
-        if (frmMain::RolloffValue(rolloffs, p.OutRolloff, rolloff))
+        if (app::RolloffValue(rolloffs, p.OutRolloff, rolloff))
             lblModulator[7]->setText(
-                frmMain::FixedText((static_cast<double>(rolloff) + 1) * p.OutSymbolRate / 1000, 2) + " MHz");
+                app::FixedText((static_cast<double>(rolloff) + 1) * p.OutSymbolRate / 1000, 2) + " MHz");
         else
             lblModulator[7]->setText(Text(89));
     }

@@ -60,12 +60,13 @@ void LayOutCatalogueGrid(platform::Grid* grid, const QList<int>& headerTexts) {
     WriteGridHeader(grid, headerTexts);
 }
 
-void WriteRegionRows(platform::Grid* grid, const QList<RegionGridRow>& rows) {
-    WriteGridRows(grid, rows, {&RegionGridRow::Key, &RegionGridRow::Name});
+void WriteRegionRows(platform::Grid* grid, const QList<app::RegionGridRow>& rows) {
+    WriteGridRows(grid, rows, {&app::RegionGridRow::Key, &app::RegionGridRow::Name});
 }
 
-void RefillChannelGrid(platform::Grid* grid, const QList<ChannelGridRow>& rows) {
-    RefillGrid(grid, rows, {&ChannelGridRow::Name, &ChannelGridRow::Frequency, &ChannelGridRow::Band});
+void RefillChannelGrid(platform::Grid* grid, const QList<app::ChannelGridRow>& rows) {
+    RefillGrid(grid, rows,
+               {&app::ChannelGridRow::Name, &app::ChannelGridRow::Frequency, &app::ChannelGridRow::Band});
 }
 
 int UsableGridWidth(const platform::Grid* grid) {

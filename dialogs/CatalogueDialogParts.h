@@ -6,7 +6,7 @@
 #include <QString>
 #include <initializer_list>
 
-#include "dialogs/TerrestrialCatalogue.h"
+#include "app/TerrestrialCatalogue.h"
 #include "platform/Grid.h"
 
 class QFrame;
@@ -34,7 +34,8 @@ void WriteGridHeader(platform::Grid* grid, const QList<int>& headerTexts);
 // One grid row per catalogue row under the header row, its cells the fields
 // named, in column order; the grid is sized to header and rows.
 template <typename Row>
-void WriteGridRows(platform::Grid* grid, const QList<Row>& rows, std::initializer_list<QString Row::*> fields) {
+void WriteGridRows(platform::Grid* grid, const QList<Row>& rows,
+                   std::initializer_list<QString Row::*> fields) {
     grid->SetRows(static_cast<int>(rows.size()) + 1);
     for (int n = 0; n < rows.size(); ++n) {
         int c = 0;
@@ -52,8 +53,8 @@ void RefillGrid(platform::Grid* grid, const QList<Row>& rows, std::initializer_l
 
 // The terrestrial catalogue's grids: the region grid's rows (key, name) and
 // the channel grid refilled with a region's channels (name, frequency, band).
-void WriteRegionRows(platform::Grid* grid, const QList<RegionGridRow>& rows);
-void RefillChannelGrid(platform::Grid* grid, const QList<ChannelGridRow>& rows);
+void WriteRegionRows(platform::Grid* grid, const QList<app::RegionGridRow>& rows);
+void RefillChannelGrid(platform::Grid* grid, const QList<app::ChannelGridRow>& rows);
 
 // The grid's width less what its vertical scroll bar takes (320 twips), in
 // pixels, to share among its columns.

@@ -28,7 +28,7 @@ const QString Dash = QStringLiteral("-");
 
 }  // namespace
 
-TerrestrialDialog::TerrestrialDialog(dialogs::TerrestrialCatalogueUser User, QWidget* parent)
+TerrestrialDialog::TerrestrialDialog(app::TerrestrialCatalogueUser User, QWidget* parent)
     : DialogFrame(parent), user_(User) {
     BuildControls();
 }
@@ -96,7 +96,7 @@ void TerrestrialDialog::LoadCatalogue() {
 }
 
 void TerrestrialDialog::FillRegionGrid() {
-    const dialogs::RegionList list = dialogs::LoadRegionList(user_, model::TerrestrialIniPath);
+    const app::RegionList list = app::LoadRegionList(user_, model::TerrestrialIniPath);
     dialogs::WriteRegionRows(gridRegions, list.Rows);
     if (list.Keys.isEmpty()) {
         for (int c = 0; c < 3; ++c) gridChannels->SetTextMatrix(1, c, Dash);
@@ -118,8 +118,7 @@ void TerrestrialDialog::LoadCaptions() {
     cmdCancelTV->setText(Text(4));
     lblRegions->setText(Text(57));
     WriteGridHeaders();
-    lblChannel->setText(
-        dialogs::RegionLabelText(user_, Side(), model::TerrestrialIniPath, gridRegions->Row()));
+    lblChannel->setText(app::RegionLabelText(user_, Side(), model::TerrestrialIniPath, gridRegions->Row()));
 }
 
 void TerrestrialDialog::gridRegions_RowColChange() {
@@ -127,10 +126,10 @@ void TerrestrialDialog::gridRegions_RowColChange() {
     // Refilling the channel grid moves its current cell; the row is applied
     // once, below, and only while the dialog is open.
     ++reloadingChannels_;
-    const dialogs::RegionChannels channels =
-        dialogs::LoadRegionChannels(user_, side, model::TerrestrialIniPath, gridRegions->Row());
+    const app::RegionChannels channels =
+        app::LoadRegionChannels(user_, side, model::TerrestrialIniPath, gridRegions->Row());
     if (channels.Loaded) {
-        channelEntries_ = dialogs::CatalogueFields(user_, side).ChannelEntries;
+        channelEntries_ = app::CatalogueFields(user_, side).ChannelEntries;
         dialogs::RefillChannelGrid(gridChannels, channels.Rows);
     }
     --reloadingChannels_;
@@ -150,7 +149,7 @@ void TerrestrialDialog::gridChannels_Click() { ApplyChannelRow(); }
 void TerrestrialDialog::ApplyChannelRow() {
     const int row = gridChannels->Row();
     if (row < 1) return;
-    dialogs::CatalogueFields(user_, Side()).ChannelName = gridChannels->TextMatrix(row, 0);
+    app::CatalogueFields(user_, Side()).ChannelName = gridChannels->TextMatrix(row, 0);
 
     const QString band = gridChannels->TextMatrix(row, 2);
     if (band == u"6 MHz")
@@ -162,15 +161,15 @@ void TerrestrialDialog::ApplyChannelRow() {
 
     // The "-" row of a region without channels, the blank row of a missing
     // or malformed entry: no frequency to take, the box keeps its own.
-    if (row <= channelEntries_.size() && dialogs::IsChannelEntry(channelEntries_[row - 1]))
+    if (row <= channelEntries_.size() && app::IsChannelEntry(channelEntries_[row - 1]))
         txtFrequencyTV->setText(gridChannels->TextMatrix(row, 1));
 }
 
 void TerrestrialDialog::SelectStoredRows() {
     const int side = Side();
-    if (const int row = dialogs::StoredRegionGridRow(user_, side, gridRegions->Rows()); row > 0)
+    if (const int row = app::StoredRegionGridRow(user_, side, gridRegions->Rows()); row > 0)
         gridRegions->MakeRowCurrent(row);
-    if (const int row = dialogs::StoredChannelGridRow(user_, side, gridChannels->Rows()); row > 0)
+    if (const int row = app::StoredChannelGridRow(user_, side, gridChannels->Rows()); row > 0)
         gridChannels->MakeRowCurrent(row);
 }
 
@@ -198,9 +197,9 @@ float TerrestrialDialog::CommittedFrequency() {
 }
 
 QString TerrestrialDialog::NameOfFrequency(float Mhz) const {
-    const QStringList& entries = dialogs::CatalogueFields(user_, Side()).ChannelEntries;
-    const auto match = dialogs::FindChannelByFrequency(entries, Mhz);
-    return match ? dialogs::ChannelEntryName(entries[*match]) : QString();
+    const QStringList& entries = app::CatalogueFields(user_, Side()).ChannelEntries;
+    const auto match = app::FindChannelByFrequency(entries, Mhz);
+    return match ? app::ChannelEntryName(entries[*match]) : QString();
 }
 
 std::int16_t TerrestrialDialog::SelectedRegionRow() const {

@@ -18,8 +18,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "app/TerrestrialCatalogue.h"
 #include "dialogs/DialogFrame.h"
-#include "dialogs/TerrestrialCatalogue.h"
 
 class NumericBox;
 class QComboBox;
@@ -71,7 +71,7 @@ public:
     static void SelectPosition(QComboBox* list, int Position);
 
 protected:
-    TerrestrialDialog(dialogs::TerrestrialCatalogueUser User, QWidget* parent);
+    TerrestrialDialog(app::TerrestrialCatalogueUser User, QWidget* parent);
 
     // The layout the dialog adds its own controls to: row 0 holds the
     // frequency, row 1 the band, both from column 0; columns 0 to 6 are free
@@ -105,8 +105,8 @@ private:
     void ApplyChannelRow();
     void NormaliseFrequencyBox();
 
-    dialogs::TerrestrialCatalogueUser user_;
+    app::TerrestrialCatalogueUser user_;
     QGridLayout* settings_ = nullptr;
-    QStringList channelEntries_;   // what the channel grid shows, row n at n - 1
-    int reloadingChannels_ = 0;    // > 0 while a region change refills the channel grid
+    QStringList channelEntries_;  // what the channel grid shows, row n at n - 1
+    int reloadingChannels_ = 0;   // > 0 while a region change refills the channel grid
 };

@@ -5,9 +5,9 @@
 #include <QPushButton>
 
 #include "dialogs/CamModules.h"
-#include "main/FittingText.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
+#include "platform/FittingText.h"
 
 namespace {
 
@@ -15,12 +15,13 @@ constexpr int kTwipsPerPixel = 15;  // 1440 twips an inch at 96 pixels an inch
 constexpr const char* kUnknownModuleKey = "0000_0000_0000";
 
 QRect Place(int left, int top, int width, int height) {
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+                 height / kTwipsPerPixel);
 }
 
 QLabel* MakeLabel(QWidget* parent, const QRect& place, double points, bool bold = false) {
     // Drawn smaller rather than cut where a language's wording is wider.
-    auto* label = new FittingLabel(QString(), parent);
+    auto* label = new platform::FittingLabel(QString(), parent);
     label->setGeometry(place);
     QFont font = label->font();
     font.setPointSizeF(points);
@@ -143,8 +144,8 @@ void frmCommonInterface::RefreshModuleInfo() {
     lblSupport->setVisible(true);
 
     const std::pair<QLabel*, std::pair<int, std::int32_t>> lines[] = {
-        {lblManufacter, {193, CamManufacturer}},   {lblManufacterID, {194, CamManufacturerId}},
-        {lblDeviceID, {195, CamDeviceId}},         {lblLinkBufferSize, {196, CamBufferSize}},
+        {lblManufacter, {193, CamManufacturer}}, {lblManufacterID, {194, CamManufacturerId}},
+        {lblDeviceID, {195, CamDeviceId}},       {lblLinkBufferSize, {196, CamBufferSize}},
         {lblApplication, {197, CamApplication}},
     };
     for (const auto& [label, line] : lines) {

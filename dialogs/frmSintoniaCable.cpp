@@ -6,17 +6,17 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/TerrestrialCatalogue.h"
 #include "dialogs/CatalogueDialogParts.h"
 #include "dialogs/NumericBox.h"
-#include "dialogs/TerrestrialCatalogue.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
 #include "platform/Grid.h"
 
 namespace {
 
-using dialogs::TerrestrialCatalogueUser;
-constexpr TerrestrialCatalogueUser kUser = TerrestrialCatalogueUser::DvbcOutput;
+using app::TerrestrialCatalogueUser;
+constexpr app::TerrestrialCatalogueUser kUser = app::TerrestrialCatalogueUser::DvbcOutput;
 
 constexpr int kMappingAfterLoad = 2;  // 64QAM
 constexpr int kRolloffAfterLoad = 1;  // 0.15
@@ -29,7 +29,7 @@ const QList<int> ChannelHeaders = {60, 16, 26};  // "Channel", "Frequency", "Ban
 // The occupied band in MHz that a channel's band code gives: 6, 7 or 8 MHz;
 // a band that is not defined counts as 8 MHz.
 float BandOfChannel(const QString& entry) {
-    const std::optional<int> code = dialogs::ChannelBandCode(entry);
+    const std::optional<int> code = app::ChannelBandCode(entry);
     return code ? 6.0f + static_cast<float>(*code) : 8.0f;
 }
 
@@ -94,7 +94,7 @@ void frmSintoniaCable::WriteGridHeaders() {
 
 void frmSintoniaCable::LoadRegionList() {
     LayOutGrids();
-    const dialogs::RegionList list = dialogs::LoadRegionList(kUser, model::TerrestrialIniPath);
+    const app::RegionList list = app::LoadRegionList(kUser, model::TerrestrialIniPath);
     if (list.Keys.isEmpty()) {
         for (int c = 0; c < 2; ++c) gridRegions->SetTextMatrix(1, c, "-");
         for (int c = 0; c < 3; ++c) gridChannels->SetTextMatrix(1, c, "-");
@@ -115,13 +115,13 @@ void frmSintoniaCable::gridRegions_RowColChange() {
     // Refilling the channel grid moves its current cell; a channel is picked
     // once, below, and only while the dialog is open.
     ++reloadingChannels_;
-    const dialogs::RegionChannels channels =
-        dialogs::LoadRegionChannels(kUser, side, model::TerrestrialIniPath, gridRegions->Row());
+    const app::RegionChannels channels =
+        app::LoadRegionChannels(kUser, side, model::TerrestrialIniPath, gridRegions->Row());
     if (!channels.Loaded) {
         --reloadingChannels_;
         return;
     }
-    shownEntries_ = dialogs::CatalogueFields(kUser, side).ChannelEntries;
+    shownEntries_ = app::CatalogueFields(kUser, side).ChannelEntries;
     dialogs::RefillChannelGrid(gridChannels, channels.Rows);
     --reloadingChannels_;
 
@@ -139,30 +139,29 @@ void frmSintoniaCable::gridChannels_Click() { PickChannelRow(); }
 void frmSintoniaCable::PickChannelRow() {
     const int row = gridChannels->Row();
     if (row < 1 || row >= gridChannels->Rows()) return;
-    dialogs::CatalogueFields(kUser, Side()).ChannelName = gridChannels->TextMatrix(row, 0);
+    app::CatalogueFields(kUser, Side()).ChannelName = gridChannels->TextMatrix(row, 0);
     // The "-" row of a region without channels and the blank row of a
     // missing or malformed entry carry no channel: band, symbol rate and
     // frequency stay.
     const QString entry = row - 1 < shownEntries_.size() ? shownEntries_[row - 1] : QString();
-    if (!dialogs::ChannelFrequency(entry)) return;
+    if (!app::ChannelFrequency(entry)) return;
     SetBandFromOutside(BandOfChannel(entry));
-    txtFrequencyTV->setText(dialogs::ChannelFrequencyText(entry));
+    txtFrequencyTV->setText(app::ChannelFrequencyText(entry));
 }
 
 void frmSintoniaCable::LoadCaptions() {
     LoadChannelCaptions();
     lblMapping->setText(Text(34));
     WriteGridHeaders();
-    lblChannel->setText(
-        dialogs::RegionLabelText(kUser, Side(), model::TerrestrialIniPath, gridRegions->Row()));
+    lblChannel->setText(app::RegionLabelText(kUser, Side(), model::TerrestrialIniPath, gridRegions->Row()));
 }
 
 void frmSintoniaCable::Activate() {
     DialogActive = model::True;
     const int side = Side();
-    if (const int row = dialogs::StoredRegionGridRow(kUser, side, gridRegions->Rows()); row > 0)
+    if (const int row = app::StoredRegionGridRow(kUser, side, gridRegions->Rows()); row > 0)
         gridRegions->MakeRowCurrent(row);
-    if (const int row = dialogs::StoredChannelGridRow(kUser, side, gridChannels->Rows()); row > 0)
+    if (const int row = app::StoredChannelGridRow(kUser, side, gridChannels->Rows()); row > 0)
         gridChannels->MakeRowCurrent(row);
 
     // The stored channel wins over the row just selected.
@@ -183,6 +182,6 @@ void frmSintoniaCable::Deactivate() {
         out.DvbcChannelRow = static_cast<std::int16_t>(gridChannels->Row() - 1);
     }
     out.DvbcChannelName.clear();
-    if (const auto match = dialogs::FindChannelByFrequency(out.DvbcChannelEntries, out.DvbcFrequency))
-        out.DvbcChannelName = dialogs::ChannelEntryName(out.DvbcChannelEntries[*match]);
+    if (const auto match = app::FindChannelByFrequency(out.DvbcChannelEntries, out.DvbcFrequency))
+        out.DvbcChannelName = app::ChannelEntryName(out.DvbcChannelEntries[*match]);
 }

@@ -6,7 +6,7 @@
 #include "model/DeviceModel.h"
 
 frmSintoniaDTT::frmSintoniaDTT(QWidget* parent)
-    : TerrestrialDialog(dialogs::TerrestrialCatalogueUser::Input, parent) {
+    : TerrestrialDialog(app::TerrestrialCatalogueUser::Input, parent) {
     setObjectName("frmSintoniaDTT");
     Load();
 }

@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "app/SatelliteCatalogue.h"
 #include "dialogs/CatalogueDialogParts.h"
 #include "dialogs/NumericBox.h"
-#include "dialogs/SatelliteCatalogue.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
 #include "platform/Grid.h"
@@ -198,9 +198,9 @@ void frmSintoniaSAT::WriteGridHeaders() {
 }
 
 void frmSintoniaSAT::FillSatelliteGrid() {
-    const dialogs::SatelliteList list = dialogs::LoadSatelliteList(model::TransponderIniPath);
+    const app::SatelliteList list = app::LoadSatelliteList(model::TransponderIniPath);
     dialogs::WriteGridRows(gridSatellites, list.Rows,
-                           {&dialogs::SatelliteGridRow::Orbit, &dialogs::SatelliteGridRow::Name});
+                           {&app::SatelliteGridRow::Orbit, &app::SatelliteGridRow::Name});
     if (list.Keys.isEmpty()) {
         for (int c = 0; c < 3; ++c) gridMuxes->SetTextMatrix(1, c, "-");
         return;
@@ -236,7 +236,7 @@ QString frmSintoniaSAT::MuxesCaption() const {
     const QString name =
         model::InputData[0].SatelliteKeys.isEmpty()
             ? none
-            : dialogs::LookUpSatelliteName(model::TransponderIniPath, gridSatellites->Row(), none);
+            : app::LookUpSatelliteName(model::TransponderIniPath, gridSatellites->Row(), none);
     return Text(67) + " " + name;
 }
 
@@ -247,13 +247,13 @@ void frmSintoniaSAT::gridSatellites_RowColChange() {
     // Refilling the transponder grid moves its current cell; the row is
     // applied once, below, and only while the dialog is open.
     ++reloadingMuxes_;
-    const dialogs::TransponderList list =
-        dialogs::LoadSatelliteTransponders(model::TransponderIniPath, gridSatellites->Row());
+    const app::TransponderList list =
+        app::LoadSatelliteTransponders(model::TransponderIniPath, gridSatellites->Row());
     transpondersLoaded_ = list.Loaded;
     muxEntries_ = list.Entries;
     dialogs::RefillGrid(gridMuxes, list.Rows,
-                        {&dialogs::TransponderGridRow::Frequency, &dialogs::TransponderGridRow::Polarization,
-                         &dialogs::TransponderGridRow::SymbolRate});
+                        {&app::TransponderGridRow::Frequency, &app::TransponderGridRow::Polarization,
+                         &app::TransponderGridRow::SymbolRate});
     --reloadingMuxes_;
 
     LoadCaptions();
@@ -275,14 +275,14 @@ void frmSintoniaSAT::ApplyTransponderRow() {
     // satellite without transponders, the blank row of a missing entry and
     // an entry whose frequency is no number carry nothing to apply: the
     // boxes and options keep what they hold.
-    const std::optional<std::int32_t> frequency = dialogs::TransponderFrequency(entry);
+    const std::optional<std::int32_t> frequency = app::TransponderFrequency(entry);
     if (!frequency) return;
 
     txtFrequecySat->setText(QString::number(*frequency));
-    SelectLNBPower(dialogs::TransponderLnbPower(entry));
+    SelectLNBPower(app::TransponderLnbPower(entry));
     ApplyBand(*frequency);
     // A symbol rate that is no number leaves the one shown.
-    if (const auto symbolRate = dialogs::TransponderSymbolRate(entry))
+    if (const auto symbolRate = app::TransponderSymbolRate(entry))
         txtSymbolRate->setText(QString::number(*symbolRate));
 }
 
@@ -341,10 +341,9 @@ void frmSintoniaSAT::Activate() {
     const int side = Side();
     const model::InputRecord& input = model::InputData[side];
 
-    if (const int row = dialogs::StoredSatelliteGridRow(side, gridSatellites->Rows()); row > 0)
+    if (const int row = app::StoredSatelliteGridRow(side, gridSatellites->Rows()); row > 0)
         gridSatellites->MakeRowCurrent(row);
-    if (const int row = dialogs::StoredTransponderGridRow(side, transpondersLoaded_, gridMuxes->Rows());
-        row > 0)
+    if (const int row = app::StoredTransponderGridRow(side, transpondersLoaded_, gridMuxes->Rows()); row > 0)
         gridMuxes->MakeRowCurrent(row);
 
     // The tuning last read back from the device, not the requested one.
@@ -371,10 +370,9 @@ void frmSintoniaSAT::Deactivate() {
     input.RequestedSatFrequency = BoxNumber(txtFrequecySat);
     input.SatelliteRow = static_cast<std::int16_t>(gridSatellites->Row() - 1);
     input.TransponderRow = static_cast<std::int16_t>(gridMuxes->Row() - 1);
-    input.SatelliteName =
-        transpondersLoaded_
-            ? dialogs::LookUpSatelliteName(model::TransponderIniPath, input.SatelliteRow + 1, QString())
-            : QString();
+    input.SatelliteName = transpondersLoaded_ ? app::LookUpSatelliteName(model::TransponderIniPath,
+                                                                         input.SatelliteRow + 1, QString())
+                                              : QString();
 }
 
 void frmSintoniaSAT::cmdTuneSAT_Click() {

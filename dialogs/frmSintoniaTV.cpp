@@ -31,7 +31,7 @@ std::uint8_t Position(const QComboBox* list) { return static_cast<std::uint8_t>(
 }  // namespace
 
 frmSintoniaTV::frmSintoniaTV(QWidget* parent)
-    : TerrestrialDialog(dialogs::TerrestrialCatalogueUser::DvbtOutput, parent) {
+    : TerrestrialDialog(app::TerrestrialCatalogueUser::DvbtOutput, parent) {
     setObjectName("frmSintoniaTV");
     BuildOwnControls();
     Load();

@@ -9,9 +9,9 @@
 #include <QPushButton>
 
 #include "dialogs/SettingsPictures.h"
-#include "main/FittingText.h"
 #include "model/DeviceModel.h"
 #include "platform/BgrColor.h"
+#include "platform/FittingText.h"
 #include "platform/LedBar.h"
 #include "platform/LedRound.h"
 #include "platform/Pipe.h"
@@ -21,12 +21,14 @@ namespace {
 constexpr int kTwipsPerPixel = 15;  // 1440 twips an inch at 96 pixels an inch
 
 QRect Place(int left, int top, int width, int height) {
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+                 height / kTwipsPerPixel);
 }
 
-QLabel* MakeLabel(QWidget* parent, const QRect& place, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+QLabel* MakeLabel(QWidget* parent, const QRect& place,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
     // Drawn smaller rather than cut where a language's wording is wider.
-    auto* label = new FittingLabel(QString(), parent);
+    auto* label = new platform::FittingLabel(QString(), parent);
     label->setGeometry(place);
     label->setAlignment(alignment);
     label->setTextFormat(Qt::PlainText);
@@ -111,14 +113,16 @@ void frmWorkingMode::BuildInputPanel(int side) {
     p.imgInput->setAlignment(Qt::AlignCenter);
     const int rowTop[5] = {210, 525, 840, 1155, 1470};
     for (int row = 0; row < 4; ++row) {
-        p.lblTunerIndex[row] = MakeLabel(f, Place(1365, rowTop[row], 1485, 225), Qt::AlignRight | Qt::AlignVCenter);
+        p.lblTunerIndex[row] =
+            MakeLabel(f, Place(1365, rowTop[row], 1485, 225), Qt::AlignRight | Qt::AlignVCenter);
         p.lblTuner[row] = ValueLabel(f, Place(2940, rowTop[row], 1800, 225));
     }
     // Row 5's caption as wide as the others': below the picture there is
     // room for the longer wordings of the frequency offset.
     p.lblTunerIndex[4] = MakeLabel(f, Place(1365, 1470, 1485, 225), Qt::AlignRight | Qt::AlignVCenter);
     p.lblTuner[4] = ValueLabel(f, Place(2940, 1470, 1380, 225));
-    p.lblInputBitrateInput_index = MakeLabel(f, Place(1365, 1785, 1485, 225), Qt::AlignRight | Qt::AlignVCenter);
+    p.lblInputBitrateInput_index =
+        MakeLabel(f, Place(1365, 1785, 1485, 225), Qt::AlignRight | Qt::AlignVCenter);
     p.lblInputBitrateInput_index->setText("Bitrate Input :");
     p.lblInputBitrateInput = ValueLabel(f, Place(2940, 1785, 1800, 225));
 
@@ -203,11 +207,11 @@ void frmWorkingMode::Load() {
     Matrix = 0;
     for (const char* text : kModeTexts) cmbWorkingMode->addItem(QString::fromLatin1(text));
     // The longer text shown whole beside the arrow in the font at hand.
-    cmbWorkingMode->setFont(FittedFont(cmbWorkingMode->font(), QString::fromLatin1(kModeTexts[0]),
-                                       cmbWorkingMode->width() - 30));
+    cmbWorkingMode->setFont(platform::FittedFont(cmbWorkingMode->font(), QString::fromLatin1(kModeTexts[0]),
+                                                 cmbWorkingMode->width() - 30));
     cmbWorkingMode->setCurrentIndex(0);
-    for (QLabel* label : {lblTwinChannelA, lblTwinFrequencyA, lblTwinChannelB, lblTwinFrequencyB, lblSingleChannel,
-                          lblSingleFrequency})
+    for (QLabel* label : {lblTwinChannelA, lblTwinFrequencyA, lblTwinChannelB, lblTwinFrequencyB,
+                          lblSingleChannel, lblSingleFrequency})
         label->clear();
     LoadCaptions();
 }
@@ -224,7 +228,8 @@ void frmWorkingMode::LoadCaptions() {
     for (QPushButton* button : {cmdApply, cmdExit}) {
         QFont font = button->font();
         font.setPointSizeF(9);
-        button->setFont(FittedFont(font, button->text(), button->width() - button->iconSize().width() - 18));
+        button->setFont(
+            platform::FittedFont(font, button->text(), button->width() - button->iconSize().width() - 18));
     }
     for (WorkingModeInputPanel& panel : InputPanel) panel.lblLockSat->setText(Text(23));
     InputCaptions(0);
@@ -257,7 +262,8 @@ void frmWorkingMode::InputCaptions(int side) {
         caption.replace("DVB-S/S2", "DVB-S");
     }
     p.frame->setTitle(caption);
-    for (int row = 0; row < 5; ++row) p.lblTunerIndex[row]->setText(rows[row] != 0 ? Text(rows[row]) + " :" : "");
+    for (int row = 0; row < 5; ++row)
+        p.lblTunerIndex[row]->setText(rows[row] != 0 ? Text(rows[row]) + " :" : "");
     p.lblLevel->setVisible(meters);
     p.lblQuality->setVisible(meters);
     if (meters) {

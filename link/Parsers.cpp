@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "app/TerrestrialCatalogue.h"
 #include "app/Utilities.h"
-#include "dialogs/TerrestrialCatalogue.h"
 #include "link/ReplyFields.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -164,8 +164,8 @@ std::optional<OutputStatus> OutputStatusOf(int side) {
 
 QString CatalogueName(const QStringList& entries, float freqMhz) {
     // The same lookup the tuning dialogs name their frequency with.
-    const auto match = dialogs::FindChannelByFrequency(entries, freqMhz);
-    return match ? dialogs::ChannelEntryName(entries[*match]) : QString();
+    const auto match = app::FindChannelByFrequency(entries, freqMhz);
+    return match ? app::ChannelEntryName(entries[*match]) : QString();
 }
 
 int ParseTuner(QString& reply, int side) {

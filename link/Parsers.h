@@ -22,7 +22,7 @@ inline std::uint8_t LastLockState = 0;
 
 // The channel name of a catalogue list (entries "name,frequency,...", then an
 // empty last entry) whose frequency equals freqMhz; "" when none does: the
-// name of dialogs::FindChannelByFrequency's entry. Entries that are no
+// name of app::FindChannelByFrequency's entry. Entries that are no
 // channel (the ", , , " of a gap, fewer than five fields, a frequency that is
 // no number) are passed over.
 QString CatalogueName(const QStringList& entries, float freqMhz);

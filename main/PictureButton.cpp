@@ -4,7 +4,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "main/FittingText.h"
+#include "platform/FittingText.h"
 
 PictureButton::PictureButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     setIconSize(QSize(16, 16));
@@ -20,7 +20,7 @@ QRect PictureButton::CaptionArea() const {
 
 QFont PictureButton::CaptionFont() const {
     const QRect area = CaptionArea();
-    return FittedFont(font(), [&](const QFontMetrics& metrics) {
+    return platform::FittedFont(font(), [&](const QFontMetrics& metrics) {
         const QRect used = metrics.boundingRect(area, CaptionFlags, text());
         return used.width() <= area.width() && used.height() <= area.height();
     });

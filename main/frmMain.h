@@ -8,13 +8,13 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
+#include "app/ValueTexts.h"
 #include "link/Scheduler.h"
 #include "main/frmMainLink.h"
-#include <QWindow>
-
 #include "platform/ImageList.h"
 
 class DialogFrame;
@@ -362,30 +362,8 @@ public:
     // Texts of values are rewritten when their side's redraw flag is raised;
     // meters, lamps, counters and bit rates on every tick.
 
-    // The tables of choice texts the panels show; a code a table does not
-    // list reads as text 89 ("None").
-    enum class Choice {
-        Bandwidth,                 // 8, 7, 6, 5 MHz
-        CodeRate,                  // 1/2 .. 7/8
-        TerrestrialConstellation,  // QPSK, 16QAM, 64QAM
-        TransmissionMode,          // 2K, 8K, 4K
-        GuardInterval,             // 1/32 .. 1/4
-        CableConstellation,        // 16QAM .. 256QAM
-        CableRolloff,              // 0.12, 0.15, 0.18
-        SatelliteRolloff           // 0.20, 0.25, 0.35
-    };
-    static QString ChoiceText(Choice table, int code);
-    // "Enabled" for a non-zero flag, "Disabled" for zero, in the current language.
-    static QString OnOffText(int flag);
-    // At least one integer digit and exactly `decimals` decimals, with the
-    // system's decimal separator and no digit grouping.
-    static QString FixedText(double value, int decimals);
-    // MHz with three decimals: 474 reads 474.000.
-    static QString FrequencyText(float MHz);
-    // bit/s as Mbps with three decimals: 38015000 reads "38.015 Mbps".
-    static QString BitrateText(std::int32_t bitsPerSecond);
-    // "[name] 474.000 MHz", or "474.000 MHz" without a channel name.
-    static QString ChannelText(const QString& name, float MHz);
+    // The choice tables the panels show (their texts: app/ValueTexts.h).
+    using Choice = app::Choice;
     // The window caption for the device model and the settings as they stand.
     static QString WindowCaption();
 
@@ -405,10 +383,6 @@ public:
     // The scales, sections and colours the instruments are designed with; the
     // first tick applies them when nobody did before.
     void SetInstrumentDesign();
-
-    // The rolloff a code of CableRolloff or SatelliteRolloff stands for;
-    // false for a code outside its table.
-    static bool RolloffValue(Choice table, int code, float& rolloff);
 
 private:
     bool instrumentDesignDone_ = false;

@@ -9,11 +9,11 @@
 #include <QPushButton>
 
 #include "app/LanguageTexts.h"
-#include "main/FittingText.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/FittingText.h"
 #include "platform/TabSet.h"
 
 namespace {
@@ -112,7 +112,7 @@ void frmMain::RefreshInputLayout(int side, bool twoInputs) {
     panel.lblInputBitrateInput_index->setText(Caption(22));
     panel.lblLockSat->setText(Text(23));
     cmdAddService[side]->setText(Text(88));
-    FitTitle(panel.frmServiceFilter, Text(96));
+    platform::FitTitle(panel.frmServiceFilter, Text(96));
 }
 
 // One output panel; `letter` tells whether side A's tab names its side.
@@ -139,7 +139,7 @@ void frmMain::RefreshOutputLayout(int side, bool letter) {
     panel.lblInputBitrateOutput_index->setText(Caption(37));
     cmdRemoveService[side]->setText(Text(98));
     cmdRemoveAllService[side]->setText(Text(99));
-    FitTitle(panel.frmOverflow, Text(100));
+    platform::FitTitle(panel.frmOverflow, Text(100));
 }
 
 // The string-table texts carry no access-key marks, so these menus lose their

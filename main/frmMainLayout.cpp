@@ -9,9 +9,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "main/FittingText.h"
 #include "main/PictureButton.h"
 #include "main/frmMain.h"
+#include "platform/FittingText.h"
 #include "platform/KeyedStatusBar.h"
 #include "platform/KeyedTree.h"
 #include "platform/LedBar.h"
@@ -62,7 +62,7 @@ public:
         return lamp;
     }
     QLabel* LampLabel(int row, const QString& text) const {
-        auto* label = new FittingLabel(text, page_);
+        auto* label = new platform::FittingLabel(text, page_);
         label->setGeometry(Twips(LampLabelLeft, RowTop(row), LampLabelWidth, RowHeight));
         return label;
     }
@@ -84,14 +84,14 @@ public:
 
 private:
     QLabel* CaptionAt(int left, int right, int row, const QString& text) const {
-        auto* label = new FittingLabel(text, page_);
+        auto* label = new platform::FittingLabel(text, page_);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setGeometry(Twips(left, RowTop(row), right - left, RowHeight));
         return label;
     }
     // Value labels are bold and show "-" until the status display writes them.
     QLabel* ValueAt(int left, int width, int row) const {
-        auto* label = new FittingLabel("-", page_);
+        auto* label = new platform::FittingLabel("-", page_);
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
@@ -229,7 +229,7 @@ void frmMain::BuildInputPanel(int side, QWidget* page) {
     cmbServiceType[side] = new QComboBox(p.frmServiceFilter);
     cmbServiceType[side]->setGeometry(Twips(1680, 315, 1380, 330));
     for (QComboBox* filter : {cmbServiceCA[side], cmbServiceType[side]}) filter->setFont(font());
-    FitTitle(p.frmServiceFilter, "Service Filter");
+    platform::FitTitle(p.frmServiceFilter, "Service Filter");
 
     TreeViewInput[side] = rows.Tree();
     TreeViewInput[side]->SetImageList(IconList);
@@ -271,7 +271,7 @@ void frmMain::BuildOutputPanel(int side, QWidget* page) {
     cmdRemoveAllService[side] = rows.Button(2625, "Remove All Service");
     p.frmOverflow = new QGroupBox(page);
     p.frmOverflow->setGeometry(Twips(3780, 3255, 2115, 960));
-    FitTitle(p.frmOverflow, "Overflow Count");
+    platform::FitTitle(p.frmOverflow, "Overflow Count");
     p.counterChannelOverflow = new platform::SevenSegment(p.frmOverflow);
     p.counterChannelOverflow->setGeometry(Twips(210, 315, 1725, 495));
 

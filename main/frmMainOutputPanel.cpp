@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "app/LanguageTexts.h"
+#include "app/ValueTexts.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -50,22 +51,22 @@ OutputStatus StatusOf(const model::OutputRecord& out, OutputKind kind) {
 // The roll-off enters as the single-precision number the table holds, so
 // 3700 Ksym/s at 0.35 gives 4.99 MHz. A roll-off code outside its table has
 // no band; the label then says so instead of showing a made-up figure.
-QString OccupiedBandText(frmMain::Choice table, int rolloffCode, std::int16_t symbolRate) {
+QString OccupiedBandText(app::Choice table, int rolloffCode, std::int16_t symbolRate) {
     float rolloff = 0;
-    if (!frmMain::RolloffValue(table, rolloffCode, rolloff)) return Text(89);
+    if (!app::RolloffValue(table, rolloffCode, rolloff)) return Text(89);
     const double band = (static_cast<double>(rolloff) + 1) * symbolRate / 1000;
-    return frmMain::FixedText(band, 2) + " MHz";
+    return app::FixedText(band, 2) + " MHz";
 }
 
 void RedrawDvbt(QLabel* const (&label)[8], const model::OutputRecord& out) {
-    using Choice = frmMain::Choice;
-    label[0]->setText(frmMain::ChannelText(out.DvbtChannelName, out.DvbtFrequency));
-    label[1]->setText(frmMain::ChoiceText(Choice::Bandwidth, out.DvbtBand));
-    label[2]->setText(frmMain::ChoiceText(Choice::CodeRate, out.DvbtFec));
-    label[5]->setText(frmMain::ChoiceText(Choice::TerrestrialConstellation, out.DvbtMapping));
-    label[3]->setText(frmMain::ChoiceText(Choice::TransmissionMode, out.DvbtMode));
-    label[6]->setText(frmMain::ChoiceText(Choice::GuardInterval, out.DvbtGuard));
-    label[7]->setText(frmMain::OnOffText(out.DvbtInDepth));
+    using Choice = app::Choice;
+    label[0]->setText(app::ChannelText(out.DvbtChannelName, out.DvbtFrequency));
+    label[1]->setText(app::ChoiceText(Choice::Bandwidth, out.DvbtBand));
+    label[2]->setText(app::ChoiceText(Choice::CodeRate, out.DvbtFec));
+    label[5]->setText(app::ChoiceText(Choice::TerrestrialConstellation, out.DvbtMapping));
+    label[3]->setText(app::ChoiceText(Choice::TransmissionMode, out.DvbtMode));
+    label[6]->setText(app::ChoiceText(Choice::GuardInterval, out.DvbtGuard));
+    label[7]->setText(app::OnOffText(out.DvbtInDepth));
     label[4]->setText(out.DvbtCellIdStatus != 0 ? Text(61) + " - " + QString::number(out.DvbtCellIdValue)
                                                 : Text(77));
 }
@@ -73,11 +74,11 @@ void RedrawDvbt(QLabel* const (&label)[8], const model::OutputRecord& out) {
 // DVB-C and DVB-S show five values; rows 6 to 8 are not theirs and keep
 // whatever they show.
 void RedrawCableOrSatellite(QLabel* const (&label)[8], const QString& name, float frequency,
-                            const QString& second, frmMain::Choice rolloffTable, int rolloffCode,
+                            const QString& second, app::Choice rolloffTable, int rolloffCode,
                             std::int16_t symbolRate) {
-    label[0]->setText(frmMain::ChannelText(name, frequency));
+    label[0]->setText(app::ChannelText(name, frequency));
     label[1]->setText(second);
-    label[2]->setText(frmMain::ChoiceText(rolloffTable, rolloffCode));
+    label[2]->setText(app::ChoiceText(rolloffTable, rolloffCode));
     label[3]->setText(QString::number(symbolRate) + " Ksym/s");
     label[4]->setText(OccupiedBandText(rolloffTable, rolloffCode, symbolRate));
 }
@@ -97,13 +98,13 @@ void frmMain::RefreshOutputPanel(int side) {
                 break;
             case OutputKind::Dvbc:
                 RedrawCableOrSatellite(panel.lblModulator, out.DvbcChannelName, out.DvbcFrequency,
-                                       ChoiceText(Choice::CableConstellation, out.DvbcMapping),
+                                       app::ChoiceText(Choice::CableConstellation, out.DvbcMapping),
                                        Choice::CableRolloff, out.DvbcRolloff, out.DvbcSymbolRate);
                 break;
             case OutputKind::Dvbs:
                 RedrawCableOrSatellite(panel.lblModulator, out.DvbsChannelName, out.DvbsFrequency,
-                                       ChoiceText(Choice::CodeRate, out.DvbsFec), Choice::SatelliteRolloff,
-                                       out.DvbsRolloff, out.DvbsSymbolRate);
+                                       app::ChoiceText(Choice::CodeRate, out.DvbsFec),
+                                       Choice::SatelliteRolloff, out.DvbsRolloff, out.DvbsSymbolRate);
                 break;
             case OutputKind::None:
                 break;
@@ -120,8 +121,8 @@ void frmMain::RefreshOutputPanel(int side) {
 
     // Bit rates are only trusted from a good exchange; otherwise the last ones stay.
     if (model::LinkPhase == 5) {
-        panel.lblInputBitrateRemux->setText(BitrateText(model::ServiceSelection[side].RemuxBitrate));
-        if (kind != OutputKind::None) panel.lblInputBitrateOutput->setText(BitrateText(status.bitrate));
+        panel.lblInputBitrateRemux->setText(app::BitrateText(model::ServiceSelection[side].RemuxBitrate));
+        if (kind != OutputKind::None) panel.lblInputBitrateOutput->setText(app::BitrateText(status.bitrate));
     }
     panel.counterChannelOverflow->SetValue(model::ServiceSelection[side].OverflowCount);
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/LanguageTexts.h"
+#include "app/ValueTexts.h"
 #include "main/OutputServiceData.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
@@ -50,7 +51,7 @@ QString frmMain::OutputRootText(int side) const {
     } else {
         return QString();
     }
-    const QString frequency = FrequencyText(mhz) + " MHz]";
+    const QString frequency = app::FrequencyText(mhz) + " MHz]";
     return name.isEmpty() ? head + frequency : head + name + " - " + frequency;
 }
 

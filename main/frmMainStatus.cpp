@@ -7,6 +7,7 @@
 
 #include "app/LanguageTexts.h"
 #include "app/Utilities.h"
+#include "app/ValueTexts.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -82,10 +83,9 @@ void RedrawInputLabels(InputPanelControls& panel, platform::KeyedTree* tree, int
             text =
                 (model::IsRaised(model::DualInput) ? "DVB-S/S2 - [" : "DVB-S - [") + in.SatelliteName + "]";
         else if (kind == InputKind::Terrestrial)
-            text = in.DttChannelName.isEmpty()
-                       ? "DVB-T - [" + frmMain::FrequencyText(in.DttFrequency) + " MHz]"
-                       : "DVB-T - [" + in.DttChannelName + " - " + frmMain::FrequencyText(in.DttFrequency) +
-                             " MHz]";
+            text = in.DttChannelName.isEmpty() ? "DVB-T - [" + app::FrequencyText(in.DttFrequency) + " MHz]"
+                                               : "DVB-T - [" + in.DttChannelName + " - " +
+                                                     app::FrequencyText(in.DttFrequency) + " MHz]";
         else
             text = "DVB-ASI";
         root->SetText(text);
@@ -97,7 +97,7 @@ void RedrawInputLabels(InputPanelControls& panel, platform::KeyedTree* tree, int
             panel.lblTuner[0]->setText(QString::number(in.SatFrequency) + " MHz");
             panel.lblTuner[1]->setText(QString::number(in.SatSymbolRate) + " Ksym/s");
             panel.lblTuner[2]->setText(Text(polarization));
-            panel.lblTuner[3]->setText(frmMain::OnOffText(in.SatTone));
+            panel.lblTuner[3]->setText(app::OnOffText(in.SatTone));
             // An oscillator code the device should not send leaves the last band shown.
             const char* const bands[3] = {"9750 MHz", "10600 MHz", "5150 MHz"};
             if (in.SatOscillator <= 2) panel.lblTuner[4]->setText(bands[in.SatOscillator]);
@@ -106,13 +106,13 @@ void RedrawInputLabels(InputPanelControls& panel, platform::KeyedTree* tree, int
         }
         case InputKind::Terrestrial: {
             const QString texts[8] = {
-                frmMain::ChannelText(in.DttChannelName, in.DttFrequency),
-                frmMain::ChoiceText(frmMain::Choice::Bandwidth, in.DttBand),
-                frmMain::ChoiceText(frmMain::Choice::CodeRate, in.DttFec),
-                frmMain::ChoiceText(frmMain::Choice::TerrestrialConstellation, in.DttMapping),
+                app::ChannelText(in.DttChannelName, in.DttFrequency),
+                app::ChoiceText(app::Choice::Bandwidth, in.DttBand),
+                app::ChoiceText(app::Choice::CodeRate, in.DttFec),
+                app::ChoiceText(app::Choice::TerrestrialConstellation, in.DttMapping),
                 OffsetText(in.DttOffset),
-                frmMain::ChoiceText(frmMain::Choice::TransmissionMode, in.DttMode),
-                frmMain::ChoiceText(frmMain::Choice::GuardInterval, in.DttGuard),
+                app::ChoiceText(app::Choice::TransmissionMode, in.DttMode),
+                app::ChoiceText(app::Choice::GuardInterval, in.DttGuard),
                 in.DttCellId != 0 ? Text(61) + " - " + QString::number(in.DttCellId) : Text(77)};
             WriteInputLabels(panel, texts);
             break;
@@ -178,49 +178,6 @@ void RefreshInputMeters(InputPanelControls& panel, int side, InputKind kind) {
 }
 
 }  // namespace
-
-QString frmMain::ChoiceText(Choice table, int code) {
-    static const QStringList tables[] = {
-        {"8 MHz", "7 MHz", "6 MHz", "5 MHz"}, {"1/2", "2/3", "3/4", "5/6", "7/8"},
-        {"QPSK", "16QAM", "64QAM"},           {"2K", "8K", "4K"},
-        {"1/32", "1/16", "1/8", "1/4"},       {"16QAM", "32QAM", "64QAM", "128QAM", "256QAM"},
-    };
-    float rolloff = 0;
-    if (table == Choice::CableRolloff || table == Choice::SatelliteRolloff)
-        return RolloffValue(table, code, rolloff) ? FixedText(rolloff, 2) : Text(89);
-    const QStringList& texts = tables[static_cast<int>(table)];
-    return code >= 0 && code < texts.size() ? texts[code] : Text(89);
-}
-
-bool frmMain::RolloffValue(Choice table, int code, float& rolloff) {
-    static constexpr float cable[3] = {0.12f, 0.15f, 0.18f};
-    static constexpr float satellite[3] = {0.20f, 0.25f, 0.35f};
-    if (code < 0 || code > 2) return false;
-    if (table == Choice::CableRolloff)
-        rolloff = cable[code];
-    else if (table == Choice::SatelliteRolloff)
-        rolloff = satellite[code];
-    else
-        return false;
-    return true;
-}
-
-QString frmMain::OnOffText(int flag) { return Text(flag != 0 ? 61 : 77); }
-
-QString frmMain::FixedText(double value, int decimals) {
-    return WithDecimalSeparator(QString::number(value, 'f', decimals));
-}
-
-QString frmMain::FrequencyText(float MHz) { return FixedText(MHz, 3); }
-
-QString frmMain::BitrateText(std::int32_t bitsPerSecond) {
-    return FixedText(static_cast<double>(bitsPerSecond) / 1000000.0, 3) + " Mbps";
-}
-
-QString frmMain::ChannelText(const QString& name, float MHz) {
-    const QString frequency = FrequencyText(MHz) + " MHz";
-    return name.isEmpty() ? frequency : "[" + name + "] " + frequency;
-}
 
 QString frmMain::WindowCaption() {
     using namespace model;
@@ -321,5 +278,5 @@ void frmMain::RefreshInputPanel(int side) {
     panel.ledDownload->SetPosition(percent);
 
     // Bit rates are only trusted from a good exchange; otherwise the last one stays.
-    if (model::LinkPhase == 5) panel.lblInputBitrateInput->setText(BitrateText(status.bitrate));
+    if (model::LinkPhase == 5) panel.lblInputBitrateInput->setText(app::BitrateText(status.bitrate));
 }

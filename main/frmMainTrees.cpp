@@ -11,6 +11,7 @@
 #include "app/Forms.h"
 #include "app/LanguageTexts.h"
 #include "app/Utilities.h"
+#include "app/ValueTexts.h"
 #include "dialogs/frmChannel.h"
 #include "link/ReplyFields.h"
 #include "main/frmMain.h"
@@ -127,9 +128,7 @@ void frmMain::UpdateRemoveAll(int side) {
 }
 
 // The apply dialog of a loaded configuration keeps the focus while it runs.
-bool frmMain::ApplyDialogVisible() const {
-    return app::ConfigFormVisible();
-}
+bool frmMain::ApplyDialogVisible() const { return app::ConfigFormVisible(); }
 
 void frmMain::FocusAfterList() {
     if (!ApplyDialogVisible()) cmdFocus->setFocus(Qt::OtherFocusReason);
@@ -142,7 +141,7 @@ QString frmMain::InputRootText(int side) const {
     if (model::IsSatelliteInput(side))
         return (model::DualInput == model::True ? "DVB-S/S2 - [" : "DVB-S - [") + input.SatelliteName + "]";
     if (model::IsTerrestrialInput(side)) {
-        const QString mhz = FrequencyText(input.DttFrequency) + " MHz]";
+        const QString mhz = app::FrequencyText(input.DttFrequency) + " MHz]";
         if (input.DttChannelName.isEmpty()) return "DVB-T - [" + mhz;
         return "DVB-T - [" + input.DttChannelName + " - " + mhz;
     }

@@ -11,16 +11,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/SatelliteCatalogue.h"
+#include "app/TerrestrialCatalogue.h"
 #include "common/FuzzSupport.h"
-#include "dialogs/SatelliteCatalogue.h"
-#include "dialogs/TerrestrialCatalogue.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
 #include "platform/Ini.h"
 
 namespace {
 
-using namespace dialogs;
+using namespace app;
 using TCU = TerrestrialCatalogueUser;
 
 // Grid rows opened: the first, the last and one past the end of a list. A

@@ -12,9 +12,9 @@
 #include <set>
 
 #include "app/Catalogues.h"
+#include "app/SatelliteCatalogue.h"
+#include "app/TerrestrialCatalogue.h"
 #include "common/TestSupport.h"
-#include "dialogs/SatelliteCatalogue.h"
-#include "dialogs/TerrestrialCatalogue.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
 
@@ -518,7 +518,7 @@ TEST(InstallCatalogues, ReportsWhatItCannotInstallAndInstallsTheRest) {
 
 namespace {
 
-using dialogs::TerrestrialCatalogueUser;
+using app::TerrestrialCatalogueUser;
 
 const QString ExampleTransponders = QStringLiteral(TEST_SHARED_DIR "/testdata/catalogues/transponder.ini");
 const QString ExampleTerrestrial = QStringLiteral(TEST_SHARED_DIR "/testdata/catalogues/terrestrial.ini");
@@ -554,10 +554,10 @@ using ChannelCells = Cells;
 void ExpectCells(const std::array<QString, 3>& row, const Cells& cells) {
     for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(row[i], QString::fromUtf8(cells[i])) << "cell " << i;
 }
-void ExpectRow(const dialogs::TransponderGridRow& row, const Cells& cells) {
+void ExpectRow(const app::TransponderGridRow& row, const Cells& cells) {
     ExpectCells({row.Frequency, row.Polarization, row.SymbolRate}, cells);
 }
-void ExpectRow(const dialogs::ChannelGridRow& row, const Cells& cells) {
+void ExpectRow(const app::ChannelGridRow& row, const Cells& cells) {
     ExpectCells({row.Name, row.Frequency, row.Band}, cells);
 }
 
@@ -566,7 +566,7 @@ void ExpectRow(const dialogs::ChannelGridRow& row, const Cells& cells) {
 TEST_F(CatalogueReading, SatelliteListOfTheExampleInFileOrderWithOrbitsAndHotBirdSelected) {
     model::InputData[0].SatelliteRow = 1;
     model::InputData[1].SatelliteRow = 10;
-    const dialogs::SatelliteList list = dialogs::LoadSatelliteList(ExampleTransponders);
+    const app::SatelliteList list = app::LoadSatelliteList(ExampleTransponders);
     const QStringList keys = {"0090", "0130", "0192", "0235", "0260", "0282",
                               "1055", "2410", "2990", "3300", "3530", "3590"};
     EXPECT_EQ(list.Keys, keys);
@@ -593,9 +593,9 @@ TEST_F(CatalogueReading, SatelliteListOfTheExampleInFileOrderWithOrbitsAndHotBir
     EXPECT_EQ(model::InputData[0].SatelliteName, "Hot Bird");
     EXPECT_EQ(model::InputData[1].SatelliteName, "Nilesat 101/102");
     EXPECT_TRUE(model::InputData[0].TransponderEntries.isEmpty()) << "not read until a satellite is selected";
-    EXPECT_EQ(dialogs::LookUpSatelliteName(ExampleTransponders, 12, "None"), "Thor");
-    EXPECT_EQ(dialogs::LookUpSatelliteName(ExampleTransponders, 13, "None"), "None");
-    EXPECT_EQ(dialogs::LookUpSatelliteName(ExampleTransponders, 0, ""), "");
+    EXPECT_EQ(app::LookUpSatelliteName(ExampleTransponders, 12, "None"), "Thor");
+    EXPECT_EQ(app::LookUpSatelliteName(ExampleTransponders, 13, "None"), "None");
+    EXPECT_EQ(app::LookUpSatelliteName(ExampleTransponders, 0, ""), "");
 }
 
 TEST_F(CatalogueReading, StoredSatelliteRowsOutsideTheListLeaveNamesAndSelectionAsTheyWere) {
@@ -606,35 +606,34 @@ TEST_F(CatalogueReading, StoredSatelliteRowsOutsideTheListLeaveNamesAndSelection
         side.SatelliteName = "before";
     }
     model::InputData[1].SatelliteRow = -3;
-    const dialogs::SatelliteList list = dialogs::LoadSatelliteList(ExampleTransponders);
+    const app::SatelliteList list = app::LoadSatelliteList(ExampleTransponders);
     const int gridRows = static_cast<int>(list.Rows.size()) + 1;
     for (int side = 0; side < 2; ++side) {
         EXPECT_EQ(model::InputData[side].SatelliteName, "before") << side;
-        EXPECT_EQ(dialogs::StoredSatelliteGridRow(side, gridRows), 0) << side;
+        EXPECT_EQ(app::StoredSatelliteGridRow(side, gridRows), 0) << side;
     }
     // Hot Bird's list has 93 entries, Astra 1's only one.
-    dialogs::TransponderList hotBird =
-        dialogs::LoadSatelliteTransponders(ExampleTransponders, list.DefaultRow);
+    app::TransponderList hotBird = app::LoadSatelliteTransponders(ExampleTransponders, list.DefaultRow);
     ASSERT_EQ(hotBird.Entries.size(), 93);
-    EXPECT_EQ(dialogs::StoredTransponderGridRow(0, true, 94), 52);
-    dialogs::LoadSatelliteTransponders(ExampleTransponders, 3);
-    EXPECT_EQ(dialogs::StoredTransponderGridRow(0, true, 2), 0) << "row 52 of 1: selection unchanged";
+    EXPECT_EQ(app::StoredTransponderGridRow(0, true, 94), 52);
+    app::LoadSatelliteTransponders(ExampleTransponders, 3);
+    EXPECT_EQ(app::StoredTransponderGridRow(0, true, 2), 0) << "row 52 of 1: selection unchanged";
     model::InputData[0].SatFrequency = 11362;
-    EXPECT_EQ(dialogs::StoredTransponderGridRow(0, true, 2), 1) << "the current frequency wins";
-    EXPECT_EQ(dialogs::StoredTransponderGridRow(1, false, 2), 1) << "no list loaded yet: row 1";
-    EXPECT_EQ(dialogs::StoredTransponderGridRow(1, false, 1), 0) << "a grid with its header only";
-    EXPECT_EQ(dialogs::StoredSatelliteGridRow(2, gridRows), 0) << "no such side";
+    EXPECT_EQ(app::StoredTransponderGridRow(0, true, 2), 1) << "the current frequency wins";
+    EXPECT_EQ(app::StoredTransponderGridRow(1, false, 2), 1) << "no list loaded yet: row 1";
+    EXPECT_EQ(app::StoredTransponderGridRow(1, false, 1), 0) << "a grid with its header only";
+    EXPECT_EQ(app::StoredSatelliteGridRow(2, gridRows), 0) << "no such side";
 
     model::InputData[0].SatelliteRow = 11;
-    EXPECT_EQ(dialogs::StoredSatelliteGridRow(0, gridRows), 12);
+    EXPECT_EQ(app::StoredSatelliteGridRow(0, gridRows), 12);
     model::InputData[0].SatelliteRow = 12;
-    EXPECT_EQ(dialogs::StoredSatelliteGridRow(0, gridRows), 0);
+    EXPECT_EQ(app::StoredSatelliteGridRow(0, gridRows), 0);
 }
 
 TEST_F(CatalogueReading, SatelliteTranspondersOfTheExampleAsReadForSideA) {
-    dialogs::LoadSatelliteList(ExampleTransponders);
+    app::LoadSatelliteList(ExampleTransponders);
     model::InputData[1].TransponderEntries = QStringList{"side B's own"};
-    const dialogs::TransponderList hotBird = dialogs::LoadSatelliteTransponders(ExampleTransponders, 2);
+    const app::TransponderList hotBird = app::LoadSatelliteTransponders(ExampleTransponders, 2);
     ASSERT_TRUE(hotBird.Loaded);
     ASSERT_EQ(hotBird.Entries.size(), 93);
     EXPECT_EQ(hotBird.Entries.front(), "10719,V,27500,DVBS,3/4,QPSK,V");
@@ -645,14 +644,14 @@ TEST_F(CatalogueReading, SatelliteTranspondersOfTheExampleAsReadForSideA) {
     ExpectRow(hotBird.Rows[0], {"10719", "V", "27500"});
     ExpectRow(hotBird.Rows[1], {"10723", "H", "29900"});
 
-    const dialogs::TransponderList astra = dialogs::LoadSatelliteTransponders(ExampleTransponders, 3);
+    const app::TransponderList astra = app::LoadSatelliteTransponders(ExampleTransponders, 3);
     EXPECT_EQ(astra.Entries, QStringList{"11362,H,22000,DVBS2,2/3,8PSK,H"});
     ASSERT_EQ(astra.Rows.size(), 1);
     ExpectRow(astra.Rows[0], {"11362", "H", "22000"});
     EXPECT_EQ(model::InputData[0].TransponderEntries, astra.Entries);
     // A C-band satellite and a west position read the same way.
-    EXPECT_EQ(dialogs::LoadSatelliteTransponders(ExampleTransponders, 7).Entries.size(), 32);
-    EXPECT_EQ(dialogs::LoadSatelliteTransponders(ExampleTransponders, 12).Entries.size(), 62);
+    EXPECT_EQ(app::LoadSatelliteTransponders(ExampleTransponders, 7).Entries.size(), 32);
+    EXPECT_EQ(app::LoadSatelliteTransponders(ExampleTransponders, 12).Entries.size(), 62);
 }
 
 TEST_F(CatalogueReading, OrbitTextsEastAndWestWithEitherDecimalSeparator) {
@@ -684,16 +683,16 @@ TEST_F(CatalogueReading, OrbitTextsEastAndWestWithEitherDecimalSeparator) {
     };
     for (const Case& c : cases) {
         model::DecimalSeparator = ".";
-        EXPECT_EQ(dialogs::SatelliteOrbitText(c.key), QString::fromUtf8(c.point)) << c.key;
+        EXPECT_EQ(app::SatelliteOrbitText(c.key), QString::fromUtf8(c.point)) << c.key;
         model::DecimalSeparator = ",";
-        EXPECT_EQ(dialogs::SatelliteOrbitText(c.key), QString::fromUtf8(c.comma)) << c.key;
+        EXPECT_EQ(app::SatelliteOrbitText(c.key), QString::fromUtf8(c.comma)) << c.key;
     }
 }
 
 TEST_F(CatalogueReading, SatelliteListWithCommaSeparatorShowsCommaOrbits) {
     model::DecimalSeparator = ",";
     const QString file = Write("t.ini", {"[List]", "0130=Hot Bird", "0192=Astra", "3195=Telstar"});
-    const dialogs::SatelliteList list = dialogs::LoadSatelliteList(file);
+    const app::SatelliteList list = app::LoadSatelliteList(file);
     ASSERT_EQ(list.Rows.size(), 3);
     EXPECT_EQ(list.Rows[0].Orbit, QString::fromUtf8("13,0° E"));
     EXPECT_EQ(list.Rows[1].Orbit, QString::fromUtf8("19,2° E"));
@@ -712,7 +711,7 @@ TEST_F(CatalogueReading, MissingOrEmptySatelliteListGivesThePlaceholderAndKeepsT
         model::InputData[0].SatelliteName = "A";
         model::InputData[1].SatelliteName = "B";
         model::InputData[0].TransponderEntries = QStringList{"kept"};
-        const dialogs::SatelliteList list = dialogs::LoadSatelliteList(file);
+        const app::SatelliteList list = app::LoadSatelliteList(file);
         EXPECT_TRUE(list.Keys.isEmpty());
         EXPECT_TRUE(model::InputData[0].SatelliteKeys.isEmpty());
         ASSERT_EQ(list.Rows.size(), 1);
@@ -722,12 +721,12 @@ TEST_F(CatalogueReading, MissingOrEmptySatelliteListGivesThePlaceholderAndKeepsT
         EXPECT_EQ(model::InputData[0].SatelliteName, "A");
         EXPECT_EQ(model::InputData[1].SatelliteName, "B");
         // Selecting the placeholder row reads nothing.
-        const dialogs::TransponderList none = dialogs::LoadSatelliteTransponders(file, 1);
+        const app::TransponderList none = app::LoadSatelliteTransponders(file, 1);
         EXPECT_FALSE(none.Loaded);
         ASSERT_EQ(none.Rows.size(), 1);
         ExpectRow(none.Rows[0], {"-", "-", "-"});
         EXPECT_EQ(model::InputData[0].TransponderEntries, QStringList{"kept"});
-        EXPECT_EQ(dialogs::LookUpSatelliteName(file, 1, "None"), "None");
+        EXPECT_EQ(app::LookUpSatelliteName(file, 1, "None"), "None");
     }
 }
 
@@ -736,7 +735,7 @@ TEST_F(CatalogueReading, SatelliteWithAnEmptyNameShowsNoneAndIsNotTheDefault) {
         Write("t.ini", {"[List]", "0192=Astra 1", "0130=", "[0130]", "0=1", "1=10719,V,27500"});
     model::InputData[0].SatelliteRow = 1;
     model::InputData[0].SatelliteName = "before";
-    const dialogs::SatelliteList list = dialogs::LoadSatelliteList(file);
+    const app::SatelliteList list = app::LoadSatelliteList(file);
     EXPECT_EQ(list.Keys, (QStringList{"0192", "0130"}));
     ASSERT_EQ(list.Rows.size(), 2);
     EXPECT_EQ(list.Rows[1].Orbit, "-");
@@ -744,9 +743,9 @@ TEST_F(CatalogueReading, SatelliteWithAnEmptyNameShowsNoneAndIsNotTheDefault) {
     EXPECT_EQ(list.DefaultRow, 0) << "0130 without a name is not selected";
     EXPECT_EQ(model::InputData[0].SatelliteName, "") << "the empty name of the stored row";
     // Its transponders are read as for any other key.
-    EXPECT_EQ(dialogs::LoadSatelliteTransponders(file, 2).Entries, QStringList{"10719,V,27500"});
+    EXPECT_EQ(app::LoadSatelliteTransponders(file, 2).Entries, QStringList{"10719,V,27500"});
     model::LanguageCode = "ita";
-    EXPECT_EQ(dialogs::LoadSatelliteList(file).Rows[1].Name, "Nessuno");
+    EXPECT_EQ(app::LoadSatelliteList(file).Rows[1].Name, "Nessuno");
 }
 
 TEST_F(CatalogueReading, BrokenSatelliteSectionsGivePlaceholdersNeverAFailure) {
@@ -786,8 +785,8 @@ TEST_F(CatalogueReading, BrokenSatelliteSectionsGivePlaceholdersNeverAFailure) {
         model::ResetToStart();
         const QString file =
             Write("t.ini", QStringList{"[List]", "0130=Hot Bird"} + QStringList{"[0130]"} + c.section);
-        dialogs::LoadSatelliteList(file);
-        const dialogs::TransponderList list = dialogs::LoadSatelliteTransponders(file, 1);
+        app::LoadSatelliteList(file);
+        const app::TransponderList list = app::LoadSatelliteTransponders(file, 1);
         EXPECT_TRUE(list.Loaded);
         EXPECT_EQ(list.Entries, c.entries);
         EXPECT_EQ(model::InputData[0].TransponderEntries, c.entries);
@@ -796,12 +795,12 @@ TEST_F(CatalogueReading, BrokenSatelliteSectionsGivePlaceholdersNeverAFailure) {
     }
     // A satellite whose section is missing: a loaded list without entries.
     const QString file = Write("t.ini", {"[List]", "0130=Hot Bird"});
-    dialogs::LoadSatelliteList(file);
+    app::LoadSatelliteList(file);
     model::InputData[0].TransponderEntries = QStringList{"old"};
-    const dialogs::TransponderList list = dialogs::LoadSatelliteTransponders(file, 1);
+    const app::TransponderList list = app::LoadSatelliteTransponders(file, 1);
     EXPECT_TRUE(list.Loaded);
     EXPECT_TRUE(model::InputData[0].TransponderEntries.isEmpty());
-    EXPECT_EQ(dialogs::StoredTransponderGridRow(0, list.Loaded, 2), 1);
+    EXPECT_EQ(app::StoredTransponderGridRow(0, list.Loaded, 2), 1);
 }
 
 TEST_F(CatalogueReading, KeyListNearTheReadersLimitKeepsEveryWholeKeyInOrder) {
@@ -819,7 +818,7 @@ TEST_F(CatalogueReading, KeyListNearTheReadersLimitKeepsEveryWholeKeyInOrder) {
               << "0=1"
               << "1=10719,V,27500";
         model::ResetToStart();
-        const dialogs::SatelliteList list = dialogs::LoadSatelliteList(Write("big.ini", lines));
+        const app::SatelliteList list = app::LoadSatelliteList(Write("big.ini", lines));
         ASSERT_FALSE(list.Keys.isEmpty());
         EXPECT_LE(list.Keys.size(), 1638);
         EXPECT_EQ(list.Rows.size(), list.Keys.size());
@@ -830,9 +829,9 @@ TEST_F(CatalogueReading, KeyListNearTheReadersLimitKeepsEveryWholeKeyInOrder) {
         for (int n = 0; n + 1 < list.Keys.size(); ++n) ASSERT_EQ(list.Keys[n], keys[n]) << n;
         EXPECT_TRUE(keys[list.Keys.size() - 1].startsWith(list.Keys.last()));
         EXPECT_EQ(list.DefaultRow, 131);
-        EXPECT_EQ(dialogs::LoadSatelliteTransponders(Write("big.ini", lines), 131).Entries.size(), 1);
+        EXPECT_EQ(app::LoadSatelliteTransponders(Write("big.ini", lines), 131).Entries.size(), 1);
         // The last row reads safely whatever it holds.
-        dialogs::LoadSatelliteTransponders(Write("big.ini", lines), static_cast<int>(list.Keys.size()));
+        app::LoadSatelliteTransponders(Write("big.ini", lines), static_cast<int>(list.Keys.size()));
     }
 }
 
@@ -866,14 +865,14 @@ TEST_F(CatalogueReading, TransponderNumbersOnlyFromCleanFields) {
     };
     for (const Case& c : cases) {
         const QString entry = QString::fromUtf8(c.entry);
-        EXPECT_EQ(dialogs::TransponderFrequency(entry), c.frequency) << c.entry;
-        EXPECT_EQ(dialogs::TransponderSymbolRate(entry), c.symbolRate) << c.entry;
-        EXPECT_EQ(dialogs::TransponderLnbPower(entry), c.lnbPower) << c.entry;
+        EXPECT_EQ(app::TransponderFrequency(entry), c.frequency) << c.entry;
+        EXPECT_EQ(app::TransponderSymbolRate(entry), c.symbolRate) << c.entry;
+        EXPECT_EQ(app::TransponderLnbPower(entry), c.lnbPower) << c.entry;
     }
     const QStringList entries = {", , , ", "RESET,H,27500", "11000,H,27500", "11000,V,22000"};
-    EXPECT_EQ(dialogs::FindTransponderByFrequency(entries, 11000), 2) << "the first match";
-    EXPECT_EQ(dialogs::FindTransponderByFrequency(entries, 0), std::nullopt) << "no field reads as 0";
-    EXPECT_EQ(dialogs::FindTransponderByFrequency({}, 11000), std::nullopt);
+    EXPECT_EQ(app::FindTransponderByFrequency(entries, 11000), 2) << "the first match";
+    EXPECT_EQ(app::FindTransponderByFrequency(entries, 0), std::nullopt) << "no field reads as 0";
+    EXPECT_EQ(app::FindTransponderByFrequency({}, 11000), std::nullopt);
 }
 
 // --- Reading the terrestrial catalogue -------------------------------------
@@ -890,10 +889,10 @@ TEST_F(CatalogueReading, RegionListOfTheExampleWithTheDefaultRegionThird) {
     const QStringList keys = {"0144", "0145", "0146", "0147", "0148", "0149", "0150", "0151", ""};
     for (const TerrestrialCatalogueUser user : AllUsers) {
         model::ResetToStart();
-        const dialogs::RegionList list = dialogs::LoadRegionList(user, ExampleTerrestrial);
+        const app::RegionList list = app::LoadRegionList(user, ExampleTerrestrial);
         EXPECT_EQ(list.Keys, keys) << "the keys and one empty element";
-        EXPECT_EQ(dialogs::CatalogueFields(user, 0).RegionKeys, keys);
-        EXPECT_EQ(dialogs::CatalogueFields(user, 1).RegionKeys, keys);
+        EXPECT_EQ(app::CatalogueFields(user, 0).RegionKeys, keys);
+        EXPECT_EQ(app::CatalogueFields(user, 1).RegionKeys, keys);
         ASSERT_EQ(list.Rows.size(), 8);
         EXPECT_EQ(list.Rows[0].Key, "0144");
         EXPECT_EQ(list.Rows[0].Name, "Australia");
@@ -903,7 +902,7 @@ TEST_F(CatalogueReading, RegionListOfTheExampleWithTheDefaultRegionThird) {
         // Each dialog fills only its own fields.
         for (const TerrestrialCatalogueUser other : AllUsers) {
             if (other != user) {
-                EXPECT_TRUE(dialogs::CatalogueFields(other, 0).RegionKeys.isEmpty());
+                EXPECT_TRUE(app::CatalogueFields(other, 0).RegionKeys.isEmpty());
             }
         }
     }
@@ -911,10 +910,9 @@ TEST_F(CatalogueReading, RegionListOfTheExampleWithTheDefaultRegionThird) {
 
 TEST_F(CatalogueReading, RegionChannelsOfTheExampleWithNamesFrequenciesAndBands) {
     const auto user = TerrestrialCatalogueUser::DvbtOutput;
-    const dialogs::RegionList list = dialogs::LoadRegionList(user, ExampleTerrestrial);
+    const app::RegionList list = app::LoadRegionList(user, ExampleTerrestrial);
     model::OutputData[0].DvbtChannelRow = 8;  // config.ini's default channel
-    const dialogs::RegionChannels europe =
-        dialogs::LoadRegionChannels(user, 0, ExampleTerrestrial, list.DefaultRow);
+    const app::RegionChannels europe = app::LoadRegionChannels(user, 0, ExampleTerrestrial, list.DefaultRow);
     ASSERT_TRUE(europe.Loaded);
     ASSERT_EQ(europe.Rows.size(), 57);
     ExpectRow(europe.Rows[0], {"E5", "177.500", "7 MHz"});
@@ -927,58 +925,57 @@ TEST_F(CatalogueReading, RegionChannelsOfTheExampleWithNamesFrequenciesAndBands)
     EXPECT_EQ(model::OutputData[0].DvbtChannelRow, 8);
     EXPECT_EQ(model::OutputData[0].DvbtChannelName, "E21");
     EXPECT_TRUE(model::OutputData[1].DvbtChannelEntries.isEmpty()) << "side B is loaded only for side B";
-    EXPECT_EQ(dialogs::RegionLabelText(user, 0, ExampleTerrestrial, list.DefaultRow),
+    EXPECT_EQ(app::RegionLabelText(user, 0, ExampleTerrestrial, list.DefaultRow),
               "Channel on Europe (CEPT plan)");
 
-    EXPECT_EQ(dialogs::FindChannelByFrequency(entries, 474.0f), 8);
-    EXPECT_EQ(dialogs::FindChannelByFrequency(entries, 177.5f), 0);
-    EXPECT_EQ(dialogs::FindChannelByFrequency(entries, 475.0f), std::nullopt);
+    EXPECT_EQ(app::FindChannelByFrequency(entries, 474.0f), 8);
+    EXPECT_EQ(app::FindChannelByFrequency(entries, 177.5f), 0);
+    EXPECT_EQ(app::FindChannelByFrequency(entries, 475.0f), std::nullopt);
 
     // Offsets, 6 MHz channels and a cable region.
-    dialogs::LoadRegionChannels(user, 1, ExampleTerrestrial, 4);
-    EXPECT_EQ(dialogs::FindChannelByFrequency(model::OutputData[1].DvbtChannelEntries, 473.833f), 8);
-    ExpectRow(dialogs::LoadRegionChannels(user, 1, ExampleTerrestrial, 7).Rows[0],
-              {"CH23", "527.000", "6 MHz"});
-    ExpectRow(dialogs::LoadRegionChannels(user, 1, ExampleTerrestrial, 6).Rows[0],
+    app::LoadRegionChannels(user, 1, ExampleTerrestrial, 4);
+    EXPECT_EQ(app::FindChannelByFrequency(model::OutputData[1].DvbtChannelEntries, 473.833f), 8);
+    ExpectRow(app::LoadRegionChannels(user, 1, ExampleTerrestrial, 7).Rows[0], {"CH23", "527.000", "6 MHz"});
+    ExpectRow(app::LoadRegionChannels(user, 1, ExampleTerrestrial, 6).Rows[0],
               {"114MHz", "114.000", "8 MHz"});
 
     model::DecimalSeparator = ",";
     model::LanguageCode = "fra";
-    const dialogs::RegionChannels comma = dialogs::LoadRegionChannels(user, 0, ExampleTerrestrial, 4);
+    const app::RegionChannels comma = app::LoadRegionChannels(user, 0, ExampleTerrestrial, 4);
     ExpectRow(comma.Rows[8], {"E21-", "473,833", "8 MHz"});
-    EXPECT_EQ(dialogs::FindChannelByFrequency(model::OutputData[0].DvbtChannelEntries, 474.167f), 10)
+    EXPECT_EQ(app::FindChannelByFrequency(model::OutputData[0].DvbtChannelEntries, 474.167f), 10)
         << "catalogue numbers are written with \".\" whatever the locale";
-    EXPECT_TRUE(dialogs::RegionLabelText(user, 0, ExampleTerrestrial, 4)
+    EXPECT_TRUE(app::RegionLabelText(user, 0, ExampleTerrestrial, 4)
                     .endsWith(" Europe (CEPT plan with +/-167 kHz offsets)"));
 }
 
 TEST_F(CatalogueReading, StoredRegionAndChannelRowsOnOpening) {
     const auto user = TerrestrialCatalogueUser::Input;
-    const dialogs::RegionList list = dialogs::LoadRegionList(user, ExampleTerrestrial);
+    const app::RegionList list = app::LoadRegionList(user, ExampleTerrestrial);
     const int regionRows = static_cast<int>(list.Rows.size()) + 1;
     model::InputData[0].DttRegionRow = 146;  // config.ini's default region row on an 8-region list
-    EXPECT_EQ(dialogs::StoredRegionGridRow(user, 0, regionRows), 0) << "selection unchanged";
+    EXPECT_EQ(app::StoredRegionGridRow(user, 0, regionRows), 0) << "selection unchanged";
     model::InputData[0].DttRegionRow = 8;  // one past the last region
-    EXPECT_EQ(dialogs::StoredRegionGridRow(user, 0, regionRows), 0);
+    EXPECT_EQ(app::StoredRegionGridRow(user, 0, regionRows), 0);
     model::InputData[0].DttRegionRow = -1;
-    EXPECT_EQ(dialogs::StoredRegionGridRow(user, 0, regionRows), 0);
+    EXPECT_EQ(app::StoredRegionGridRow(user, 0, regionRows), 0);
     model::InputData[0].DttRegionRow = 7;
-    EXPECT_EQ(dialogs::StoredRegionGridRow(user, 0, regionRows), 8);
+    EXPECT_EQ(app::StoredRegionGridRow(user, 0, regionRows), 8);
 
     // Without entries for the side yet: row 1.
     model::InputData[1].DttChannelRow = 40;
-    EXPECT_EQ(dialogs::StoredChannelGridRow(user, 1, 2), 1);
+    EXPECT_EQ(app::StoredChannelGridRow(user, 1, 2), 1);
 
-    const dialogs::RegionChannels europe = dialogs::LoadRegionChannels(user, 0, ExampleTerrestrial, 3);
+    const app::RegionChannels europe = app::LoadRegionChannels(user, 0, ExampleTerrestrial, 3);
     const int channelRows = static_cast<int>(europe.Rows.size()) + 1;
     model::InputData[0].DttFrequency = 490.0f;
-    EXPECT_EQ(dialogs::StoredChannelGridRow(user, 0, channelRows), 11) << "the row of the current frequency";
+    EXPECT_EQ(app::StoredChannelGridRow(user, 0, channelRows), 11) << "the row of the current frequency";
     model::InputData[0].DttFrequency = 491.0f;
     model::InputData[0].DttChannelRow = 20;
-    EXPECT_EQ(dialogs::StoredChannelGridRow(user, 0, channelRows), 21) << "else the stored row";
+    EXPECT_EQ(app::StoredChannelGridRow(user, 0, channelRows), 21) << "else the stored row";
     model::InputData[0].DttChannelRow = 57;
-    EXPECT_EQ(dialogs::StoredChannelGridRow(user, 0, channelRows), 0) << "a row the grid does not have";
-    EXPECT_EQ(dialogs::StoredChannelGridRow(user, 5, channelRows), 0) << "no such side";
+    EXPECT_EQ(app::StoredChannelGridRow(user, 0, channelRows), 0) << "a row the grid does not have";
+    EXPECT_EQ(app::StoredChannelGridRow(user, 5, channelRows), 0) << "no such side";
 }
 
 TEST_F(CatalogueReading, MissingOrEmptyRegionListReadsNothingAndFindsNothing) {
@@ -989,43 +986,42 @@ TEST_F(CatalogueReading, MissingOrEmptyRegionListReadsNothingAndFindsNothing) {
         SCOPED_TRACE(file.toStdString());
         model::ResetToStart();
         const auto user = TerrestrialCatalogueUser::DvbcOutput;
-        const dialogs::RegionList list = dialogs::LoadRegionList(user, file);
+        const app::RegionList list = app::LoadRegionList(user, file);
         EXPECT_TRUE(list.Keys.isEmpty());
         ASSERT_EQ(list.Rows.size(), 1);
         EXPECT_EQ(list.Rows[0].Key, "-");
         EXPECT_EQ(list.Rows[0].Name, "-");
         EXPECT_EQ(list.DefaultRow, 0);
         model::OutputData[0].DvbcChannelName = "kept";
-        const dialogs::RegionChannels channels = dialogs::LoadRegionChannels(user, 0, file, 1);
+        const app::RegionChannels channels = app::LoadRegionChannels(user, 0, file, 1);
         EXPECT_FALSE(channels.Loaded);
         EXPECT_TRUE(model::OutputData[0].DvbcChannelEntries.isEmpty());
         EXPECT_EQ(model::OutputData[0].DvbcChannelName, "kept");
-        EXPECT_EQ(dialogs::RegionLabelText(user, 0, file, 1), "Channel on None");
-        EXPECT_EQ(dialogs::FindChannelByFrequency(model::OutputData[0].DvbcChannelEntries, 474.0f),
-                  std::nullopt);
-        EXPECT_EQ(dialogs::StoredChannelGridRow(user, 0, 2), 1);
+        EXPECT_EQ(app::RegionLabelText(user, 0, file, 1), "Channel on None");
+        EXPECT_EQ(app::FindChannelByFrequency(model::OutputData[0].DvbcChannelEntries, 474.0f), std::nullopt);
+        EXPECT_EQ(app::StoredChannelGridRow(user, 0, 2), 1);
     }
 }
 
 TEST_F(CatalogueReading, RegionListOrderDefaultRowAndUnnamedRegions) {
     const QString withDefault =
         Write("a.ini", {"[List]", "0200=North", "0146=Middle", "0100=South", "0300="});
-    dialogs::RegionList list = dialogs::LoadRegionList(TerrestrialCatalogueUser::Input, withDefault);
+    app::RegionList list = app::LoadRegionList(TerrestrialCatalogueUser::Input, withDefault);
     EXPECT_EQ(list.Keys, (QStringList{"0200", "0146", "0100", "0300", ""})) << "file order, not sorted";
     EXPECT_EQ(list.DefaultRow, 2);
     ASSERT_EQ(list.Rows.size(), 4);
     EXPECT_EQ(list.Rows[3].Key, "-");
     EXPECT_EQ(list.Rows[3].Name, "None");
     // The unnamed region can be picked; its label ends in the empty name.
-    EXPECT_EQ(dialogs::RegionLabelText(TerrestrialCatalogueUser::Input, 0, withDefault, 4), "Channel on ");
-    EXPECT_TRUE(dialogs::LoadRegionChannels(TerrestrialCatalogueUser::Input, 0, withDefault, 4).Loaded);
+    EXPECT_EQ(app::RegionLabelText(TerrestrialCatalogueUser::Input, 0, withDefault, 4), "Channel on ");
+    EXPECT_TRUE(app::LoadRegionChannels(TerrestrialCatalogueUser::Input, 0, withDefault, 4).Loaded);
 
     model::ResetToStart();
     const QString without = Write("b.ini", {"[List]", "0200=North", "[0146]", "0=1", "1=E21,474,,,2"});
-    list = dialogs::LoadRegionList(TerrestrialCatalogueUser::Input, without);
+    list = app::LoadRegionList(TerrestrialCatalogueUser::Input, without);
     EXPECT_EQ(list.DefaultRow, 0) << "no 0146 in the list: no region chosen";
     EXPECT_TRUE(model::InputData[0].DttChannelEntries.isEmpty());
-    EXPECT_EQ(dialogs::RegionLabelText(TerrestrialCatalogueUser::Input, 0, without, 2), "Channel on None")
+    EXPECT_EQ(app::RegionLabelText(TerrestrialCatalogueUser::Input, 0, without, 2), "Channel on None")
         << "a row past the regions";
 }
 
@@ -1062,9 +1058,9 @@ TEST_F(CatalogueReading, BrokenRegionSectionsGivePlaceholdersNeverAFailure) {
         SCOPED_TRACE(c.what);
         model::ResetToStart();
         const QString file = Write("t.ini", QStringList{"[List]", "0146=Europe", "[0146]"} + c.section);
-        dialogs::LoadRegionList(TerrestrialCatalogueUser::Input, file);
-        const dialogs::RegionChannels channels =
-            dialogs::LoadRegionChannels(TerrestrialCatalogueUser::Input, 0, file, 1);
+        app::LoadRegionList(TerrestrialCatalogueUser::Input, file);
+        const app::RegionChannels channels =
+            app::LoadRegionChannels(TerrestrialCatalogueUser::Input, 0, file, 1);
         EXPECT_TRUE(channels.Loaded);
         EXPECT_EQ(model::InputData[0].DttChannelEntries, c.entries + QStringList{QString()});
         ASSERT_EQ(channels.Rows.size(), c.rows.size());
@@ -1073,11 +1069,11 @@ TEST_F(CatalogueReading, BrokenRegionSectionsGivePlaceholdersNeverAFailure) {
     }
     // A region whose section is missing: one empty element, the name "-".
     const QString file = Write("t.ini", {"[List]", "0146=Europe"});
-    dialogs::LoadRegionList(TerrestrialCatalogueUser::Input, file);
-    dialogs::LoadRegionChannels(TerrestrialCatalogueUser::Input, 0, file, 1);
+    app::LoadRegionList(TerrestrialCatalogueUser::Input, file);
+    app::LoadRegionChannels(TerrestrialCatalogueUser::Input, 0, file, 1);
     EXPECT_EQ(model::InputData[0].DttChannelEntries, QStringList{QString()});
     EXPECT_EQ(model::InputData[0].DttChannelName, "-");
-    EXPECT_EQ(dialogs::FindChannelByFrequency(model::InputData[0].DttChannelEntries, 0.0f), std::nullopt);
+    EXPECT_EQ(app::FindChannelByFrequency(model::InputData[0].DttChannelEntries, 0.0f), std::nullopt);
 }
 
 TEST_F(CatalogueReading, StoredChannelRowIsResetWhenTheRegionHasNoSuchRow) {
@@ -1085,14 +1081,14 @@ TEST_F(CatalogueReading, StoredChannelRowIsResetWhenTheRegionHasNoSuchRow) {
     for (int i = 1; i <= 9; ++i) lines << QString("%1=E%2,%3,,,2").arg(i).arg(20 + i).arg(466 + 8 * i);
     const QString file = Write("t.ini", lines);
     const auto user = TerrestrialCatalogueUser::DvbtOutput;
-    dialogs::LoadRegionList(user, file);
+    app::LoadRegionList(user, file);
     struct Case {
         std::int16_t stored, after;
         const char* name;
     };
     for (const Case c : {Case{8, 8, "E29"}, Case{9, 0, "E21"}, Case{-1, 0, "E21"}, Case{0, 0, "E21"}}) {
         model::OutputData[1].DvbtChannelRow = c.stored;
-        dialogs::LoadRegionChannels(user, 1, file, 1);
+        app::LoadRegionChannels(user, 1, file, 1);
         EXPECT_EQ(model::OutputData[1].DvbtChannelRow, c.after) << c.stored;
         EXPECT_EQ(model::OutputData[1].DvbtChannelName, c.name) << c.stored;
     }
@@ -1103,21 +1099,20 @@ TEST_F(CatalogueReading, ChannelLookupTakesTheFirstEqualFrequencyAndSkipsPlaceho
     const QString file =
         Write("t.ini", {"[List]", "0146=Europe", "[0146]", "0=5", "1=", "2=Placeholder,abc,,,2",
                         "3=First,474,,,2", "4=Second,474.000,,,2", "5=Third,474.0001,,,2"});
-    dialogs::LoadRegionList(TerrestrialCatalogueUser::Input, file);
-    const dialogs::RegionChannels channels =
-        dialogs::LoadRegionChannels(TerrestrialCatalogueUser::Input, 0, file, 1);
+    app::LoadRegionList(TerrestrialCatalogueUser::Input, file);
+    const app::RegionChannels channels = app::LoadRegionChannels(TerrestrialCatalogueUser::Input, 0, file, 1);
     ASSERT_EQ(channels.Rows.size(), 5);
     EXPECT_EQ(channels.Rows[2].Frequency, "474.000");
     EXPECT_EQ(channels.Rows[3].Frequency, "474.000");
     const QStringList& entries = model::InputData[0].DttChannelEntries;
-    EXPECT_EQ(dialogs::FindChannelByFrequency(entries, 474.0f), 2);
+    EXPECT_EQ(app::FindChannelByFrequency(entries, 474.0f), 2);
     // Equal as single-precision numbers: 474.00001 is 474 in single precision,
     // 474.0001 is not.
-    EXPECT_EQ(dialogs::FindChannelByFrequency(QStringList{"Near,474.00001,,,2", ""}, 474.0f), 0);
-    EXPECT_EQ(dialogs::FindChannelByFrequency(QStringList{"Off,474.0001,,,2", ""}, 474.0f), std::nullopt);
+    EXPECT_EQ(app::FindChannelByFrequency(QStringList{"Near,474.00001,,,2", ""}, 474.0f), 0);
+    EXPECT_EQ(app::FindChannelByFrequency(QStringList{"Off,474.0001,,,2", ""}, 474.0f), std::nullopt);
     // The last element is the empty one and is never looked at.
-    EXPECT_EQ(dialogs::FindChannelByFrequency(QStringList{"Only,474,,,2"}, 474.0f), std::nullopt);
-    EXPECT_EQ(dialogs::FindChannelByFrequency({}, 474.0f), std::nullopt);
+    EXPECT_EQ(app::FindChannelByFrequency(QStringList{"Only,474,,,2"}, 474.0f), std::nullopt);
+    EXPECT_EQ(app::FindChannelByFrequency({}, 474.0f), std::nullopt);
 }
 
 TEST_F(CatalogueReading, ChannelNumbersOnlyFromCleanFields) {
@@ -1156,11 +1151,11 @@ TEST_F(CatalogueReading, ChannelNumbersOnlyFromCleanFields) {
     };
     for (const Case& c : cases) {
         const QString entry = QString::fromUtf8(c.entry);
-        EXPECT_EQ(dialogs::ChannelEntryName(entry), QString::fromUtf8(c.name)) << c.entry;
-        EXPECT_EQ(dialogs::ChannelFrequency(entry), c.frequency) << c.entry;
-        EXPECT_EQ(dialogs::ChannelBandCode(entry), c.band) << c.entry;
-        EXPECT_EQ(dialogs::ChannelFrequencyText(entry), c.frequencyText) << c.entry;
-        EXPECT_EQ(dialogs::ChannelBandText(entry), c.bandText) << c.entry;
+        EXPECT_EQ(app::ChannelEntryName(entry), QString::fromUtf8(c.name)) << c.entry;
+        EXPECT_EQ(app::ChannelFrequency(entry), c.frequency) << c.entry;
+        EXPECT_EQ(app::ChannelBandCode(entry), c.band) << c.entry;
+        EXPECT_EQ(app::ChannelFrequencyText(entry), c.frequencyText) << c.entry;
+        EXPECT_EQ(app::ChannelBandText(entry), c.bandText) << c.entry;
     }
 }
 
@@ -1169,15 +1164,15 @@ TEST_F(CatalogueReading, AFolderInPlaceOfTheCataloguesReadsAsAnEmptyCatalogue) {
     // dialogs get the empty catalogue's placeholders and no box appears.
     ASSERT_TRUE(QDir(folder.path()).mkdir("transponder.ini"));
     ASSERT_TRUE(QDir(folder.path()).mkdir("terrestrial.ini"));
-    const dialogs::SatelliteList satellites = dialogs::LoadSatelliteList(folder.filePath("transponder.ini"));
+    const app::SatelliteList satellites = app::LoadSatelliteList(folder.filePath("transponder.ini"));
     EXPECT_TRUE(satellites.Keys.isEmpty());
     ASSERT_EQ(satellites.Rows.size(), 1);
     EXPECT_EQ(satellites.Rows[0].Name, "-");
-    EXPECT_FALSE(dialogs::LoadSatelliteTransponders(folder.filePath("transponder.ini"), 1).Loaded);
-    const dialogs::RegionList regions =
-        dialogs::LoadRegionList(TerrestrialCatalogueUser::Input, folder.filePath("terrestrial.ini"));
+    EXPECT_FALSE(app::LoadSatelliteTransponders(folder.filePath("transponder.ini"), 1).Loaded);
+    const app::RegionList regions =
+        app::LoadRegionList(TerrestrialCatalogueUser::Input, folder.filePath("terrestrial.ini"));
     EXPECT_TRUE(regions.Keys.isEmpty());
     EXPECT_FALSE(
-        dialogs::LoadRegionChannels(TerrestrialCatalogueUser::Input, 0, folder.filePath("terrestrial.ini"), 1)
+        app::LoadRegionChannels(TerrestrialCatalogueUser::Input, 0, folder.filePath("terrestrial.ini"), 1)
             .Loaded);
 }

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <limits>
 
-#include "dialogs/TerrestrialCatalogue.h"
+#include "app/TerrestrialCatalogue.h"
 
 // A frequency field of forty digits is a clean decimal number, but no float
 // holds it: it was converted all the same (undefined, in practice infinity)
@@ -23,11 +23,11 @@ TEST(RegressionCatalogue, AFrequencyNoFloatHoldsIsNoFrequency) {
         {"CH21,177.5,-,-,1", 177.5f},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dialogs::ChannelFrequency(c.entry), c.frequency) << c.entry.toStdString();
-        EXPECT_EQ(dialogs::ChannelBandCode(c.entry).has_value(), true) << c.entry.toStdString();
+        EXPECT_EQ(app::ChannelFrequency(c.entry), c.frequency) << c.entry.toStdString();
+        EXPECT_EQ(app::ChannelBandCode(c.entry).has_value(), true) << c.entry.toStdString();
     }
     // Such an entry is never the channel of a frequency.
     const QStringList entries = {"CH1," + huge + ",-,-,2", "CH2,474,-,-,2", QString()};
-    EXPECT_EQ(dialogs::FindChannelByFrequency(entries, std::numeric_limits<float>::infinity()), std::nullopt);
-    EXPECT_EQ(dialogs::FindChannelByFrequency(entries, 474.0f), 1);
+    EXPECT_EQ(app::FindChannelByFrequency(entries, std::numeric_limits<float>::infinity()), std::nullopt);
+    EXPECT_EQ(app::FindChannelByFrequency(entries, 474.0f), 1);
 }

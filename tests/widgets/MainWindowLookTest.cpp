@@ -12,12 +12,12 @@
 #include <QTest>
 #include <memory>
 
-#include "main/FittingText.h"
 #include "main/PictureButton.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/FittingText.h"
 #include "platform/TabSet.h"
 
 namespace {
@@ -73,7 +73,7 @@ protected:
     void ExpectLabelsFit(QWidget* page) {
         for (QLabel* label : page->findChildren<QLabel*>()) {
             if (!label->isVisibleTo(window.get()) || label->text().isEmpty()) continue;
-            auto* fitting = qobject_cast<FittingLabel*>(label);
+            auto* fitting = qobject_cast<platform::FittingLabel*>(label);
             ASSERT_NE(fitting, nullptr) << label->text().toStdString();
             const QFont drawn = fitting->DrawnFont();
             const int needed = QFontMetrics(drawn).horizontalAdvance(label->text());

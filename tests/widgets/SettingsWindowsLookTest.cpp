@@ -18,10 +18,10 @@
 #include "dialogs/frmCommonInterface.h"
 #include "dialogs/frmNIT.h"
 #include "dialogs/frmWorkingMode.h"
-#include "main/FittingText.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/FittingText.h"
 
 namespace {
 
@@ -31,10 +31,22 @@ struct ShownWindow {
 };
 
 const ShownWindow Windows[] = {
-    {"working-mode-single", [] { app::WorkingModeForm().Matrix = 0; return &app::WorkingModeForm(); }},
-    {"working-mode-twin", [] { app::WorkingModeForm().Matrix = 1; return &app::WorkingModeForm(); }},
+    {"working-mode-single",
+     [] {
+         app::WorkingModeForm().Matrix = 0;
+         return &app::WorkingModeForm();
+     }},
+    {"working-mode-twin",
+     [] {
+         app::WorkingModeForm().Matrix = 1;
+         return &app::WorkingModeForm();
+     }},
     {"cam-info", [] { return &app::CamInfoForm(); }},
-    {"nit", [] { app::NitForm().ChannelSelect = 0; return &app::NitForm(); }},
+    {"nit",
+     [] {
+         app::NitForm().ChannelSelect = 0;
+         return &app::NitForm();
+     }},
     {"cam-config", [] { return &app::CamConfigForm(); }},
 };
 
@@ -111,7 +123,7 @@ protected:
     static void ExpectTextsFit(QWidget* window) {
         for (QLabel* label : window->findChildren<QLabel*>()) {
             if (!label->isVisibleTo(window) || label->text().isEmpty() || label->wordWrap()) continue;
-            auto* fitting = qobject_cast<FittingLabel*>(label);
+            auto* fitting = qobject_cast<platform::FittingLabel*>(label);
             const QFont drawn = fitting != nullptr ? fitting->DrawnFont() : label->font();
             const int needed = QFontMetrics(drawn).horizontalAdvance(label->text());
             EXPECT_LE(needed, label->contentsRect().width()) << label->text().toStdString();
@@ -122,7 +134,8 @@ protected:
         const QByteArray folder = qgetenv("CONFIGURATOR_SCREENSHOT_DIR");
         if (folder.isEmpty()) return;
         QDir().mkpath(QString::fromLocal8Bit(folder));
-        const QString path = QString("%1/settings-%2-%3.png").arg(QString::fromLocal8Bit(folder), file, language);
+        const QString path =
+            QString("%1/settings-%2-%3.png").arg(QString::fromLocal8Bit(folder), file, language);
         EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
     }
 };

@@ -11,11 +11,11 @@
 #include <QTest>
 #include <memory>
 
-#include "main/FittingText.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/FittingText.h"
 #include "platform/KeyedTree.h"
 #include "platform/TabSet.h"
 
@@ -178,7 +178,7 @@ protected:
     void ExpectValuesFit(QWidget* page) {
         for (QLabel* label : page->findChildren<QLabel*>()) {
             if (!label->isVisibleTo(window.get()) || label->text().isEmpty()) continue;
-            auto* fitting = qobject_cast<FittingLabel*>(label);
+            auto* fitting = qobject_cast<platform::FittingLabel*>(label);
             if (fitting == nullptr) continue;
             const int needed = QFontMetrics(fitting->DrawnFont()).horizontalAdvance(label->text());
             EXPECT_LE(needed, label->contentsRect().width()) << label->text().toStdString();

@@ -133,13 +133,13 @@ TEST_F(StatusDisplayTest, NumbersUseTheSystemDecimalSeparatorWithoutGrouping) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frequencyText);
         model::DecimalSeparator = c.separator;
-        EXPECT_EQ(frmMain::FrequencyText(c.frequency), c.frequencyText);
-        EXPECT_EQ(frmMain::BitrateText(c.bitrate), c.bitrateText);
+        EXPECT_EQ(app::FrequencyText(c.frequency), c.frequencyText);
+        EXPECT_EQ(app::BitrateText(c.bitrate), c.bitrateText);
     }
 }
 
 TEST_F(StatusDisplayTest, ChoiceCodesOutsideTheirTablesReadNoneInEachLanguage) {
-    using C = frmMain::Choice;
+    using C = app::Choice;
     struct Case {
         C table;
         int code;
@@ -175,13 +175,12 @@ TEST_F(StatusDisplayTest, ChoiceCodesOutsideTheirTablesReadNoneInEachLanguage) {
         model::LanguageCode = language.code;
         for (const Case& c : cases) {
             SCOPED_TRACE(QString("%1 table %2 code %3").arg(language.code).arg(int(c.table)).arg(c.code));
-            EXPECT_EQ(frmMain::ChoiceText(c.table, c.code),
-                      *c.text ? QString(c.text) : QString(language.none));
+            EXPECT_EQ(app::ChoiceText(c.table, c.code), *c.text ? QString(c.text) : QString(language.none));
         }
     }
     model::LanguageCode = "fra";
-    EXPECT_EQ(frmMain::OnOffText(1), "Activé");
-    EXPECT_EQ(frmMain::OnOffText(0), "Désactivé");
+    EXPECT_EQ(app::OnOffText(1), "Activé");
+    EXPECT_EQ(app::OnOffText(0), "Désactivé");
 }
 
 // ---------------------------------------------------------------- satellite input

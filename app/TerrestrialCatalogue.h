@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace dialogs {
+namespace app {
 
 // The region selected at start-up.
 inline const QString DefaultRegionKey = QStringLiteral("0146");
@@ -129,4 +129,4 @@ std::optional<int> ChannelBandCode(const QString& Entry);
 QString ChannelFrequencyText(const QString& Entry);
 QString ChannelBandText(const QString& Entry);
 
-}  // namespace dialogs
+}  // namespace app

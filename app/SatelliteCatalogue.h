@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace dialogs {
+namespace app {
 
 // The satellite selected at start-up.
 inline const QString DefaultSatelliteKey = QStringLiteral("0130");
@@ -106,4 +106,4 @@ int StoredSatelliteGridRow(int Side, int GridRowCount);
 // without one, row 1. 0 when the grid has no such row.
 int StoredTransponderGridRow(int Side, bool ListLoaded, int GridRowCount);
 
-}  // namespace dialogs
+}  // namespace app

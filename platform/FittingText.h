@@ -1,14 +1,15 @@
 #pragma once
-// Texts in the fixed places of the main window. The design's places were
-// measured for its own font and its own wording; where the font at hand or
-// a language's wording is wider, a text is drawn smaller, down to three
-// quarters of its size, rather than cut.
+// Text that shrinks to fit a fixed place: where the font at hand or a
+// language's wording is wider than the place was measured for, the text is
+// drawn smaller, down to a floor, rather than cut.
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QString>
 #include <functional>
+
+namespace platform {
 
 // The largest size of `font`, from its own size down to three quarters of it,
 // at which `fits` holds (the smallest when it never does).
@@ -30,3 +31,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+}  // namespace platform

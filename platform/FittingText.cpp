@@ -1,6 +1,8 @@
-#include "main/FittingText.h"
+#include "platform/FittingText.h"
 
 #include <QPainter>
+
+namespace platform {
 
 QFont FittedFont(const QFont& font, const std::function<bool(const QFontMetrics&)>& fits) {
     QFont fitted = font;
@@ -35,3 +37,5 @@ void FittingLabel::paintEvent(QPaintEvent* /*event*/) {
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     painter.drawText(contentsRect(), static_cast<int>(alignment()), text());
 }
+
+}  // namespace platform

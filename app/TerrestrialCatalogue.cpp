@@ -1,4 +1,4 @@
-#include "dialogs/TerrestrialCatalogue.h"
+#include "app/TerrestrialCatalogue.h"
 
 #include <limits>
 
@@ -8,7 +8,7 @@
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
 
-namespace dialogs {
+namespace app {
 namespace {
 
 const QString ListSection = QStringLiteral("List");
@@ -107,7 +107,8 @@ RegionChannels LoadRegionChannels(TerrestrialCatalogueUser User, int Side, const
         // number) is kept in the list, so the rows below keep their numbers,
         // but shows as a blank row and names no frequency.
         if (IsChannelEntry(entry))
-            result.Rows.append({ChannelEntryName(entry), ChannelFrequencyText(entry), ChannelBandText(entry)});
+            result.Rows.append(
+                {ChannelEntryName(entry), ChannelFrequencyText(entry), ChannelBandText(entry)});
         else
             result.Rows.append(ChannelGridRow{});
     }
@@ -189,4 +190,4 @@ QString ChannelBandText(const QString& Entry) {
     return code ? Bands[*code] : QStringLiteral("N.D.");
 }
 
-}  // namespace dialogs
+}  // namespace app

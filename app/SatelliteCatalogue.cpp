@@ -1,4 +1,4 @@
-#include "dialogs/SatelliteCatalogue.h"
+#include "app/SatelliteCatalogue.h"
 
 #include "app/Catalogues.h"
 #include "app/IniHelpers.h"
@@ -6,7 +6,7 @@
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
 
-namespace dialogs {
+namespace app {
 namespace {
 
 const QString ListSection = QStringLiteral("List");
@@ -142,4 +142,4 @@ int StoredTransponderGridRow(int Side, bool ListLoaded, int GridRowCount) {
                                  GridRowCount);
 }
 
-}  // namespace dialogs
+}  // namespace app

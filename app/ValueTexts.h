@@ -1,0 +1,40 @@
+#pragma once
+// How the program writes the values of the box on screen: the choice tables
+// of bandwidth, code rate, constellation, mode, guard interval and roll-off,
+// the number formats of frequencies and bit rates, and a channel with its
+// catalogue name. The main window's panels and the apply dialog show the same
+// values with the same words.
+#include <QString>
+#include <cstdint>
+
+namespace app {
+
+// The tables of choice texts; a code a table does not list reads as text 89
+// ("None").
+enum class Choice {
+    Bandwidth,                 // 8, 7, 6, 5 MHz
+    CodeRate,                  // 1/2 .. 7/8
+    TerrestrialConstellation,  // QPSK, 16QAM, 64QAM
+    TransmissionMode,          // 2K, 8K, 4K
+    GuardInterval,             // 1/32 .. 1/4
+    CableConstellation,        // 16QAM .. 256QAM
+    CableRolloff,              // 0.12, 0.15, 0.18
+    SatelliteRolloff           // 0.20, 0.25, 0.35
+};
+QString ChoiceText(Choice table, int code);
+// The rolloff a code of CableRolloff or SatelliteRolloff stands for; false
+// for a code outside its table.
+bool RolloffValue(Choice table, int code, float& rolloff);
+// "Enabled" for a non-zero flag, "Disabled" for zero, in the current language.
+QString OnOffText(int flag);
+// At least one integer digit and exactly `decimals` decimals, with the
+// system's decimal separator and no digit grouping.
+QString FixedText(double value, int decimals);
+// MHz with three decimals: 474 reads 474.000.
+QString FrequencyText(float MHz);
+// bit/s as Mbps with three decimals: 38015000 reads "38.015 Mbps".
+QString BitrateText(std::int32_t bitsPerSecond);
+// "[name] 474.000 MHz", or "474.000 MHz" without a channel name.
+QString ChannelText(const QString& name, float MHz);
+
+}  // namespace app
