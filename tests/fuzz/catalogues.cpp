@@ -2,15 +2,14 @@
 // Whatever one holds, the tuning dialogs' readers fill their grids with one
 // row per key or entry (one placeholder row for none), choose only rows the
 // grids have, and take numbers for the device only from clean fields.
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "app/Catalogues.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
+#include "app/IniHelpers.h"
 #include "app/SatelliteCatalogue.h"
 #include "app/TerrestrialCatalogue.h"
 #include "common/FuzzSupport.h"
@@ -23,8 +22,7 @@ namespace {
 using namespace app;
 using TCU = TerrestrialCatalogueUser;
 
-// Grid rows opened: the first, the last and one past the end of a list. A
-// section may announce 32767 entries, each one read, so a run opens few.
+// Grid rows opened: the first, the last and one past the end of a list.
 QList<int> RowsToOpen(int rows) {
     QList<int> open = {1};
     if (rows > 1) open.push_back(rows);
@@ -32,12 +30,31 @@ QList<int> RowsToOpen(int rows) {
     return open;
 }
 
-// A catalogue is read long after it was written: its cached parse is used
-// without the byte-for-byte check a just-written file gets.
-void MakeOld(const QString& path) {
-    const timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
-    fuzz::Check(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0,
-                "cannot date the scratch file");
+// A section may announce up to 32767 entries and the readers look up every
+// one, present or not: the few inputs that announce thousands would take
+// nearly all of a run's time. Before the readers see the file, an announced
+// count above this is lowered to it (the readers' unit tests read the largest
+// count there is).
+constexpr std::int16_t kMostEntries = 32;
+
+void LowerHugeCounts(const QString& path) {
+    // The satellite and the region readers open the same rows of [List].
+    const QStringList keys = ReadSatelliteKeys(path);
+    bool lowered = false;
+    for (int row : RowsToOpen(static_cast<int>(keys.size()))) {
+        const QString section = keys.value(row - 1);
+        if (section.isEmpty() ||
+            EntryCount(GetIniString(path, section, QStringLiteral("0"), QStringLiteral("0"))) <= kMostEntries)
+            continue;
+        QString why;
+        fuzz::Check(
+            platform::IniWriteString(path, section, QStringLiteral("0"), QString::number(kMostEntries), &why),
+            "cannot lower an announced count", section + ": " + why);
+        lowered = true;
+    }
+    if (!lowered) return;
+    fuzz::DateLongAgo(path);
+    platform::IniClearCache();
 }
 
 void CheckRowInGrid(int row, int gridRows, const char* what) {
@@ -127,9 +144,10 @@ void Terrestrial(const QString& path, TCU user) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzz::ForgetAtEnd forget;
     const QString path = fuzz::ScratchFile(QStringLiteral("catalogue.ini"), fuzz::Bytes(data, size));
-    MakeOld(path);
     platform::IniClearCache();
+    LowerHugeCounts(path);
     model::ResetToStart();
     model::LanguageCode = QStringLiteral("eng");
     model::DecimalSeparator = size % 2 ? QStringLiteral(",") : QStringLiteral(".");

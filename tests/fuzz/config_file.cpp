@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzz::ForgetAtEnd forget;
     const QString path = fuzz::ScratchFile(QStringLiteral("box.s2t"), fuzz::Bytes(data, size));
     ResetToStart();
     DecimalSeparator = size % 2 ? "," : ".";

@@ -73,6 +73,7 @@ void CheckSameReads(const QString& path, const std::vector<Read>& reads, const R
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzz::ForgetAtEnd forget;
     const QByteArray bytes = fuzz::Bytes(data, size);
     fuzz::Check(platform::EncodeWindows1252(platform::DecodeWindows1252(bytes)) == bytes,
                 "Windows-1252 does not give the same bytes back");
@@ -102,8 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(written == storable, "the write was refused or let through wrongly", reason);
     if (!written) return 0;
 
+    // Read at once, the just-written file is checked against what the write
+    // left in the cache; the reads after it come long after the write.
     fuzz::Check(platform::IniGetString(path, target.section, target.key, kMissing) == kWritten,
                 "the written value does not read back", target.section + " / " + target.key);
+    fuzz::DateLongAgo(path);
     CheckSameReads(path, before, target, "a write changed another value");
 
     // The same value again leaves the file as it is.

@@ -21,6 +21,12 @@ fi
 
 # Leaks of system libraries (tests/lsan.supp) are not ours to report.
 export LSAN_OPTIONS="suppressions=$here/../lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# AddressSanitizer holds freed memory back from reuse, to catch a use after
+# the free, up to 256 MB by default: the allocator keeps drawing fresh memory
+# and a long run grows towards 1 GB. A few MB still catch a use soon after
+# the free, keep the reused memory in the processor's caches and the process
+# near 100 MB. The caller's options come last and win.
+export ASAN_OPTIONS="quarantine_size_mb=8${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 failed=()
 printf '%-22s %12s %14s  %s\n' target exec/s runs result
 for t in "${targets[@]}"; do

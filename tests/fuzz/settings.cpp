@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzz::ForgetAtEnd forget;
     const QString path = fuzz::ScratchFile(QStringLiteral("config.ini"), fuzz::Bytes(data, size));
     const QString locale = QString::fromLatin1(kLocales[size % std::size(kLocales)]);
     const int boxes = fuzz::BoxCount();
@@ -65,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     app::WriteSettings(path);
     fuzz::Check(fuzz::BoxCount() == boxes, "writing the settings failed", fuzz::LastBox());
+    // The next start reads the file long after this shutdown wrote it.
+    fuzz::DateLongAgo(path);
 
     ReadFresh(path, locale);
     fuzz::Check(Snapshot() == read && LanguageCode == language,

@@ -1076,6 +1076,51 @@ TEST_F(CatalogueReading, BrokenRegionSectionsGivePlaceholdersNeverAFailure) {
     EXPECT_EQ(app::FindChannelByFrequency(model::InputData[0].DttChannelEntries, 0.0f), std::nullopt);
 }
 
+TEST_F(CatalogueReading, TheLargestCountASectionMayAnnounceIsReadToItsLastEntry) {
+    // 32767 rows, the two entries the file holds first and last and
+    // placeholders between them; one more is no count the readers take.
+    struct Case {
+        const char* announced;
+        int rows;
+    } cases[] = {{"32767", 32767}, {"32768", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.announced);
+        model::ResetToStart();
+        const QString count = QStringLiteral("0=") + c.announced;
+        const QString file =
+            Write("huge.ini", {"[List]", "0130=Hot Bird", "0146=Europe", "[0130]", count, "1=10719,V,27500",
+                               "32767=12111,H,27500", "[0146]", count, "1=E21,474,,,2", "32767=E69,858,,,2"});
+        app::LoadSatelliteList(file);
+        const app::TransponderList transponders = app::LoadSatelliteTransponders(file, 1);
+        app::LoadRegionList(TerrestrialCatalogueUser::Input, file);
+        const app::RegionChannels channels =
+            app::LoadRegionChannels(TerrestrialCatalogueUser::Input, 0, file, 2);
+        if (c.rows == 0) {
+            EXPECT_TRUE(transponders.Entries.isEmpty());
+            ASSERT_EQ(transponders.Rows.size(), 1);
+            ExpectRow(transponders.Rows[0], {"-", "-", "-"});
+            ASSERT_EQ(channels.Rows.size(), 1);
+            ExpectRow(channels.Rows[0], {"-", "-", "-"});
+            EXPECT_EQ(model::InputData[0].DttChannelEntries, QStringList{QString()});
+            continue;
+        }
+        ASSERT_EQ(transponders.Entries.size(), c.rows);
+        ASSERT_EQ(transponders.Rows.size(), c.rows);
+        ExpectRow(transponders.Rows.front(), {"10719", "V", "27500"});
+        EXPECT_EQ(transponders.Entries[1], app::TransponderPlaceholder);
+        ExpectRow(transponders.Rows[c.rows - 2], {"", "", ""});
+        ExpectRow(transponders.Rows.back(), {"12111", "H", "27500"});
+        ASSERT_EQ(channels.Rows.size(), c.rows);
+        ExpectRow(channels.Rows.front(), {"E21", "474.000", "8 MHz"});
+        ExpectRow(channels.Rows[1], {"", "", ""});
+        ExpectRow(channels.Rows.back(), {"E69", "858.000", "8 MHz"});
+        const QStringList& entries = model::InputData[0].DttChannelEntries;
+        ASSERT_EQ(entries.size(), c.rows + 1);
+        EXPECT_EQ(entries[c.rows - 1], "E69,858,,,2");
+        EXPECT_EQ(app::FindChannelByFrequency(entries, 858.0f), c.rows - 1);
+    }
+}
+
 TEST_F(CatalogueReading, StoredChannelRowIsResetWhenTheRegionHasNoSuchRow) {
     QStringList lines{"[List]", "0146=Europe", "[0146]", "0=9"};
     for (int i = 1; i <= 9; ++i) lines << QString("%1=E%2,%3,,,2").arg(i).arg(20 + i).arg(466 + 8 * i);

@@ -1,5 +1,8 @@
 #include "common/FuzzSupport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -8,6 +11,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "configfiles/PendingConfig.h"
+#include "model/DeviceModel.h"
 #include "platform/Ini.h"
 #include "platform/MsgBox.h"
 
@@ -58,13 +63,27 @@ QString ScratchFile(const QString& name, const QByteArray& bytes) {
     QFile file(path);
     Check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
           "cannot write the scratch file", file.errorString());
+    file.close();
+    DateLongAgo(path);
     return path;
+}
+
+void DateLongAgo(const QString& path) {
+    const timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    Check(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0, "cannot date the file",
+          path);
 }
 
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
     Check(file.open(QIODevice::ReadOnly), "cannot read back the file", path);
     return file.readAll();
+}
+
+ForgetAtEnd::~ForgetAtEnd() {
+    platform::IniClearCache();
+    model::ResetToStart();
+    configfiles::PendingConfig = configfiles::PendingConfigRecord{};
 }
 
 void Check(bool ok, const char* what, const QString& detail) {
