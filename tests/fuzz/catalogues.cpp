@@ -35,7 +35,7 @@ QList<int> RowsToOpen(int rows) {
 // nearly all of a run's time. Before the readers see the file, an announced
 // count above this is lowered to it (the readers' unit tests read the largest
 // count there is).
-constexpr std::int16_t kMostEntries = 32;
+constexpr std::int16_t kMostEntries = 16;
 
 void LowerHugeCounts(const QString& path) {
     // The satellite and the region readers open the same rows of [List].
