@@ -21,12 +21,18 @@ fi
 
 # Leaks of system libraries (tests/lsan.supp) are not ours to report.
 export LSAN_OPTIONS="suppressions=$here/../lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-# AddressSanitizer holds freed memory back from reuse, to catch a use after
-# the free, up to 256 MB by default: the allocator keeps drawing fresh memory
-# and a long run grows towards 1 GB. A few MB still catch a use soon after
-# the free, keep the reused memory in the processor's caches and the process
-# near 100 MB. The caller's options come last and win.
-export ASAN_OPTIONS="quarantine_size_mb=8${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# AddressSanitizer's memory, which would grow towards 1 GB in minutes:
+# - freed memory is held back from reuse, to catch a use after the free, up
+#   to 256 MB by default; a few MB still catch a use soon after the free and
+#   keep the reused memory in the processor's caches;
+# - the stack of every allocation is stored, and Qt, built without frame
+#   pointers, leaves garbage beyond the second frame: with the default 30
+#   frames, allocations inside Qt keep storing stacks never seen before (the
+#   store grew by close to 1 MB a second). Two frames keep it at a few hundred
+#   stacks; a crash's own stack is still unwound in full, and replaying its
+#   input with the binary alone shows longer allocation stacks.
+# The caller's options come last and win.
+export ASAN_OPTIONS="quarantine_size_mb=8:malloc_context_size=2${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 failed=()
 printf '%-22s %12s %14s  %s\n' target exec/s runs result
 for t in "${targets[@]}"; do
