@@ -15,6 +15,7 @@ public:
 
     // Status-bar panel "Msg" (status texts) or "Serial" (the port).
     virtual void SetPanelText(const QString& key, const QString& text) = 0;
+    virtual QString PanelText(const QString& key) const = 0;
     // Status-bar panel "Status": the IconList picture whose 1-based number is linkPhase.
     virtual void SetLinkPicture(int linkPhase) = 0;
     // The main window's mouse pointer: hourglass while a command the operator

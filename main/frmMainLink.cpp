@@ -16,6 +16,8 @@ void MainLinkHost::SetPanelText(const QString& key, const QString& text) {
     window_.StatusBar->SetPanelText(key, text);
 }
 
+QString MainLinkHost::PanelText(const QString& key) const { return window_.StatusBar->PanelText(key); }
+
 void MainLinkHost::SetLinkPicture(int linkPhase) {
     // Redrawn only when it changes: the scheduler sets it on every tick.
     if (window_.ShownLinkPhase == linkPhase) return;

@@ -10,6 +10,7 @@ public:
     explicit MainLinkHost(frmMain& window) : window_(window) {}
 
     void SetPanelText(const QString& key, const QString& text) override;
+    QString PanelText(const QString& key) const override;
     void SetLinkPicture(int linkPhase) override;
     void SetHourglass(bool hourglass) override;
     void SetComMenuChecked(int index) override;

@@ -45,6 +45,11 @@ bool VersionBelow(const QString& text, float threshold) {
     return v && *v < threshold;
 }
 
+bool RequestInFlight(Bool16 flag, SchedulerState state, int side) {
+    if (IsRaised(flag)) return true;
+    return SerialState == state && (side < 0 || CommandSide == side);
+}
+
 void ClearAllRequests() {
     CommandReset = CommandReadVersion = CommandReadChannel = CommandWriteChannel = False;
     CommandReadCamInfo = CommandReadCamSupport = CommandReadMode = CommandWriteMode = False;
@@ -92,6 +97,7 @@ void ResetToStart() {
     OutputMode = 0;
     RedrawModeMenu = False;
     CommandResult = ListTunerResult = ServiceAddResult = 0;
+    StatusReplies[0] = StatusReplies[1] = 0;
 
     SerialState = 0;
     Selezione = 0;

@@ -47,7 +47,7 @@ struct InputRecord {
     QStringList DttChannelEntries;
     std::int16_t DttChannelRow = 0;
     QString DttChannelName;
-    float DttFrequency = 0;  // MHz
+    float DttFrequency = 0;    // MHz
     std::uint8_t DttBand = 0;  // 0..3 = 8, 7, 6, 5 MHz
     float RequestedDttFrequency = 0;
     std::uint8_t RequestedDttBand = 0;
@@ -182,7 +182,7 @@ inline std::int32_t CamPollingTimer = 0;
 inline std::int32_t CamPmtToCaPmtDelay = 0;
 inline std::int32_t CamCaPmtToCaPmtDelay = 0;
 
-inline std::uint8_t OutputMode = 0;      // 0 normal, 1..6 module n
+inline std::uint8_t OutputMode = 0;       // 0 normal, 1..6 module n
 inline std::uint8_t WorkingMode[2] = {};  // [0]: 0 single remux, 1 twin mux
 
 // Redraw flags, taken by the display timer and the input-list parser.
@@ -196,6 +196,9 @@ inline Bool16 ClearInputTree[2] = {False, False};
 inline std::int32_t CommandResult = 0;     // 1 done, 2 error, 3 time-out, 4 busy
 inline std::int32_t ListTunerResult = 0;   // 1 list, 2 error, 3 no transponder, 4 not ready, 5 downloading
 inline std::int32_t ServiceAddResult = 0;  // 1 added, 2 failure, 3 already on the output
+// STATUS replies parsed per side since start: tells whether the lock bytes
+// come from a poll after a given moment.
+inline std::uint32_t StatusReplies[2] = {0, 0};
 
 // Kinds of the type words. Compared exactly, upper case as the device sends.
 bool IsSatelliteInput(int side);
@@ -205,7 +208,7 @@ bool HasInputB();  // InputType(1) is not "NONE"
 bool IsDvbtOutput(int side);
 bool IsDvbcOutput(int side);
 bool IsDvbsOutput(int side);
-bool HasCam();  // CiType is "CAM"
+bool HasCam();           // CiType is "CAM"
 bool IsRemultiplexer();  // DeviceModeWord is "REMULTIPLEXER"
 
 // The one version rule: every "." becomes the decimal separator and the text

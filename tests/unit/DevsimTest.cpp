@@ -556,10 +556,7 @@ TEST(DevsimServices, OutputListLinesHaveTheFieldsOfTheBoxKind) {
     DeviceSettings twin = Dual("SAT", "SAT", "MULTIPLEXER");
     const Case cases[] = {
         // Only a remultiplexer sends the short per-input form.
-        {remux,
-         {"SERVICEADD 1004, 5, 1"},
-         "GETLISTCHANNEL",
-         "OK 1\r\n1004, t, Channel Two HD, 5, 1\r\n"},
+        {remux, {"SERVICEADD 1004, 5, 1"}, "GETLISTCHANNEL", "OK 1\r\n1004, t, Channel Two HD, 5, 1\r\n"},
         {free, {"SERVICEADD 1007, 0"}, "GETLISTCHANNEL", "OK 1\r\n1007, R, Radio Classic, 0\r\n"},
         // A box that names no mode word has one shared output list.
         {DeviceSettings{},
@@ -1005,6 +1002,8 @@ TEST(DevsimFaults, CommandFaultsTakeTheNextCommandsOfTheirWordOnly) {
     ASSERT_TRUE(plan.Set("add-no-reply", 1));
     ASSERT_TRUE(plan.Set("list-not-ready", 1));
     ASSERT_TRUE(plan.Set("list-downloading", 1));
+    ASSERT_TRUE(plan.Set("remove-no-reply", 1));
+    ASSERT_TRUE(plan.Set("tuner-refuse", 1));
     std::mt19937 random(1);
     const auto reply = [&](std::string_view word) {
         const FaultDecision d = plan.ForCommand(word, plan.Next());
@@ -1021,6 +1020,10 @@ TEST(DevsimFaults, CommandFaultsTakeTheNextCommandsOfTheirWordOnly) {
     EXPECT_EQ(reply("SERVICEADD"), "ERROR 64\r\n");
     EXPECT_EQ(reply("SERVICEADD"), "OK\r\n");
     EXPECT_EQ(reply("GETLISTTUNER"), "OK\r\n");
+    EXPECT_EQ(reply("SERVICEREMOVE"), "none");
+    EXPECT_EQ(reply("SERVICEREMOVE"), "OK\r\n");
+    EXPECT_EQ(reply("TUNER"), "ERROR 2\r\n");
+    EXPECT_EQ(reply("TUNER"), "OK\r\n");
     // A command a line fault swallowed is not one of the counted.
     ASSERT_TRUE(plan.Set("add-refuse", 1));
     ASSERT_TRUE(plan.Set("silent", 1));
@@ -1202,8 +1205,7 @@ TEST(DevsimCommandLine, RefusesWhatWouldBreakTheReplies) {
         {"--input1", "NONE"}, {"--input2", "CABLE"},  {"--output", "DVB-T2"},  {"--ci", "YES"},
         {"--hard", "3,10"},   {"--serial", "12\r"},   {"--services", "-1"},    {"--services", "many"},
         {"--download-ms"},    {"--output2", "DVB-C"}, {"--frobnicate", "1"},   {"stray"},
-        {"--silent=1"},       {"--split", "-2"},      {"--cam-inserted", "0"},
-        {"--working-mode2", "256"},
+        {"--silent=1"},       {"--split", "-2"},      {"--cam-inserted", "0"}, {"--working-mode2", "256"},
     };
     for (const auto& args : bad) {
         const auto parsed = ParseArguments(args);

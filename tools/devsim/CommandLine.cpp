@@ -8,10 +8,10 @@ namespace devsim {
 
 namespace {
 
-constexpr std::string_view kFaultNames[] = {"no-reply-every", "error-every", "garbage-every", "junk-every",
-                                            "no-eol-every",   "split",       "delay-ms",      "silent",
-                                            "unplug-after",   "cam-inserted",  "list-not-ready",
-                                            "list-downloading", "add-refuse",  "add-no-reply",  "no-lock"};
+constexpr std::string_view kFaultNames[] = {
+    "no-reply-every", "error-every",  "garbage-every",   "junk-every",   "no-eol-every",   "split",
+    "delay-ms",       "silent",       "unplug-after",    "cam-inserted", "list-not-ready", "list-downloading",
+    "add-refuse",     "add-no-reply", "remove-no-reply", "tuner-refuse", "no-lock"};
 
 bool IsFaultName(std::string_view name) {
     return std::find(std::begin(kFaultNames), std::end(kFaultNames), name) != std::end(kFaultNames);
@@ -42,7 +42,8 @@ std::string Usage() {
            "  --services N (20)  --download-ms MS (3000)  --working-mode2 N (0)  --log FILE|-\n"
            "  --no-reply-every N --error-every N --garbage-every N --junk-every N --no-eol-every N\n"
            "  --split N --delay-ms MS --silent --unplug-after N\n"
-           "  --list-not-ready N --list-downloading N --add-refuse N --add-no-reply N --no-lock 1\n"
+           "  --list-not-ready N --list-downloading N --add-refuse N --add-no-reply N --remove-no-reply N\n"
+           "  --tuner-refuse N --no-lock 1\n"
            "stdin: fault NAME VALUE | faults off | unplug | replug | quit\n";
 }
 
