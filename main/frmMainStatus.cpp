@@ -221,6 +221,19 @@ void frmMain::SetInstrumentDesign() {
         out.counterChannelOverflow->SetDigitCount(5);
         out.counterChannelOverflow->SetSegmentColor(ColorFromBgr(Red));
         out.counterChannelOverflow->SetShowOffSegments(false);
+
+        // What the display rewrites on every tick paints the tab's face under
+        // itself, so a meter, lamp or bit rate that moves repaints alone and
+        // the tab set beneath it stays as it is. The overflow counter sits in
+        // its frame, whose face is not the tab's.
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{in.ledLevel, in.ledQuality, in.ledDownload, in.ledTunerLocked,
+                                             in.ledTunerDownload, in.lblInputBitrateInput, in.lblTuner[7]})
+            TableInput->PaintFaceUnder(control);
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 out.ledFifoLevelMed, out.ledFifoLevelMax, out.ledChannelLocked, out.ledChannelOverflow,
+                 out.lblInputBitrateRemux, out.lblInputBitrateOutput})
+            TableOutput->PaintFaceUnder(control);
     }
     instrumentDesignDone_ = true;
 }
