@@ -881,6 +881,26 @@ TEST(DevsimCam, TheLongFormRefusesValuesOutsideTheModulesLimits) {
     EXPECT_EQ(device.Answer("GETCAMWORKINGMODE", 0), "OK 2, 0, 10000, 10000, 10000, 10000\r\n");
 }
 
+// A box set up by other means may hold timings outside what a write may set:
+// it reports them and takes them back as they are, but refuses to be set to
+// another timing outside the limits.
+TEST(DevsimCam, TheLongFormTakesBackTheTimingsTheBoxHolds) {
+    const auto parsed = ParseArguments({"--hard", "3.10", "--cam-timers", "5,20000,0,10001"});
+    ASSERT_TRUE(parsed.config) << parsed.error;
+    Device device(parsed.config->device);
+    EXPECT_EQ(device.Answer("GETCAMWORKINGMODE", 0), "OK 0, 1, 5, 20000, 0, 10001\r\n");
+    for (const char* bad :
+         {"SETCAMWORKINGMODE 0, 0, 6, 20000, 0, 10001", "SETCAMWORKINGMODE 0, 0, 5, 20001, 0, 10001",
+          "SETCAMWORKINGMODE 0, 0, 5, 20000, 0, 10002", "SETCAMWORKINGMODE 0, 0, 5, 20000, -1, 10001"})
+        EXPECT_EQ(device.Answer(bad, 0), kBadValues) << bad;
+    EXPECT_EQ(device.Answer("SETCAMWORKINGMODE 2, 0, 5, 20000, 0, 10001", 0), kOk);
+    EXPECT_EQ(device.Answer("GETCAMWORKINGMODE", 0), "OK 2, 0, 5, 20000, 0, 10001\r\n");
+    // Once set to another timing, the old one is outside the limits like any other.
+    EXPECT_EQ(device.Answer("SETCAMWORKINGMODE 2, 0, 100, 20000, 0, 10001", 0), kOk);
+    EXPECT_EQ(device.Answer("SETCAMWORKINGMODE 2, 0, 5, 20000, 0, 10001", 0), kBadValues);
+    EXPECT_EQ(device.Answer("GETCAMWORKINGMODE", 0), "OK 2, 0, 100, 20000, 0, 10001\r\n");
+}
+
 // ---- every kind of box ---------------------------------------------------------------------
 
 TEST(DevsimKinds, EveryKindOfBoxAnswersTheReadsInTheParsersGrammar) {
@@ -1202,10 +1222,28 @@ TEST(DevsimCommandLine, DefaultsAreAModernSatelliteBoxWithACam) {
 
 TEST(DevsimCommandLine, RefusesWhatWouldBreakTheReplies) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--input1", "NONE"}, {"--input2", "CABLE"},  {"--output", "DVB-T2"},  {"--ci", "YES"},
-        {"--hard", "3,10"},   {"--serial", "12\r"},   {"--services", "-1"},    {"--services", "many"},
-        {"--download-ms"},    {"--output2", "DVB-C"}, {"--frobnicate", "1"},   {"stray"},
-        {"--silent=1"},       {"--split", "-2"},      {"--cam-inserted", "0"}, {"--working-mode2", "256"},
+        {"--input1", "NONE"},
+        {"--input2", "CABLE"},
+        {"--output", "DVB-T2"},
+        {"--ci", "YES"},
+        {"--hard", "3,10"},
+        {"--serial", "12\r"},
+        {"--services", "-1"},
+        {"--services", "many"},
+        {"--download-ms"},
+        {"--output2", "DVB-C"},
+        {"--frobnicate", "1"},
+        {"stray"},
+        {"--silent=1"},
+        {"--split", "-2"},
+        {"--cam-inserted", "0"},
+        {"--working-mode2", "256"},
+        {"--cam-timers", "1,2,3"},
+        {"--cam-timers", "1,2,3,4,5"},
+        {"--cam-timers", "1,2,-3,4"},
+        {"--cam-timers", "1,2,,4"},
+        {"--cam-timers", "1, 2, 3, 4"},
+        {"--cam-timers", "1,2,3,2147483648"},
     };
     for (const auto& args : bad) {
         const auto parsed = ParseArguments(args);

@@ -95,6 +95,7 @@ Device::Device(DeviceSettings settings, std::int64_t nowMs) : settings_(std::mov
     modeWord_ = settings_.mode;
     workingMode_[0] = SharedOutput() ? 1 : 0;
     workingMode_[1] = settings_.workingMode2;
+    std::copy(std::begin(settings_.camTimings), std::end(settings_.camTimings), std::begin(camMode_.timings));
     camInserted_ = settings_.camInserted;
     camInsertedAt_ = nowMs;
 }
@@ -754,8 +755,8 @@ bool Device::LongCamForm() const { return (hard_ >= 2.5f && hard_ < 3.0f) || har
 std::string Device::GetCamWorkingMode() const {
     const auto& m = camMode_;
     if (!LongCamForm()) return Ok({Num(m.shortMode)});
-    return Ok({Num(m.commandMode), Num(m.monitor), Num(m.timeout), Num(m.polling), Num(m.pmtDelay),
-               Num(m.caPmtDelay)});
+    return Ok({Num(m.commandMode), Num(m.monitor), Num(m.timings[0]), Num(m.timings[1]), Num(m.timings[2]),
+               Num(m.timings[3])});
 }
 
 std::string Device::SetCamWorkingMode(const std::vector<std::string>& v) {
@@ -768,14 +769,19 @@ std::string Device::SetCamWorkingMode(const std::vector<std::string>& v) {
     }
     if (v.size() != 6) return std::string(kBadValues);
     const auto command = ParseInRange(v[0], 0, 2), monitor = ParseInRange(v[1], 0, 1);
-    // The module's timers run from 10 ms, every timing up to 10 s.
-    const auto timeout = ParseInRange(v[2], 10, 10'000), polling = ParseInRange(v[3], 10, 10'000);
-    const auto pmt = ParseInRange(v[4], 0, 10'000), caPmt = ParseInRange(v[5], 0, 10'000);
-    if (!command || !monitor || !timeout || !polling || !pmt || !caPmt) return std::string(kBadValues);
+    if (!command || !monitor) return std::string(kBadValues);
+    std::int64_t timings[4];
+    for (int i = 0; i < 4; ++i) {
+        const auto timing = ParseInteger(v[2 + i]);
+        const CamTimingLimit& limit = kCamTimingLimits[i];
+        const bool held = timing && *timing == camMode_.timings[i];
+        if (!timing || (!held && (*timing < limit.low || *timing > limit.high)))
+            return std::string(kBadValues);
+        timings[i] = *timing;
+    }
     camMode_.commandMode = static_cast<int>(*command);
     camMode_.monitor = static_cast<int>(*monitor);
-    camMode_.timeout = *timeout, camMode_.polling = *polling, camMode_.pmtDelay = *pmt,
-    camMode_.caPmtDelay = *caPmt;
+    std::copy(std::begin(timings), std::end(timings), std::begin(camMode_.timings));
     return std::string(kOk);
 }
 
