@@ -45,6 +45,12 @@ bool VersionBelow(const QString& text, float threshold) {
     return v && *v < threshold;
 }
 
+std::optional<bool> CamWorkingModeLongForm() {
+    const auto hard = VersionValue(HardVersion);
+    if (!hard) return std::nullopt;
+    return (*hard >= 2.5f && *hard < 3.0f) || *hard >= 3.1f;
+}
+
 void ClearAllRequests() {
     CommandReset = CommandReadVersion = CommandReadChannel = CommandWriteChannel = False;
     CommandReadCamInfo = CommandReadCamSupport = CommandReadMode = CommandWriteMode = False;
@@ -63,6 +69,11 @@ void ClearServiceAddSlots() {
         ServiceAddWithLcn[s] = False;
         ServiceAddDecrypt[s] = 0;
     }
+}
+
+void ForgetGroupReads() {
+    NitRead[0] = NitRead[1] = false;
+    OutputModeRead = CamModeRead = CamSettingsRead = false;
 }
 
 void ResetToStart() {
@@ -90,6 +101,7 @@ void ResetToStart() {
     CamMode = CamCommandMode = CamMonitor = 0;
     CamTimeoutTimer = CamPollingTimer = CamPmtToCaPmtDelay = CamCaPmtToCaPmtDelay = 0;
     OutputMode = 0;
+    ForgetGroupReads();
     RedrawModeMenu = False;
     CommandResult = ListTunerResult = ServiceAddResult = 0;
 
