@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/LanguageTexts.h"
+#include "configfiles/ConfigTexts.h"
 #include "configfiles/PendingConfig.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -192,9 +193,9 @@ void ApplySequence::ChannelStep() {
     emit StepIcon(OutputIcon, StepRunning);
     emit Log(Text(81) + note + " ... ", false);
     // The channel request carries no side: the scheduler sends output
-    // record 0, so on side B the copied values stay in the model. A read of
-    // the channel after a refusal overwrites the record with what the box
-    // has, so every new request copies the file's values again.
+    // record 0, which CopyOutput fills. A read of the channel after a
+    // refusal overwrites the record with what the box has, so every new
+    // request copies the file's values again.
     RetryLoop({[this] {
                    CopyOutput();
                    CommandWriteChannel = True;
@@ -414,6 +415,11 @@ void ApplySequence::VersionGroup() {
         return;
     }
     if (*hard >= 2.2f && *soft >= 2.21f && *soft <= 2.25f) {
+        if (PendingConfig.OutputModeGroup != GroupState::Held) {
+            SkipGroup(222, PendingConfig.OutputModeGroup);
+            Verdict();
+            return;
+        }
         OutputMode = PendingConfig.ModeValue;
         emit Log(Text(222) + " : " + QString::number(OutputMode) + " ... ", false);
         // The refresh after a refusal reads the box's mode back into
@@ -438,6 +444,20 @@ void ApplySequence::VersionGroup() {
 }
 
 void ApplySequence::NitStep() {
+    const auto camCheck = [this] {
+        const float hard = VersionValue(HardVersion).value_or(0);
+        const float soft = VersionValue(SoftVersion).value_or(0);
+        // Only input A's CAM takes a working mode.
+        if (hard >= 2.2f && soft >= 2.33f && HasCam() && side_ == 0)
+            Wait(CycleMs(), [this] { CamStep(); });
+        else
+            Verdict();
+    };
+    if (PendingConfig.NitGroup != GroupState::Held) {
+        SkipGroup(223, PendingConfig.NitGroup);
+        camCheck();
+        return;
+    }
     NitRecord& nit = NitData[side_];
     nit.RequestedNetworkIdState = PendingConfig.NetworkIdState;
     nit.RequestedNetworkId = PendingConfig.NetworkId;
@@ -447,22 +467,23 @@ void ApplySequence::NitStep() {
     const int s = side_;
     RetryLoop({[s] { CommandWriteNit[s] = True; },
                [s] { return RequestInFlight(CommandWriteNit[s], StateWriteNit, s); }},
-              [this] {
+              [this, camCheck] {
                   EndCommandStep();
-                  const float hard = VersionValue(HardVersion).value_or(0);
-                  const float soft = VersionValue(SoftVersion).value_or(0);
-                  // Only input A's CAM takes a working mode.
-                  if (hard >= 2.2f && soft >= 2.33f && HasCam() && side_ == 0)
-                      Wait(CycleMs(), [this] { CamStep(); });
-                  else
-                      Verdict();
+                  camCheck();
               });
 }
 
 void ApplySequence::CamStep() {
-    const float hard = VersionValue(HardVersion).value_or(0);
-    const float soft = VersionValue(SoftVersion).value_or(0);
-    const bool shortForm = (hard < 2.5f && soft < 2.5f) || (hard > 3.0f && soft > 3.0f && soft < 3.1f);
+    // The form the box's hardware takes on the line decides which values
+    // go out: they must be ones the file holds.
+    const bool longForm = CamWorkingModeLongForm().value_or(false);
+    const GroupState held = longForm ? PendingConfig.CamSettingsGroup : PendingConfig.CamModeGroup;
+    if (held != GroupState::Held) {
+        SkipGroup(235, held);
+        Verdict();
+        return;
+    }
+    const bool shortForm = !longForm;
     emit Log(Text(235) + " ... ", false);
     // The refresh after a refusal reads the box's CAM settings back: every
     // request copies the file's again.
@@ -476,6 +497,10 @@ void ApplySequence::CamStep() {
                   EndCommandStep();
                   Verdict();
               });
+}
+
+void ApplySequence::SkipGroup(int stepText, GroupState state) {
+    emit Log(Text(stepText) + " ... " + SkippedText(state), false);
 }
 
 void ApplySequence::Verdict() {
@@ -493,6 +518,8 @@ void ApplySequence::Verdict() {
 
 void ApplySequence::CopyInput() {
     const PendingConfigRecord& p = PendingConfig;
+    // The run's log names first what the file held that does not go out.
+    if (const RefusalNote note = RefusalNoteOf(p); !note.Line.isEmpty()) emit Log(note.Line, false);
     InputRecord& in = InputData[side_];
     const QString& type = InputType[side_];
     if (SatelliteType(type)) {
@@ -509,8 +536,10 @@ void ApplySequence::CopyInput() {
 
 QString ApplySequence::CopyOutput() {
     const PendingConfigRecord& p = PendingConfig;
-    OutputRecord& out = OutputData[side_];
-    const QString& type = OutputType[side_];
+    // Output record 0, which the channel command carries on either side, so
+    // that what the dialog shows is what the box receives.
+    OutputRecord& out = OutputData[0];
+    const QString& type = OutputType[0];
     bool limited = false;
     std::int16_t rate = 0;
     if (type.isEmpty() || type == "DVB-T") {

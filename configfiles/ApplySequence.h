@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "configfiles/PendingConfig.h"
+
 namespace configfiles {
 
 // How long the sequence waits. The program runs the box's own pace; tests
@@ -108,6 +110,8 @@ private:
     void VersionGroup();
     void NitStep();
     void CamStep();
+    // A group the file does not hold: its log line says so, nothing is sent.
+    void SkipGroup(int stepText, GroupState state);
     void Verdict();
 
     // The retry loop with one-cycle waits of the tuner, channel, mode, NIT

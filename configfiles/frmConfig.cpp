@@ -202,6 +202,11 @@ void frmConfig::RefreshCaptions() {
         frameInput->setVisible(false);
         frameInput->setTitle(Text(208));
         tunerCaptions({"", "", "", "", ""});
+    } else {
+        // A kind the dialog does not know: nothing of an earlier showing stays.
+        frameInput->setVisible(false);
+        frameInput->setTitle(QString());
+        tunerCaptions({"", "", "", "", ""});
     }
 
     // A box that names no output type has a DVB-T output, as the values show it.
@@ -210,6 +215,8 @@ void frmConfig::RefreshCaptions() {
         frameOutput->setTitle(Text(73));
         const int texts[7] = {16, 26, 27, 28, 34, 35, 36};
         for (int i = 0; i < 7; ++i) lblModulator_Index[i]->setText(Text(texts[i]) + " :");
+        // The designer's caption, in place of an earlier DVB-C or DVB-S "Band".
+        lblModulator_Index[7]->setText("Cell ID :");
     } else if (output == "DVB-C" || output == "DVB-S") {
         const bool cable = output == "DVB-C";
         frameOutput->setTitle(Text(cable ? 182 : 212));
@@ -219,6 +226,9 @@ void frmConfig::RefreshCaptions() {
         lblModulator_Index[3]->setText(Text(17) + " :");
         for (int i = 4; i < 7; ++i) lblModulator_Index[i]->clear();
         lblModulator_Index[7]->setText(Text(26) + " :");
+    } else {
+        frameOutput->setTitle(QString());
+        for (QLabel* label : lblModulator_Index) label->clear();
     }
 
     frameService->setTitle(Text(74));

@@ -50,6 +50,12 @@ bool RequestInFlight(Bool16 flag, SchedulerState state, int side) {
     return SerialState == state && (side < 0 || CommandSide == side);
 }
 
+std::optional<bool> CamWorkingModeLongForm() {
+    const auto hard = VersionValue(HardVersion);
+    if (!hard) return std::nullopt;
+    return (*hard >= 2.5f && *hard < 3.0f) || *hard >= 3.1f;
+}
+
 void ClearAllRequests() {
     CommandReset = CommandReadVersion = CommandReadChannel = CommandWriteChannel = False;
     CommandReadCamInfo = CommandReadCamSupport = CommandReadMode = CommandWriteMode = False;
@@ -68,6 +74,11 @@ void ClearServiceAddSlots() {
         ServiceAddWithLcn[s] = False;
         ServiceAddDecrypt[s] = 0;
     }
+}
+
+void ForgetGroupReads() {
+    NitRead[0] = NitRead[1] = false;
+    OutputModeRead = CamModeRead = CamSettingsRead = false;
 }
 
 void ResetToStart() {
@@ -95,6 +106,7 @@ void ResetToStart() {
     CamMode = CamCommandMode = CamMonitor = 0;
     CamTimeoutTimer = CamPollingTimer = CamPmtToCaPmtDelay = CamCaPmtToCaPmtDelay = 0;
     OutputMode = 0;
+    ForgetGroupReads();
     RedrawModeMenu = False;
     CommandResult = ListTunerResult = ServiceAddResult = 0;
     StatusReplies[0] = StatusReplies[1] = 0;

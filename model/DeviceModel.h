@@ -182,7 +182,18 @@ inline std::int32_t CamPollingTimer = 0;
 inline std::int32_t CamPmtToCaPmtDelay = 0;
 inline std::int32_t CamCaPmtToCaPmtDelay = 0;
 
-inline std::uint8_t OutputMode = 0;       // 0 normal, 1..6 module n
+inline std::uint8_t OutputMode = 0;      // 0 normal, 1..6 module n
+
+// Which groups of settings this box reported by their read command
+// ("GETNIT" per side, "GETMODE", "GETCAMWORKINGMODE" in its short or long
+// form): set by the parser of a reply it took, cleared when the device data
+// is forgotten or another box answers. A configuration file is written, and
+// a missing key of it filled, only from values the box reported.
+inline bool NitRead[2] = {false, false};
+inline bool OutputModeRead = false;
+inline bool CamModeRead = false;
+inline bool CamSettingsRead = false;
+void ForgetGroupReads();
 inline std::uint8_t WorkingMode[2] = {};  // [0]: 0 single remux, 1 twin mux
 
 // Redraw flags, taken by the display timer and the input-list parser.
@@ -218,6 +229,10 @@ std::optional<float> VersionValue(const QString& text);
 bool VersionAtLeast(const QString& text, float threshold);
 // True when the version is a number below the threshold.
 bool VersionBelow(const QString& text, float threshold);
+// The form of the CAM working mode on the line: the long one (six values)
+// from hardware 2.5 below 3.0 and from 3.1 on, else the short one (one
+// value); empty when HardVersion is no number.
+std::optional<bool> CamWorkingModeLongForm();
 
 // Puts every value of the device model, the request flags and the scheduler
 // state back to their program-start values (tests call it in SetUp).

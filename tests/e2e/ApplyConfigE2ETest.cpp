@@ -435,6 +435,7 @@ protected:
         PendingConfig.CamPmtToCaPmtDelay = 300;
         PendingConfig.CamCaPmtToCaPmtDelay = 50;
         PendingConfig.Services = services;
+        PendingConfig.NitGroup = PendingConfig.CamSettingsGroup = configfiles::GroupState::Held;
     }
 
     testsupport::ProgramHome home;

@@ -86,7 +86,10 @@ TEST_F(ConfigSaveE2ETest, SaveConfigWritesTheBoxSetupAndLoadConfigReadsItBack) {
     window.cmdSave->trigger();
     const QStringList during = box->LogFrom(before);
     EXPECT_TRUE(proposed.endsWith(".s2t")) << proposed.toStdString();
-    EXPECT_EQ(window.StatusBar->PanelText("Msg"), "Config file saved in " + path + ".");
+    // In plain mode the box is never asked for its NIT, so the file holds none.
+    EXPECT_EQ(window.StatusBar->PanelText("Msg").toStdString(),
+              ("Config file saved in " + path + ". Left out, as the box was not asked for them: NIT.")
+                  .toStdString());
 
     const InputRecord& in = InputData[0];
     const QByteArray expectedInput = QString(
@@ -101,13 +104,9 @@ TEST_F(ConfigSaveE2ETest, SaveConfigWritesTheBoxSetupAndLoadConfigReadsItBack) {
                                          .toLatin1();
     const QByteArray file = filehelpers::ReadBytes(path);
     EXPECT_TRUE(file.startsWith(expectedInput)) << file.toStdString();
-    EXPECT_TRUE(file.contains("[service]\r\nSID1=1001, 5, 1, Channel One\r\n[networkid]\r\n"))
+    EXPECT_TRUE(file.contains("[service]\r\nSID1=1001, 5, 1, Channel One\r\n[camconfig]\r\n"))
         << file.toStdString();
-    EXPECT_TRUE(file.contains(QString("[networkid]\r\nstate=%1\r\nvalue=%2\r\n")
-                                  .arg(NitData[0].NetworkIdState)
-                                  .arg(NitData[0].NetworkId)
-                                  .toLatin1()))
-        << file.toStdString();
+    EXPECT_FALSE(file.contains("[networkid]")) << file.toStdString();
     EXPECT_TRUE(file.contains(QString("[camconfig]\r\nmode=%1\r\nmonitor=%2\r\ntimeouttimer=%3\r\n")
                                   .arg(CamCommandMode)
                                   .arg(CamMonitor)

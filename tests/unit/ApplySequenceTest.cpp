@@ -115,6 +115,8 @@ protected:
         PendingConfig.ModeValue = 2;
         PendingConfig.CamMode = 1;
         PendingConfig.CamTimeoutTimer = 4000;
+        PendingConfig.OutputModeGroup = PendingConfig.NitGroup = configfiles::GroupState::Held;
+        PendingConfig.CamModeGroup = PendingConfig.CamSettingsGroup = configfiles::GroupState::Held;
         // Cycles long enough for the stand-in's 1 ms tick to answer within each.
         sequence.RunPace = {10, 1, 10, 0};
         QObject::connect(&sequence, &ApplySequence::Log, [this](const QString& text, bool append) {
@@ -164,7 +166,8 @@ TEST_F(ApplySequenceTest, TheVersionsChooseModeOrNitAndCam) {
         {"2.40", "2.40", "CAM", 0, {"nit 0", "cam"}, false, 1},
         {"2.50", "2.40", "CAM", 0, {"nit 0", "cam"}, false, 2},
         {"3.10", "3.00", "CAM", 0, {"nit 0", "cam"}, false, 2},
-        {"3.10", "3.05", "CAM", 0, {"nit 0", "cam"}, false, 1},
+        // Hardware 3.10 takes the long form on the line, whatever the software.
+        {"3.10", "3.05", "CAM", 0, {"nit 0", "cam"}, false, 2},
         {"3.10", "4.00", "FREE", 0, {"nit 0"}, false, 0},
         // Only input A's CAM takes a working mode.
         {"3.10", "4.00", "CAM", 1, {"nit 1"}, false, 0},

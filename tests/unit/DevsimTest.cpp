@@ -396,11 +396,11 @@ TEST(DevsimTuner, ReportsNoTransponderWhereThereIsNoSignal) {
         const char* tune;
     };
     const Case cases[] = {
-        {"SAT", "TUNER 3250000, 27500, 999, 0, 1, 0"},  // 13000 MHz: beyond the L band
+        {"SAT", "TUNER 2500000, 27500, 999, 0, 1, 0"},  // 12250 MHz: beyond the L band
+        {"SAT", "TUNER 500000, 27500, 999, 1, 1, 1"},   // 11100 MHz on 10600: below it
         {"SAT", "TUNER 2016000, 27500, 999, 0, 2, 0"},  // LNB without power
-        {"SAT", "TUNER 2016000, 500, 999, 0, 1, 0"},    // symbol rate too low
         {"DTT", "TUNER 100000, 0"},
-        {"DTT", "TUNER 900000, 0"},
+        {"DTT", "TUNER 300000, 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tune);
@@ -602,7 +602,7 @@ TEST(DevsimChannel, ReadsBackEachOutputKindInTheFormOfTheVersion) {
         {"DVB-T", "3.00", "CHANNEL 474000, 1, 2, 1, 3, 1, 1234", "OK 474000, 1, 2, 1, 3, 1, 1234\r\n"},
         {"DVB-T", "3.10", "CHANNEL 858000, 4, 0, 3, 0, 0, 65535", "OK 858000, 4, 0, 3, 0, 0, 65535\r\n"},
         {"DVB-C", "3.10", "CHANNEL 346000, 4, 1, 6900", "OK 346000, 4, 1, 6900\r\n"},
-        {"DVB-S", "2.50", "CHANNEL 1250000, 2, 2, 27500", "OK 1250000, 2, 2, 27500\r\n"},
+        {"DVB-S", "2.50", "CHANNEL 700000, 2, 2, 12000", "OK 700000, 2, 2, 12000\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.write);
@@ -629,8 +629,8 @@ TEST(DevsimChannel, RefusesAChannelOfTheWrongFormAndKeepsTheOldOne) {
         {"DVB-T", "3.10", "CHANNEL 474000, 1, 2, 1, 3, 1, 70000"},       // cell id above 16 bits
         {"DVB-C", "3.10", "CHANNEL 346000, 5, 1, 6900"},
         {"DVB-C", "3.10", "CHANNEL 346000, 4, 1"},
-        {"DVB-S", "3.10", "CHANNEL 1250000, 2, 3, 27500"},
-        {"DVB-S", "3.10", "CHANNEL 1250.5, 2, 2, 27500"},
+        {"DVB-S", "3.10", "CHANNEL 700000, 2, 3, 12000"},
+        {"DVB-S", "3.10", "CHANNEL 700.5, 2, 2, 12000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.write);
@@ -705,7 +705,7 @@ TEST(DevsimStatus, ReportsOverflowWhenTheOutputCannotCarryItsServices) {
     settings.output = "DVB-S";
     Device device(settings);
     // 1000 Ksym/s at code rate 1/2 carries under a megabit.
-    ASSERT_EQ(device.Answer("CHANNEL 1250000, 0, 0, 1000", 0), kOk);
+    ASSERT_EQ(device.Answer("CHANNEL 700000, 0, 0, 1000", 0), kOk);
     ASSERT_EQ(device.Answer("SERVICEADD 1001, 0, 0", 0), kOk);
     const std::string first = device.Answer("STATUS", 0);
     EXPECT_EQ(IntField(first, 3), 1);

@@ -54,6 +54,9 @@ protected:
         model::HardVersion = "3.10";
         model::SoftVersion = "4.00";
         model::DeviceModeWord = "REMULTIPLEXER";
+        // As if the box had reported its NIT and CAM settings.
+        model::NitRead[0] = model::NitRead[1] = true;
+        model::CamSettingsRead = true;
         // Start-up creates the apply dialog before the main window; its
         // creation clears the pending numbers, never a load's.
         app::ConfigForm();
@@ -197,6 +200,33 @@ TEST_F(ConfigFileCommandsTest, UnknownVersionStopsSaveAndLoadWithAMessage) {
               "Save Transmodulator Config File|The version of the box is not known yet: wait until the "
               "configurator has read it, then try again.");
     EXPECT_TRUE(testsupport::Boxes()[1].startsWith("Load Transmodulator Config File|"));
+    EXPECT_TRUE(window->TimerCam.isActive());
+}
+
+// A version the box did report, but not as a number: the message says which
+// texts it reported, in the operator's language.
+TEST_F(ConfigFileCommandsTest, AVersionThatIsNoNumberIsNamedWhenSaveAndLoadStop) {
+    model::SoftVersion = "4.00b";
+    window->cmdSave->trigger();
+    model::LanguageCode = "ita";
+    window->cmdLoad->trigger();
+    model::LanguageCode = "fra";
+    window->cmdSave->trigger();
+    EXPECT_TRUE(requests.isEmpty());
+    ASSERT_EQ(testsupport::Boxes().size(), 3);
+    EXPECT_EQ(
+        testsupport::Boxes()[0],
+        "Save Transmodulator Config File|The box reports hardware version \"3.10\" and software version "
+        "\"4.00b\", which the configurator cannot compare with the versions it knows: it cannot tell which "
+        "settings a configuration file holds for this box.");
+    EXPECT_TRUE(testsupport::Boxes()[1].contains("\"3.10\"") &&
+                testsupport::Boxes()[1].contains("\"4.00b\"") &&
+                testsupport::Boxes()[1].contains("L'apparato"))
+        << testsupport::Boxes()[1].toStdString();
+    EXPECT_TRUE(testsupport::Boxes()[2].contains("\"3.10\"") &&
+                testsupport::Boxes()[2].contains("\"4.00b\"") &&
+                testsupport::Boxes()[2].contains("L'appareil"))
+        << testsupport::Boxes()[2].toStdString();
     EXPECT_TRUE(window->TimerCam.isActive());
 }
 

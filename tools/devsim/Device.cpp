@@ -10,6 +10,10 @@ namespace devsim {
 namespace {
 
 constexpr std::int64_t kInt32Max = 2'147'483'647;
+// The terrestrial input and every output: 48 to 858 MHz on the frequency
+// rounded to whole MHz, halves to even.
+constexpr std::int64_t kLowestChannelKhz = 47'500;
+constexpr std::int64_t kHighestChannelKhz = 858'500;
 
 std::string Ok(const std::vector<std::string>& values) {
     return "OK " + JoinValues(values) + std::string(kEol);
@@ -354,12 +358,18 @@ std::string Device::Tuner(const std::vector<std::string>& values, std::int64_t n
     Input& input = inputs_[side];
     if (kind == InputKind::Satellite) {
         const auto ifKhz = ParseInRange(values[first], -kInt32Max, kInt32Max);
-        const auto symbolRate = ParseInRange(values[first + 1], 0, kInt32Max);
+        const auto symbolRate = ParseInRange(values[first + 1], 2'000, 45'000);
         const auto fixed = ParseInRange(values[first + 2], -kInt32Max, kInt32Max);
         const auto tone = ParseInRange(values[first + 3], 0, 1);
         const auto power = ParseInRange(values[first + 4], 0, 2);
         const auto oscillator = ParseInRange(values[first + 5], 0, 2);
         if (!ifKhz || !symbolRate || !fixed || !tone || !power || !oscillator) return std::string(kBadValues);
+        // The downlink the LNB band of the oscillator covers: 10700 to 12750
+        // MHz with 9750 or 10600 MHz, 3400 to 4200 MHz with 5150 MHz.
+        static constexpr std::int64_t kIfLowKhz[3] = {950'000, 100'000, 950'000};
+        static constexpr std::int64_t kIfHighKhz[3] = {3'000'000, 2'150'000, 1'750'000};
+        if (*ifKhz < kIfLowKhz[*oscillator] || *ifKhz > kIfHighKhz[*oscillator])
+            return std::string(kBadValues);
         input.sat = {*ifKhz,
                      *symbolRate,
                      *fixed,
@@ -367,7 +377,7 @@ std::string Device::Tuner(const std::vector<std::string>& values, std::int64_t n
                      static_cast<int>(*power),
                      static_cast<int>(*oscillator)};
     } else if (kind == InputKind::Terrestrial) {
-        const auto frequency = ParseInRange(values[first], 0, kInt32Max);
+        const auto frequency = ParseInRange(values[first], kLowestChannelKhz, kHighestChannelKhz);
         const auto band = ParseInRange(values[first + 1], 0, 3);
         if (!frequency || !band) return std::string(kBadValues);
         input.dtt = {*frequency, static_cast<int>(*band)};
@@ -429,7 +439,8 @@ std::string Device::Channel(const std::vector<std::string>& v) {
             const bool full = hard_ < 3.0f;
             if (v.size() != (full ? 9u : 7u)) return std::string(kBadValues);
             const std::size_t g = full ? 5 : 4;
-            const auto f = in(0, 1, kInt32Max), fec = in(1, 0, 4), map = in(2, 0, 2), band = in(3, 0, 3);
+            const auto f = in(0, kLowestChannelKhz, kHighestChannelKhz), fec = in(1, 0, 4), map = in(2, 0, 2),
+                       band = in(3, 0, 3);
             const auto mode = full ? in(4, 0, 2) : std::optional<std::int64_t>(dvbt_.mode);
             const auto guard = in(g, 0, 3);
             const auto depth = full ? in(6, 0, 1) : std::optional<std::int64_t>(dvbt_.inDepth);
@@ -448,7 +459,10 @@ std::string Device::Channel(const std::vector<std::string>& v) {
             // Frequency, then the constellation (DVB-C) or the code rate
             // (DVB-S), both 0 to 4, the roll-off and the symbol rate.
             if (v.size() != 4) return std::string(kBadValues);
-            const auto f = in(0, 1, kInt32Max), code = in(1, 0, 4), roll = in(2, 0, 2), sr = in(3, 1, 65535);
+            // Symbol rates: 870 to 7200 Ksym/s on cable, 1000 to 16000 on satellite.
+            const bool cable = outputKind_ == OutputKind::DvbC;
+            const auto f = in(0, kLowestChannelKhz, kHighestChannelKhz), code = in(1, 0, 4),
+                       roll = in(2, 0, 2), sr = in(3, cable ? 870 : 1'000, cable ? 7'200 : 16'000);
             if (!f || !code || !roll || !sr) return std::string(kBadValues);
             if (outputKind_ == OutputKind::DvbC)
                 dvbc_ = {*f, static_cast<int>(*code), static_cast<int>(*roll), *sr};
@@ -539,8 +553,8 @@ std::string Device::ServiceAdd(const std::vector<std::string>& values, std::int6
     if (target.error) return ErrorReply(target.error);
     const int side = target.side;
     const auto id = ParseInRange(v[0], 0, 65535);
-    const auto lcn = ParseInRange(v[1], 0, 65535);
-    const auto decrypt = cam ? ParseInRange(v[2], 0, 255) : std::optional<std::int64_t>(0);
+    const auto lcn = ParseInRange(v[1], 0, 999);
+    const auto decrypt = cam ? ParseInRange(v[2], 0, 1) : std::optional<std::int64_t>(0);
     if (!id || !lcn || !decrypt) return ErrorReply(code::BadCommand);
     const auto phase = PhaseOf(side, nowMs);
     if (phase == ListPhase::Acquiring || phase == ListPhase::Searching || phase == ListPhase::Downloading)
