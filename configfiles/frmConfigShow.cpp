@@ -57,7 +57,7 @@ void frmConfig::ShowInputValues(int s) {
         lblTuner[1]->setText(QString::number(p.InSymbolRate) + " Ksym/s");
         lblTuner[2]->setText(Text(p.InPolarization == 0 ? 64 : p.InPolarization == 1 ? 63 : 65));
         lblTuner[3]->setText(Text(p.InTone != 0 ? 61 : 77));
-        // An oscillator code outside the three keeps the label's text.
+        // An oscillator code outside the three reads "None".
         static const char* const oscillators[3] = {"9750 MHz", "10600 MHz", "5150 MHz"};
         lblTuner[4]->setText(p.InOscillator <= 2 ? QString::fromLatin1(oscillators[p.InOscillator])
                                                  : Text(89));

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "configfiles/ConfigTexts.h"
 #include "configfiles/PendingConfig.h"
 #include "configfiles/frmConfig.h"
 #include "model/DeviceModel.h"
@@ -64,23 +65,40 @@ void SetLongestPending() {
     PendingConfig.Services = {service, service};
 }
 
+// The short notes of a load that refused many values, or left many keys
+// without a value to send.
+QStringList ManyRefusals() {
+    configfiles::PendingConfigRecord many;
+    for (int i = 0; i < 100; ++i)
+        many.Refused.append(
+            {"service", "SID" + QString::number(i), configfiles::RefusedValue::Part::Lcn, "1000", false});
+    QStringList notes{configfiles::RefusalNoteOf(many).Short};
+    many.Unsendable = many.Refused;
+    notes << configfiles::RefusalNoteOf(many).Short;
+    return notes;
+}
+
 // The lines a run writes, each with the longest ending it can get.
 QStringList RunLines() {
     const auto T = [](int n) { return DialogFrame::Text(n); };
     const QString failed = " ... " + T(85) + ".";
-    return {
-        T(80) + failed,
-        T(81) + " (" + T(17) + " 65535 -> 45000 Ksym/s)" + failed,
-        T(82) + "." + T(85) + ".",
-        T(83) + failed,
-        T(88) + " : 65535 ... " + T(85) + " !!!",
-        T(88) + " : 65535 ... " + T(84) + ".",
-        T(222) + " : 255" + failed,
-        T(223) + failed,
-        T(235) + failed,
-        T(86) + ".",
-        T(87) + " !!!",
-    };
+    const QString skipped = " ... " + configfiles::SkippedText(configfiles::GroupState::Incomplete);
+    return ManyRefusals() + QStringList{
+                                T(222) + skipped,
+                                T(223) + skipped,
+                                T(235) + skipped,
+                                T(80) + failed,
+                                T(81) + " (" + T(17) + " 65535 -> 45000 Ksym/s)" + failed,
+                                T(82) + "." + T(85) + ".",
+                                T(83) + failed,
+                                T(88) + " : 65535 ... " + T(85) + " !!!",
+                                T(88) + " : 65535 ... " + T(84) + ".",
+                                T(222) + " : 255" + failed,
+                                T(223) + failed,
+                                T(235) + failed,
+                                T(86) + ".",
+                                T(87) + " !!!",
+                            };
 }
 
 class frmConfigLookTest : public ::testing::Test {
