@@ -14,12 +14,8 @@
 
 namespace {
 
-constexpr int kFrequencyLength = 7;
 constexpr int kBandLength = 5;
 constexpr int kSymbolRateLength = 10;
-// The output frequencies, MHz, that the frequency box takes.
-constexpr double kLowestFrequency = 48;
-constexpr double kHighestFrequency = 858;
 
 QLabel* RightAligned() {
     auto* label = new QLabel;
@@ -48,9 +44,7 @@ OutputChannelDialog::OutputChannelDialog(const Coupling& coupling, QWidget* pare
     layout_ = new QGridLayout(this);
 
     lblFrequency = RightAligned();
-    txtFrequencyTV = new NumericBox(NumericBox::Kind::Decimal, kFrequencyLength);
-    txtFrequencyTV->setText("000.000");
-    txtFrequencyTV->SetLimits(kLowestFrequency, kHighestFrequency);
+    txtFrequencyTV = new FrequencyBox;
     lblFrequencyKHz = UnitLabel("MHz");
     lblBand = RightAligned();
     txtBand = new NumericBox(NumericBox::Kind::Decimal, kBandLength);
@@ -99,7 +93,6 @@ OutputChannelDialog::OutputChannelDialog(const Coupling& coupling, QWidget* pare
     connect(cmbRolloff, &QComboBox::currentIndexChanged, this, &OutputChannelDialog::cmbRolloff_Click);
     connect(txtSymbolRate, &NumericBox::LostFocus, this, &OutputChannelDialog::txtSymbolRate_LostFocus);
     connect(txtBand, &NumericBox::LostFocus, this, &OutputChannelDialog::txtBand_LostFocus);
-    connect(txtFrequencyTV, &NumericBox::LostFocus, this, &OutputChannelDialog::txtFrequencyTV_LostFocus);
 }
 
 void OutputChannelDialog::AddSecondList(QLabel* label, QComboBox* list) {
@@ -119,10 +112,6 @@ QString OutputChannelDialog::WholeText(double value) {
 
 QString OutputChannelDialog::TwoDecimalsText(double value) {
     return app::WithDecimalSeparator(QString::number(value, 'f', 2));
-}
-
-QString OutputChannelDialog::ThreeDecimalsText(double value) {
-    return app::WithDecimalSeparator(QString::number(value, 'f', 3));
 }
 
 double OutputChannelDialog::RoundTwoDecimals(double value) {
@@ -172,14 +161,6 @@ void OutputChannelDialog::txtBand_LostFocus() {
     SymbolRateFromBand();
 }
 
-// The box has applied the frequency limits to the rounded value as it lost
-// the focus (47.6 stays, 47.4 becomes 48); the value is shown again with
-// three decimals.
-void OutputChannelDialog::txtFrequencyTV_LostFocus() {
-    if (const std::optional<double> frequency = txtFrequencyTV->Value())
-        txtFrequencyTV->setText(ThreeDecimalsText(static_cast<float>(*frequency)));
-}
-
 void OutputChannelDialog::SymbolRateFromBand() {
     double rolloff = 0;
     if (!SelectedRolloff(rolloff)) return;
@@ -221,7 +202,7 @@ void OutputChannelDialog::LimitBand() {
 
 void OutputChannelDialog::ShowStoredChannel(float frequency, int rolloff, std::int16_t symbolRate,
                                             QComboBox* secondList, int secondPosition) {
-    txtFrequencyTV->setText(ThreeDecimalsText(frequency));
+    txtFrequencyTV->setText(FrequencyBox::FrequencyText(frequency));
     SelectPosition(secondList, secondPosition);
     SelectPosition(cmbRolloff, rolloff);
 
@@ -251,11 +232,6 @@ void OutputChannelDialog::LoadChannelCaptions() {
     lblSymbolRate->setText(Text(17));
     lblRolloff->setText(Text(183));
     cmdCancelTV->setText(Text(4));
-}
-
-float OutputChannelDialog::FrequencyToCommit(float stored) const {
-    const std::optional<double> frequency = txtFrequencyTV->Value();
-    return frequency ? static_cast<float>(*frequency) : stored;
 }
 
 std::int16_t OutputChannelDialog::SymbolRateToCommit(std::int16_t stored) const {

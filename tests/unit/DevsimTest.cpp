@@ -556,10 +556,7 @@ TEST(DevsimServices, OutputListLinesHaveTheFieldsOfTheBoxKind) {
     DeviceSettings twin = Dual("SAT", "SAT", "MULTIPLEXER");
     const Case cases[] = {
         // Only a remultiplexer sends the short per-input form.
-        {remux,
-         {"SERVICEADD 1004, 5, 1"},
-         "GETLISTCHANNEL",
-         "OK 1\r\n1004, t, Channel Two HD, 5, 1\r\n"},
+        {remux, {"SERVICEADD 1004, 5, 1"}, "GETLISTCHANNEL", "OK 1\r\n1004, t, Channel Two HD, 5, 1\r\n"},
         {free, {"SERVICEADD 1007, 0"}, "GETLISTCHANNEL", "OK 1\r\n1007, R, Radio Classic, 0\r\n"},
         // A box that names no mode word has one shared output list.
         {DeviceSettings{},
@@ -605,6 +602,9 @@ TEST(DevsimChannel, ReadsBackEachOutputKindInTheFormOfTheVersion) {
         {"DVB-T", "3.00", "CHANNEL 474000, 1, 2, 1, 3, 1, 1234", "OK 474000, 1, 2, 1, 3, 1, 1234\r\n"},
         {"DVB-T", "3.10", "CHANNEL 858000, 4, 0, 3, 0, 0, 65535", "OK 858000, 4, 0, 3, 0, 0, 65535\r\n"},
         {"DVB-C", "3.10", "CHANNEL 346000, 4, 1, 6900", "OK 346000, 4, 1, 6900\r\n"},
+        // The ends of what the program's boxes hold, 48 to 858 MHz on the whole value.
+        {"DVB-C", "3.10", "CHANNEL 47500, 4, 1, 6900", "OK 47500, 4, 1, 6900\r\n"},
+        {"DVB-T", "3.10", "CHANNEL 858500, 4, 0, 3, 0, 0, 1", "OK 858500, 4, 0, 3, 0, 0, 1\r\n"},
         {"DVB-S", "2.50", "CHANNEL 1250000, 2, 2, 27500", "OK 1250000, 2, 2, 27500\r\n"},
     };
     for (const auto& c : cases) {
@@ -632,6 +632,11 @@ TEST(DevsimChannel, RefusesAChannelOfTheWrongFormAndKeepsTheOldOne) {
         {"DVB-T", "3.10", "CHANNEL 474000, 1, 2, 1, 3, 1, 70000"},       // cell id above 16 bits
         {"DVB-C", "3.10", "CHANNEL 346000, 5, 1, 6900"},
         {"DVB-C", "3.10", "CHANNEL 346000, 4, 1"},
+        // Terrestrial and cable channels lie within 48 to 858 MHz.
+        {"DVB-C", "3.10", "CHANNEL 1000000, 2, 1, 6957"},
+        {"DVB-C", "3.10", "CHANNEL 47499, 2, 1, 6957"},
+        {"DVB-T", "3.10", "CHANNEL 858501, 1, 2, 1, 3, 1, 1234"},
+        {"DVB-T", "2.90", "CHANNEL 40000, 1, 2, 1, 1, 3, 1, 1, 1234"},
         {"DVB-S", "3.10", "CHANNEL 1250000, 2, 3, 27500"},
         {"DVB-S", "3.10", "CHANNEL 1250.5, 2, 2, 27500"},
     };
@@ -1202,8 +1207,7 @@ TEST(DevsimCommandLine, RefusesWhatWouldBreakTheReplies) {
         {"--input1", "NONE"}, {"--input2", "CABLE"},  {"--output", "DVB-T2"},  {"--ci", "YES"},
         {"--hard", "3,10"},   {"--serial", "12\r"},   {"--services", "-1"},    {"--services", "many"},
         {"--download-ms"},    {"--output2", "DVB-C"}, {"--frobnicate", "1"},   {"stray"},
-        {"--silent=1"},       {"--split", "-2"},      {"--cam-inserted", "0"},
-        {"--working-mode2", "256"},
+        {"--silent=1"},       {"--split", "-2"},      {"--cam-inserted", "0"}, {"--working-mode2", "256"},
     };
     for (const auto& args : bad) {
         const auto parsed = ParseArguments(args);

@@ -205,6 +205,40 @@ TEST_P(OutputFrequencyBox, LimitsTheRoundedValueAndShowsThreeDecimals) {
     }
 }
 
+// A frequency the box shows without ever having had the focus (the stored one
+// at an opening after a Cancel, the focus coming back to the Cancel button)
+// is shown as it is, but Tune commits it held within the limits.
+TEST_P(OutputFrequencyBox, TuneCommitsAStoredFrequencyHeldWithinTheLimits) {
+    const Output& output = std::get<0>(GetParam());
+    const Locale& locale = std::get<1>(GetParam());
+    SetUpLocale(locale);
+    const FrequencyCase cases[] = {
+        {"0.000", "48.000", 48},
+        {"1250.000", "858.000", 858},
+        {"47.400", "48.000", 48},
+        {"858.500", "858.500", 858.5f},
+    };
+    const std::unique_ptr<OutputChannelDialog> dialog = MakeDialog(output);
+    model::OutputRecord& out = model::OutputData[0];
+    float& stored = output == Output::Cable ? out.DvbcFrequency : out.DvbsFrequency;
+    for (const FrequencyCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        stored = QString::fromLatin1(c.typed).toFloat();
+        Open(*dialog, [&] { QTest::mouseClick(dialog->cmdCancelTV, Qt::LeftButton); });
+        EXPECT_EQ(stored, QString::fromLatin1(c.typed).toFloat()) << "Cancel commits nothing";
+        // Where the focus comes back depends on how the window system saw the
+        // dialog close; here on Cancel, as it may.
+        dialog->cmdCancelTV->setFocus();
+        Open(*dialog, [&] {
+            EXPECT_FALSE(dialog->txtFrequencyTV->hasFocus());
+            EXPECT_EQ(dialog->txtFrequencyTV->text(), Localised(c.typed, locale));
+            QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
+        });
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(dialog->txtFrequencyTV->text(), Localised(c.shown, locale));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialogs, OutputFrequencyBox,
                          ::testing::Combine(::testing::Values(Output::Cable, Output::Satellite),
                                             ::testing::Values(English, Italian)),

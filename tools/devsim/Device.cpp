@@ -10,6 +10,11 @@ namespace devsim {
 namespace {
 
 constexpr std::int64_t kInt32Max = 2'147'483'647;
+// A DVB-T or DVB-C channel lies within 48 to 858 MHz; a frequency that
+// rounds to those ends (47.5 and 858.5 MHz) is taken too. A DVB-S frequency
+// is not bounded (the box starts on 1250 MHz).
+constexpr std::int64_t kLowestTerrestrialKhz = 47'500;
+constexpr std::int64_t kHighestTerrestrialKhz = 858'500;
 
 std::string Ok(const std::vector<std::string>& values) {
     return "OK " + JoinValues(values) + std::string(kEol);
@@ -428,7 +433,8 @@ std::string Device::Channel(const std::vector<std::string>& v) {
             const bool full = hard_ < 3.0f;
             if (v.size() != (full ? 9u : 7u)) return std::string(kBadValues);
             const std::size_t g = full ? 5 : 4;
-            const auto f = in(0, 1, kInt32Max), fec = in(1, 0, 4), map = in(2, 0, 2), band = in(3, 0, 3);
+            const auto f = in(0, kLowestTerrestrialKhz, kHighestTerrestrialKhz), fec = in(1, 0, 4),
+                       map = in(2, 0, 2), band = in(3, 0, 3);
             const auto mode = full ? in(4, 0, 2) : std::optional<std::int64_t>(dvbt_.mode);
             const auto guard = in(g, 0, 3);
             const auto depth = full ? in(6, 0, 1) : std::optional<std::int64_t>(dvbt_.inDepth);
@@ -447,7 +453,10 @@ std::string Device::Channel(const std::vector<std::string>& v) {
             // Frequency, then the constellation (DVB-C) or the code rate
             // (DVB-S), both 0 to 4, the roll-off and the symbol rate.
             if (v.size() != 4) return std::string(kBadValues);
-            const auto f = in(0, 1, kInt32Max), code = in(1, 0, 4), roll = in(2, 0, 2), sr = in(3, 1, 65535);
+            const auto f = outputKind_ == OutputKind::DvbC
+                               ? in(0, kLowestTerrestrialKhz, kHighestTerrestrialKhz)
+                               : in(0, 1, kInt32Max);
+            const auto code = in(1, 0, 4), roll = in(2, 0, 2), sr = in(3, 1, 65535);
             if (!f || !code || !roll || !sr) return std::string(kBadValues);
             if (outputKind_ == OutputKind::DvbC)
                 dvbc_ = {*f, static_cast<int>(*code), static_cast<int>(*roll), *sr};
