@@ -14,4 +14,8 @@ QString Done(int n);
 QString Failed(int n);
 QString Pending(int n);
 
+// The output service list was applied without `lines` lines that could not
+// be read (a failure text, ending " !!!").
+QString UnreadListLines(int lines);
+
 }  // namespace devlink

@@ -558,6 +558,10 @@ TEST(DevsimServices, OutputListLinesHaveTheFieldsOfTheBoxKind) {
         // Only a remultiplexer sends the short per-input form.
         {remux, {"SERVICEADD 1004, 5, 1"}, "GETLISTCHANNEL", "OK 1\r\n1004, t, Channel Two HD, 5, 1\r\n"},
         {free, {"SERVICEADD 1007, 0"}, "GETLISTCHANNEL", "OK 1\r\n1007, R, Radio Classic, 0\r\n"},
+        {remux,
+         {"SERVICEADD 1010, 2, 1"},
+         "GETLISTCHANNEL",
+         "OK 1\r\n1010, T, News, Weather & Sport, 2, 1\r\n"},
         // A box that names no mode word has one shared output list.
         {DeviceSettings{},
          {"SERVICEADD 1004, 5, 1"},
