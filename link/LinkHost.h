@@ -50,6 +50,9 @@ public:
     // 2 error or empty reply, else the device's error code.
     virtual int ParseListTuner(QString& buffer, std::int16_t& side) = 0;
     virtual int ParseListChannel(QString& buffer, std::int16_t& side) = 0;
+    // How many lines of the output list last applied for the side could not
+    // be read (the parser leaves them out); 0 when it was read whole.
+    virtual int UnreadListChannelLines(int /*side*/) const { return 0; }
 };
 
 }  // namespace devlink

@@ -31,4 +31,21 @@ QString LinkMessage(LinkText text, const QString& reply) {
     return message + QStringLiteral(" !!!");
 }
 
+QString UnreadListLines(int lines) {
+    // Not in the string table: English, Italian, French, each for one line
+    // and for more.
+    static const char* const texts[3][2] = {
+        {"Channel Service list: 1 line could not be read and is not shown",
+         "Channel Service list: %1 lines could not be read and are not shown"},
+        {"Lista servizi del canale: 1 riga illeggibile, non mostrata",
+         "Lista servizi del canale: %1 righe illeggibili, non mostrate"},
+        {"Liste des services du canal : 1 ligne illisible, non affichée",
+         "Liste des services du canal : %1 lignes illisibles, non affichées"},
+    };
+    const int language = model::LanguageCode == "ita" ? 1 : model::LanguageCode == "fra" ? 2 : 0;
+    const QString text =
+        lines == 1 ? QString::fromUtf8(texts[language][0]) : QString::fromUtf8(texts[language][1]).arg(lines);
+    return text + QStringLiteral(" !!!");
+}
+
 }  // namespace devlink

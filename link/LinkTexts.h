@@ -26,4 +26,8 @@ enum class LinkText {
 // given, and " !!!".
 QString LinkMessage(LinkText text, const QString& reply = QString());
 
+// The output service list was applied without `lines` lines that could not
+// be read (a failure text, ending " !!!").
+QString UnreadListLines(int lines);
+
 }  // namespace devlink

@@ -685,7 +685,8 @@ void Scheduler::CompleteListChannel(QString& reply, int side) {
     const int result = host_.ParseListChannel(reply, parserSide);
     if (result == 0) {
         LinkPhase = 5;
-        ShowMsg(Done(128));
+        const int unread = host_.UnreadListChannelLines(side);
+        ShowMsg(unread > 0 ? UnreadListLines(unread) : Done(128));
     } else if (result == 1 || result == 2) {
         LinkPhase = 1;
         ShowAlert(Failed(131));

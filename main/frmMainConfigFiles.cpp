@@ -145,11 +145,34 @@ void frmMain::cmdSave_Click() {
     }
 }
 
+namespace {
+
+// An output list that lost lines: the file would lack their services. True
+// when the operator saves the others all the same.
+bool SaveWithoutUnreadLines(int lines, const QString& title) {
+    if (lines <= 0) return true;
+    const int language = model::LanguageCode == "ita" ? 1 : model::LanguageCode == "fra" ? 2 : 0;
+    static const char* const texts[3] = {
+        "Lines of the output service list that could not be read: %1. The services on them are not in the "
+        "output tree and would be missing from the file.\r\n\r\nSave the other services?",
+        "Righe della lista dei servizi in uscita che non è stato possibile leggere: %1. I loro servizi "
+        "non sono nell'albero di uscita e mancherebbero nel file.\r\n\r\nSalvare gli altri servizi?",
+        "Lignes de la liste des services en sortie qui n'ont pas pu être lues : %1. Leurs services ne "
+        "sont pas dans l'arbre de sortie et manqueraient dans le fichier.\r\n\r\nEnregistrer les autres "
+        "services ?",
+    };
+    return platform::MsgBox(QString::fromUtf8(texts[language]).arg(lines), QMessageBox::Yes | QMessageBox::No,
+                            title, QMessageBox::Warning, QMessageBox::No) == QMessageBox::Yes;
+}
+
+}  // namespace
+
 void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
     if (Side != 0 && Side != 1) return;
     const int index = configfiles::OutputIndexOf(Side);
     const QString kind = configfiles::ConfigKind(model::InputType[Side], model::OutputType[index]);
     platform::FileDialogRequest& dialog = Dialog();
+    if (!SaveWithoutUnreadLines(OutputLinesUnread(index), dialog.title)) return;
     SetDialogKind(kind);
     dialog.kind = platform::FileDialogRequest::Kind::Save;
     dialog.initialFolder = model::DataFolder + "save";

@@ -114,3 +114,7 @@ int MainLinkHost::ParseListTuner(QString& buffer, std::int16_t& side) {
 int MainLinkHost::ParseListChannel(QString& buffer, std::int16_t& side) {
     return window_.ParseListChannel(buffer, side);
 }
+
+int MainLinkHost::UnreadListChannelLines(int side) const {
+    return window_.OutputLinesUnread(frmMain::OutputSideOf(side));
+}

@@ -26,6 +26,7 @@ public:
     void AddInformationNode(devlink::Tree tree, int side, const QString& key, const QString& text) override;
     int ParseListTuner(QString& buffer, std::int16_t& side) override;
     int ParseListChannel(QString& buffer, std::int16_t& side) override;
+    int UnreadListChannelLines(int side) const override;
 
 private:
     frmMain& window_;

@@ -131,3 +131,55 @@ TEST_F(ConfigSaveE2ETest, SaveConfigWritesTheBoxSetupAndLoadConfigReadsItBack) {
     EXPECT_EQ(p.Services[0].DecryptFlag, 1);
     EXPECT_EQ(p.Services[0].ServiceName, " Channel One");
 }
+
+// The box's service 1010 has a comma in its name. It and the services around
+// it are put on the output: the output tree shows all three and Save Config
+// writes all three, each name whole.
+TEST_F(ConfigSaveE2ETest, ANameWithACommaIsShownAndSavedWithTheServicesAroundIt) {
+    box = std::make_unique<Devsim>(dir, 1,
+                                   QStringList{"--input1", "SAT", "--input2", "NONE", "--ci", "CAM", "--mode",
+                                               "REMULTIPLEXER", "--download-ms", "600"});
+    ASSERT_TRUE(box->Started());
+    ASSERT_TRUE(app::StartProgram());
+    frmMain& window = app::MainForm();
+    ASSERT_TRUE(WaitFor([&] { return window.TreeViewInput[0]->FindNode("S01010") != 0; }));
+
+    struct Add {
+        const char* id;
+        int lcn;
+        int decrypt;
+    };
+    for (const Add add : {Add{"1007", 1, 0}, Add{"1010", 2, 1}, Add{"1013", 3, 0}}) {
+        SCOPED_TRACE(add.id);
+        const QString sent = QString("SERVICEADD %1, %2, %3").arg(add.id).arg(add.lcn).arg(add.decrypt);
+        ServiceAddId[0] = add.id;
+        ServiceAddLcn[0] = static_cast<std::int16_t>(add.lcn);
+        ServiceAddDecrypt[0] = static_cast<std::uint8_t>(add.decrypt);
+        ServiceAddWithLcn[0] = True;
+        CommandServiceAdd[0] = True;
+        ASSERT_TRUE(WaitFor([&] { return !IsRaised(CommandServiceAdd[0]) && box->Log().contains(sent); }))
+            << Joined(box->Log());
+    }
+    const platform::KeyedTree& output = *window.TreeViewOutput[0];
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("S01013") != 0; })) << Joined(box->Log());
+    QStringList texts;
+    for (int n = 2; n <= output.Count(); ++n) texts << output.Item(n)->Text();
+    EXPECT_EQ(texts, QStringList({"[1007] Radio Classic - on Channel [1]",
+                                  "[1010] News, Weather & Sport - on Channel [2] - Decrypt",
+                                  "[1013] Kids Planet - on Channel [3]"}));
+
+    const QString path = DataFolder + "save/comma.s2t";
+    platform::SetFileDialogAnswerer(
+        [&](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
+    window.cmdSave->trigger();
+    EXPECT_TRUE(window.StatusBar->PanelText("Msg").startsWith("Config file saved in " + path + "."))
+        << window.StatusBar->PanelText("Msg").toStdString();
+    // Every service, and nothing after the last one but the next section.
+    const QByteArray file = filehelpers::ReadBytes(path);
+    EXPECT_TRUE(
+        file.contains("[service]\r\n"
+                      "SID1=1007, 1, 0, Radio Classic\r\n"
+                      "SID2=1010, 2, 1, News, Weather & Sport\r\n"
+                      "SID3=1013, 3, 0, Kids Planet\r\n["))
+        << file.toStdString();
+}

@@ -558,6 +558,10 @@ TEST(DevsimServices, OutputListLinesHaveTheFieldsOfTheBoxKind) {
         // Only a remultiplexer sends the short per-input form.
         {remux, {"SERVICEADD 1004, 5, 1"}, "GETLISTCHANNEL", "OK 1\r\n1004, t, Channel Two HD, 5, 1\r\n"},
         {free, {"SERVICEADD 1007, 0"}, "GETLISTCHANNEL", "OK 1\r\n1007, R, Radio Classic, 0\r\n"},
+        {remux,
+         {"SERVICEADD 1010, 2, 1"},
+         "GETLISTCHANNEL",
+         "OK 1\r\n1010, T, News, Weather & Sport, 2, 1\r\n"},
         // A box that names no mode word has one shared output list.
         {DeviceSettings{},
          {"SERVICEADD 1004, 5, 1"},
@@ -603,6 +607,9 @@ TEST(DevsimChannel, ReadsBackEachOutputKindInTheFormOfTheVersion) {
         {"DVB-T", "3.10", "CHANNEL 858000, 4, 0, 3, 0, 0, 65535", "OK 858000, 4, 0, 3, 0, 0, 65535\r\n"},
         {"DVB-C", "3.10", "CHANNEL 346000, 4, 1, 6900", "OK 346000, 4, 1, 6900\r\n"},
         {"DVB-S", "2.50", "CHANNEL 700000, 2, 2, 12000", "OK 700000, 2, 2, 12000\r\n"},
+        // The ends of what the program's boxes hold, 48 to 858 MHz on the whole value.
+        {"DVB-C", "3.10", "CHANNEL 47500, 4, 1, 6900", "OK 47500, 4, 1, 6900\r\n"},
+        {"DVB-T", "3.10", "CHANNEL 858500, 4, 0, 3, 0, 0, 1", "OK 858500, 4, 0, 3, 0, 0, 1\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.write);
@@ -631,6 +638,11 @@ TEST(DevsimChannel, RefusesAChannelOfTheWrongFormAndKeepsTheOldOne) {
         {"DVB-C", "3.10", "CHANNEL 346000, 4, 1"},
         {"DVB-S", "3.10", "CHANNEL 700000, 2, 3, 12000"},
         {"DVB-S", "3.10", "CHANNEL 700.5, 2, 2, 12000"},
+        // Every output channel lies within 48 to 858 MHz.
+        {"DVB-C", "3.10", "CHANNEL 1000000, 2, 1, 6957"},
+        {"DVB-C", "3.10", "CHANNEL 47499, 2, 1, 6957"},
+        {"DVB-T", "3.10", "CHANNEL 858501, 1, 2, 1, 3, 1, 1234"},
+        {"DVB-T", "2.90", "CHANNEL 40000, 1, 2, 1, 1, 3, 1, 1, 1234"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.write);
