@@ -685,8 +685,13 @@ void Scheduler::CompleteListChannel(QString& reply, int side) {
     const int result = host_.ParseListChannel(reply, parserSide);
     if (result == 0) {
         LinkPhase = 5;
+        // Lines of the list that could not be read are news, whatever stands
+        // on the panel.
         const int unread = host_.UnreadListChannelLines(side);
-        ShowMsg(unread > 0 ? UnreadListLines(unread) : Done(128));
+        if (unread > 0)
+            ShowAlert(UnreadListLines(unread));
+        else
+            ShowMsg(Done(128));
     } else if (result == 1 || result == 2) {
         LinkPhase = 1;
         ShowAlert(Failed(131));
