@@ -1,6 +1,8 @@
 #include "app/ValueTexts.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 #include "app/Catalogues.h"
 #include "app/LanguageTexts.h"
@@ -49,6 +51,34 @@ QString FrequencyText(float MHz) { return FixedText(MHz, 3); }
 QString BitrateText(std::int32_t bitsPerSecond) {
     return FixedText(static_cast<double>(bitsPerSecond) / 1000000.0, 3) + " Mbps";
 }
+
+QString PlainNumberText(double value, int significant) {
+    if (!std::isfinite(value)) return QString::number(value);
+    if (value == 0) return QStringLiteral("0");
+    significant = std::max(1, significant);
+    // Rounded in scientific form first ("-1.234568e+07"), then the digits
+    // are set around the decimal point.
+    const QString scientific = QString::number(value, 'e', significant - 1);
+    const qsizetype e = scientific.indexOf(u'e');
+    const int exponent = scientific.mid(e + 1).toInt();
+    QString digits = scientific.left(e);
+    const bool negative = digits.startsWith(u'-');
+    digits.remove(u'-').remove(u'.');
+    QString text;
+    if (exponent < 0)
+        text = "0." + QString(-exponent - 1, u'0') + digits;
+    else if (exponent + 1 >= digits.size())
+        text = digits + QString(exponent + 1 - digits.size(), u'0');
+    else
+        text = digits.left(exponent + 1) + u'.' + digits.mid(exponent + 1);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0')) text.chop(1);
+        if (text.endsWith(u'.')) text.chop(1);
+    }
+    return WithDecimalSeparator(negative ? u'-' + text : text);
+}
+
+QString OffsetText(float kHz) { return PlainNumberText(kHz, 7) + " KHz"; }
 
 QString ChannelText(const QString& name, float MHz) {
     const QString frequency = FrequencyText(MHz) + " MHz";

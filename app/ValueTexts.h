@@ -34,6 +34,13 @@ QString FixedText(double value, int decimals);
 QString FrequencyText(float MHz);
 // bit/s as Mbps with three decimals: 38015000 reads "38.015 Mbps".
 QString BitrateText(std::int32_t bitsPerSecond);
+// A plain decimal number rounded to `significant` digits, without exponent
+// and without trailing zeros, with the system's decimal separator:
+// 12345678 reads 12345680, 0.00001 reads 0.00001, -125 reads -125.
+QString PlainNumberText(double value, int significant);
+// The terrestrial tuner's frequency offset as a plain number of up to seven
+// significant digits: -125 reads "-125 KHz", 12.5 reads "12.5 KHz".
+QString OffsetText(float kHz);
 // "[name] 474.000 MHz", or "474.000 MHz" without a channel name.
 QString ChannelText(const QString& name, float MHz);
 

@@ -21,6 +21,7 @@ namespace benchlink {
 class QuietHost : public devlink::LinkHost {
 public:
     void SetPanelText(const QString&, const QString&) override {}
+    QString PanelText(const QString&) const override { return QString(); }
     void SetLinkPicture(int) override {}
     void SetHourglass(bool) override {}
     void SetComMenuChecked(int) override {}
@@ -55,10 +56,12 @@ inline double CpuSeconds() {
 // Starts the simulated transmodulator (built next to the benchmarks) with a
 // satellite input A, its pty behind `link` and its command log in `log`.
 // Gives what went wrong, or "" once the box answers.
-inline QString StartDevsim(QProcess& box, const QString& link, const QString& log, const QStringList& options) {
+inline QString StartDevsim(QProcess& box, const QString& link, const QString& log,
+                           const QStringList& options) {
     box.start(QCoreApplication::applicationDirPath() + "/devsim",
               QStringList{"--link", link, "--log", log, "--input1", "SAT"} + options);
-    if (!box.waitForStarted(10000) || !box.waitForReadyRead(10000)) return QStringLiteral("devsim did not start");
+    if (!box.waitForStarted(10000) || !box.waitForReadyRead(10000))
+        return QStringLiteral("devsim did not start");
     box.readAllStandardOutput();
     if (!QFile::exists(link)) return QStringLiteral("devsim keeps no link to its pty");
     return {};

@@ -1,10 +1,11 @@
 // What the 200 ms status display costs: one tick of a two-input
 // remultiplexer whose every value changes from one tick to the next, with
 // every redraw flag raised (the worst tick: all labels rewritten), alone and
-// with the repaint it causes; one tick on which nothing changed (the quiet
-// box's tick), with the paint events it causes counted over the window; and
-// the reset of the device data that the link runs on every scheduler tick
-// while the port is closed.
+// with the repaint it causes; the ticks of a quiet box, on which nothing
+// changed or only its meters and bit rates drift, with the paint events they
+// cause counted over the window and over the tab sets beneath the panels'
+// controls; and the reset of the device data that the link runs on every
+// scheduler tick while the port is closed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/KeyedTree.h"
+#include "platform/TabSet.h"
 
 namespace {
 
@@ -34,9 +36,11 @@ std::unique_ptr<frmMain> MakeWindow() {
     model::OutputType[1] = "DVB-S";
     model::DeviceModeWord = "REMULTIPLEXER";
     model::DualInput = model::True;
-    model::LinkPhase = 5;
     auto window = std::make_unique<frmMain>();
     window->RefreshLanguage();
+    // After the window's Load, which starts without a port: bit rates are
+    // written only after a good exchange.
+    model::LinkPhase = 5;
     window->show();
     QApplication::processEvents();
     return window;
@@ -114,23 +118,47 @@ void BM_StatusDisplayTick(benchmark::State& state) {
 }
 BENCHMARK(BM_StatusDisplayTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// Paint events of every widget of the program.
+// Paint events of every widget of the program, and of the tab sets among
+// them (what lies beneath the panels' controls).
 class PaintCounter : public QObject {
 public:
     long long paints = 0;
+    long long tabSetPaints = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        ++paints;
+        if (qobject_cast<platform::TabSet*>(watched)) ++tabSetPaints;
         return false;
     }
 };
 
-void BM_StatusDisplayTickUnchanged(benchmark::State& state) {
+// The quiet box's poll as STATUS brings it: no redraw flag, the tuning as it
+// was, only the level, quality, FIFO fill and bit rates drifting, enough to
+// light other segments and change the bit-rate texts.
+void Drift(int direction) {
+    for (int side = 0; side < 2; ++side) {
+        model::InputRecord& in = model::InputData[side];
+        in.SatLevel += 2000 * direction;
+        in.SatQuality += 2000 * direction;
+        in.DttLevel = static_cast<std::int16_t>(in.DttLevel + 20 * direction);
+        in.DttQuality = static_cast<std::int16_t>(in.DttQuality + 20 * direction);
+        in.SatBitrate += 1000 * direction;
+        in.DttBitrate += 1000 * direction;
+        model::OutputRecord& out = model::OutputData[side];
+        out.DvbcFifoAverage = out.DvbsFifoAverage =
+            static_cast<std::int16_t>(out.DvbcFifoAverage + 20 * direction);
+        out.DvbcBitrate = out.DvbsBitrate = out.DvbcBitrate + 1000 * direction;
+    }
+}
+
+// Ticks of a quiet box after one set of values has been drawn: nothing new,
+// or the values that drift from one poll to the next. The lists are
+// complete, so no download lamp blinks.
+void QuietTicks(benchmark::State& state, bool drifting) {
     auto window = MakeWindow();
     FillTrees(*window);
-    // One set of values, drawn once; the ticks that follow find nothing new.
-    // The lists are complete, so no download lamp blinks.
     ChangeModel(1);
     for (model::InputRecord& in : model::InputData) {
         in.SatListState = in.DttListState = 0;
@@ -142,16 +170,25 @@ void BM_StatusDisplayTickUnchanged(benchmark::State& state) {
     qApp->installEventFilter(&counter);
     long long ticks = 0;
     for (auto _ : state) {
+        if (drifting) Drift(ticks % 2 == 0 ? 1 : -1);
         window->TimerRefresh_Timer();
         QApplication::processEvents();
         ++ticks;
     }
     qApp->removeEventFilter(&counter);
-    state.counters["paints_per_tick"] = ticks > 0 ? static_cast<double>(counter.paints) / ticks : 0;
+    const auto perTick = [&](long long count) { return ticks > 0 ? static_cast<double>(count) / ticks : 0; };
+    state.counters["paints_per_tick"] = perTick(counter.paints);
+    state.counters["tabset_paints_per_tick"] = perTick(counter.tabSetPaints);
     state.counters["paints"] = static_cast<double>(counter.paints);
-    state.SetLabel("tick and repaint, nothing changed, ms of CPU per tick");
+    state.SetLabel(drifting ? "tick and repaint, meters and bit rates drifting, ms of CPU per tick"
+                            : "tick and repaint, nothing changed, ms of CPU per tick");
 }
+
+void BM_StatusDisplayTickUnchanged(benchmark::State& state) { QuietTicks(state, false); }
 BENCHMARK(BM_StatusDisplayTickUnchanged)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_StatusDisplayTickDrifting(benchmark::State& state) { QuietTicks(state, true); }
+BENCHMARK(BM_StatusDisplayTickDrifting)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ResetDeviceData(benchmark::State& state) {
     const bool alreadyClear = state.range(0) != 0;

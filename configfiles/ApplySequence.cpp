@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/LanguageTexts.h"
+#include "configfiles/ConfigTexts.h"
 #include "configfiles/PendingConfig.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -17,12 +18,16 @@ using namespace model;
 
 namespace {
 
-constexpr int kRetryCycles = 5;         // requests of a retry loop
-constexpr int kResetCycles = 5;         // re-requests of the output-list reset (six requests in all)
-constexpr int kListFailures = 5;        // "not ready", error or no-transponder answers of the list wait
-constexpr int kServiceRetries = 5;      // attempts after the first one
-constexpr int kResultPollMs = 5;        // how often an add's result is looked at
-constexpr int kDeadlineReplyTimeouts = 3;
+constexpr int kRetryCycles = 5;     // requests of a retry loop
+constexpr int kResetCycles = 5;     // re-requests of the output-list reset (six requests in all)
+constexpr int kListFailures = 5;    // "not ready", error or no-transponder answers of the list wait
+constexpr int kServiceRetries = 5;  // attempts after the first one
+constexpr int kResultPollMs = 5;    // how often an add's result is looked at
+// How long a request may stay in flight (waiting for its slot or for its
+// answer) before its step stops waiting for it, in reply time-outs. The
+// scheduler answers or times out every request it takes; this bounds the
+// wait should it never take one.
+constexpr int kInFlightReplyTimeouts = 30;
 
 // Symbol rates the outputs take, in Ksym/s; a pending value that does not
 // fit the output record's 16-bit field is limited to them.
@@ -46,7 +51,8 @@ std::int32_t WholeMHz(double MHz) {
 // The 16-bit value of a pending symbol rate: as it is when it fits, else
 // limited to the output's range rather than wrapped.
 std::int16_t SymbolRateField(std::int32_t rate, int low, int high, bool& limited) {
-    limited = rate < std::numeric_limits<std::int16_t>::min() || rate > std::numeric_limits<std::int16_t>::max();
+    limited =
+        rate < std::numeric_limits<std::int16_t>::min() || rate > std::numeric_limits<std::int16_t>::max();
     if (!limited) return static_cast<std::int16_t>(rate);
     return static_cast<std::int16_t>(std::clamp(rate, low, high));
 }
@@ -106,35 +112,80 @@ void ApplySequence::Start(int side) {
     TunerStep();
 }
 
-void ApplySequence::RetryLoop(Step raise, Step after) {
-    CommandResult = 0;
-    raise();
-    cycle_ = 0;
-    Wait(CycleMs(), [this, raise, after] { RetryCycle(raise, after); });
+bool ApplySequence::LinkUp() const { return !LinkOpen || LinkOpen(); }
+
+bool ApplySequence::InFlight(const Request& request) const {
+    if (!LinkUp() || raisedAt_.elapsed() >= InFlightLimitMs()) return false;
+    return raisePending_ || request.inFlight() || Blocked(request);
 }
 
-void ApplySequence::RetryCycle(Step raise, Step after) {
+bool ApplySequence::Blocked(const Request& request) { return request.blocked && request.blocked(); }
+
+int ApplySequence::InFlightLimitMs() const {
+    if (RunPace.InFlightLimitMs > 0) return RunPace.InFlightLimitMs;
+    return kInFlightReplyTimeouts * (ReplyTimeout >= 1 ? ReplyTimeout : 2000);
+}
+
+// A request whose values a pending read of the box would overwrite before
+// the scheduler sends them waits until that read is done.
+void ApplySequence::Raise(const Request& request) {
+    raisedAt_.start();
+    raisePending_ = Blocked(request);
+    if (!raisePending_) request.raise();
+}
+
+void ApplySequence::RetryLoop(Request request, Step after) {
+    CommandResult = 0;
+    Raise(request);
+    cycle_ = 0;
+    Wait(CycleMs(), [this, request, after] { RetryCycle(request, after); });
+}
+
+// A request still waiting for its slot or for its answer is neither raised
+// again nor counted as a failed cycle: a slow box gets each write once.
+void ApplySequence::RetryCycle(Request request, Step after) {
     bool again = true;
     if (CommandResult == 1) {
         again = false;
+        statusAtResult_ = StatusReplies[side_];
+    } else if (raisePending_ && !Blocked(request) && LinkUp()) {
+        request.raise();
+        raisePending_ = false;
+    } else if (InFlight(request)) {
+        // waits on
     } else if (++cycle_ >= kRetryCycles) {
         again = false;
     } else {
         CommandResult = 0;
-        raise();
+        Raise(request);
     }
     if (again)
-        Wait(CycleMs(), [this, raise, after] { RetryCycle(raise, after); });
+        Wait(CycleMs(), [this, request, after] { RetryCycle(request, after); });
     else
         Wait(CycleMs(), after);  // the final wait
 }
+
+namespace {
+
+// A read of the box that puts its own values into the fields a write sends:
+// the read itself, or a full refresh or version read that raises it.
+bool ReadPending(Bool16 read, SchedulerState state) {
+    return RequestInFlight(read, state) || IsRaised(CommandReadAll[0]) || IsRaised(CommandReadAll[1]) ||
+           RequestInFlight(CommandReadVersion, StateReadVersion);
+}
+
+}  // namespace
 
 void ApplySequence::TunerStep() {
     const int s = side_;
     emit Log(Text(80) + " ... ", false);
     // Every lock byte counts, whatever the input's type.
-    RetryLoop([s] { CommandWriteTuner[s] = True; },
-              [this] { EndLockedStep(InputIcon, InputLocked(side_), [this] { ChannelStep(); }); });
+    RetryLoop({[s] { CommandWriteTuner[s] = True; },
+               [s] { return RequestInFlight(CommandWriteTuner[s], StateWriteTuner, s); }},
+              [this] {
+                  EndLockedStep(
+                      InputIcon, [this] { return InputLocked(side_); }, [this] { ChannelStep(); });
+              });
 }
 
 void ApplySequence::ChannelStep() {
@@ -142,19 +193,37 @@ void ApplySequence::ChannelStep() {
     emit StepIcon(OutputIcon, StepRunning);
     emit Log(Text(81) + note + " ... ", false);
     // The channel request carries no side: the scheduler sends output
-    // record 0, so on side B the copied values stay in the model.
-    RetryLoop([] { CommandWriteChannel = True; }, [this] {
-        EndLockedStep(OutputIcon, OutputLocked(side_), [this] {
-            if (PendingConfig.Services.isEmpty())
-                Verdict();
-            else
-                ResetStep();
-        });
-    });
+    // record 0, which CopyOutput fills. A read of the channel after a
+    // refusal overwrites the record with what the box has, so every new
+    // request copies the file's values again.
+    RetryLoop({[this] {
+                   CopyOutput();
+                   CommandWriteChannel = True;
+               },
+               [] { return RequestInFlight(CommandWriteChannel, StateWriteChannel); },
+               [] { return ReadPending(CommandReadChannel, StateReadChannel); }},
+              [this] {
+                  EndLockedStep(
+                      OutputIcon, [this] { return OutputLocked(side_); },
+                      [this] {
+                          if (PendingConfig.Services.isEmpty())
+                              Verdict();
+                          else
+                              ResetStep();
+                      });
+              });
 }
 
-void ApplySequence::EndLockedStep(int icon, bool locked, Step next) {
-    if (CommandResult == 1 && locked) {
+// The lock is judged on a STATUS of the side that came after the write was
+// done: a slow box may not have been polled since, and the lock bytes would
+// still tell of the tuning before.
+void ApplySequence::EndLockedStep(int icon, std::function<bool()> locked, Step next) {
+    if (CommandResult == 1 && StatusReplies[side_] == statusAtResult_ && LinkUp() &&
+        raisedAt_.elapsed() < InFlightLimitMs()) {
+        Wait(CycleMs(), [this, icon, locked, next] { EndLockedStep(icon, locked, next); });
+        return;
+    }
+    if (CommandResult == 1 && locked()) {
         emit StepIcon(icon, StepDone);
         emit Log("OK.", true);
         Wait(CycleMs(), std::move(next));
@@ -177,19 +246,25 @@ void ApplySequence::EndCommandStep() {
 
 void ApplySequence::ResetStep() {
     CommandResult = 0;
-    CommandServiceReset[side_] = True;
+    Raise(ResetRequest());
     emit Log(Text(82) + ".", false);
     cycle_ = 0;
     Wait(CycleMs(), [this] { ResetCycle(); });
+}
+
+ApplySequence::Request ApplySequence::ResetRequest() const {
+    const int s = side_;
+    return {[s] { CommandServiceReset[s] = True; },
+            [s] { return RequestInFlight(CommandServiceReset[s], StateServiceReset, s); }};
 }
 
 void ApplySequence::ResetCycle() {
     bool again = true;
     if (CommandResult == 1) {
         again = false;
-    } else {
+    } else if (!InFlight(ResetRequest())) {
         CommandResult = 0;
-        CommandServiceReset[side_] = True;
+        Raise(ResetRequest());
         if (++cycle_ >= kResetCycles) again = false;
     }
     if (again) {
@@ -207,10 +282,16 @@ void ApplySequence::ResetCycle() {
     });
 }
 
+ApplySequence::Request ApplySequence::ListRequest() const {
+    const int s = side_;
+    return {[s] { CommandReadListTuner[s] = True; },
+            [s] { return RequestInFlight(CommandReadListTuner[s], StateReadListTuner, s); }};
+}
+
 void ApplySequence::ListStep() {
     emit Log(Text(83) + " ... ", false);
     ListTunerResult = 0;
-    CommandReadListTuner[side_] = True;
+    Raise(ListRequest());
     cycle_ = 0;
     listCycles_ = 0;
     Wait(CycleMs(), [this] { ListCycle(); });
@@ -223,13 +304,19 @@ void ApplySequence::ListCycle() {
         ServiceAttempt(0);
         return;
     }
-    ListTunerResult = 0;
-    CommandReadListTuner[side_] = True;
     ++listCycles_;
+    const bool capped = listCycles_ >= std::max(1, RunPace.ListCapCycles);
+    if (result == 0 && InFlight(ListRequest()) && !capped) {
+        // The read is still on its way: it is not asked for again.
+        Wait(CycleMs(), [this] { ListCycle(); });
+        return;
+    }
+    ListTunerResult = 0;
+    Raise(ListRequest());
     // "Not ready", an error reply and "no transponder" count towards the
     // five failures; "downloading" and no answer yet only towards the cap.
     const bool counted = result == 2 || result == 3 || result == 4;
-    if ((counted && ++cycle_ >= kListFailures) || listCycles_ >= std::max(1, RunPace.ListCapCycles)) {
+    if ((counted && ++cycle_ >= kListFailures) || capped) {
         AppendFailure();
         Fail();
         Verdict();
@@ -263,7 +350,7 @@ void ApplySequence::ServiceSend(int index) {
     }
     ServiceAddDecrypt[s] = static_cast<std::uint8_t>(entry.DecryptFlag);
     CommandServiceAdd[s] = True;
-    sentAt_.start();
+    raisedAt_.start();
     Wait(kResultPollMs, [this, index] { ServiceResult(index); });
 }
 
@@ -273,15 +360,14 @@ void ApplySequence::ServiceResult(int index) {
         ServiceOutcome(index, result);
         return;
     }
-    // No result yet. With the port closed and the request no longer waiting
-    // to be sent, none will come; otherwise the add is given a few reply
-    // time-outs.
-    const bool dropped = LinkOpen && !LinkOpen() && !IsRaised(CommandServiceAdd[side_]);
-    const int deadline = RunPace.ServiceDeadlineMs > 0
-                             ? RunPace.ServiceDeadlineMs
-                             : kDeadlineReplyTimeouts * (ReplyTimeout >= 1 ? ReplyTimeout : 2000);
-    if (dropped || sentAt_.elapsed() >= deadline) {
-        CommandServiceAdd[side_] = False;
+    // No result yet. While the add waits for its slot or its answer, the
+    // reply time-out bounds the wait; one that is no longer on its way (the
+    // port closed and the scheduler dropped it) will get none.
+    const int s = side_;
+    const bool onItsWay = LinkUp() && RequestInFlight(CommandServiceAdd[s], StateServiceAdd, s);
+    const int limit = RunPace.ServiceDeadlineMs > 0 ? RunPace.ServiceDeadlineMs : InFlightLimitMs();
+    if (!onItsWay || raisedAt_.elapsed() >= limit) {
+        CommandServiceAdd[s] = False;
         ServiceOutcome(index, 2);
         return;
     }
@@ -303,8 +389,11 @@ void ApplySequence::ServiceOutcome(int index, int result) {
         ServiceAttempt(index);
         return;
     } else {
+        // A service that is not on the output fails the run; one the output
+        // already carries does not.
         emit Log(Text(85) + " !!!", true);
         emit ServiceCell(row, Text(85), Red, true);
+        Fail();
     }
     serviceRetry_ = 0;
     emit ServiceTopRow(row);
@@ -326,9 +415,21 @@ void ApplySequence::VersionGroup() {
         return;
     }
     if (*hard >= 2.2f && *soft >= 2.21f && *soft <= 2.25f) {
+        if (PendingConfig.OutputModeGroup != GroupState::Held) {
+            SkipGroup(222, PendingConfig.OutputModeGroup);
+            Verdict();
+            return;
+        }
         OutputMode = PendingConfig.ModeValue;
         emit Log(Text(222) + " : " + QString::number(OutputMode) + " ... ", false);
-        RetryLoop([] { CommandWriteMode = True; },
+        // The refresh after a refusal reads the box's mode back into
+        // OutputMode: every request sets the file's mode again.
+        RetryLoop({[] {
+                       OutputMode = PendingConfig.ModeValue;
+                       CommandWriteMode = True;
+                   },
+                   [] { return RequestInFlight(CommandWriteMode, StateWriteMode); },
+                   [] { return ReadPending(CommandReadMode, StateReadMode); }},
                   [this] {
                       EndCommandStep();
                       Verdict();
@@ -343,6 +444,20 @@ void ApplySequence::VersionGroup() {
 }
 
 void ApplySequence::NitStep() {
+    const auto camCheck = [this] {
+        const float hard = VersionValue(HardVersion).value_or(0);
+        const float soft = VersionValue(SoftVersion).value_or(0);
+        // Only input A's CAM takes a working mode.
+        if (hard >= 2.2f && soft >= 2.33f && HasCam() && side_ == 0)
+            Wait(CycleMs(), [this] { CamStep(); });
+        else
+            Verdict();
+    };
+    if (PendingConfig.NitGroup != GroupState::Held) {
+        SkipGroup(223, PendingConfig.NitGroup);
+        camCheck();
+        return;
+    }
     NitRecord& nit = NitData[side_];
     nit.RequestedNetworkIdState = PendingConfig.NetworkIdState;
     nit.RequestedNetworkId = PendingConfig.NetworkId;
@@ -350,29 +465,42 @@ void ApplySequence::NitStep() {
     nit.RequestedTransportId = PendingConfig.TransportId;
     emit Log(Text(223) + " ... ", false);
     const int s = side_;
-    RetryLoop([s] { CommandWriteNit[s] = True; },
-              [this] {
+    RetryLoop({[s] { CommandWriteNit[s] = True; },
+               [s] { return RequestInFlight(CommandWriteNit[s], StateWriteNit, s); }},
+              [this, camCheck] {
                   EndCommandStep();
-                  const float hard = VersionValue(HardVersion).value_or(0);
-                  const float soft = VersionValue(SoftVersion).value_or(0);
-                  // Only input A's CAM takes a working mode.
-                  if (hard >= 2.2f && soft >= 2.33f && HasCam() && side_ == 0)
-                      Wait(CycleMs(), [this] { CamStep(); });
-                  else
-                      Verdict();
+                  camCheck();
               });
 }
 
 void ApplySequence::CamStep() {
-    const float hard = VersionValue(HardVersion).value_or(0);
-    const float soft = VersionValue(SoftVersion).value_or(0);
-    CopyCam((hard < 2.5f && soft < 2.5f) || (hard > 3.0f && soft > 3.0f && soft < 3.1f));
+    // The form the box's hardware takes on the line decides which values
+    // go out: they must be ones the file holds.
+    const bool longForm = CamWorkingModeLongForm().value_or(false);
+    const GroupState held = longForm ? PendingConfig.CamSettingsGroup : PendingConfig.CamModeGroup;
+    if (held != GroupState::Held) {
+        SkipGroup(235, held);
+        Verdict();
+        return;
+    }
+    const bool shortForm = !longForm;
     emit Log(Text(235) + " ... ", false);
-    RetryLoop([] { CommandWriteCamMode = True; },
+    // The refresh after a refusal reads the box's CAM settings back: every
+    // request copies the file's again.
+    RetryLoop({[this, shortForm] {
+                   CopyCam(shortForm);
+                   CommandWriteCamMode = True;
+               },
+               [] { return RequestInFlight(CommandWriteCamMode, StateWriteCamMode); },
+               [] { return ReadPending(CommandReadCamMode, StateReadCamMode); }},
               [this] {
                   EndCommandStep();
                   Verdict();
               });
+}
+
+void ApplySequence::SkipGroup(int stepText, GroupState state) {
+    emit Log(Text(stepText) + " ... " + SkippedText(state), false);
 }
 
 void ApplySequence::Verdict() {
@@ -390,6 +518,8 @@ void ApplySequence::Verdict() {
 
 void ApplySequence::CopyInput() {
     const PendingConfigRecord& p = PendingConfig;
+    // The run's log names first what the file held that does not go out.
+    if (const RefusalNote note = RefusalNoteOf(p); !note.Line.isEmpty()) emit Log(note.Line, false);
     InputRecord& in = InputData[side_];
     const QString& type = InputType[side_];
     if (SatelliteType(type)) {
@@ -406,8 +536,10 @@ void ApplySequence::CopyInput() {
 
 QString ApplySequence::CopyOutput() {
     const PendingConfigRecord& p = PendingConfig;
-    OutputRecord& out = OutputData[side_];
-    const QString& type = OutputType[side_];
+    // Output record 0, which the channel command carries on either side, so
+    // that what the dialog shows is what the box receives.
+    OutputRecord& out = OutputData[0];
+    const QString& type = OutputType[0];
     bool limited = false;
     std::int16_t rate = 0;
     if (type.isEmpty() || type == "DVB-T") {
@@ -431,11 +563,13 @@ QString ApplySequence::CopyOutput() {
         out.DvbsFrequency = p.OutFrequency[0];
         out.DvbsFec = p.OutFec;
         out.DvbsRolloff = p.OutRolloff;
-        rate = out.DvbsSymbolRate = SymbolRateField(p.OutSymbolRate, kSatSymbolRateLow, kSatSymbolRateHigh, limited);
+        rate = out.DvbsSymbolRate =
+            SymbolRateField(p.OutSymbolRate, kSatSymbolRateLow, kSatSymbolRateHigh, limited);
     }
     // The operator learns that the box gets another symbol rate than the file holds.
     if (!limited) return QString();
-    return " (" + Text(17) + " " + QString::number(p.OutSymbolRate) + " -> " + QString::number(rate) + " Ksym/s)";
+    return " (" + Text(17) + " " + QString::number(p.OutSymbolRate) + " -> " + QString::number(rate) +
+           " Ksym/s)";
 }
 
 void ApplySequence::CopyCam(bool shortForm) {

@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "configfiles/PendingConfig.h"
+
 namespace configfiles {
 
 // How long the sequence waits. The program runs the box's own pace; tests
@@ -34,8 +36,11 @@ struct Pace {
     // "downloading" (or nothing) before the step fails.
     int ListCapCycles = 120;
     // How long an add may stay without a result before it counts as failed;
-    // 0 takes three reply time-outs of the settings.
+    // 0 takes the in-flight limit.
     int ServiceDeadlineMs = 0;
+    // How long a step waits on a request that is still waiting for its slot
+    // or its answer; 0 takes thirty reply time-outs of the settings.
+    int InFlightLimitMs = 0;
 };
 
 // The step icons' pictures of the main window's picture list (1-based).
@@ -76,6 +81,15 @@ signals:
 
 private:
     using Step = std::function<void()>;
+    // A request of a step: how to raise it, and whether it is still on its
+    // way (raised and waiting for its slot, or its command on the line).
+    // A write may also be blocked: a read of the box is pending that would
+    // put the box's own values into the fields the write sends.
+    struct Request {
+        Step raise;
+        std::function<bool()> inFlight;
+        std::function<bool()> blocked = nullptr;
+    };
 
     void Wait(int ms, Step then);
     void OnTimer();
@@ -85,6 +99,8 @@ private:
     void ChannelStep();
     void ResetStep();
     void ResetCycle();
+    Request ResetRequest() const;
+    Request ListRequest() const;
     void ListStep();
     void ListCycle();
     void ServiceAttempt(int index);
@@ -94,18 +110,26 @@ private:
     void VersionGroup();
     void NitStep();
     void CamStep();
+    // A group the file does not hold: its log line says so, nothing is sent.
+    void SkipGroup(int stepText, GroupState state);
     void Verdict();
 
     // The retry loop with one-cycle waits of the tuner, channel, mode, NIT
     // and CAM steps: the request at most five times, then a final wait, then
-    // `after`, which reads CommandResult.
-    void RetryLoop(Step raise, Step after);
-    void RetryCycle(Step raise, Step after);
+    // `after`, which reads CommandResult. Cycles in which the request is
+    // still on its way neither raise it again nor count.
+    void RetryLoop(Request request, Step after);
+    void RetryCycle(Request request, Step after);
+    void Raise(const Request& request);
+    bool InFlight(const Request& request) const;
+    static bool Blocked(const Request& request);
+    int InFlightLimitMs() const;
+    bool LinkUp() const;
 
     // The end of the tuner and channel steps: success needs the exchange
-    // done and a lock; `next` follows one cycle after success, the verdict
-    // follows a failure.
-    void EndLockedStep(int icon, bool locked, Step next);
+    // done and a lock seen in a STATUS reply after it; `next` follows one
+    // cycle after success, the verdict follows a failure.
+    void EndLockedStep(int icon, std::function<bool()> locked, Step next);
     // The end of the mode, NIT and CAM steps: "OK", or the failure.
     void EndCommandStep();
 
@@ -123,10 +147,12 @@ private:
     bool running_ = false;
     int side_ = 0;
     bool failed_ = false;
-    int cycle_ = 0;         // failed cycles of the current retry loop
-    int listCycles_ = 0;    // every cycle of the service-list wait
-    int serviceRetry_ = 0;  // failed attempts of the current service
-    QElapsedTimer sentAt_;  // when the current add was raised
+    int cycle_ = 0;                     // failed cycles of the current retry loop
+    int listCycles_ = 0;                // every cycle of the service-list wait
+    int serviceRetry_ = 0;              // failed attempts of the current service
+    QElapsedTimer raisedAt_;            // when the current request was raised
+    bool raisePending_ = false;         // the request waits for a read to be done
+    std::uint32_t statusAtResult_ = 0;  // STATUS replies of the side when the write was seen done
 };
 
 }  // namespace configfiles

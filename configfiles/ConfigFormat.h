@@ -56,14 +56,25 @@ std::optional<SavedService> ServiceFromNodeText(const QString& key, const QStrin
                                                 const QString& onChannel, const QString& decryptText,
                                                 bool hasCam);
 
+// The optional groups of settings a file may hold.
+enum class ConfigGroup { OutputMode, Nit, CamMode, CamSettings };
+
+// The groups that the box's versions give the file of `side` but whose
+// values the box never reported (the NIT is read only in advanced mode,
+// say): a save leaves them out of the file.
+QList<ConfigGroup> GroupsLeftOut(int side);
+
 // Every key of the file of `side` in write order, from the device model and
-// the services given; the box's versions must be known (VersionGroup).
+// the services given, less the groups left out; the box's versions must be
+// known (VersionGroup).
 QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& services);
 
 // Reads the file at path into the pending configuration for the input side
 // and output side of the selected tabs. Every key the file does not hold
-// takes the box's current value; a value that cannot be read leaves its
-// field as it was; the services are replaced whole. Touches nothing else.
+// takes the box's current value; a value outside the range its dialog
+// allows, or no number, is refused and takes the box's current value too;
+// a version group takes a box's value only where the box reported it. The
+// services are replaced whole. Touches nothing else.
 // False, with nothing loaded, when the file is there but cannot be read (the
 // reading error box is shown once, not once per key).
 bool LoadConfigFile(const QString& path, int inputSide, int outputSide);

@@ -22,6 +22,26 @@ struct ServiceEntry {
     QString ServiceName;           // as read, a leading blank included
 };
 
+// How much of a version group (the output mode, the NIT, the CAM mode or
+// the CAM settings) the loaded file holds. The apply sends a group only when
+// it is Held.
+enum class GroupState {
+    Absent,      // the file holds no key of the group
+    Held,        // every value, the file's or, for a key it lacks, the box's reported one
+    Incomplete,  // a value is missing or refused, and the box never reported one to stand in
+};
+
+// A key of the file whose value the load did not take.
+struct RefusedValue {
+    QString Section;
+    QString Key;
+    // The field of a [service] line that was refused; Whole for any other key.
+    enum class Part { Whole, ServiceId, Lcn, Decrypt };
+    Part Field = Part::Whole;
+    QString Text;          // as the file writes it
+    bool Missing = false;  // not in the file, and a group could not do without it
+};
+
 struct PendingConfigRecord {
     // Input. Satellite: whole MHz and Ksym/s as the box speaks them.
     // Terrestrial: MHz with its decimals kept (177.500 stays 177.500).
@@ -61,6 +81,18 @@ struct PendingConfigRecord {
     std::uint8_t CamMode = 0;  // short form: 0 Normal, 1 Reset
     // Replaced whole by every load; may hold no entry.
     QList<ServiceEntry> Services;
+    // What the file holds of each version group.
+    GroupState OutputModeGroup = GroupState::Absent;
+    GroupState NitGroup = GroupState::Absent;
+    GroupState CamModeGroup = GroupState::Absent;
+    GroupState CamSettingsGroup = GroupState::Absent;
+    // Values outside the range their dialog allows, or no number: the box's
+    // current value stands in for each, as for a key the file lacks.
+    QList<RefusedValue> Refused;
+    // Keys of the tuning or the output channel for which neither the file
+    // nor the box gives a value within range: nothing of the file can be
+    // applied while one is listed.
+    QList<RefusedValue> Unsendable;
 };
 
 // The one pending configuration of the program.

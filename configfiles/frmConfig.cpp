@@ -23,8 +23,13 @@ QRect Twips(int left, int top, int width, int height) {
     return QRect(Px(left), Px(top), Px(width), Px(height));
 }
 
-constexpr int kGridWidthTwips = 6585;
+// Wide enough for the longest French and Italian captions beside the longest
+// values, two pairs to a row.
+constexpr int kWindowWidthTwips = 8400;
+constexpr int kFrameWidthTwips = kWindowWidthTwips - 210;
+constexpr int kGridWidthTwips = kFrameWidthTwips - 255;
 constexpr int kStepIconPx = 36;  // 540 twips
+constexpr int kButtonWidthTwips = 1395;
 
 QFont PointFont(const QFont& base, double points, bool bold) {
     QFont font = base;
@@ -48,7 +53,8 @@ QLabel* StepIcon(QGroupBox* frame) {
     return icon;
 }
 
-// Caption and value labels in rows; the step icon at the top right.
+// Caption and value labels in rows; the step icon at the top right, beside
+// the first two rows: the values of the rows below it run on under it.
 void PairRows(QGroupBox* frame, QLabel** captions, QLabel** values, int count, int rowsPerColumn,
               QLabel* icon, const QFont& valueFont) {
     auto* grid = new QGridLayout(frame);
@@ -60,8 +66,10 @@ void PairRows(QGroupBox* frame, QLabel** captions, QLabel** values, int count, i
         values[i] = new QLabel(frame);
         values[i]->setFont(valueFont);
         const int column = (i / rowsPerColumn) * 2;
-        grid->addWidget(captions[i], i % rowsPerColumn, column);
-        grid->addWidget(values[i], i % rowsPerColumn, column + 1);
+        const int row = i % rowsPerColumn;
+        const bool last = count <= rowsPerColumn || column > 0;
+        grid->addWidget(captions[i], row, column);
+        grid->addWidget(values[i], row, column + 1, 1, last && row >= 2 ? 2 : 1);
     }
     grid->setColumnStretch(1, 1);
     if (count > rowsPerColumn) grid->setColumnStretch(3, 1);
@@ -88,20 +96,20 @@ frmConfig::frmConfig(QWidget* parent) : DialogFrame(parent) {
 void frmConfig::BuildControls() {
     setObjectName("frmConfig");
     setWindowTitle("Apply Config");
-    setFixedSize(Px(7050), Px(7995));
+    setFixedSize(Px(kWindowWidthTwips), Px(7995));
     const QFont valueFont = PointFont(font(), 9, true);
 
-    frameInput = Frame(this, Twips(105, 105, 6840, 2010));
+    frameInput = Frame(this, Twips(105, 105, kFrameWidthTwips, 2010));
     imgDVBS = StepIcon(frameInput);
     PairRows(frameInput, lblTuner_Index, lblTuner, 5, 5, imgDVBS, valueFont);
 
-    frameOutput = Frame(this, Twips(105, 2205, 6840, 1695));
+    frameOutput = Frame(this, Twips(105, 2205, kFrameWidthTwips, 1695));
     imgDVBT = StepIcon(frameOutput);
     PairRows(frameOutput, lblModulator_Index, lblModulator, 8, 4, imgDVBT, valueFont);
     // The designer's caption; no caption routine sets it for a DVB-T output.
     lblModulator_Index[7]->setText("Cell ID :");
 
-    frameService = Frame(this, Twips(105, 3990, 6840, 2955));
+    frameService = Frame(this, Twips(105, 3990, kFrameWidthTwips, 2955));
     frameService->setStyleSheet(QString());
     gridService = new platform::Grid(frameService);
     gridService->setGeometry(Twips(120, 300, kGridWidthTwips, 2505));
@@ -110,11 +118,17 @@ void frmConfig::BuildControls() {
     gridService->setFocusPolicy(Qt::NoFocus);
 
     const QFont buttonFont = PointFont(font(), 9, false);
-    cmdApply = PictureButton(this, Twips(210, 7140, 1065, 645), AcceptPicture(), buttonFont);
-    cmdExit = PictureButton(this, Twips(5775, 7140, 1065, 645), CancelPicture(), buttonFont);
+    // The buttons under the frames' edges; between them the log line, which
+    // wraps onto up to three lines rather than run under them.
+    cmdApply = PictureButton(this, Twips(105, 7140, kButtonWidthTwips, 645), AcceptPicture(), buttonFont);
+    cmdExit =
+        PictureButton(this, Twips(105 + kFrameWidthTwips - kButtonWidthTwips, 7140, kButtonWidthTwips, 645),
+                      CancelPicture(), buttonFont);
     lblStatus = new QLabel(this);
-    lblStatus->setGeometry(Twips(1365, 7350, 4320, 330));
+    lblStatus->setGeometry(
+        Twips(105 + kButtonWidthTwips + 90, 6990, kFrameWidthTwips - 2 * (kButtonWidthTwips + 90), 975));
     lblStatus->setAlignment(Qt::AlignCenter);
+    lblStatus->setWordWrap(true);
     lblStatus->setFont(PointFont(font(), 11.25, true));
 
     connect(cmdApply, &QPushButton::clicked, this, &frmConfig::cmdApply_Click);
@@ -188,6 +202,11 @@ void frmConfig::RefreshCaptions() {
         frameInput->setVisible(false);
         frameInput->setTitle(Text(208));
         tunerCaptions({"", "", "", "", ""});
+    } else {
+        // A kind the dialog does not know: nothing of an earlier showing stays.
+        frameInput->setVisible(false);
+        frameInput->setTitle(QString());
+        tunerCaptions({"", "", "", "", ""});
     }
 
     // A box that names no output type has a DVB-T output, as the values show it.
@@ -196,6 +215,8 @@ void frmConfig::RefreshCaptions() {
         frameOutput->setTitle(Text(73));
         const int texts[7] = {16, 26, 27, 28, 34, 35, 36};
         for (int i = 0; i < 7; ++i) lblModulator_Index[i]->setText(Text(texts[i]) + " :");
+        // The designer's caption, in place of an earlier DVB-C or DVB-S "Band".
+        lblModulator_Index[7]->setText("Cell ID :");
     } else if (output == "DVB-C" || output == "DVB-S") {
         const bool cable = output == "DVB-C";
         frameOutput->setTitle(Text(cable ? 182 : 212));
@@ -205,6 +226,9 @@ void frmConfig::RefreshCaptions() {
         lblModulator_Index[3]->setText(Text(17) + " :");
         for (int i = 4; i < 7; ++i) lblModulator_Index[i]->clear();
         lblModulator_Index[7]->setText(Text(26) + " :");
+    } else {
+        frameOutput->setTitle(QString());
+        for (QLabel* label : lblModulator_Index) label->clear();
     }
 
     frameService->setTitle(Text(74));

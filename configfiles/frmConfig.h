@@ -69,6 +69,9 @@ private:
     void ShowInputValues(int side);
     void ShowOutputValues(int side);
     void ShowServices();
+    // What the load refused, in the log line before a run; Apply stays off
+    // while a key has no value within range.
+    void ShowRefusals();
     void SetStepIcon(int icon, int picture);
     void SetServiceCell(int row, const QString& text, const QColor& colour, bool bold);
 

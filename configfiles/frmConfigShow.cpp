@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/ValueTexts.h"
+#include "configfiles/ConfigTexts.h"
 #include "configfiles/PendingConfig.h"
 #include "configfiles/frmConfig.h"
 #include "model/DeviceModel.h"
@@ -30,6 +31,21 @@ void frmConfig::Activate() {
     SetStepIcon(configfiles::ApplySequence::OutputIcon, 0);
     PressExit = model::False;
     RefreshCaptions();
+    ShowRefusals();
+}
+
+void frmConfig::ShowRefusals() {
+    const configfiles::RefusalNote note = configfiles::RefusalNoteOf(configfiles::PendingConfig);
+    // A long list wraps; what the log line cannot hold is in its tooltip.
+    lblStatus->setWordWrap(true);
+    lblStatus->setToolTip(note.Details);
+    if (note.Line.isEmpty()) return;
+    const QRect room = lblStatus->contentsRect();
+    const bool fits =
+        lblStatus->fontMetrics().boundingRect(room, Qt::TextWordWrap | Qt::AlignCenter, note.Line).height() <=
+        room.height();
+    lblStatus->setText(fits ? note.Line : note.Short);
+    if (!configfiles::PendingConfig.Unsendable.isEmpty()) cmdApply->setEnabled(false);
 }
 
 void frmConfig::ShowInputValues(int s) {
@@ -41,13 +57,16 @@ void frmConfig::ShowInputValues(int s) {
         lblTuner[1]->setText(QString::number(p.InSymbolRate) + " Ksym/s");
         lblTuner[2]->setText(Text(p.InPolarization == 0 ? 64 : p.InPolarization == 1 ? 63 : 65));
         lblTuner[3]->setText(Text(p.InTone != 0 ? 61 : 77));
-        // An oscillator code outside the three keeps the label's text.
+        // An oscillator code outside the three reads "None".
         static const char* const oscillators[3] = {"9750 MHz", "10600 MHz", "5150 MHz"};
-        if (p.InOscillator <= 2) lblTuner[4]->setText(oscillators[p.InOscillator]);
+        lblTuner[4]->setText(p.InOscillator <= 2 ? QString::fromLatin1(oscillators[p.InOscillator])
+                                                 : Text(89));
     } else if (type == "DTT" || type == "DVB-DTT") {
         lblTuner[0]->setText(app::ChannelText(p.InChannelName, static_cast<float>(p.InFrequency)));
         lblTuner[1]->setText(BandText(p.InBand));
-    } else if (type == "ASI") {
+        // Nothing of an earlier satellite showing stays under the empty captions.
+        for (int i = 2; i < 5; ++i) lblTuner[i]->clear();
+    } else {
         for (QLabel* label : lblTuner) label->clear();
     }
 }
@@ -57,9 +76,9 @@ void frmConfig::ShowOutputValues(int s) {
     const configfiles::PendingConfigRecord& p = configfiles::PendingConfig;
     const QString& type = OutputType[s];
     if (type.isEmpty() || type == "DVB-T") {
-        // Output B of a two-input box shows its own frequency.
-        const int e = DualInput == True && s == 1 ? 1 : 0;
-        lblModulator[0]->setText(app::ChannelText(p.OutChannelName[e], p.OutFrequency[e]));
+        // The channel command carries element 0 on either side: the dialog
+        // shows what goes out.
+        lblModulator[0]->setText(app::ChannelText(p.OutChannelName[0], p.OutFrequency[0]));
         lblModulator[1]->setText(BandText(p.OutBand));
         lblModulator[2]->setText(app::ChoiceText(Choice::CodeRate, p.OutFec));
         lblModulator[3]->setText(app::ChoiceText(Choice::TransmissionMode, p.OutMode));
@@ -76,6 +95,7 @@ void frmConfig::ShowOutputValues(int s) {
                                        : app::ChoiceText(Choice::CodeRate, p.OutFec));
         lblModulator[2]->setText(app::ChoiceText(rolloffs, p.OutRolloff));
         lblModulator[3]->setText(QString::number(p.OutSymbolRate) + " Ksym/s");
+        for (int i = 4; i < 7; ++i) lblModulator[i]->clear();
         // The occupied band with the roll-off as the single-precision number
         // its label shows; a roll-off outside its table has no band.
         float rolloff = 0;
@@ -84,6 +104,8 @@ void frmConfig::ShowOutputValues(int s) {
                 app::FixedText((static_cast<double>(rolloff) + 1) * p.OutSymbolRate / 1000, 2) + " MHz");
         else
             lblModulator[7]->setText(Text(89));
+    } else {
+        for (QLabel* label : lblModulator) label->clear();
     }
 }
 

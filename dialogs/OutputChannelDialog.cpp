@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,12 +15,8 @@
 
 namespace {
 
-constexpr int kFrequencyLength = 7;
 constexpr int kBandLength = 5;
 constexpr int kSymbolRateLength = 10;
-// The output frequencies, MHz, that the frequency box takes.
-constexpr double kLowestFrequency = 48;
-constexpr double kHighestFrequency = 858;
 
 QLabel* RightAligned() {
     auto* label = new QLabel;
@@ -48,9 +45,7 @@ OutputChannelDialog::OutputChannelDialog(const Coupling& coupling, QWidget* pare
     layout_ = new QGridLayout(this);
 
     lblFrequency = RightAligned();
-    txtFrequencyTV = new NumericBox(NumericBox::Kind::Decimal, kFrequencyLength);
-    txtFrequencyTV->setText("000.000");
-    txtFrequencyTV->SetLimits(kLowestFrequency, kHighestFrequency);
+    txtFrequencyTV = new FrequencyBox;
     lblFrequencyKHz = UnitLabel("MHz");
     lblBand = RightAligned();
     txtBand = new NumericBox(NumericBox::Kind::Decimal, kBandLength);
@@ -99,7 +94,6 @@ OutputChannelDialog::OutputChannelDialog(const Coupling& coupling, QWidget* pare
     connect(cmbRolloff, &QComboBox::currentIndexChanged, this, &OutputChannelDialog::cmbRolloff_Click);
     connect(txtSymbolRate, &NumericBox::LostFocus, this, &OutputChannelDialog::txtSymbolRate_LostFocus);
     connect(txtBand, &NumericBox::LostFocus, this, &OutputChannelDialog::txtBand_LostFocus);
-    connect(txtFrequencyTV, &NumericBox::LostFocus, this, &OutputChannelDialog::txtFrequencyTV_LostFocus);
 }
 
 void OutputChannelDialog::AddSecondList(QLabel* label, QComboBox* list) {
@@ -119,10 +113,6 @@ QString OutputChannelDialog::WholeText(double value) {
 
 QString OutputChannelDialog::TwoDecimalsText(double value) {
     return app::WithDecimalSeparator(QString::number(value, 'f', 2));
-}
-
-QString OutputChannelDialog::ThreeDecimalsText(double value) {
-    return app::WithDecimalSeparator(QString::number(value, 'f', 3));
 }
 
 double OutputChannelDialog::RoundTwoDecimals(double value) {
@@ -172,14 +162,6 @@ void OutputChannelDialog::txtBand_LostFocus() {
     SymbolRateFromBand();
 }
 
-// The box has applied the frequency limits to the rounded value as it lost
-// the focus (47.6 stays, 47.4 becomes 48); the value is shown again with
-// three decimals.
-void OutputChannelDialog::txtFrequencyTV_LostFocus() {
-    if (const std::optional<double> frequency = txtFrequencyTV->Value())
-        txtFrequencyTV->setText(ThreeDecimalsText(static_cast<float>(*frequency)));
-}
-
 void OutputChannelDialog::SymbolRateFromBand() {
     double rolloff = 0;
     if (!SelectedRolloff(rolloff)) return;
@@ -221,7 +203,7 @@ void OutputChannelDialog::LimitBand() {
 
 void OutputChannelDialog::ShowStoredChannel(float frequency, int rolloff, std::int16_t symbolRate,
                                             QComboBox* secondList, int secondPosition) {
-    txtFrequencyTV->setText(ThreeDecimalsText(frequency));
+    txtFrequencyTV->setText(FrequencyBox::FrequencyText(frequency));
     SelectPosition(secondList, secondPosition);
     SelectPosition(cmbRolloff, rolloff);
 
@@ -253,19 +235,14 @@ void OutputChannelDialog::LoadChannelCaptions() {
     cmdCancelTV->setText(Text(4));
 }
 
-float OutputChannelDialog::FrequencyToCommit(float stored) const {
-    const std::optional<double> frequency = txtFrequencyTV->Value();
-    return frequency ? static_cast<float>(*frequency) : stored;
-}
-
+// Held within the output's limits as the box holds it when it loses the
+// focus: a rate the box reported from a set-up made by other means, or one
+// typed and never left, goes out in range.
 std::int16_t OutputChannelDialog::SymbolRateToCommit(std::int16_t stored) const {
     const std::optional<double> value = txtSymbolRate->Value();
-    if (!value) return stored;
-    // Never wrapped: a whole value beyond the field is held at its end.
-    const double whole = NumericBox::RoundHalfEven(*value);
-    constexpr double lowest = std::numeric_limits<std::int16_t>::min();
-    constexpr double highest = std::numeric_limits<std::int16_t>::max();
-    return static_cast<std::int16_t>(whole < lowest ? lowest : whole > highest ? highest : whole);
+    const double whole = value ? NumericBox::RoundHalfEven(*value) : static_cast<double>(stored);
+    return static_cast<std::int16_t>(
+        std::clamp(whole, coupling_.LowestSymbolRate, coupling_.HighestSymbolRate));
 }
 
 std::uint8_t OutputChannelDialog::PositionToCommit(const QComboBox* list, std::uint8_t stored) {

@@ -27,8 +27,8 @@
 #include <cstdint>
 
 #include "dialogs/DialogFrame.h"
+#include "dialogs/FrequencyBox.h"
 
-class NumericBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -49,8 +49,8 @@ public:
     static const Coupling SatelliteCoupling;
 
     QLabel* lblFrequency = nullptr;
-    NumericBox* txtFrequencyTV = nullptr;  // MHz, one decimal separator
-    QLabel* lblFrequencyKHz = nullptr;     // "MHz"
+    FrequencyBox* txtFrequencyTV = nullptr;  // MHz, one decimal separator
+    QLabel* lblFrequencyKHz = nullptr;       // "MHz"
     QLabel* lblBand = nullptr;
     NumericBox* txtBand = nullptr;  // MHz, one decimal separator
     QLabel* Label3 = nullptr;       // "MHz"
@@ -70,17 +70,16 @@ public:
     void cmbRolloff_Click();
     void txtSymbolRate_LostFocus();
     void txtBand_LostFocus();
-    void txtFrequencyTV_LostFocus();
 
     // The roll-off r of the selected item, as a single-precision number read
     // from its text; nothing while no item is selected.
     bool SelectedRolloff(double& rolloff) const;
 
     // Formats of the boxes, with the locale's separator: "###0" a whole
-    // number; "0.#0" two decimals; "###0.##0" three decimals.
+    // number; "0.#0" two decimals (the frequency's three decimals are the
+    // frequency box's own).
     static QString WholeText(double value);
     static QString TwoDecimalsText(double value);
-    static QString ThreeDecimalsText(double value);
     // Rounding to two decimals, a value exactly halfway going to the even
     // digit: 1.625 gives 1.62.
     static double RoundTwoDecimals(double value);
@@ -108,11 +107,10 @@ protected:
     // The captions that both dialogs take from the string table.
     void LoadChannelCaptions();
 
-    // What Tune commits: the frequency box as a single-precision number (the
-    // stored value when the box holds none); the symbol-rate box's whole
-    // value within the 16-bit field; a list's position (the stored value while
-    // nothing is selected).
-    float FrequencyToCommit(float stored) const;
+    // What Tune commits: the frequency box's value held within its limits
+    // (FrequencyBox); the symbol-rate box's whole value within the 16-bit
+    // field; a list's position (the stored value while nothing is selected).
+    float FrequencyToCommit() { return txtFrequencyTV->Committed(); }
     std::int16_t SymbolRateToCommit(std::int16_t stored) const;
     static std::uint8_t PositionToCommit(const QComboBox* list, std::uint8_t stored);
     // Selects the item at position; a position outside the list leaves the

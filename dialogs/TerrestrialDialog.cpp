@@ -8,14 +8,12 @@
 #include <QVBoxLayout>
 
 #include "dialogs/CatalogueDialogParts.h"
-#include "dialogs/NumericBox.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
 #include "platform/Grid.h"
 
 namespace {
 
-constexpr int kFrequencyLength = 7;
 constexpr int kGridWidth = 300;
 constexpr int kGridHeight = 320;
 
@@ -40,9 +38,7 @@ void TerrestrialDialog::BuildControls() {
     settings_ = new QGridLayout;
     lblFrequency = new QLabel;
     lblFrequency->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtFrequencyTV = new NumericBox(NumericBox::Kind::Decimal, kFrequencyLength);
-    txtFrequencyTV->SetLimits(LowestFrequency, HighestFrequency);
-    txtFrequencyTV->setText("000.000");
+    txtFrequencyTV = new FrequencyBox;
     txtFrequencyTV->setFixedWidth(90);
     lblFrequencyKHz = new QLabel("MHz");
     lblBand = new QLabel;
@@ -71,7 +67,6 @@ void TerrestrialDialog::BuildControls() {
     connect(gridRegions, &platform::Grid::RowColChange, this, &TerrestrialDialog::gridRegions_RowColChange);
     connect(gridChannels, &platform::Grid::RowColChange, this, &TerrestrialDialog::gridChannels_RowColChange);
     connect(gridChannels, &platform::Grid::Click, this, &TerrestrialDialog::gridChannels_Click);
-    connect(txtFrequencyTV, &NumericBox::LostFocus, this, &TerrestrialDialog::NormaliseFrequencyBox);
 }
 
 void TerrestrialDialog::LayOutGrids() {
@@ -173,27 +168,8 @@ void TerrestrialDialog::SelectStoredRows() {
         gridChannels->MakeRowCurrent(row);
 }
 
-QString TerrestrialDialog::FrequencyText(float Mhz) {
-    QString text = QString::number(static_cast<double>(Mhz), 'f', 3);
-    text.replace(u'.', NumericBox::Separator());
-    return text;
-}
-
 void TerrestrialDialog::SelectPosition(QComboBox* list, int Position) {
     if (Position >= 0 && Position < list->count()) list->setCurrentIndex(Position);
-}
-
-void TerrestrialDialog::NormaliseFrequencyBox() {
-    // The box's own loss of focus has put a number into an empty box; text
-    // set by an opening or a pick is made safe here as well.
-    if (!txtFrequencyTV->Value()) txtFrequencyTV->setText(NumericBox::LimitText(LowestFrequency));
-    txtFrequencyTV->ClampTo(LowestFrequency, HighestFrequency);
-    txtFrequencyTV->setText(FrequencyText(static_cast<float>(*txtFrequencyTV->Value())));
-}
-
-float TerrestrialDialog::CommittedFrequency() {
-    NormaliseFrequencyBox();
-    return static_cast<float>(*txtFrequencyTV->Value());
 }
 
 QString TerrestrialDialog::NameOfFrequency(float Mhz) const {

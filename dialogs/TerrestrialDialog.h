@@ -20,8 +20,8 @@
 
 #include "app/TerrestrialCatalogue.h"
 #include "dialogs/DialogFrame.h"
+#include "dialogs/FrequencyBox.h"
 
-class NumericBox;
 class QComboBox;
 class QFrame;
 class QGridLayout;
@@ -35,13 +35,9 @@ class Grid;
 class TerrestrialDialog : public DialogFrame {
     Q_OBJECT
 public:
-    // The frequencies, in MHz, that the frequency box takes.
-    static constexpr int LowestFrequency = 48;
-    static constexpr int HighestFrequency = 858;
-
     QLabel* lblFrequency = nullptr;
-    NumericBox* txtFrequencyTV = nullptr;  // MHz, decimal
-    QLabel* lblFrequencyKHz = nullptr;     // "MHz"
+    FrequencyBox* txtFrequencyTV = nullptr;  // MHz, decimal
+    QLabel* lblFrequencyKHz = nullptr;       // "MHz"
     QLabel* lblBand = nullptr;
     QComboBox* cmbBand = nullptr;  // 0 = 8 MHz, 1 = 7 MHz, 2 = 6 MHz, 3 = 5 MHz
     QPushButton* cmdTuneTV = nullptr;
@@ -63,9 +59,6 @@ public:
     // True while the dialog is open (from Activate to Deactivate).
     bool IsDialogActive() const { return model::IsRaised(DialogActive); }
 
-    // A frequency in MHz as the box shows it: three decimals, the locale's
-    // decimal separator.
-    static QString FrequencyText(float Mhz);
     // Selects a stored list position when the list has it; a value outside
     // the list leaves the list's choice as it is.
     static void SelectPosition(QComboBox* list, int Position);
@@ -84,9 +77,9 @@ protected:
     // The frame's part of Activate, after DialogActive is set: the side's
     // stored region and the channel row of its frequency.
     void SelectStoredRows();
-    // Applies the frequency box's rule (48 to 858 on the rounded value, three
-    // decimals) to its text now, and returns the frequency it then holds.
-    float CommittedFrequency();
+    // The frequency box's rule applied to its text now (FrequencyBox): the
+    // frequency Tune commits.
+    float CommittedFrequency() { return txtFrequencyTV->Committed(); }
     // The name of the side's frequency in its channel entries, "" when none
     // names it.
     QString NameOfFrequency(float Mhz) const;
@@ -103,7 +96,6 @@ private:
     void FillRegionGrid();
     // The channel-row pick on the channel grid's current row.
     void ApplyChannelRow();
-    void NormaliseFrequencyBox();
 
     app::TerrestrialCatalogueUser user_;
     QGridLayout* settings_ = nullptr;

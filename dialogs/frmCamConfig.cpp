@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "app/Utilities.h"
 #include "app/frmSplash.h"
@@ -93,9 +92,7 @@ void frmCamConfig::BuildControls() {
         TimerRow& timer = timers_[row];
         timer.txt = *boxes[row];
         timer.value = values[row];
-        timer.lower = row < 2 ? kLowestTimer : 0;
-        timer.upper = kHighestTiming;
-        timer.txt->SetLimits(timer.lower, timer.upper);
+        timer.txt->SetLimits(row < 2 ? kLowestTimer : 0, kHighestTiming);
         // An emptied box gets back the value the dialog was shown with (or
         // the default); leaving a box does not change its variable.
         timer.txt->SetFallback([&timer] { return QString::number(*timer.value); });
@@ -208,12 +205,14 @@ void frmCamConfig::cmdCamDefault_Click() {
 }
 
 void frmCamConfig::cmdChange_Click() {
-    // Every box is settled as leaving it would, also one that still holds
-    // the focus, one that was never visited and those hidden outside advanced
-    // mode: what goes to the device is a number within the box's limits.
+    // A box the operator is still in is settled as leaving it would settle
+    // it. Every other box already holds what goes back: a number settled when
+    // the operator left it, or the value it was shown with, which the box's
+    // limits do not touch (the box reported it, and the operator may not see
+    // the timers at all outside advanced mode).
     for (TimerRow& timer : timers_) {
-        timer.txt->Settle();
-        *timer.value = std::clamp(timer.txt->WholeValue(*timer.value), timer.lower, timer.upper);
+        if (timer.txt->isVisible() && focusWidget() == timer.txt) timer.txt->Settle();
+        *timer.value = timer.txt->WholeValue(*timer.value);
     }
     Accept();
 }

@@ -36,12 +36,15 @@ public:
     static constexpr std::int32_t DefaultCaPmtToCaPmtDelay = 1000;
 
     // Set by the caller before showing, read back after Change.
-    std::uint8_t Mode = DefaultMode;                        // 0 ONLY - ADD, 1 FIRST - MORE - LAST, 2 UPDATE
-    std::uint8_t Monitor = DefaultMonitor;                  // 1 on, 0 off; anything but 0 shows as on
-    std::int32_t TimeoutTimer = DefaultTimeoutTimer;        // ms, 10..10000
-    std::int32_t PollingTimer = DefaultPollingTimer;        // ms, 10..10000
-    std::int32_t PmtToCaPmtDelay = DefaultPmtToCaPmtDelay;  // ms, 0..10000
-    std::int32_t CaPmtToCaPmtDelay = DefaultCaPmtToCaPmtDelay;  // ms, 0..10000
+    std::uint8_t Mode = DefaultMode;        // 0 ONLY - ADD, 1 FIRST - MORE - LAST, 2 UPDATE
+    std::uint8_t Monitor = DefaultMonitor;  // 1 on, 0 off; anything but 0 shows as on
+    // The timers in ms. Their boxes take 10..10000 (time-out, polling) and
+    // 0..10000 (the delays) from the operator; a value handed in goes back
+    // as it was unless the operator edits its box.
+    std::int32_t TimeoutTimer = DefaultTimeoutTimer;
+    std::int32_t PollingTimer = DefaultPollingTimer;
+    std::int32_t PmtToCaPmtDelay = DefaultPmtToCaPmtDelay;
+    std::int32_t CaPmtToCaPmtDelay = DefaultCaPmtToCaPmtDelay;
 
     QGroupBox* frmCamMode = nullptr;
     QRadioButton* optCamMode[3] = {};
@@ -80,12 +83,10 @@ protected:
     void Activate() override;
 
 private:
-    // One row of the timer frame: its box, its limits and its variable.
+    // One row of the timer frame: its box and its variable.
     struct TimerRow {
         NumericBox* txt = nullptr;
         std::int32_t* value = nullptr;
-        std::int32_t lower = 0;
-        std::int32_t upper = 0;
     };
 
     void BuildControls();

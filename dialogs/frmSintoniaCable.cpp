@@ -174,7 +174,7 @@ void frmSintoniaCable::Deactivate() {
     DialogActive = model::False;
     model::OutputRecord& out = model::OutputData[Side()];
     if (PressCancel == model::False) {
-        out.DvbcFrequency = FrequencyToCommit(out.DvbcFrequency);
+        out.DvbcFrequency = FrequencyToCommit();
         out.DvbcMapping = PositionToCommit(cmbMapping, out.DvbcMapping);
         out.DvbcRolloff = PositionToCommit(cmbRolloff, out.DvbcRolloff);
         out.DvbcSymbolRate = SymbolRateToCommit(out.DvbcSymbolRate);

@@ -24,7 +24,7 @@ void frmSintoniaDTT::Activate() {
     SelectStoredRows();
     // The tuning last read back from the device, whatever row was picked.
     const model::InputRecord& input = model::InputData[Side()];
-    txtFrequencyTV->setText(FrequencyText(input.DttFrequency));
+    txtFrequencyTV->setText(FrequencyBox::FrequencyText(input.DttFrequency));
     SelectPosition(cmbBand, input.DttBand);
     LoadCaptions();
 }

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -183,6 +184,10 @@ void frmSintoniaSAT::Load() {
         gridMuxes->SetColWidth(c, quarter);
         gridMuxes->SetColAlignment(c, Qt::AlignCenter);
     }
+    // "Velocità di simbolo" is wider than a quarter: headers take two lines.
+    gridMuxes->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter |
+                                                       static_cast<Qt::Alignment>(Qt::TextWordWrap));
+    gridMuxes->horizontalHeader()->setFixedHeight(2 * gridMuxes->fontMetrics().height() + 6);
 
     FillSatelliteGrid();
 

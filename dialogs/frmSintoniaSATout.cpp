@@ -42,7 +42,7 @@ void frmSintoniaSATout::Activate() {
 void frmSintoniaSATout::Deactivate() {
     model::OutputRecord& out = model::OutputData[Side()];
     if (PressCancel == model::False) {
-        out.DvbsFrequency = FrequencyToCommit(out.DvbsFrequency);
+        out.DvbsFrequency = FrequencyToCommit();
         out.DvbsFec = PositionToCommit(cmbFEC, out.DvbsFec);
         out.DvbsRolloff = PositionToCommit(cmbRolloff, out.DvbsRolloff);
         out.DvbsSymbolRate = SymbolRateToCommit(out.DvbsSymbolRate);

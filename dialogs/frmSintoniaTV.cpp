@@ -113,7 +113,7 @@ void frmSintoniaTV::Activate() {
     SelectStoredRows();
     // The channel last read back from the device, whatever row was picked.
     const model::OutputRecord& output = model::OutputData[Side()];
-    txtFrequencyTV->setText(FrequencyText(output.DvbtFrequency));
+    txtFrequencyTV->setText(FrequencyBox::FrequencyText(output.DvbtFrequency));
     SelectPosition(cmbFEC, output.DvbtFec);
     SelectPosition(cmbMapping, output.DvbtMapping);
     SelectPosition(cmbBand, output.DvbtBand);

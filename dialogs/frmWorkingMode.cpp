@@ -59,6 +59,13 @@ constexpr std::uint32_t Red = 255, Yellow = 65535, Lime = 65280, UnlitGreen = 68
 
 const char* const kModeTexts[2] = {"Single Remultiplexer", "Twin Multiplexer"};
 
+// The input panels are as wide as the longest French and Italian captions
+// and values need; the pipes start at their right edge.
+constexpr int kInputWidth = 5445;
+constexpr int kPipeLeft = 105 + kInputWidth - 15;
+constexpr int kCaptionLeft = 1365, kCaptionWidth = 1605;
+constexpr int kValueLeft = 3060, kValueWidth = 2280;
+
 }  // namespace
 
 frmWorkingMode::frmWorkingMode(QWidget* parent) : DialogFrame(parent) {
@@ -76,17 +83,20 @@ void frmWorkingMode::BuildControls() {
     BuildOutput();
     BuildRouting();
 
+    // Below the output: Apply under the end of the pipes, the mode list under
+    // the output's left edge and Exit under its right edge, each as wide as
+    // its longest wording.
     frmSelectMode = new QGroupBox(this);
-    frmSelectMode->setGeometry(Place(9030, 4935, 2220, 855));
+    frmSelectMode->setGeometry(Place(7665, 4935, 3300, 855));
     cmbWorkingMode = new QComboBox(frmSelectMode);
     cmbWorkingMode->setEditable(false);
-    cmbWorkingMode->setGeometry(Place(210, 315, 1800, 345));
+    cmbWorkingMode->setGeometry(Place(210, 315, 2880, 345));
 
     cmdApply = new QPushButton(this);
-    cmdApply->setGeometry(Place(7770, 5145, 1065, 645));
+    cmdApply->setGeometry(Place(6045, 5145, 1500, 645));
     cmdApply->setIcon(AcceptPicture());
     cmdExit = new QPushButton(this);
-    cmdExit->setGeometry(Place(11445, 5145, 1065, 645));
+    cmdExit->setGeometry(Place(11115, 5145, 1500, 645));
     cmdExit->setIcon(CancelPicture());
     for (QPushButton* button : {cmdApply, cmdExit}) {
         QFont buttonFont = button->font();
@@ -106,25 +116,28 @@ void frmWorkingMode::BuildControls() {
 void frmWorkingMode::BuildInputPanel(int side) {
     WorkingModeInputPanel& p = InputPanel[side];
     p.frame = new QGroupBox(this);
-    p.frame->setGeometry(side == 0 ? Place(105, 105, 4845, 2850) : Place(105, 3150, 4845, 2745));
+    p.frame->setGeometry(side == 0 ? Place(105, 105, kInputWidth, 2850)
+                                   : Place(105, 3150, kInputWidth, 2745));
     QWidget* f = p.frame;
     p.imgInput = new QLabel(f);
     p.imgInput->setGeometry(Place(210, 315, 1050, 1125));
     p.imgInput->setAlignment(Qt::AlignCenter);
     const int rowTop[5] = {210, 525, 840, 1155, 1470};
+    const auto caption = [f](int left, int top) {
+        return MakeLabel(f, Place(left, top, kCaptionLeft + kCaptionWidth - left, 225),
+                         Qt::AlignRight | Qt::AlignVCenter);
+    };
     for (int row = 0; row < 4; ++row) {
-        p.lblTunerIndex[row] =
-            MakeLabel(f, Place(1365, rowTop[row], 1485, 225), Qt::AlignRight | Qt::AlignVCenter);
-        p.lblTuner[row] = ValueLabel(f, Place(2940, rowTop[row], 1800, 225));
+        p.lblTunerIndex[row] = caption(kCaptionLeft, rowTop[row]);
+        p.lblTuner[row] = ValueLabel(f, Place(kValueLeft, rowTop[row], kValueWidth, 225));
     }
-    // Row 5's caption as wide as the others': below the picture there is
-    // room for the longer wordings of the frequency offset.
-    p.lblTunerIndex[4] = MakeLabel(f, Place(1365, 1470, 1485, 225), Qt::AlignRight | Qt::AlignVCenter);
-    p.lblTuner[4] = ValueLabel(f, Place(2940, 1470, 1380, 225));
-    p.lblInputBitrateInput_index =
-        MakeLabel(f, Place(1365, 1785, 1485, 225), Qt::AlignRight | Qt::AlignVCenter);
+    // Row 5's caption reaches back under the picture, where there is room for
+    // the longer wordings of the frequency offset.
+    p.lblTunerIndex[4] = caption(210, 1470);
+    p.lblTuner[4] = ValueLabel(f, Place(kValueLeft, 1470, 1380, 225));
+    p.lblInputBitrateInput_index = caption(kCaptionLeft, 1785);
     p.lblInputBitrateInput_index->setText("Bitrate Input :");
-    p.lblInputBitrateInput = ValueLabel(f, Place(2940, 1785, 1800, 225));
+    p.lblInputBitrateInput = ValueLabel(f, Place(kValueLeft, 1785, kValueWidth, 225));
 
     const int lockTop = side == 0 ? 2100 : 1995;
     p.ledTunerLocked = new platform::LedRound(f);
@@ -133,12 +146,12 @@ void frmWorkingMode::BuildInputPanel(int side) {
     p.ledTunerLocked->SetInactiveColor(platform::ColorFromBgr(UnlitGreen));
     p.lblLockSat = MakeLabel(f, Place(525, lockTop, 855, 225));
 
-    p.lblLevel = MakeLabel(f, Place(1365, 2100, 1485, 225), Qt::AlignRight | Qt::AlignVCenter);
+    p.lblLevel = caption(kCaptionLeft, 2100);
     p.ledLevel = new platform::LedBar(f);
-    p.ledLevel->setGeometry(Place(2940, 2100, 1800, 225));
-    p.lblQuality = MakeLabel(f, Place(1365, 2415, 1485, 225), Qt::AlignRight | Qt::AlignVCenter);
+    p.ledLevel->setGeometry(Place(kValueLeft, 2100, kValueWidth, 225));
+    p.lblQuality = caption(kCaptionLeft, 2415);
     p.ledQuality = new platform::LedBar(f);
-    p.ledQuality->setGeometry(Place(2940, 2415, 1800, 225));
+    p.ledQuality->setGeometry(Place(kValueLeft, 2415, kValueWidth, 225));
     // Red while too weak, yellow while marginal, lime when good.
     for (platform::LedBar* bar : {p.ledLevel, p.ledQuality}) {
         bar->SetSectionCount(3);
@@ -179,11 +192,11 @@ void frmWorkingMode::BuildRouting() {
         made->setVisible(false);
         return made;
     };
-    pipeSingle[0] = pipe(Qt::Horizontal, Place(4935, 525, 2745, 225));
-    pipeSingle[1] = pipe(Qt::Horizontal, Place(4935, 3465, 2745, 225));
-    pipeTwin[0] = pipe(Qt::Horizontal, Place(4935, 1470, 1275, 225));
+    pipeSingle[0] = pipe(Qt::Horizontal, Place(kPipeLeft, 525, 7680 - kPipeLeft, 225));
+    pipeSingle[1] = pipe(Qt::Horizontal, Place(kPipeLeft, 3465, 7680 - kPipeLeft, 225));
+    pipeTwin[0] = pipe(Qt::Horizontal, Place(kPipeLeft, 1470, 6210 - kPipeLeft, 225));
     pipeTwin[1] = pipe(Qt::Horizontal, Place(6405, 1470, 1170, 225));
-    pipeTwin[2] = pipe(Qt::Horizontal, Place(4935, 4410, 1275, 225));
+    pipeTwin[2] = pipe(Qt::Horizontal, Place(kPipeLeft, 4410, 6210 - kPipeLeft, 225));
     // From the lower junction up to the upper one.
     pipeTwin[3] = pipe(Qt::Vertical, Place(6195, 1680, 225, 2745));
     const QRect junctions[2] = {Place(6195, 1470, 225, 225), Place(6195, 4410, 225, 225)};
@@ -224,7 +237,8 @@ void frmWorkingMode::LoadCaptions() {
     frmOutput->setTitle(Text(245));
     cmdApply->setText(Text(75));
     cmdExit->setText(Text(76));
-    // Drawn smaller rather than cut beside the picture ("Appliquer").
+    // Drawn smaller rather than cut beside the picture, should a font be
+    // wider than the one the buttons were measured for.
     for (QPushButton* button : {cmdApply, cmdExit}) {
         QFont font = button->font();
         font.setPointSizeF(9);

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "app/ValueTexts.h"
 #include "dialogs/frmWorkingMode.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -30,7 +31,7 @@ QString Megahertz(float MHz) { return Decimals(MHz, 3) + " MHz"; }
 template <std::size_t N>
 QString Choice(const char* const (&table)[N], int code) {
     return code >= 0 && static_cast<std::size_t>(code) < N ? QString::fromLatin1(table[code])
-                                                             : DialogFrame::Text(89);
+                                                           : DialogFrame::Text(89);
 }
 
 struct Scale {
@@ -86,16 +87,15 @@ void frmWorkingMode::RefreshInputPanel(int side) {
         bitrate = in.SatBitrate;
     } else if (IsTerrestrialInput(side)) {
         const QString frequency = Megahertz(in.DttFrequency);
-        p.lblTuner[0]->setText(in.DttChannelName.isEmpty() ? frequency : "[" + in.DttChannelName + "] " + frequency);
+        p.lblTuner[0]->setText(in.DttChannelName.isEmpty() ? frequency
+                                                           : "[" + in.DttChannelName + "] " + frequency);
         const char* const bands[] = {"8 MHz", "7 MHz", "6 MHz", "5 MHz"};
         const char* const rates[] = {"1/2", "2/3", "3/4", "5/6", "7/8"};
         const char* const mappings[] = {"QPSK", "16QAM", "64QAM"};
         p.lblTuner[1]->setText(Choice(bands, in.DttBand));
         p.lblTuner[2]->setText(Choice(rates, in.DttFec));
         p.lblTuner[3]->setText(Choice(mappings, in.DttMapping));
-        QString offset = QString::number(static_cast<double>(in.DttOffset), 'g', 7);
-        if (!DecimalSeparator.isEmpty()) offset.replace('.', DecimalSeparator);
-        p.lblTuner[4]->setText(offset + " KHz");
+        p.lblTuner[4]->setText(app::OffsetText(in.DttOffset));
 
         p.ledLevel->setVisible(true);
         p.ledQuality->setVisible(true);

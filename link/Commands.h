@@ -7,33 +7,13 @@
 #include <QString>
 #include <optional>
 
+#include "model/Requests.h"
+
 namespace devlink {
 
-// Scheduler states (the state each request slot leads to).
-enum State : int {
-    StateReset = 1,
-    StateReadTuner = 2,
-    StateWriteTuner = 3,
-    StateReadChannel = 4,
-    StateWriteChannel = 5,
-    StateReadListTuner = 6,
-    StateReadListChannel = 7,
-    StateServiceAdd = 8,
-    StateServiceRemove = 9,
-    StateServiceReset = 10,
-    StateStatus = 11,
-    StateReadCamInfo = 12,
-    StateReadCamSupport = 13,
-    StateReadMode = 14,
-    StateWriteMode = 15,
-    StateReadNit = 16,
-    StateWriteNit = 17,
-    StateReadCamMode = 18,
-    StateWriteCamMode = 19,
-    StateWriteWorkingMode = 20,
-    StateReadWorkingMode = 21,
-    StateReadVersion = 22,
-};
+// The scheduler states (model/Requests.h) by their names.
+using State = model::SchedulerState;
+using enum model::SchedulerState;
 
 QString CmdReset();
 QString CmdVersion();

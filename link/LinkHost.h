@@ -15,6 +15,7 @@ public:
 
     // Status-bar panel "Msg" (status texts) or "Serial" (the port).
     virtual void SetPanelText(const QString& key, const QString& text) = 0;
+    virtual QString PanelText(const QString& key) const = 0;
     // Status-bar panel "Status": the IconList picture whose 1-based number is linkPhase.
     virtual void SetLinkPicture(int linkPhase) = 0;
     // The main window's mouse pointer: hourglass while a command the operator
@@ -49,6 +50,9 @@ public:
     // 2 error or empty reply, else the device's error code.
     virtual int ParseListTuner(QString& buffer, std::int16_t& side) = 0;
     virtual int ParseListChannel(QString& buffer, std::int16_t& side) = 0;
+    // How many lines of the output list last applied for the side could not
+    // be read (the parser leaves them out); 0 when it was read whole.
+    virtual int UnreadListChannelLines(int /*side*/) const { return 0; }
 };
 
 }  // namespace devlink

@@ -10,4 +10,42 @@ QString Done(int n) { return Text(n) + QStringLiteral("."); }
 QString Failed(int n) { return Text(n) + QStringLiteral(" !!!"); }
 QString Pending(int n) { return Text(n) + QStringLiteral(" ..."); }
 
+QString LinkMessage(LinkText text, const QString& reply) {
+    static const char* const texts[4][3] = {
+        {"Tuner write refused by the box", "Scrittura sintonizzatore rifiutata dall'apparato",
+         "Écriture tuner refusée par l'appareil"},
+        {"Channel write refused by the box", "Scrittura canale rifiutata dall'apparato",
+         "Écriture canal refusée par l'appareil"},
+        {"Tuner write not sent: a value is out of range",
+         "Scrittura sintonizzatore non inviata: un valore è fuori dai limiti",
+         "Écriture tuner non envoyée : une valeur est hors limites"},
+        {"Channel write not sent: a value is out of range",
+         "Scrittura canale non inviata: un valore è fuori dai limiti",
+         "Écriture canal non envoyée : une valeur est hors limites"},
+    };
+    const QString& code = model::LanguageCode;
+    const int language = code == QStringLiteral("ita") ? 1 : code == QStringLiteral("fra") ? 2 : 0;
+    QString message = QString::fromUtf8(texts[static_cast<int>(text)][language]);
+    const QString answer = reply.section(QStringLiteral("\r\n"), 0, 0).trimmed();
+    if (!answer.isEmpty()) message += QStringLiteral(" (") + answer + QStringLiteral(")");
+    return message + QStringLiteral(" !!!");
+}
+
+QString UnreadListLines(int lines) {
+    // Not in the string table: English, Italian, French, each for one line
+    // and for more.
+    static const char* const texts[3][2] = {
+        {"Channel Service list: 1 line could not be read and is not shown",
+         "Channel Service list: %1 lines could not be read and are not shown"},
+        {"Lista servizi del canale: 1 riga illeggibile, non mostrata",
+         "Lista servizi del canale: %1 righe illeggibili, non mostrate"},
+        {"Liste des services du canal : 1 ligne illisible, non affichée",
+         "Liste des services du canal : %1 lignes illisibles, non affichées"},
+    };
+    const int language = model::LanguageCode == "ita" ? 1 : model::LanguageCode == "fra" ? 2 : 0;
+    const QString text =
+        lines == 1 ? QString::fromUtf8(texts[language][0]) : QString::fromUtf8(texts[language][1]).arg(lines);
+    return text + QStringLiteral(" !!!");
+}
+
 }  // namespace devlink

@@ -14,4 +14,20 @@ QString Done(int n);
 QString Failed(int n);
 QString Pending(int n);
 
+// Texts of the link that the string table does not hold, in the operator's
+// language (English for any other code).
+enum class LinkText {
+    TunerRefused,    // the box answered a tuner write with an error
+    ChannelRefused,  // the same for a channel write
+    TunerNotSent,    // the requested tuning cannot be written as a command
+    ChannelNotSent,
+};
+// The text, with the box's answer (its first line) in brackets when one is
+// given, and " !!!".
+QString LinkMessage(LinkText text, const QString& reply = QString());
+
+// The output service list was applied without `lines` lines that could not
+// be read (a failure text, ending " !!!").
+QString UnreadListLines(int lines);
+
 }  // namespace devlink

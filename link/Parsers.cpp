@@ -315,6 +315,8 @@ int ParseVersion(QString& buffer) {
         CiType = QStringLiteral("FREE");
     }
     if (serial == SerialNumber) return ParseOk;
+    // Another box: what the last one reported is not this one's.
+    ForgetGroupReads();
     SerialNumber = serial;
     return ParseNewSerial;
 }
@@ -382,6 +384,7 @@ int ParseMode(QString& reply) {
     const auto mode = ToByte(From(reply.split(QStringLiteral("\r\n"))[0], 2));
     if (!mode) return ParseFailed;
     OutputMode = *mode;
+    OutputModeRead = true;
     return ParseOk;
 }
 
@@ -389,16 +392,13 @@ int ParseNit(QString& reply, int side) {
     if (const auto early = ClassifyNumeric(reply)) return *early;
     FieldReader f = CommaFields(reply);
     NitRecord& nit = NitData[side];
+    // A reply cut short leaves the record half new: not a reported NIT.
+    NitRead[side] = false;
     if (!f.Byte(0, nit.NetworkIdState) || !f.Long(1, nit.NetworkId) || !f.Byte(2, nit.TransportIdState) ||
         !f.Long(3, nit.TransportId) || !f.Long(4, nit.InputNetworkId) || !f.Long(5, nit.InputTransportId))
         return ParseFailed;
+    NitRead[side] = true;
     return ParseOk;
-}
-
-std::optional<bool> CamWorkingModeLongForm() {
-    const auto hard = VersionValue(HardVersion);
-    if (!hard) return std::nullopt;
-    return (*hard >= 2.5f && *hard < 3.0f) || *hard >= 3.1f;
 }
 
 int ParseCamWorkingMode(QString& reply) {
@@ -406,10 +406,15 @@ int ParseCamWorkingMode(QString& reply) {
     FieldReader f = CommaFields(reply);
     const auto longForm = CamWorkingModeLongForm();
     if (!longForm) return ParseFailed;
-    if (!*longForm) return f.Byte(0, CamMode) ? ParseOk : ParseFailed;
+    if (!*longForm) {
+        CamModeRead = f.Byte(0, CamMode);
+        return CamModeRead ? ParseOk : ParseFailed;
+    }
+    CamSettingsRead = false;
     if (!f.Byte(0, CamCommandMode) || !f.Byte(1, CamMonitor) || !f.Long(2, CamTimeoutTimer) ||
         !f.Long(3, CamPollingTimer) || !f.Long(4, CamPmtToCaPmtDelay) || !f.Long(5, CamCaPmtToCaPmtDelay))
         return ParseFailed;
+    CamSettingsRead = true;
     return ParseOk;
 }
 

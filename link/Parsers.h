@@ -46,8 +46,4 @@ int ParseWorkingMode(QString& buffer);
 // out for them: results 0 and 3.
 inline bool ParseVersionReachedLayout(int result) { return result == ParseOk || result == ParseNewSerial; }
 
-// The long form of the CAM working mode (six values) is used from hardware
-// 2.5 below 3.0 and from 3.1 on; empty when HardVersion is no number.
-std::optional<bool> CamWorkingModeLongForm();
-
 }  // namespace devlink

@@ -152,7 +152,27 @@ void Scheduler::Start() {
     TimerSerial.start();
 }
 
-void Scheduler::ShowMsg(const QString& text) { host_.SetPanelText(QStringLiteral("Msg"), text); }
+// A routine report does not replace the failure of an edit or a tuning
+// while the panel still shows it: the operator would otherwise see it only
+// for the moment until the reads that follow report their success. The
+// operator's next command writes the panel and so ends the hold.
+void Scheduler::ShowMsg(const QString& text) {
+    if (!heldMsg_.isEmpty()) {
+        if (host_.PanelText(QStringLiteral("Msg")) == heldMsg_) return;
+        heldMsg_.clear();
+    }
+    host_.SetPanelText(QStringLiteral("Msg"), text);
+}
+
+void Scheduler::ShowAlert(const QString& text) {
+    heldMsg_.clear();
+    host_.SetPanelText(QStringLiteral("Msg"), text);
+}
+
+void Scheduler::ShowHeld(const QString& text) {
+    host_.SetPanelText(QStringLiteral("Msg"), text);
+    heldMsg_ = text;
+}
 
 // ---- Tick ----
 
@@ -178,7 +198,7 @@ void Scheduler::TimerSerial_Timer() {
 void Scheduler::HardwareFailure() {
     CommandReadAll[0] = CommandReadAll[1] = True;
     LinkPhase = 1;
-    ShowMsg(QStringLiteral("ERROR !!! Hardware disconnected."));
+    ShowAlert(QStringLiteral("ERROR !!! Hardware disconnected."));
 }
 
 void Scheduler::PortClosedBranch() {
@@ -276,6 +296,16 @@ void Scheduler::SendPhase() {
         EndState();
         return;
     }
+    if (!command && (SerialState == StateWriteTuner || SerialState == StateWriteChannel)) {
+        // Tuning values the line cannot carry never reach the device: the
+        // write fails at once instead of waiting for a reply that cannot come.
+        LinkPhase = 1;
+        ShowHeld(
+            LinkMessage(SerialState == StateWriteTuner ? LinkText::TunerNotSent : LinkText::ChannelNotSent));
+        CommandResult = 2;
+        EndState();
+        return;
+    }
     if (command) {
         const QString line = *command + Crlf;
         if (!RS232.Output(line.toLatin1())) {
@@ -306,7 +336,7 @@ void Scheduler::WaitPhase() {
         // The reply is consumed: end the state as a failed exchange rather
         // than wait for a reply that will not come again.
         RefreshOnFailure(CommandSide);
-        ShowMsg(QStringLiteral("ERROR !!! Hardware disconnected."));
+        ShowAlert(QStringLiteral("ERROR !!! Hardware disconnected."));
     }
     EndState();
 }
@@ -407,19 +437,19 @@ void Scheduler::cmdCOM_Click(int index) {
             AwaitingReply = False;
             RaiseFullRefresh();
             Selezione = 0;
-            ShowMsg(Text(103) + QString::number(ComPort) + QStringLiteral(" ..."));
+            ShowAlert(Text(103) + QString::number(ComPort) + QStringLiteral(" ..."));
             host_.SetButtonEnabled(Button::Load, 0, true);
             host_.SetButtonEnabled(Button::Save, 0, true);
             return;
         }
         SerialState = SerialNoPort;
-        ShowMsg(Text(104) + QString::number(ComPort) + QStringLiteral("."));
+        ShowAlert(Text(104) + QString::number(ComPort) + QStringLiteral("."));
     } else {
         ComPort = 0;
         host_.SetPanelText(QStringLiteral("Serial"), QStringLiteral("NONE"));
         TimerReset.stop();
         ClosePort();
-        ShowMsg(Text(102) + QStringLiteral(" ") + DeviceTitle + QStringLiteral("."));
+        ShowAlert(Text(102) + QStringLiteral(" ") + DeviceTitle + QStringLiteral("."));
     }
     host_.SetButtonEnabled(Button::Load, 0, false);
     host_.SetButtonEnabled(Button::Save, 0, false);
@@ -457,11 +487,11 @@ void Scheduler::Complete(int state, const QString& replyText) {
         case StateReadTuner:
             return CompleteReadTuner(reply, side);
         case StateWriteTuner:
-            return CompleteWriteTuner(side);
+            return CompleteWriteTuner(reply, side);
         case StateReadChannel:
             return CompleteReadChannel(reply, side);
         case StateWriteChannel:
-            return CompleteWriteChannel();
+            return CompleteWriteChannel(reply);
         case StateReadListTuner:
             return CompleteListTuner(reply, side);
         case StateReadListChannel:
@@ -487,7 +517,7 @@ void Scheduler::CompleteReset(const QString& reply) {
         Selezione = 0;
     } else {
         LinkPhase = 1;
-        ShowMsg(Failed(113));
+        ShowAlert(Failed(113));
     }
 }
 
@@ -510,7 +540,7 @@ void Scheduler::CompleteVersion(QString& reply) {
         RaiseFullRefresh();
         Selezione = 0;
         LinkPhase = 1;
-        ShowMsg(Failed(149));
+        ShowAlert(Failed(149));
     }
 }
 
@@ -524,20 +554,28 @@ void Scheduler::CompleteReadTuner(QString& reply, int side) {
             break;
         case ParseFailed:
             RefreshOnFailure(side);
-            ShowMsg(Failed(115));
+            ShowAlert(Failed(115));
             break;
         case ParseError:
             RefreshOnFailure(side);
-            ShowMsg(Failed(116));
+            ShowAlert(Failed(116));
             break;
         default:
             break;
     }
 }
 
-void Scheduler::CompleteWriteTuner(int side) {
-    // The write is done whatever the reply; the reads that follow show
-    // whether the device took the tuning.
+void Scheduler::CompleteWriteTuner(const QString& reply, int side) {
+    if (ClassifyReply(reply) == ReplyKind::Error) {
+        // The box kept its tuning: nothing to clear, only what it has to read back.
+        CommandReadTuner[side] = True;
+        LinkPhase = 5;
+        ShowHeld(LinkMessage(LinkText::TunerRefused, reply));
+        CommandResult = 2;
+        return;
+    }
+    // An answer, or no answer in time: a slow tune may answer late, and the
+    // reads that follow show whether the device took the tuning.
     host_.ClearTree(Tree::Input, side);
     CommandReadTuner[side] = True;
     CommandReadListTuner[side] = True;
@@ -566,11 +604,18 @@ void Scheduler::CompleteReadChannel(QString& reply, int side) {
         if (TwoInputs()) CommandReadAll[1] = True;
         Selezione = 0;
         LinkPhase = 1;
-        ShowMsg(Failed(result == ParseFailed ? 119 : 120));
+        ShowAlert(Failed(result == ParseFailed ? 119 : 120));
     }
 }
 
-void Scheduler::CompleteWriteChannel() {
+void Scheduler::CompleteWriteChannel(const QString& reply) {
+    if (ClassifyReply(reply) == ReplyKind::Error) {
+        CommandReadChannel = True;
+        LinkPhase = 5;
+        ShowHeld(LinkMessage(LinkText::ChannelRefused, reply));
+        CommandResult = 2;
+        return;
+    }
     host_.ClearTree(Tree::Output, 0);
     if (TwoInputs()) host_.ClearTree(Tree::Output, 1);
     CommandReadChannel = True;
@@ -605,7 +650,7 @@ void Scheduler::CompleteListTuner(QString& reply, int side) {
         case 1:
         case 2:
             LinkPhase = 1;
-            ShowMsg(Failed(127));
+            ShowAlert(Failed(127));
             ListTunerResult = 2;
             break;
         case 12:
@@ -640,10 +685,16 @@ void Scheduler::CompleteListChannel(QString& reply, int side) {
     const int result = host_.ParseListChannel(reply, parserSide);
     if (result == 0) {
         LinkPhase = 5;
-        ShowMsg(Done(128));
+        // Lines of the list that could not be read are news, whatever stands
+        // on the panel.
+        const int unread = host_.UnreadListChannelLines(side);
+        if (unread > 0)
+            ShowAlert(UnreadListLines(unread));
+        else
+            ShowMsg(Done(128));
     } else if (result == 1 || result == 2) {
         LinkPhase = 1;
-        ShowMsg(Failed(131));
+        ShowAlert(Failed(131));
     } else if (result == 16) {
         LinkPhase = 5;
         ShowMsg(Done(129));
@@ -660,14 +711,14 @@ void Scheduler::CompleteServiceAdd(const QString& reply, int side, bool notSent)
     // A time-out is no answer of the device, so it cannot count as an added
     // service although its text holds no "ERROR".
     if (notSent || TimedOut(reply) || (!Accepted(reply) && !BeginsWithError(reply))) {
-        ShowMsg(Done(139));
+        ShowHeld(Done(139));
         ServiceAddResult = 2;
     } else if (Accepted(reply)) {
         ShowMsg(Done(132));
         ServiceAddResult = 1;
     } else {
         const auto code = DeviceErrorCode(reply);
-        ShowMsg(Done(ServiceAddCodeText(code)));
+        ShowHeld(Done(ServiceAddCodeText(code)));
         ServiceAddResult = code == 62 ? 3 : 2;
     }
     LinkPhase = 5;
@@ -677,11 +728,11 @@ void Scheduler::CompleteServiceAdd(const QString& reply, int side, bool notSent)
 
 void Scheduler::CompleteServiceRemove(const QString& reply, int side, bool notSent) {
     if (notSent || TimedOut(reply) || (!Accepted(reply) && !BeginsWithError(reply)))
-        ShowMsg(Done(144));
+        ShowHeld(Done(144));
     else if (Accepted(reply))
         ShowMsg(Done(140));
     else
-        ShowMsg(Done(ServiceRemoveCodeText(DeviceErrorCode(reply))));
+        ShowHeld(Done(ServiceRemoveCodeText(DeviceErrorCode(reply))));
     LinkPhase = 5;
     CommandReadListTuner[side] = True;
     CommandReadListChannel[side] = True;
@@ -689,16 +740,16 @@ void Scheduler::CompleteServiceRemove(const QString& reply, int side, bool notSe
 
 void Scheduler::CompleteServiceReset(const QString& reply, int side) {
     if (TimedOut(reply)) {
-        ShowMsg(Done(147));  // CommandResult keeps the time-out's 3
+        ShowHeld(Done(147));  // CommandResult keeps the time-out's 3
     } else if (Accepted(reply)) {
         ShowMsg(Done(145));
         CommandResult = 1;
     } else if (BeginsWithError(reply)) {
         const bool busy = DeviceErrorCode(reply) == 64;
-        ShowMsg(Done(busy ? 146 : 138));
+        ShowHeld(Done(busy ? 146 : 138));
         CommandResult = busy ? 4 : 2;
     } else {
-        ShowMsg(Done(147));
+        ShowHeld(Done(147));
         CommandResult = 2;
     }
     LinkPhase = 5;
@@ -708,6 +759,7 @@ void Scheduler::CompleteServiceReset(const QString& reply, int side) {
 
 void Scheduler::CompleteStatus(QString& reply, int side) {
     if (ParseStatus(reply, side, host_.ShownInputTab()) == ParseOk) {
+        ++StatusReplies[side];
         LinkPhase = 5;
         return;
     }
@@ -717,7 +769,7 @@ void Scheduler::CompleteStatus(QString& reply, int side) {
     Selezione = 0;
     LinkPhase = 1;
     DisableActionButtons();
-    ShowMsg(Failed(148));
+    ShowAlert(Failed(148));
 }
 
 void Scheduler::CompleteMore(int state, QString& reply, int side) {
@@ -727,7 +779,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 LinkPhase = 5;
             } else {
                 RefreshOnFailure(0);
-                ShowMsg(Failed(185));
+                ShowAlert(Failed(185));
             }
             break;
         case StateReadCamSupport: {
@@ -738,7 +790,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 LinkPhase = 5;
             } else {
                 RefreshOnFailure(0);
-                ShowMsg(Failed(186));
+                ShowAlert(Failed(186));
             }
             break;
         }
@@ -748,7 +800,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 RedrawModeMenu = True;
             } else {
                 RefreshOnFailure(0);
-                ShowMsg(Failed(217));
+                ShowAlert(Failed(217));
             }
             break;
         case StateWriteMode:
@@ -759,7 +811,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 ShowMsg(Done(216));
             } else {
                 RefreshOnFailure(0);
-                ShowMsg(Failed(217));
+                ShowAlert(Failed(217));
             }
             break;
         case StateReadNit:
@@ -768,7 +820,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 RedrawNit[side] = True;
             } else {
                 RefreshOnFailure(side);
-                ShowMsg(Failed(219));
+                ShowAlert(Failed(219));
             }
             break;
         case StateWriteNit:
@@ -779,7 +831,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 ShowMsg(Done(218));
             } else {
                 RefreshOnFailure(side);
-                ShowMsg(Failed(219));
+                ShowAlert(Failed(219));
             }
             break;
         case StateReadCamMode:
@@ -787,7 +839,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 LinkPhase = 5;
             } else {
                 RefreshOnFailure(0);
-                ShowMsg(Failed(233));
+                ShowAlert(Failed(233));
             }
             break;
         case StateWriteCamMode:
@@ -798,7 +850,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 ShowMsg(Done(234));
             } else {
                 RefreshOnFailure(0);
-                ShowMsg(Failed(233));
+                ShowAlert(Failed(233));
             }
             break;
         case StateWriteWorkingMode:
@@ -818,7 +870,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 CommandReadVersion = True;
                 Selezione = 0;
                 LinkPhase = 1;
-                ShowMsg(Failed(233));
+                ShowAlert(Failed(233));
             }
             break;
         default:

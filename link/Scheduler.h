@@ -80,9 +80,9 @@ private:
     void CompleteReset(const QString& reply);
     void CompleteVersion(QString& reply);
     void CompleteReadTuner(QString& reply, int side);
-    void CompleteWriteTuner(int side);
+    void CompleteWriteTuner(const QString& reply, int side);
     void CompleteReadChannel(QString& reply, int side);
-    void CompleteWriteChannel();
+    void CompleteWriteChannel(const QString& reply);
     void CompleteListTuner(QString& reply, int side);
     void CompleteListChannel(QString& reply, int side);
     // notSent: the command was refused before it reached the line.
@@ -96,9 +96,15 @@ private:
     void RaiseFullRefresh();
     void InformationNode(Tree tree, int side, const QString& key, int textNumber);
     void DisableActionButtons();
+    // Status texts of panel "Msg": a routine report, a failure the operator
+    // must see (always written), and the failure of an edit or a tuning,
+    // which routine reports leave standing until the operator's next command.
     void ShowMsg(const QString& text);
+    void ShowAlert(const QString& text);
+    void ShowHeld(const QString& text);
 
     LinkHost& host_;
+    QString heldMsg_;  // the failure text routine reports leave standing
 };
 
 }  // namespace devlink

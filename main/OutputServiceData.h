@@ -3,6 +3,10 @@
 // service id as listed, its channel number, its decrypt flag and its name as
 // listed. Save Config writes service lines from these, so a name holding
 // " - " or the word "Decrypt" is saved as it is, whatever the node's text.
+//
+// The root of an output tree keeps how many lines of the list it shows could
+// not be read, so that Save Config can say the file would lack them. A tree
+// emptied or rebuilt forgets them with its root.
 #include <QString>
 #include <QStringList>
 #include <QTreeWidgetItem>
@@ -16,6 +20,7 @@ struct OutputServiceData {
 };
 
 inline constexpr int OutputServiceRole = Qt::UserRole + 1;
+inline constexpr int UnreadLinesRole = Qt::UserRole + 2;
 
 inline void SetOutputServiceData(QTreeWidgetItem& node, const OutputServiceData& data) {
     node.setData(0, OutputServiceRole,
@@ -30,3 +35,6 @@ inline std::optional<OutputServiceData> OutputServiceDataOf(const QTreeWidgetIte
     if (fields.size() != 4) return std::nullopt;
     return OutputServiceData{fields[0], fields[1].toInt(), fields[2].toInt(), fields[3]};
 }
+
+inline void SetUnreadLines(QTreeWidgetItem& root, int lines) { root.setData(0, UnreadLinesRole, lines); }
+inline int UnreadLinesOf(const QTreeWidgetItem& root) { return root.data(0, UnreadLinesRole).toInt(); }

@@ -11,7 +11,7 @@ public:
     explicit PictureButton(const QString& caption, QWidget* parent = nullptr);
 
     // Where the caption goes, below the picture, and the font it is drawn
-    // with there: the button's own, or smaller (to three quarters) when the
+    // with there: the button's own, or smaller (to four fifths) when the
     // caption would not fit in that place otherwise.
     QRect CaptionArea() const;
     QFont CaptionFont() const;

@@ -246,9 +246,12 @@ public:
     // The list parsers that the scheduler calls with a complete reply of
     // "GETLISTTUNER" / "GETLISTCHANNEL" for a side. Result: 0 applied, 1 a
     // time-out or a parse that failed part-way, 2 an error or empty reply,
-    // else the device's error code (the number after "ERROR").
+    // else the device's error code (the number after "ERROR"). An output
+    // list is applied without the lines that cannot be read.
     int ParseListTuner(QString& buffer, std::int16_t& side);
     int ParseListChannel(QString& buffer, std::int16_t& side);
+    // How many lines of the list that output tree shows could not be read.
+    int OutputLinesUnread(int outputSide) const;
 
     // 1-based position of the first node whose key equals sNodKey in any
     // letter case; 0 when there is none.

@@ -12,6 +12,7 @@
 #include "app/LanguageTexts.h"
 #include "configfiles/ApplyDialogEntry.h"
 #include "configfiles/ConfigFormat.h"
+#include "configfiles/ConfigTexts.h"
 #include "main/OutputServiceData.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
@@ -37,10 +38,10 @@ QString Text(int n) { return app::GetLanguageString(model::LanguageCode, n); }
 
 // The texts of the configuration-file commands that the string table does
 // not hold, in the operator's language (English for any other code).
-enum class Message { VersionUnknown, SaveFailed, OldFileKept, Saved };
+enum class Message { VersionUnknown, SaveFailed, OldFileKept, Saved, VersionNotNumber };
 QString MessageText(Message m) {
     const int language = model::LanguageCode == "ita" ? 1 : model::LanguageCode == "fra" ? 2 : 0;
-    static const char* const texts[4][3] = {
+    static const char* const texts[5][3] = {
         {"The version of the box is not known yet: wait until the configurator has read it, then try again.",
          "La versione dell'apparato non è ancora nota: attendere che il configuratore l'abbia letta, "
          "poi riprovare.",
@@ -53,6 +54,15 @@ QString MessageText(Message m) {
          "Un fichier de ce nom déjà présent est conservé tel quel."},
         {"Config file saved in", "File di configurazione salvato in",
          "Fichier de configuration enregistré dans"},
+        {"The box reports hardware version \"%1\" and software version \"%2\", which the configurator "
+         "cannot compare with the versions it knows: it cannot tell which settings a configuration file "
+         "holds for this box.",
+         "L'apparato riporta la versione hardware \"%1\" e la versione software \"%2\", che il configuratore "
+         "non può confrontare con le versioni che conosce: non può stabilire quali impostazioni contiene un "
+         "file di configurazione per questo apparato.",
+         "L'appareil indique la version matérielle \"%1\" et la version logicielle \"%2\", que le "
+         "configurateur ne peut pas comparer aux versions qu'il connaît : il ne peut pas savoir quels "
+         "réglages un fichier de configuration contient pour cet appareil."},
     };
     return QString::fromUtf8(texts[static_cast<int>(m)][language]);
 }
@@ -98,9 +108,16 @@ QString DefaultSaveName(const QString& fileSuffix, const QString& kind) {
     return kind.isEmpty() ? name : name + "." + kind;
 }
 
+// Both versions read as numbers; otherwise a message says whether the box
+// has not answered yet (a version text still empty) or has reported texts
+// that are no numbers, and which.
 bool VersionsKnown(const QString& title) {
     if (configfiles::VersionGroup(model::HardVersion, model::SoftVersion)) return true;
-    platform::MsgBox(MessageText(Message::VersionUnknown), QMessageBox::Ok, title, QMessageBox::Information);
+    const QString hard = model::HardVersion.trimmed(), soft = model::SoftVersion.trimmed();
+    const QString text = hard.isEmpty() || soft.isEmpty()
+                             ? MessageText(Message::VersionUnknown)
+                             : MessageText(Message::VersionNotNumber).arg(hard, soft);
+    platform::MsgBox(text, QMessageBox::Ok, title, QMessageBox::Information);
     return false;
 }
 
@@ -128,11 +145,34 @@ void frmMain::cmdSave_Click() {
     }
 }
 
+namespace {
+
+// An output list that lost lines: the file would lack their services. True
+// when the operator saves the others all the same.
+bool SaveWithoutUnreadLines(int lines, const QString& title) {
+    if (lines <= 0) return true;
+    const int language = model::LanguageCode == "ita" ? 1 : model::LanguageCode == "fra" ? 2 : 0;
+    static const char* const texts[3] = {
+        "Lines of the output service list that could not be read: %1. The services on them are not in the "
+        "output tree and would be missing from the file.\r\n\r\nSave the other services?",
+        "Righe della lista dei servizi in uscita che non è stato possibile leggere: %1. I loro servizi "
+        "non sono nell'albero di uscita e mancherebbero nel file.\r\n\r\nSalvare gli altri servizi?",
+        "Lignes de la liste des services en sortie qui n'ont pas pu être lues : %1. Leurs services ne "
+        "sont pas dans l'arbre de sortie et manqueraient dans le fichier.\r\n\r\nEnregistrer les autres "
+        "services ?",
+    };
+    return platform::MsgBox(QString::fromUtf8(texts[language]).arg(lines), QMessageBox::Yes | QMessageBox::No,
+                            title, QMessageBox::Warning, QMessageBox::No) == QMessageBox::Yes;
+}
+
+}  // namespace
+
 void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
     if (Side != 0 && Side != 1) return;
     const int index = configfiles::OutputIndexOf(Side);
     const QString kind = configfiles::ConfigKind(model::InputType[Side], model::OutputType[index]);
     platform::FileDialogRequest& dialog = Dialog();
+    if (!SaveWithoutUnreadLines(OutputLinesUnread(index), dialog.title)) return;
     SetDialogKind(kind);
     dialog.kind = platform::FileDialogRequest::Kind::Save;
     dialog.initialFolder = model::DataFolder + "save";
@@ -171,7 +211,10 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
     // save that fails leaves an existing file as it was.
     if (failure.isEmpty() &&
         platform::IniWriteFile(*path, configfiles::ComposeConfig(Side, services), &failure)) {
-        StatusBar->SetPanelText("Msg", MessageText(Message::Saved) + " " + *path + ".");
+        QString status = MessageText(Message::Saved) + " " + *path + ".";
+        if (const auto leftOut = configfiles::GroupsLeftOut(Side); !leftOut.isEmpty())
+            status += " " + configfiles::LeftOutText(leftOut);
+        StatusBar->SetPanelText("Msg", status);
         return;
     }
     platform::MsgBox(MessageText(Message::SaveFailed) + "\r\n" + *path + "\r\n(" + failure + ")\r\n\r\n" +

@@ -35,11 +35,16 @@ constexpr int RowTop(int row) { return 525 + 315 * row; }
 constexpr int RowHeight = 255;
 constexpr int CaptionLeft = 45, CaptionRight = 1695;
 constexpr int ValueLeft = 1785;
-constexpr int SecondCaptionLeft = 2610, SecondCaptionRight = 4425;
-constexpr int SecondValueLeft = 4515, SecondValueWidth = 1380;
+// The second pairs sit as far right as their values allow, so that a long
+// value and a long caption before them both find room on the row.
+constexpr int SecondCaptionLeft = 2610, SecondCaptionRight = 4740;
+constexpr int SecondValueLeft = 4830, SecondValueWidth = 1320;
 constexpr int LampLeft = 4725, LampSize = 225, LampLabelLeft = 5040, LampLabelWidth = 1110;
 constexpr int BarHeight = 225;
-constexpr int ButtonsTop = 3360, ButtonWidth = 1065, ButtonHeight = 855;
+// The buttons from the tree's left edge, as wide as two-line French and
+// Italian captions need beside the frame that follows them.
+constexpr int ButtonsTop = 3360, ButtonWidth = 1140, ButtonHeight = 855, ButtonGap = 90;
+constexpr int ButtonLeft(int n) { return 105 + n * (ButtonWidth + ButtonGap); }
 constexpr int TreeLeft = 105, TreeTop = 4305, TreeWidth = 5925, TreeHeight = 5955;
 
 // Builds the labels, lamps and bars of one panel row by row.
@@ -56,6 +61,16 @@ public:
     }
     QLabel* SecondValue(int row) const { return ValueAt(SecondValueLeft, SecondValueWidth, row); }
 
+    // The first value of a row and the second caption after it share the
+    // row up to that caption's end.
+    static void ShareRow(int row, QLabel* value, QLabel* caption) {
+        const QRect span = Twips(ValueLeft, RowTop(row), SecondCaptionRight - ValueLeft, RowHeight);
+        value->setGeometry(span);
+        caption->setGeometry(span);
+        qobject_cast<platform::FittingLabel*>(value)->ShareRowWith(
+            qobject_cast<platform::FittingLabel*>(caption), Px(ValueLeft - CaptionRight));
+    }
+
     platform::LedRound* Lamp(int row) const {
         auto* lamp = new platform::LedRound(page_);
         lamp->setGeometry(Twips(LampLeft, RowTop(row), LampSize, LampSize));
@@ -71,9 +86,9 @@ public:
         bar->setGeometry(Twips(ValueLeft, RowTop(row), width, BarHeight));
         return bar;
     }
-    QPushButton* Button(int left, const QString& caption) const {
+    QPushButton* Button(int n, const QString& caption) const {
         auto* button = new PictureButton(caption, page_);
-        button->setGeometry(Twips(left, ButtonsTop, ButtonWidth, ButtonHeight));
+        button->setGeometry(Twips(ButtonLeft(n), ButtonsTop, ButtonWidth, ButtonHeight));
         return button;
     }
     platform::KeyedTree* Tree() const {
@@ -196,13 +211,15 @@ void frmMain::BuildInputPanel(int side, QWidget* page) {
     InputPanelControls& p = InputPanel[side];
     const char* const captions[8] = {"Frequency :",  "Symbol Rate :", "LNB Power :", "22 KHz Tone :",
                                      "Oscillator :", "N.D. :",        "N.D. :",      "N.D. :"};
-    // Rows 1 to 4 carry the first four values; 5 to 8 are the second pairs of rows 2 to 5.
+    // Rows 1 to 4 carry the first four values; 5 to 8 are the second pairs of
+    // rows 2 to 5. The frequency has the row up to the lamp.
     for (int n = 0; n < 4; ++n) {
         p.lblTunerIndex[n] = rows.Caption(n, captions[n]);
-        p.lblTuner[n] = rows.Value(n, 1800);
+        p.lblTuner[n] = rows.Value(n, n == 0 ? 2850 : 1800);
         p.lblTunerIndex[n + 4] = rows.SecondCaption(n + 1, captions[n + 4]);
         p.lblTuner[n + 4] = rows.SecondValue(n + 1);
     }
+    for (int row = 1; row < 4; ++row) PanelRows::ShareRow(row, p.lblTuner[row], p.lblTunerIndex[row + 3]);
     p.ledTunerLocked = rows.Lamp(0);
     p.lblLockSat = rows.LampLabel(0, "Locked");
     p.lblInputBitrateInput_index = rows.Caption(4, "Bitrate Input :");
@@ -211,6 +228,8 @@ void frmMain::BuildInputPanel(int side, QWidget* page) {
     p.lblNetworkIdInput = rows.Value(5, 1380);
     p.lblTransportIdInput_index = rows.SecondCaption(5, "Transport Id :");
     p.lblTransportIdInput = rows.SecondValue(5);
+    PanelRows::ShareRow(4, p.lblInputBitrateInput, p.lblTunerIndex[7]);
+    PanelRows::ShareRow(5, p.lblNetworkIdInput, p.lblTransportIdInput_index);
     p.lblLevel = rows.Caption(6, "Level :");
     p.ledLevel = rows.Bar(6, 4110);
     p.lblQuality = rows.Caption(7, "Quality :");
@@ -220,8 +239,8 @@ void frmMain::BuildInputPanel(int side, QWidget* page) {
     p.ledTunerDownload = rows.Lamp(8);
     p.lblDownload = rows.LampLabel(8, "Download");
 
-    cmdTuneIn[side] = rows.Button(315, "Tune In");
-    cmdAddService[side] = rows.Button(1470, "Add Service");
+    cmdTuneIn[side] = rows.Button(0, "Tune In");
+    cmdAddService[side] = rows.Button(1, "Add Service");
     p.frmServiceFilter = new QGroupBox(page);
     p.frmServiceFilter->setGeometry(Twips(2730, ButtonsTop, 3165, 750));
     cmbServiceCA[side] = new QComboBox(p.frmServiceFilter);
@@ -261,14 +280,18 @@ void frmMain::BuildOutputPanel(int side, QWidget* page) {
     p.lblNetworkIdOutput = rows.Value(6, 1380);
     p.lblTransportIdOutput_index = rows.SecondCaption(6, "Transport Id :");
     p.lblTransportIdOutput = rows.SecondValue(6);
+    for (int row = 2; row < 5; ++row)
+        PanelRows::ShareRow(row, p.lblModulator[row], p.lblModulatorIndex[row + 3]);
+    PanelRows::ShareRow(5, p.lblInputBitrateRemux, p.lblInputBitrateOutput_index);
+    PanelRows::ShareRow(6, p.lblNetworkIdOutput, p.lblTransportIdOutput_index);
     p.lblFIFOLevel = rows.Caption(7, "FIFO Average :");
     p.ledFifoLevelMed = rows.Bar(7, 4110);
     p.lblFIFOMax = rows.Caption(8, "FIFO Max :");
     p.ledFifoLevelMax = rows.Bar(8, 4110);
 
-    cmdTuneOut[side] = rows.Button(315, "Tune Out");
-    cmdRemoveService[side] = rows.Button(1470, "Remove Service");
-    cmdRemoveAllService[side] = rows.Button(2625, "Remove All Service");
+    cmdTuneOut[side] = rows.Button(0, "Tune Out");
+    cmdRemoveService[side] = rows.Button(1, "Remove Service");
+    cmdRemoveAllService[side] = rows.Button(2, "Remove All Service");
     p.frmOverflow = new QGroupBox(page);
     p.frmOverflow->setGeometry(Twips(3780, 3255, 2115, 960));
     platform::FitTitle(p.frmOverflow, "Overflow Count");

@@ -16,6 +16,8 @@ void MainLinkHost::SetPanelText(const QString& key, const QString& text) {
     window_.StatusBar->SetPanelText(key, text);
 }
 
+QString MainLinkHost::PanelText(const QString& key) const { return window_.StatusBar->PanelText(key); }
+
 void MainLinkHost::SetLinkPicture(int linkPhase) {
     // Redrawn only when it changes: the scheduler sets it on every tick.
     if (window_.ShownLinkPhase == linkPhase) return;
@@ -111,4 +113,8 @@ int MainLinkHost::ParseListTuner(QString& buffer, std::int16_t& side) {
 
 int MainLinkHost::ParseListChannel(QString& buffer, std::int16_t& side) {
     return window_.ParseListChannel(buffer, side);
+}
+
+int MainLinkHost::UnreadListChannelLines(int side) const {
+    return window_.OutputLinesUnread(frmMain::OutputSideOf(side));
 }

@@ -10,6 +10,7 @@ public:
     explicit MainLinkHost(frmMain& window) : window_(window) {}
 
     void SetPanelText(const QString& key, const QString& text) override;
+    QString PanelText(const QString& key) const override;
     void SetLinkPicture(int linkPhase) override;
     void SetHourglass(bool hourglass) override;
     void SetComMenuChecked(int index) override;
@@ -25,6 +26,7 @@ public:
     void AddInformationNode(devlink::Tree tree, int side, const QString& key, const QString& text) override;
     int ParseListTuner(QString& buffer, std::int16_t& side) override;
     int ParseListChannel(QString& buffer, std::int16_t& side) override;
+    int UnreadListChannelLines(int side) const override;
 
 private:
     frmMain& window_;

@@ -5,6 +5,8 @@
 // remultiplexer gives each input its own output list and tree; other devices
 // feed one list from both inputs, shown in tree 0 with "A - " / "B - " texts.
 #include <QPushButton>
+#include <algorithm>
+#include <optional>
 
 #include "app/LanguageTexts.h"
 #include "app/ValueTexts.h"
@@ -28,6 +30,78 @@ bool NumberField(const QString& field, int& value) {
     bool ok = false;
     value = field.trimmed().toInt(&ok);
     return ok;
+}
+
+// One service line of an output list, as read.
+struct ListedService {
+    QString Id;    // the first field exactly as listed
+    QString Type;  // trimmed
+    QString Name;  // as listed: its commas and its leading blank kept
+    int Channel = 0;
+    QString ChannelText;  // trimmed
+    int Decrypt = 0;
+    int Source = 0;  // shared lists only
+    int NewIdFlag = 0;
+    QString NewId;  // trimmed; shared lists only
+};
+
+// The fields after the name are numbers, so a line is read from its end: the
+// id and the type are its first two fields, the last `numbers` fields are
+// numbers (the channel number first), and the name is everything between,
+// commas included. Nothing when the line has too few fields or one of those
+// is no number.
+std::optional<ListedService> ReadFromTheEnd(const QStringList& fields, int numbers, QList<int>& values) {
+    const qsizetype name = fields.size() - numbers;
+    if (name < 3) return std::nullopt;
+    values.clear();
+    for (qsizetype i = name; i < fields.size(); ++i) {
+        int value = 0;
+        if (!NumberField(fields[i], value)) return std::nullopt;
+        values.append(value);
+    }
+    ListedService line;
+    line.Id = fields[0];
+    line.Type = fields[1].trimmed();
+    line.Name = fields.mid(2, name - 2).join(',');
+    line.Channel = values[0];
+    line.ChannelText = fields[name].trimmed();
+    return line;
+}
+
+// The forms of a line, by the numbers after the name:
+// - the full form: channel number, decrypt flag, source side, new-id flag
+//   and new id (a shared list; a remultiplexer's list may come in it too,
+//   and then only the channel number and the decrypt flag count);
+// - the same without the new id, where the new-id flag is 0;
+// - on a remultiplexer the short forms: channel number and decrypt flag, or
+//   the channel number alone. A box whose Common Interface is "FREE" has no
+//   CAM and sends no decrypt flag; any other box is read with it first (a
+//   CAM box sends it, and lines whose name has no comma read as they always
+//   did).
+// A line is read in the first of these forms, in this order, that gives
+// numbers; a name whose last comma-separated pieces are numbers themselves
+// thus goes whole whenever the box's own form reads.
+std::optional<ListedService> ReadOutputLine(const QString& text, bool remux, bool decryptSent) {
+    const QStringList fields = text.split(',');
+    QList<int> v;
+    for (const bool newId : {true, false}) {
+        std::optional<ListedService> line = ReadFromTheEnd(fields, newId ? 5 : 4, v);
+        // A non-zero new-id flag needs the new id after it.
+        if (!line || (!newId && v[3] != 0)) continue;
+        line->Decrypt = v[1];
+        line->Source = v[2];
+        line->NewIdFlag = v[3];
+        if (newId) line->NewId = fields.last().trimmed();
+        return line;
+    }
+    if (!remux) return std::nullopt;
+    for (const bool decrypt : {decryptSent, !decryptSent}) {
+        std::optional<ListedService> line = ReadFromTheEnd(fields, decrypt ? 2 : 1, v);
+        if (!line) continue;
+        line->Decrypt = decrypt ? v[1] : 0;
+        return line;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -83,40 +157,38 @@ int frmMain::ParseListChannel(QString& buffer, std::int16_t& side) {
     const QString onChannel = LanguageText(179);
     const QString decryptText = LanguageText(181);
     const QString newIdText = LanguageText(243);
-    for (int n = 1; n <= count; ++n) {
-        if (n >= lines.size()) return 1;
-        const QStringList fields = lines[n].split(',');
-        // A remultiplexer lists id, type, name, channel and maybe the decrypt
-        // flag; a shared list adds decrypt, source side and the new-id flag.
-        if (fields.size() < (remux ? 4 : 7)) return 1;
-        int channel = 0, decrypt = 0, source = s, newIdFlag = 0;
-        if (!NumberField(fields[3], channel)) return 1;
-        if (fields.size() > 4 && !NumberField(fields[4], decrypt)) return 1;
-        if (!remux) {
-            if (!NumberField(fields[5], source) || !NumberField(fields[6], newIdFlag)) return 1;
-            if (newIdFlag != 0 && fields.size() < 8) return 1;
-            // Any side but A is input B; the key carries the digit the other
-            // handlers look for.
-            source = source == 0 ? 0 : 1;
+    const bool decryptSent = model::CiType != QStringLiteral("FREE");
+    // A line that cannot be read is left out, and so is one the reply lacks;
+    // the others are all shown, and the root keeps the count.
+    const int listed = std::min(count, static_cast<int>(lines.size()) - 1);
+    int unread = count - listed;
+    for (int n = 1; n <= listed; ++n) {
+        const std::optional<ListedService> line = ReadOutputLine(lines[n], remux, decryptSent);
+        if (!line) {
+            ++unread;
+            continue;
         }
-
-        const QString key = "S" + QString::number(source) + fields[0];
+        // Any side but A is input B; the key carries the digit the other
+        // handlers look for.
+        const int source = remux ? s : (line->Source == 0 ? 0 : 1);
+        const QString key = "S" + QString::number(source) + line->Id;
         if (!tree.Item(key)) {
             QString text = remux ? QString() : QString(source == 0 ? "A - " : "B - ");
-            text += "[" + fields[0] + "]" + fields[2];
-            if (channel != 0) text += " - " + onChannel + " [" + fields[3].trimmed() + "]";
-            if (decrypt != 0) text += " - " + decryptText;
-            if (!remux && newIdFlag != 0) text += " - " + newIdText + " [" + fields[7].trimmed() + "]";
-            const int picture = ServiceTypeOf(fields[1].trimmed()).Picture;
+            text += "[" + line->Id + "]" + line->Name;
+            if (line->Channel != 0) text += " - " + onChannel + " [" + line->ChannelText + "]";
+            if (line->Decrypt != 0) text += " - " + decryptText;
+            if (!remux && line->NewIdFlag != 0) text += " - " + newIdText + " [" + line->NewId + "]";
+            const int picture = ServiceTypeOf(line->Type).Picture;
             if (KeyedTreeNode* added = tree.Add(root, TreeRelationship::Child, key, text, picture)) {
-                SetOutputServiceData(*added, {fields[0], channel, decrypt, fields[2]});
+                SetOutputServiceData(*added, {line->Id, line->Channel, line->Decrypt, line->Name});
                 added->EnsureVisible();
             }
         }
         // The service is on the output: its input node says so.
-        if (KeyedTreeNode* listed = input.Item(key); listed && listed->Image() != platform::IconTelevision)
-            listed->SetImage(platform::IconTelevision);
+        if (KeyedTreeNode* onInput = input.Item(key); onInput && onInput->Image() != platform::IconTelevision)
+            onInput->SetImage(platform::IconTelevision);
     }
+    SetUnreadLines(*root, unread);
 
     root->SetSelected(true);
     PaintTree(tree, false);
@@ -124,6 +196,12 @@ int frmMain::ParseListChannel(QString& buffer, std::int16_t& side) {
     EmptyOutputSelection(outputSide);
     FocusAfterList();
     return 0;
+}
+
+int frmMain::OutputLinesUnread(int outputSide) const {
+    if (outputSide < 0 || outputSide > 1) return 0;
+    const KeyedTreeNode* root = TreeViewOutput[outputSide]->Item(RootKey);
+    return root ? UnreadLinesOf(*root) : 0;
 }
 
 void frmMain::EmptyOutputSelection(int record) {

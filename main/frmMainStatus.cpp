@@ -23,12 +23,6 @@ namespace {
 
 QString Text(int number) { return app::GetLanguageString(model::LanguageCode, number); }
 
-// Numbers on screen carry the system's decimal separator.
-QString WithDecimalSeparator(QString text) {
-    if (!model::DecimalSeparator.isEmpty()) text.replace('.', model::DecimalSeparator);
-    return text;
-}
-
 // Colours of the instruments, 32-bit with red in the low byte.
 constexpr std::uint32_t Red = 255, Yellow = 65535, Green = 65280, DarkGreen = 17408, Maroon = 128;
 
@@ -63,12 +57,6 @@ InputStatus StatusOf(const model::InputRecord& in, InputKind kind) {
 
 // Label 8 of an ASI input: the transport packet size the device detected.
 QString PacketSizeText(std::int16_t size) { return size != 0 ? QString::number(size) + " bytes" : "N.D."; }
-
-// The tuner's frequency offset in its shortest form, seven significant digits
-// at most: -125, 12.5.
-QString OffsetText(float kHz) {
-    return WithDecimalSeparator(QString::number(static_cast<double>(kHz), 'g', 7)) + " KHz";
-}
 
 void WriteInputLabels(InputPanelControls& panel, const QString (&texts)[8]) {
     for (int row = 0; row < 8; ++row) panel.lblTuner[row]->setText(texts[row]);
@@ -110,7 +98,7 @@ void RedrawInputLabels(InputPanelControls& panel, platform::KeyedTree* tree, int
                 app::ChoiceText(app::Choice::Bandwidth, in.DttBand),
                 app::ChoiceText(app::Choice::CodeRate, in.DttFec),
                 app::ChoiceText(app::Choice::TerrestrialConstellation, in.DttMapping),
-                OffsetText(in.DttOffset),
+                app::OffsetText(in.DttOffset),
                 app::ChoiceText(app::Choice::TransmissionMode, in.DttMode),
                 app::ChoiceText(app::Choice::GuardInterval, in.DttGuard),
                 in.DttCellId != 0 ? Text(61) + " - " + QString::number(in.DttCellId) : Text(77)};
@@ -233,6 +221,19 @@ void frmMain::SetInstrumentDesign() {
         out.counterChannelOverflow->SetDigitCount(5);
         out.counterChannelOverflow->SetSegmentColor(ColorFromBgr(Red));
         out.counterChannelOverflow->SetShowOffSegments(false);
+
+        // What the display rewrites on every tick paints the tab's face under
+        // itself, so a meter, lamp or bit rate that moves repaints alone and
+        // the tab set beneath it stays as it is. The overflow counter sits in
+        // its frame, whose face is not the tab's.
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{in.ledLevel, in.ledQuality, in.ledDownload, in.ledTunerLocked,
+                                             in.ledTunerDownload, in.lblInputBitrateInput, in.lblTuner[7]})
+            TableInput->PaintFaceUnder(control);
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 out.ledFifoLevelMed, out.ledFifoLevelMax, out.ledChannelLocked, out.ledChannelOverflow,
+                 out.lblInputBitrateRemux, out.lblInputBitrateOutput})
+            TableOutput->PaintFaceUnder(control);
     }
     instrumentDesignDone_ = true;
 }

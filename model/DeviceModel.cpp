@@ -45,6 +45,17 @@ bool VersionBelow(const QString& text, float threshold) {
     return v && *v < threshold;
 }
 
+bool RequestInFlight(Bool16 flag, SchedulerState state, int side) {
+    if (IsRaised(flag)) return true;
+    return SerialState == state && (side < 0 || CommandSide == side);
+}
+
+std::optional<bool> CamWorkingModeLongForm() {
+    const auto hard = VersionValue(HardVersion);
+    if (!hard) return std::nullopt;
+    return (*hard >= 2.5f && *hard < 3.0f) || *hard >= 3.1f;
+}
+
 void ClearAllRequests() {
     CommandReset = CommandReadVersion = CommandReadChannel = CommandWriteChannel = False;
     CommandReadCamInfo = CommandReadCamSupport = CommandReadMode = CommandWriteMode = False;
@@ -63,6 +74,11 @@ void ClearServiceAddSlots() {
         ServiceAddWithLcn[s] = False;
         ServiceAddDecrypt[s] = 0;
     }
+}
+
+void ForgetGroupReads() {
+    NitRead[0] = NitRead[1] = false;
+    OutputModeRead = CamModeRead = CamSettingsRead = false;
 }
 
 void ResetToStart() {
@@ -90,8 +106,10 @@ void ResetToStart() {
     CamMode = CamCommandMode = CamMonitor = 0;
     CamTimeoutTimer = CamPollingTimer = CamPmtToCaPmtDelay = CamCaPmtToCaPmtDelay = 0;
     OutputMode = 0;
+    ForgetGroupReads();
     RedrawModeMenu = False;
     CommandResult = ListTunerResult = ServiceAddResult = 0;
+    StatusReplies[0] = StatusReplies[1] = 0;
 
     SerialState = 0;
     Selezione = 0;

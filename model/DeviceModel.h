@@ -47,7 +47,7 @@ struct InputRecord {
     QStringList DttChannelEntries;
     std::int16_t DttChannelRow = 0;
     QString DttChannelName;
-    float DttFrequency = 0;  // MHz
+    float DttFrequency = 0;    // MHz
     std::uint8_t DttBand = 0;  // 0..3 = 8, 7, 6, 5 MHz
     float RequestedDttFrequency = 0;
     std::uint8_t RequestedDttBand = 0;
@@ -183,6 +183,17 @@ inline std::int32_t CamPmtToCaPmtDelay = 0;
 inline std::int32_t CamCaPmtToCaPmtDelay = 0;
 
 inline std::uint8_t OutputMode = 0;      // 0 normal, 1..6 module n
+
+// Which groups of settings this box reported by their read command
+// ("GETNIT" per side, "GETMODE", "GETCAMWORKINGMODE" in its short or long
+// form): set by the parser of a reply it took, cleared when the device data
+// is forgotten or another box answers. A configuration file is written, and
+// a missing key of it filled, only from values the box reported.
+inline bool NitRead[2] = {false, false};
+inline bool OutputModeRead = false;
+inline bool CamModeRead = false;
+inline bool CamSettingsRead = false;
+void ForgetGroupReads();
 inline std::uint8_t WorkingMode[2] = {};  // [0]: 0 single remux, 1 twin mux
 
 // Redraw flags, taken by the display timer and the input-list parser.
@@ -196,6 +207,9 @@ inline Bool16 ClearInputTree[2] = {False, False};
 inline std::int32_t CommandResult = 0;     // 1 done, 2 error, 3 time-out, 4 busy
 inline std::int32_t ListTunerResult = 0;   // 1 list, 2 error, 3 no transponder, 4 not ready, 5 downloading
 inline std::int32_t ServiceAddResult = 0;  // 1 added, 2 failure, 3 already on the output
+// STATUS replies parsed per side since start: tells whether the lock bytes
+// come from a poll after a given moment.
+inline std::uint32_t StatusReplies[2] = {0, 0};
 
 // Kinds of the type words. Compared exactly, upper case as the device sends.
 bool IsSatelliteInput(int side);
@@ -205,7 +219,7 @@ bool HasInputB();  // InputType(1) is not "NONE"
 bool IsDvbtOutput(int side);
 bool IsDvbcOutput(int side);
 bool IsDvbsOutput(int side);
-bool HasCam();  // CiType is "CAM"
+bool HasCam();           // CiType is "CAM"
 bool IsRemultiplexer();  // DeviceModeWord is "REMULTIPLEXER"
 
 // The one version rule: every "." becomes the decimal separator and the text
@@ -215,6 +229,10 @@ std::optional<float> VersionValue(const QString& text);
 bool VersionAtLeast(const QString& text, float threshold);
 // True when the version is a number below the threshold.
 bool VersionBelow(const QString& text, float threshold);
+// The form of the CAM working mode on the line: the long one (six values)
+// from hardware 2.5 below 3.0 and from 3.1 on, else the short one (one
+// value); empty when HardVersion is no number.
+std::optional<bool> CamWorkingModeLongForm();
 
 // Puts every value of the device model, the request flags and the scheduler
 // state back to their program-start values (tests call it in SetUp).

@@ -10,6 +10,31 @@
 namespace model {
 
 // Scheduler state.
+// The state each request slot leads to while its command is on the line.
+enum SchedulerState : std::int32_t {
+    StateReset = 1,
+    StateReadTuner = 2,
+    StateWriteTuner = 3,
+    StateReadChannel = 4,
+    StateWriteChannel = 5,
+    StateReadListTuner = 6,
+    StateReadListChannel = 7,
+    StateServiceAdd = 8,
+    StateServiceRemove = 9,
+    StateServiceReset = 10,
+    StateStatus = 11,
+    StateReadCamInfo = 12,
+    StateReadCamSupport = 13,
+    StateReadMode = 14,
+    StateWriteMode = 15,
+    StateReadNit = 16,
+    StateWriteNit = 17,
+    StateReadCamMode = 18,
+    StateWriteCamMode = 19,
+    StateWriteWorkingMode = 20,
+    StateReadWorkingMode = 21,
+    StateReadVersion = 22,
+};
 constexpr std::int32_t SerialScanning = 0;
 constexpr std::int32_t SerialNoPort = 99;
 inline std::int32_t SerialState = 0;  // 0 scanning, 1..22 command in progress, 99 no port
@@ -53,6 +78,11 @@ inline std::uint8_t ServiceAddDecrypt[2] = {0, 0};
 inline std::int16_t ComPort = 0;
 inline std::int16_t ComPortFound = 0;
 inline Bool16 PortAvailable[16] = {};
+
+// Whether a request is still to be answered: its flag is raised and waits for
+// its slot, or its command (state, and side for a per-side one) is the one
+// in progress. A request in flight gets an answer or the reply time-out.
+bool RequestInFlight(Bool16 flag, SchedulerState state, int side = -1);
 
 // Clears every request flag of both sides (the full-refresh flags included).
 void ClearAllRequests();

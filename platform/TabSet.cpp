@@ -131,6 +131,31 @@ int TabSet::TabAt(const QPoint& pos) const {
 
 QSize TabSet::sizeHint() const { return QSize(320, 240); }
 
+void TabSet::PaintFaceUnder(QWidget* control) {
+    if (!control) return;
+    if (!facedControls_.contains(control)) facedControls_.push_back(control);
+    FillWithFace(control);
+}
+
+void TabSet::FillWithFace(QWidget* control) const {
+    // The body's face in every colour group, so that the fill matches the
+    // body in an inactive window and in a disabled tab set as well. A widget
+    // that fills its background with an opaque colour counts as opaque: a
+    // repaint of it no longer paints what lies beneath.
+    QPalette palette = control->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, control->backgroundRole(), this->palette().color(group, QPalette::Button));
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+void TabSet::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange) return;
+    for (const QPointer<QWidget>& control : facedControls_)
+        if (control) FillWithFace(control);
+}
+
 int TabSet::FirstVisibleFrom(int index, int step) const {
     for (int i = index; i >= 0 && i < Tabs(); i += step) {
         if (tabs_[i].visible) return i;
@@ -217,8 +242,10 @@ void TabSet::paintEvent(QPaintEvent*) {
         if (tab.isEmpty()) continue;
         const bool selected = i == selected_;
         // The selected tab stands a little proud and opens into the body.
-        if (selected) tab.adjust(-1, -2, 1, 1);
-        else tab.adjust(1, 1, -1, 0);
+        if (selected)
+            tab.adjust(-1, -2, 1, 1);
+        else
+            tab.adjust(1, 1, -1, 0);
         painter.fillRect(tab.adjusted(1, 1, -1, 0), face);
         painter.setPen(light);
         painter.drawLine(tab.left(), tab.bottom(), tab.left(), tab.top() + 2);
@@ -234,20 +261,21 @@ void TabSet::paintEvent(QPaintEvent*) {
             painter.drawLine(tab.left(), tab.bottom(), tab.right(), tab.bottom());
         }
 
-        const QColor textColor = pal.color(tabs_[i].enabled && isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                     QPalette::ButtonText);
+        const QColor textColor = pal.color(
+            tabs_[i].enabled && isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
         const QRect textRect = tab.adjusted(4, 1, -4, 0);
         if (!tabs_[i].enabled) {
             // Disabled captions are engraved, as on the original controls.
             painter.setPen(light);
-            painter.drawText(textRect.translated(1, 1), Qt::AlignCenter | Qt::TextSingleLine, tabs_[i].caption);
+            painter.drawText(textRect.translated(1, 1), Qt::AlignCenter | Qt::TextSingleLine,
+                             tabs_[i].caption);
         }
         painter.setPen(textColor);
-        const QString caption =
-            fontMetrics().elidedText(tabs_[i].caption, Qt::ElideRight, textRect.width());
+        const QString caption = fontMetrics().elidedText(tabs_[i].caption, Qt::ElideRight, textRect.width());
         painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, caption);
         if (selected && hasFocus()) {
-            QRect focus = fontMetrics().boundingRect(textRect, Qt::AlignCenter, caption).adjusted(-3, -1, 3, 1);
+            QRect focus =
+                fontMetrics().boundingRect(textRect, Qt::AlignCenter, caption).adjusted(-3, -1, 3, 1);
             QStyleOptionFocusRect option;
             option.initFrom(this);
             option.rect = focus & textRect;

@@ -7,6 +7,7 @@
 // Each page covers the whole tab set, tab strip included, so controls are
 // placed on a page in the tab set's own coordinates; the strip takes the top
 // TabHeight() pixels per row of tabs.
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -54,6 +55,13 @@ public:
     // Rows of tabs in the strip (at least 1).
     int TabRows() const;
 
+    // For a control on a page that repaints often (a meter, a lamp, a value
+    // the box keeps changing): it fills its place with the body's face before
+    // it draws itself, as the tab set would beneath it, so that its repaint
+    // leaves the tab set and the window under it alone. Only for a control
+    // that lies on the body itself, not in a frame.
+    void PaintFaceUnder(QWidget* control);
+
     QSize sizeHint() const override;
 
 signals:
@@ -66,6 +74,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct TabInfo {
@@ -81,8 +90,10 @@ private:
     void EnsureSelectionVisible();
     void LayOutPages();
     int StripHeight() const { return TabRows() * tabHeight_; }
+    void FillWithFace(QWidget* control) const;
 
     QVector<TabInfo> tabs_;
+    QVector<QPointer<QWidget>> facedControls_;
     int selected_ = -1;
     int tabsPerRow_ = 3;
     int tabHeight_ = 25;

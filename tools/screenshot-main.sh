@@ -1,8 +1,8 @@
 #!/bin/sh
 # Pictures of the main window for the four kinds of device its layout tells
 # apart (one satellite input with DVB-T output, two inputs on a
-# remultiplexer, terrestrial input with DVB-C output, ASI input with DVB-S
-# output), each in English, Italian and French, drawn on a virtual
+# remultiplexer, two inputs on one DVB-S output, terrestrial input with DVB-C
+# output, ASI input with DVB-S output), each in English, Italian and French, drawn on a virtual
 # 1280 x 1024 X screen and saved as build/screenshots/<device>-<language>.png.
 #   tools/screenshot-main.sh            (BUILD=other-folder to use another build)
 set -e

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Pictures of the settings windows on a two-input box with a CAM (the
 # working-mode dialog in both modes, the CAM module information window, the
-# NIT identifiers and the CAM settings in advanced mode), each
+# NIT identifiers, the CAM settings, the service channel dialog and the five
+# tuning dialogs), each
 # in English, Italian and French, drawn on a virtual 1280 x 1024 X screen and
 # saved as build/screenshots/settings-<window>-<language>.png. A window is
 # added by one line in tests/widgets/SettingsWindowsLookTest.cpp.

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Pictures of the main window with live values: a one-input satellite device
-# with a DVB-T output, and a two-input remultiplexer (satellite and
+# with a DVB-T output, an ASI input with a DVB-T output, and a two-input
+# remultiplexer (satellite and
 # terrestrial inputs, DVB-C and DVB-S outputs), each tab of each in English,
 # Italian and French, drawn on a virtual 1280 x 1024 X screen and saved as
 # build/screenshots/live-<device>-<language>-<tab>.png.

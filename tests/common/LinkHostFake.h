@@ -16,6 +16,7 @@ namespace testsupport {
 class LinkHostFake : public devlink::LinkHost {
 public:
     void SetPanelText(const QString& key, const QString& text) override;
+    QString PanelText(const QString& key) const override { return panels.value(key); }
     void SetLinkPicture(int linkPhase) override { picture = linkPhase; }
     void SetHourglass(bool on) override { hourglass = on; }
     void SetComMenuChecked(int index) override { comChecked = index; }

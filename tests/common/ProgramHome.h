@@ -32,6 +32,8 @@ public:
     ProgramHome& operator=(const ProgramHome&) = delete;
 
     bool Ready() const { return ready_; }
+    // The quick config.ini again, with another reply time-out (before start-up).
+    bool SetReplyTimeout(int milliseconds) { return WriteQuickConfig(folder_.path(), milliseconds); }
     // The program's config folder, ending in "/".
     QString ConfigFolder() const { return folder_.path() + "/Configurator/config/"; }
 

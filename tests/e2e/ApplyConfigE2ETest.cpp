@@ -49,13 +49,13 @@ configfiles::Pace FastPace() {
 // The writes of an apply, as the box received them. A step raises its
 // request again when a cycle ends before the answer came; such a repeat of
 // a step's write counts once. Every add counts.
-QStringList Writes(const QStringList& log) {
+QStringList Writes(const QStringList& log, bool everyWrite) {
     static const QRegularExpression write(
         "^(TUNER|CHANNEL|SERVICERESET|SERVICEADD|SETNIT|MODE|SETCAMWORKINGMODE)\\b");
     QStringList writes;
     for (const QString& line : log) {
         if (!write.match(line).hasMatch()) continue;
-        if (line.startsWith("SERVICEADD") || !writes.contains(line)) writes << line;
+        if (everyWrite || line.startsWith("SERVICEADD") || !writes.contains(line)) writes << line;
     }
     return writes;
 }
@@ -82,13 +82,15 @@ struct ApplyCase {
     // During the run: once `when` holds, `then` runs (no `when`: nothing).
     std::function<bool(Devsim&, frmConfig&)> when;
     std::function<void(Devsim&, frmConfig&)> then;
-    QStringList lines;        // every log line of the run, in order
+    QStringList lines;  // every log line of the run, in order
     int inputIcon, outputIcon;
-    QList<Cell> cells;        // Status column, rows 1..n
-    QStringList writes;       // the box's writes from Apply on
-    bool finished = true;     // the run reaches its verdict
-    const char* output = "DVB-T";    // the box's output kind
+    QList<Cell> cells;                        // Status column, rows 1..n
+    QStringList writes;                       // the box's writes from Apply on
+    bool finished = true;                     // the run reaches its verdict
+    const char* output = "DVB-T";             // the box's output kind
     std::function<void()> pending = nullptr;  // changes to the pending configuration
+    bool everyWrite = false;                  // every write counts, a step's repeats too
+    int replyTimeoutMs = 1000;                // the program's reply time-out
 };
 
 void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
@@ -127,50 +129,100 @@ const Cell Ok{"OK", Green, true};
 const Cell Failed{"Error", Red, true};
 
 const ApplyCase kCases[] = {
-    {"FullRun", {}, ThreeServices, {}, {},
-     {TunerOk, ChannelOk, ResetLine, ListOk, AddLine(1001, "OK."), AddLine(1004, "OK."), AddLine(40005, "OK."),
-      NitOk, CamOk, Success},
-     20, 20, {Ok, Ok, Ok},
+    {"FullRun",
+     {},
+     ThreeServices,
+     {},
+     {},
+     {TunerOk, ChannelOk, ResetLine, ListOk, AddLine(1001, "OK."), AddLine(1004, "OK."),
+      AddLine(40005, "OK."), NitOk, CamOk, Success},
+     20,
+     20,
+     {Ok, Ok, Ok},
      {Tuner, Channel, Reset, Add(1001, 1), Add(1004, 0), Add(40005, 7), Nit, Cam}},
-    {"NoLock", {"fault no-lock 1"}, ThreeServices, {}, {},
+    {"NoLock",
+     {"fault no-lock 1"},
+     ThreeServices,
+     {},
+     {},
      {"Send Tuner Parameter ... Error.", Failure},
-     21, 0, {{"-", Black, false}, {"-", Black, false}, {"-", Black, false}},
+     21,
+     0,
+     {{"-", Black, false}, {"-", Black, false}, {"-", Black, false}},
      {Tuner}},
-    {"ListNotReadyFiveTimes", {"fault list-not-ready 1000"}, ThreeServices, {}, {},
+    {"ListNotReadyFiveTimes",
+     {"fault list-not-ready 1000"},
+     ThreeServices,
+     {},
+     {},
      {TunerOk, ChannelOk, ResetLine, "Waiting Service List ... Error.", Failure},
-     20, 20, {{"-", Black, false}, {"-", Black, false}, {"-", Black, false}},
+     20,
+     20,
+     {{"-", Black, false}, {"-", Black, false}, {"-", Black, false}},
      {Tuner, Channel, Reset}},
-    {"ListDownloadingThenReady", {"fault list-downloading 6"}, {Service(1001, 1, " Channel One")}, {}, {},
+    {"ListDownloadingThenReady",
+     {"fault list-downloading 6"},
+     {Service(1001, 1, " Channel One")},
+     {},
+     {},
      {TunerOk, ChannelOk, ResetLine, ListOk, AddLine(1001, "OK."), NitOk, CamOk, Success},
-     20, 20, {Ok},
+     20,
+     20,
+     {Ok},
      {Tuner, Channel, Reset, Add(1001, 1), Nit, Cam}},
-    {"ServiceAlreadyPresent", {}, {Service(1001, 1, " Channel One"), Service(1001, 1, " Channel One")}, {}, {},
+    {"ServiceAlreadyPresent",
+     {},
+     {Service(1001, 1, " Channel One"), Service(1001, 1, " Channel One")},
+     {},
+     {},
      {TunerOk, ChannelOk, ResetLine, ListOk, AddLine(1001, "OK."), AddLine(1001, "Already."), NitOk, CamOk,
       Success},
-     20, 20, {Ok, {"Already", Blue, true}},
+     20,
+     20,
+     {Ok, {"Already", Blue, true}},
      {Tuner, Channel, Reset, Add(1001, 1), Add(1001, 1), Nit, Cam}},
-    {"ServiceFailsTwiceThenAdded", {"fault add-refuse 2"}, {Service(1001, 1, " Channel One"), Service(1004, 0, " Two")},
-     {}, {},
-     {TunerOk, ChannelOk, ResetLine, ListOk, AddLine(1001, "OK."), AddLine(1004, "OK."), NitOk, CamOk, Success},
-     20, 20, {Ok, Ok},
+    {"ServiceFailsTwiceThenAdded",
+     {"fault add-refuse 2"},
+     {Service(1001, 1, " Channel One"), Service(1004, 0, " Two")},
+     {},
+     {},
+     {TunerOk, ChannelOk, ResetLine, ListOk, AddLine(1001, "OK."), AddLine(1004, "OK."), NitOk, CamOk,
+      Success},
+     20,
+     20,
+     {Ok, Ok},
      {Tuner, Channel, Reset, Add(1001, 1), Add(1001, 1), Add(1001, 1), Add(1004, 0), Nit, Cam}},
-    {"ServiceAddTimesOut", {"fault add-no-reply 1"}, {Service(1001, 1, " Channel One")}, {}, {},
+    {"ServiceAddTimesOut",
+     {"fault add-no-reply 1"},
+     {Service(1001, 1, " Channel One")},
+     {},
+     {},
      {TunerOk, ChannelOk, ResetLine, ListOk, AddLine(1001, "OK."), NitOk, CamOk, Success},
-     20, 20, {Ok},
+     20,
+     20,
+     {Ok},
      {Tuner, Channel, Reset, Add(1001, 1), Add(1001, 1), Nit, Cam}},
     // A service the input does not carry fails six times, 2 s apart in the
-    // program; the run goes on and still succeeds.
-    {"MixedResults", {}, {Service(1001, 1, " Channel One"), Service(1001, 1, " Channel One"), Service(9999, 2, " Not here")},
-     {}, {},
+    // program; the run goes on, and ends with the error verdict: a service
+    // is missing from the output. One already there is no failure.
+    {"MixedResults",
+     {},
+     {Service(1001, 1, " Channel One"), Service(1001, 1, " Channel One"), Service(9999, 2, " Not here")},
+     {},
+     {},
      {TunerOk, ChannelOk, ResetLine, ListOk, AddLine(1001, "OK."), AddLine(1001, "Already."),
-      AddLine(9999, "Error !!!"), NitOk, CamOk, Success},
-     20, 20, {Ok, {"Already", Blue, true}, Failed},
-     {Tuner, Channel, Reset, Add(1001, 1), Add(1001, 1), Add(9999, 2), Add(9999, 2), Add(9999, 2), Add(9999, 2),
-      Add(9999, 2), Add(9999, 2), Nit, Cam}},
+      AddLine(9999, "Error !!!"), NitOk, CamOk, Failure},
+     20,
+     20,
+     {Ok, {"Already", Blue, true}, Failed},
+     {Tuner, Channel, Reset, Add(1001, 1), Add(1001, 1), Add(9999, 2), Add(9999, 2), Add(9999, 2),
+      Add(9999, 2), Add(9999, 2), Add(9999, 2), Nit, Cam}},
     // The box vanishes while it holds the first add unanswered: no attempt
     // gets a result, each fails at once, nothing more is sent, and with the
     // box's versions gone the run cannot end as a success.
-    {"PortPulledDuringServices", {"fault add-no-reply 1000"}, ThreeServices,
+    {"PortPulledDuringServices",
+     {"fault add-no-reply 1000"},
+     ThreeServices,
      [](Devsim& box, frmConfig&) { return box.Log().contains(Add(1001, 1)); },
      [](Devsim& box, frmConfig&) {
          box.Control("unplug");
@@ -181,28 +233,130 @@ const ApplyCase kCases[] = {
      },
      {TunerOk, ChannelOk, ResetLine, ListOk, AddLine(1001, "Error !!!"), AddLine(1004, "Error !!!"),
       AddLine(40005, "Error !!!"), Failure},
-     20, 20, {Failed, Failed, Failed},
+     20,
+     20,
+     {Failed, Failed, Failed},
      {Tuner, Channel, Reset, Add(1001, 1)}},
     // An id the file did not give as a number is marked failed, never sent.
-    {"UnreadableIdNeverSent", {}, {Service(0, 3, " Bad id", false), Service(1004, 0, " Two")}, {}, {},
-     {TunerOk, ChannelOk, ResetLine, ListOk, "Add Service : ? ... Error !!!", AddLine(1004, "OK."), NitOk, CamOk,
-      Success},
-     20, 20, {Failed, Ok},
+    {"UnreadableIdNeverSent",
+     {},
+     {Service(0, 3, " Bad id", false), Service(1004, 0, " Two")},
+     {},
+     {},
+     {TunerOk, ChannelOk, ResetLine, ListOk, "Add Service : ? ... Error !!!", AddLine(1004, "OK."), NitOk,
+      CamOk, Failure},
+     20,
+     20,
+     {Failed, Ok},
      {Tuner, Channel, Reset, Add(1004, 0), Nit, Cam}},
     // Exit while the output list is being reset: the reset raised just
     // before is still sent, and nothing after it.
-    {"ExitInTheMiddle", {}, ThreeServices,
+    {"ExitInTheMiddle",
+     {},
+     ThreeServices,
      [](Devsim&, frmConfig& dialog) { return dialog.lblStatus->text() == ResetLine; },
      [](Devsim&, frmConfig& dialog) { QTest::mouseClick(dialog.cmdExit, Qt::LeftButton); },
      {TunerOk, ChannelOk, ResetLine},
-     20, 20, {{"-", Black, false}, {"-", Black, false}, {"-", Black, false}},
-     {Tuner, Channel, Reset}, false},
+     20,
+     20,
+     {{"-", Black, false}, {"-", Black, false}, {"-", Black, false}},
+     {Tuner, Channel, Reset},
+     false},
+    // A box that never answers an add: every attempt ends with the reply
+    // time-out, the row is red, NIT and CAM are still sent, and the run is
+    // no success.
+    {"NoAddEverAnswered",
+     {"fault add-no-reply 1000"},
+     {Service(1001, 1, " Channel One")},
+     {},
+     {},
+     {TunerOk, ChannelOk, ResetLine, ListOk, AddLine(1001, "Error !!!"), NitOk, CamOk, Failure},
+     20,
+     20,
+     {Failed},
+     {Tuner, Channel, Reset, Add(1001, 1), Add(1001, 1), Add(1001, 1), Add(1001, 1), Add(1001, 1),
+      Add(1001, 1), Nit, Cam}},
+    // The box refuses the channel (a frequency below zero, code rate 9):
+    // the step fails instead of reporting success.
+    {"ChannelRefused",
+     {},
+     ThreeServices,
+     {},
+     {},
+     {TunerOk, "Send Channel Parameter ... Error.", Failure},
+     20,
+     21,
+     {{"-", Black, false}, {"-", Black, false}, {"-", Black, false}},
+     {Tuner, "CHANNEL -5000, 9, 2, 0, 0, 0, 0"},
+     true,
+     "DVB-T",
+     [] {
+         PendingConfig.OutFrequency[0] = -5;
+         PendingConfig.OutFec = 9;
+     }},
+    // The box refuses the CAM settings (a time-out below its 10 ms): the
+    // refresh after each refusal reads the box's own settings back, yet
+    // every new request sends the file's, and the step fails.
+    {"CamRefused",
+     {},
+     {Service(1001, 1, " Channel One")},
+     {},
+     {},
+     {TunerOk, ChannelOk, ResetLine, ListOk, AddLine(1001, "OK."), NitOk, "Send CAM Reset Mode ... Error.",
+      Failure},
+     20,
+     20,
+     {Ok},
+     {Tuner, Channel, Reset, Add(1001, 1), Nit, "SETCAMWORKINGMODE 1, 1, 5, 2000, 300, 50"},
+     true,
+     "DVB-T",
+     [] { PendingConfig.CamTimeoutTimer = 5; }},
+    // A tuning that cannot be written as a command is never sent, and the
+    // step fails.
+    {"TuningNeverSent",
+     {},
+     ThreeServices,
+     {},
+     {},
+     {"Send Tuner Parameter ... Error.", Failure},
+     21,
+     0,
+     {{"-", Black, false}, {"-", Black, false}, {"-", Black, false}},
+     {},
+     true,
+     "DVB-T",
+     [] { PendingConfig.InFrequency = 1e12; }},
+    // A box that answers every command 1.5 s late, inside the program's
+    // 2 s reply time-out: each write is sent once, and the run succeeds.
+    {"SlowBox",
+     {"fault delay-ms 1500"},
+     {Service(1001, 1, " Channel One")},
+     {},
+     {},
+     {TunerOk, ChannelOk, ResetLine, ListOk, AddLine(1001, "OK."), NitOk, CamOk, Success},
+     20,
+     20,
+     {Ok},
+     {Tuner, Channel, Reset, Add(1001, 1), Nit, Cam},
+     true,
+     "DVB-T",
+     nullptr,
+     true,
+     2000},
     // A symbol rate the output record cannot hold goes out limited to the
     // cable output's range, and the log says so.
-    {"CableSymbolRateLimited", {}, {}, {}, {},
+    {"CableSymbolRateLimited",
+     {},
+     {},
+     {},
+     {},
      {TunerOk, "Send Channel Parameter (Symbol Rate 40000 -> 7200 Ksym/s) ... OK.", Success},
-     20, 20, {},
-     {Tuner, "CHANNEL 346000, 2, 1, 7200"}, true, "DVB-C",
+     20,
+     20,
+     {},
+     {Tuner, "CHANNEL 346000, 2, 1, 7200"},
+     true,
+     "DVB-C",
      [] {
          PendingConfig.OutFrequency[0] = 346;
          PendingConfig.OutMapping = 2;
@@ -226,17 +380,22 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home.Ready());
         ASSERT_TRUE(dir.isValid());
+        if (GetParam().replyTimeoutMs != 1000) {
+            ASSERT_TRUE(home.SetReplyTimeout(GetParam().replyTimeoutMs));
+        }
         // A one-input satellite box with a CAM, new firmware (NIT and the
         // long CAM form), locked and with its list at once after a tune: the
         // waits of the list come from the faults alone.
-        box = std::make_unique<Devsim>(dir, 1,
-                                       QStringList{"--input1", "SAT", "--output", GetParam().output, "--ci", "CAM",
-                                                   "--hard", "3.10", "--soft", "4.00", "--download-ms", "0"});
+        box = std::make_unique<Devsim>(
+            dir, 1,
+            QStringList{"--input1", "SAT", "--output", GetParam().output, "--ci", "CAM", "--hard", "3.10",
+                        "--soft", "4.00", "--download-ms", "0"});
         ASSERT_TRUE(box->Started());
         ASSERT_TRUE(app::StartProgram());
         ASSERT_EQ(ComPort, 1);
         ASSERT_TRUE(WaitFor([] {
-            return InputData[0].SatLocked == 1 && (OutputData[0].DvbtLocked == 1 || OutputData[0].DvbcLocked == 1);
+            return InputData[0].SatLocked == 1 &&
+                   (OutputData[0].DvbtLocked == 1 || OutputData[0].DvbcLocked == 1);
         }));
         // The reads of the connection are through, so a run's first request
         // does not queue behind them.
@@ -276,6 +435,7 @@ protected:
         PendingConfig.CamPmtToCaPmtDelay = 300;
         PendingConfig.CamCaPmtToCaPmtDelay = 50;
         PendingConfig.Services = services;
+        PendingConfig.NitGroup = PendingConfig.CamSettingsGroup = configfiles::GroupState::Held;
     }
 
     testsupport::ProgramHome home;
@@ -303,9 +463,8 @@ TEST_P(ApplyConfigE2ETest, RunsTheStepsInOrder) {
                          else if (lines.isEmpty() || lines.last() != text)
                              lines << text;
                      });
-    QObject::connect(&dialog.Sequence, &configfiles::ApplySequence::StepIcon, &dialog, [&](int icon, int picture) {
-        (icon == 0 ? inputIcons : outputIcons) << picture;
-    });
+    QObject::connect(&dialog.Sequence, &configfiles::ApplySequence::StepIcon, &dialog,
+                     [&](int icon, int picture) { (icon == 0 ? inputIcons : outputIcons) << picture; });
     bool finished = false;
     QObject::connect(&dialog.Sequence, &configfiles::ApplySequence::Finished, &dialog,
                      [&] { finished = true; });
@@ -327,7 +486,7 @@ TEST_P(ApplyConfigE2ETest, RunsTheStepsInOrder) {
             c.then(*box, dialog);
         }
         if (c.finished) {
-            EXPECT_TRUE(WaitFor([&] { return finished; }, testsupport::kDeadlineMs * 3)) << Joined(lines);
+            EXPECT_TRUE(WaitFor([&] { return finished; }, testsupport::kDeadlineMs * 6)) << Joined(lines);
             EXPECT_TRUE(dialog.cmdApply->isEnabled());
         } else {
             // Nothing moves on after Exit: the scheduler polls on, the run does not.
@@ -357,9 +516,12 @@ TEST_P(ApplyConfigE2ETest, RunsTheStepsInOrder) {
     }
     EXPECT_EQ(cells, c.cells);
     const QStringList log = box->LogFrom(before);
-    EXPECT_EQ(Writes(log).join("\n").toStdString(), c.writes.join("\n").toStdString()) << Joined(log);
+    EXPECT_EQ(Writes(log, c.everyWrite).join("\n").toStdString(), c.writes.join("\n").toStdString())
+        << Joined(log);
     EXPECT_FALSE(dialog.Sequence.Running());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ApplyConfigE2ETest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ApplyCase>& info) {
+                             return std::string(info.param.name);
+                         });

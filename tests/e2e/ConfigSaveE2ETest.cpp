@@ -86,7 +86,10 @@ TEST_F(ConfigSaveE2ETest, SaveConfigWritesTheBoxSetupAndLoadConfigReadsItBack) {
     window.cmdSave->trigger();
     const QStringList during = box->LogFrom(before);
     EXPECT_TRUE(proposed.endsWith(".s2t")) << proposed.toStdString();
-    EXPECT_EQ(window.StatusBar->PanelText("Msg"), "Config file saved in " + path + ".");
+    // In plain mode the box is never asked for its NIT, so the file holds none.
+    EXPECT_EQ(window.StatusBar->PanelText("Msg").toStdString(),
+              ("Config file saved in " + path + ". Left out, as the box was not asked for them: NIT.")
+                  .toStdString());
 
     const InputRecord& in = InputData[0];
     const QByteArray expectedInput = QString(
@@ -101,13 +104,9 @@ TEST_F(ConfigSaveE2ETest, SaveConfigWritesTheBoxSetupAndLoadConfigReadsItBack) {
                                          .toLatin1();
     const QByteArray file = filehelpers::ReadBytes(path);
     EXPECT_TRUE(file.startsWith(expectedInput)) << file.toStdString();
-    EXPECT_TRUE(file.contains("[service]\r\nSID1=1001, 5, 1, Channel One\r\n[networkid]\r\n"))
+    EXPECT_TRUE(file.contains("[service]\r\nSID1=1001, 5, 1, Channel One\r\n[camconfig]\r\n"))
         << file.toStdString();
-    EXPECT_TRUE(file.contains(QString("[networkid]\r\nstate=%1\r\nvalue=%2\r\n")
-                                  .arg(NitData[0].NetworkIdState)
-                                  .arg(NitData[0].NetworkId)
-                                  .toLatin1()))
-        << file.toStdString();
+    EXPECT_FALSE(file.contains("[networkid]")) << file.toStdString();
     EXPECT_TRUE(file.contains(QString("[camconfig]\r\nmode=%1\r\nmonitor=%2\r\ntimeouttimer=%3\r\n")
                                   .arg(CamCommandMode)
                                   .arg(CamMonitor)
@@ -131,4 +130,56 @@ TEST_F(ConfigSaveE2ETest, SaveConfigWritesTheBoxSetupAndLoadConfigReadsItBack) {
     EXPECT_EQ(p.Services[0].Lcn, 5);
     EXPECT_EQ(p.Services[0].DecryptFlag, 1);
     EXPECT_EQ(p.Services[0].ServiceName, " Channel One");
+}
+
+// The box's service 1010 has a comma in its name. It and the services around
+// it are put on the output: the output tree shows all three and Save Config
+// writes all three, each name whole.
+TEST_F(ConfigSaveE2ETest, ANameWithACommaIsShownAndSavedWithTheServicesAroundIt) {
+    box = std::make_unique<Devsim>(dir, 1,
+                                   QStringList{"--input1", "SAT", "--input2", "NONE", "--ci", "CAM", "--mode",
+                                               "REMULTIPLEXER", "--download-ms", "600"});
+    ASSERT_TRUE(box->Started());
+    ASSERT_TRUE(app::StartProgram());
+    frmMain& window = app::MainForm();
+    ASSERT_TRUE(WaitFor([&] { return window.TreeViewInput[0]->FindNode("S01010") != 0; }));
+
+    struct Add {
+        const char* id;
+        int lcn;
+        int decrypt;
+    };
+    for (const Add add : {Add{"1007", 1, 0}, Add{"1010", 2, 1}, Add{"1013", 3, 0}}) {
+        SCOPED_TRACE(add.id);
+        const QString sent = QString("SERVICEADD %1, %2, %3").arg(add.id).arg(add.lcn).arg(add.decrypt);
+        ServiceAddId[0] = add.id;
+        ServiceAddLcn[0] = static_cast<std::int16_t>(add.lcn);
+        ServiceAddDecrypt[0] = static_cast<std::uint8_t>(add.decrypt);
+        ServiceAddWithLcn[0] = True;
+        CommandServiceAdd[0] = True;
+        ASSERT_TRUE(WaitFor([&] { return !IsRaised(CommandServiceAdd[0]) && box->Log().contains(sent); }))
+            << Joined(box->Log());
+    }
+    const platform::KeyedTree& output = *window.TreeViewOutput[0];
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("S01013") != 0; })) << Joined(box->Log());
+    QStringList texts;
+    for (int n = 2; n <= output.Count(); ++n) texts << output.Item(n)->Text();
+    EXPECT_EQ(texts, QStringList({"[1007] Radio Classic - on Channel [1]",
+                                  "[1010] News, Weather & Sport - on Channel [2] - Decrypt",
+                                  "[1013] Kids Planet - on Channel [3]"}));
+
+    const QString path = DataFolder + "save/comma.s2t";
+    platform::SetFileDialogAnswerer(
+        [&](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
+    window.cmdSave->trigger();
+    EXPECT_TRUE(window.StatusBar->PanelText("Msg").startsWith("Config file saved in " + path + "."))
+        << window.StatusBar->PanelText("Msg").toStdString();
+    // Every service, and nothing after the last one but the next section.
+    const QByteArray file = filehelpers::ReadBytes(path);
+    EXPECT_TRUE(
+        file.contains("[service]\r\n"
+                      "SID1=1007, 1, 0, Radio Classic\r\n"
+                      "SID2=1010, 2, 1, News, Weather & Sport\r\n"
+                      "SID3=1013, 3, 0, Kids Planet\r\n["))
+        << file.toStdString();
 }

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,12 +42,13 @@ class NitCamE2ETest : public testsupport::BoxProgramTest {
 protected:
     // The box on COM1; the program starts, connects, and the operator turns
     // the advanced mode on, which offers the NIT menu and the CAM timers.
-    void StartConnected(const QStringList& identity) {
+    void StartConnected(const QStringList& identity, bool advanced = true) {
         box = std::make_unique<Devsim>(dir, 1, identity + QStringList{"--download-ms", "300"});
         ASSERT_TRUE(box->Started());
         ASSERT_TRUE(app::StartProgram());
         ASSERT_EQ(ComPort, 1);
         ASSERT_TRUE(WaitFor([] { return !SoftVersion.isEmpty(); }));
+        if (!advanced) return;
         app::MainForm().cmdAdvanced->trigger();
         ASSERT_EQ(AdvancedMode, 1);
     }
@@ -164,5 +166,31 @@ INSTANTIATE_TEST_SUITE_P(HardwareVersions, CamConfigE2E,
                                            CamCase{"3.00", "SETCAMWORKINGMODE 0"},
                                            CamCase{"3.10", "SETCAMWORKINGMODE 2, 0, 3000, 250, 500, 100"}),
                          [](const auto& info) { return QString(info.param.hard).remove('.').toStdString(); });
+
+// A box set up by other means reports a time-out and a polling period that
+// the timer boxes would not take from the operator. Outside advanced mode the
+// operator sees only the monitor; turning it off sends the timers back as the
+// box reported them, and the box takes them.
+TEST_F(NitCamE2ETest, ChangeInBasicModeSendsTheTimersAsTheBoxReportedThem) {
+    StartConnected({"--hard", "3.10", "--ci", "CAM", "--cam-timers", "5,20000,500,100"}, false);
+    frmMain& window = app::MainForm();
+    ASSERT_EQ(AdvancedMode, 0);
+    ASSERT_TRUE(WaitFor([&] { return window.cmdCamConfig->isVisible(); }));
+    ASSERT_TRUE(WaitFor([] { return CamTimeoutTimer == 5 && CamPollingTimer == 20000; }));
+    const qsizetype before = box->Log().size();
+    ASSERT_TRUE(Choose<frmCamConfig>(window.cmdCamConfig, &app::CamConfigForm(), [&](frmCamConfig& dialog) {
+        EXPECT_FALSE(dialog.frmCamConfigTimer->isVisible());
+        QTest::mouseClick(dialog.cmdCamMonitorOff, Qt::LeftButton);
+        QTest::mouseClick(dialog.cmdChange, Qt::LeftButton);
+    }));
+    const QString write = "SETCAMWORKINGMODE 0, 0, 5, 20000, 500, 100";
+    ASSERT_TRUE(WaitFor([&] { return ReadAfterWrite(before, write, "GETCAMWORKINGMODE"); }))
+        << Joined(box->LogFrom(before));
+    EXPECT_EQ(box->LogFrom(before).filter(QRegularExpression("^SETCAMWORKINGMODE")), QStringList{write});
+    // Read back from the box, which took the write.
+    EXPECT_TRUE(WaitFor([] { return CamMonitor == 0; }));
+    EXPECT_EQ(CamTimeoutTimer, 5);
+    EXPECT_EQ(CamPollingTimer, 20000);
+}
 
 }  // namespace

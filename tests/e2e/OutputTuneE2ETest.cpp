@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -171,4 +172,45 @@ TEST_F(OutputTuneE2ETest, SatelliteOutputTunedByHandIsWrittenAndReadBack) {
     }));
     ExpectNoChannelWriteAfter(before);
     EXPECT_EQ(OutputData[0].DvbsSymbolRate, 12000);
+}
+
+// Frequencies outside 48 to 858 MHz that reach the dialog without the box
+// getting the focus are sent held within the limits: a row of the cable
+// channel list, and the box's own frequency at an opening after a Cancel.
+TEST_F(OutputTuneE2ETest, CableChannelListRowOutsideTheLimitsIsSentWithinThem) {
+    QFile catalogue(home.ConfigFolder() + "terrestrial.ini");
+    ASSERT_TRUE(catalogue.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    catalogue.write("[List]\r\n0146=Wide\r\n[0146]\r\n0=1\r\n1=W1,1000,DVBT,QAM/AUTO,2\r\n");
+    catalogue.close();
+    StartConnected("DVB-C", [] { return OutputData[0].DvbcFrequency == 346; });
+    const qsizetype before = box->Log().size();
+    ASSERT_TRUE(TuneOut<frmSintoniaCable>(CableDialog, [](frmSintoniaCable& dialog) {
+        testsupport::ClickGridCell(dialog.gridChannels, 1, 0);
+        EXPECT_EQ(dialog.txtFrequencyTV->text(), "1000.000");
+        EXPECT_EQ(dialog.txtSymbolRate->text(), "6957");
+        QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+    }));
+    ExpectOneChannelWriteAfter(before, "CHANNEL 858000, 2, 1, 6957");
+    EXPECT_TRUE(WaitFor([] { return OutputData[0].DvbcFrequency == 858; })) << OutputData[0].DvbcFrequency;
+}
+
+TEST_F(OutputTuneE2ETest, SatelliteFrequencyReportedOutsideTheLimitsIsSentWithinThem) {
+    StartConnected("DVB-S", [] { return OutputData[0].DvbsFrequency == 1250; });
+    qsizetype before = box->Log().size();
+    ASSERT_TRUE(TuneOut<frmSintoniaSATout>(SatOutDialog, [](frmSintoniaSATout& dialog) {
+        QTest::mouseClick(dialog.cmdCancelTV, Qt::LeftButton);
+    }));
+    ExpectNoChannelWriteAfter(before);
+    // Where the focus comes back at the next opening depends on how the
+    // window system saw the last one close; here on Cancel, as it may.
+    SatOutDialog()->cmdCancelTV->setFocus();
+    before = box->Log().size();
+    ASSERT_TRUE(TuneOut<frmSintoniaSATout>(SatOutDialog, [](frmSintoniaSATout& dialog) {
+        EXPECT_FALSE(dialog.txtFrequencyTV->hasFocus());
+        EXPECT_EQ(dialog.txtFrequencyTV->text(), "1250.000");
+        QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+    }));
+    // Frequency, code rate 3/4, roll-off 0.35 and the symbol rate the box
+    // reported (27500), both held within the output's limits.
+    ExpectOneChannelWriteAfter(before, "CHANNEL 858000, 2, 2, 16000");
 }

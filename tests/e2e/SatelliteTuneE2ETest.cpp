@@ -145,6 +145,32 @@ TEST_F(SatelliteTuneE2ETest, TuneInOnInputAPicksATransponderAndTheBoxIsTunedAndR
     EXPECT_EQ(tree.Item("S01001")->Text(), "[1001] Channel One");
 }
 
+// A tuning the box refuses is not reported as written: the status bar says
+// that the box refused it, and keeps saying so while the input is read back.
+TEST_F(SatelliteTuneE2ETest, ATuningTheBoxRefusesIsReportedAsRefused) {
+    StartConnected();
+    frmMain& window = app::MainForm();
+    box->Control("fault tuner-refuse 1");
+    const qsizetype before = box->Log().size();
+    ASSERT_TRUE(TuneIn([](frmSintoniaSAT& dialog) {
+        Pick(dialog, "13.0° E", "11823");
+        QTest::mouseClick(dialog.cmdTuneSAT, Qt::LeftButton);
+    }));
+    const QString refused = "Tuner write refused by the box (ERROR 2) !!!";
+    ASSERT_TRUE(WaitFor([&] { return window.StatusBar->PanelText("Msg") == refused; }))
+        << window.StatusBar->PanelText("Msg").toStdString();
+    const qsizetype answered = box->Log().size();
+    ASSERT_TRUE(WaitFor([&] {
+        const QStringList log = box->LogFrom(answered);
+        return log.contains("GETTUNER") && log.count("STATUS") >= 3;
+    }));
+    EXPECT_EQ(window.StatusBar->PanelText("Msg").toStdString(), refused.toStdString());
+    EXPECT_EQ(box->LogFrom(before).filter(QRegularExpression("^TUNER")).size(), 1)
+        << Joined(box->LogFrom(before));
+    // The box kept its tuning, and the panel shows it.
+    EXPECT_EQ(InputData[0].SatFrequency, 11766);
+}
+
 TEST_F(SatelliteTuneE2ETest, CancelSendsNothing) {
     StartConnected();
     const qsizetype before = box->Log().size();

@@ -19,6 +19,7 @@
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/KeyedStatusBar.h"
 #include "platform/KeyedTree.h"
 #include "platform/TabSet.h"
 #include "widgets/ServiceTreeTestSupport.h"
@@ -173,6 +174,61 @@ TEST_F(ServiceTreeE2ETest, RemultiplexerServicesAreAddedRenumberedAndRemoved) {
     ASSERT_TRUE(WaitFor([&] { return output.FindNode("NOSERVICE") != 0 && output.FindNode("S01004") == 0; }));
     // The next input list takes the "on output" picture back.
     EXPECT_TRUE(WaitFor([&] { return input.Item("S01004")->Image() == 15; }));
+}
+
+// A refused or unanswered edit leaves its text on the status bar while the
+// lists are read again after it; the operator's next command replaces it.
+TEST_F(ServiceTreeE2ETest, AFailedEditKeepsItsTextUntilTheOperatorsNextCommand) {
+    frmMain& window = Start({"--mode", "REMULTIPLEXER", "--services", "20"}, 1);
+    platform::KeyedTree& input = *window.TreeViewInput[0];
+    platform::KeyedTree& output = *window.TreeViewOutput[0];
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("NOSERVICE") != 0; }));
+    servicetreetest::ChannelAnswer add;
+    add.lcn = 12;
+    add.decrypt = 1;
+    ASSERT_TRUE(WithDialog(add, [&] { op.DoubleClick(input, "S01004"); }));
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("S01004") != 0; }));
+
+    const auto msg = [&] { return window.StatusBar->PanelText("Msg"); };
+    // The failure shows, and stays through the list reads that follow it.
+    const auto stays = [&](const QString& failure) {
+        EXPECT_TRUE(WaitFor([&] { return msg() == failure; })) << msg().toStdString();
+        const qsizetype from = box->Log().size();
+        EXPECT_TRUE(WaitFor([&] {
+            const QStringList after = box->LogFrom(from);
+            return after.contains("GETLISTCHANNEL") && after.contains("GETLISTTUNER") &&
+                   after.count("STATUS") >= 3;
+        }));
+        EXPECT_EQ(msg().toStdString(), failure.toStdString());
+    };
+
+    {
+        SCOPED_TRACE("the same channel number again: already on the output");
+        servicetreetest::ChannelAnswer same;
+        same.lcn = 12;
+        same.decrypt = 1;
+        ASSERT_TRUE(WithDialog(same, [&] { op.Click(output, "S01004", Qt::RightButton); }));
+        stays("Service already on channel output.");
+    }
+    {
+        SCOPED_TRACE("an add while the box is busy");
+        box->Control("fault add-refuse 1");
+        ASSERT_TRUE(PickAndAdd(window, 0, "S01001", "SERVICEADD 1001, 0, 1"));
+        stays("Waiting add Service on channel output.");
+    }
+    {
+        SCOPED_TRACE("a removal without an answer");
+        box->Control("fault remove-no-reply 1");
+        ASSERT_TRUE(Until([&] { op.DoubleClick(output, "S01004"); },
+                          [&] { return box->Log().contains("SERVICEREMOVE 1004"); }));
+        stays("Impossible Remove Service on channel output.");
+    }
+    // The operator's next command writes the panel; the link's reports
+    // follow it again.
+    op.Click(input, "S01001");
+    ASSERT_TRUE(WaitFor([&] { return msg().startsWith("Selected"); })) << msg().toStdString();
+    window.cmdRefresh->trigger();
+    EXPECT_TRUE(WaitFor([&] { return msg().endsWith("OK."); })) << msg().toStdString();
 }
 
 TEST_F(ServiceTreeE2ETest, OneOutputListFedByBothInputs) {

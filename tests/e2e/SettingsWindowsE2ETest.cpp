@@ -15,8 +15,8 @@
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
-#include "common/DialogDriving.h"
 #include "common/Devsim.h"
+#include "common/DialogDriving.h"
 #include "common/ProgramHome.h"
 #include "dialogs/frmCommonInterface.h"
 #include "dialogs/frmWorkingMode.h"
@@ -66,27 +66,31 @@ protected:
 
 TEST_F(SettingsWindowsE2ETest, CamInfoFollowsTheModuleOutAndInAgain) {
     const QString module = QString::fromUtf8("SmartCAM tiv\xC3\xB9sat");
-    ASSERT_TRUE(Open<frmCommonInterface>(app::MainForm().cmdCamInfo, app::CamInfoForm(), [&](frmCommonInterface& w) {
-        EXPECT_TRUE(WaitFor([&] { return w.lblTrueName->text() == module; })) << w.lblTrueName->text().toStdString();
-        EXPECT_EQ(w.lblName->text(), QString::fromUtf8("Tiv\xC3\xB9Sat"));
-        EXPECT_EQ(w.lblSupport->text(), "This module is fully supported by the Transmodulator.");
-        // The box sends these words low byte first from software 2.43 on.
-        EXPECT_EQ(w.lblManufacterID->text(), "Manufacturer ID : FFFF");
-        EXPECT_EQ(w.lblDeviceID->text(), "Device ID : 0100");
-        // Sorted, each once.
-        EXPECT_EQ(w.lblCAID->text(), "0100 0500 0604 0B00 1702 ");
+    ASSERT_TRUE(
+        Open<frmCommonInterface>(app::MainForm().cmdCamInfo, app::CamInfoForm(), [&](frmCommonInterface& w) {
+            EXPECT_TRUE(WaitFor([&] { return w.lblTrueName->text() == module; }))
+                << w.lblTrueName->text().toStdString();
+            EXPECT_EQ(w.lblName->text(), QString::fromUtf8("Tiv\xC3\xB9Sat"));
+            EXPECT_EQ(w.lblSupport->text(), "This module is fully supported by the Transmodulator.");
+            // The box sends these words low byte first from software 2.43 on.
+            EXPECT_EQ(w.lblManufacterID->text(), "Manufacturer ID : FFFF");
+            EXPECT_EQ(w.lblDeviceID->text(), "Device ID : 0100");
+            // Sorted, each once.
+            EXPECT_EQ(w.lblCAID->text(), "0100 0500 0604 0B00 1702 ");
 
-        box->Control("fault cam-inserted 0");
-        EXPECT_TRUE(WaitFor([&] { return w.lblTrueName->text() == "None"; }));
-        EXPECT_FALSE(w.lblCAID->isVisible());
-        box->Control("fault cam-inserted 1");
-        EXPECT_TRUE(WaitFor([&] { return w.lblTrueName->text() == module; }));
-        EXPECT_EQ(w.lblCAID->text(), "0100 0500 0604 0B00 1702 ");
-        QTest::mouseClick(w.cmdClose, Qt::LeftButton);
-    }));
+            box->Control("fault cam-inserted 0");
+            EXPECT_TRUE(WaitFor([&] { return w.lblTrueName->text() == "None"; }));
+            EXPECT_FALSE(w.lblCAID->isVisible());
+            box->Control("fault cam-inserted 1");
+            EXPECT_TRUE(WaitFor([&] { return w.lblTrueName->text() == module; }));
+            EXPECT_EQ(w.lblCAID->text(), "0100 0500 0604 0B00 1702 ");
+            QTest::mouseClick(w.cmdClose, Qt::LeftButton);
+        }));
     EXPECT_EQ(app::MainForm().StatusBar->PanelText("Msg"), "Common Interface Info ...");
-    // The module was read again after it came back.
-    EXPECT_GE(box->Log().count("CAMMODULESUPPORT"), 2);
+    // The module was read again after it came back (the read may still be
+    // on its way while the name already shows).
+    EXPECT_TRUE(WaitFor([&] { return box->Log().count("CAMMODULESUPPORT") >= 2; }))
+        << box->Log().count("CAMMODULESUPPORT");
 }
 
 TEST_F(SettingsWindowsE2ETest, WorkingModeGoesToTheBoxOnlyAfterApply) {
@@ -108,7 +112,8 @@ TEST_F(SettingsWindowsE2ETest, WorkingModeGoesToTheBoxOnlyAfterApply) {
         QTest::mouseClick(d.cmdExit, Qt::LeftButton);
     }));
     // Polls of both sides go by; no write comes.
-    ASSERT_TRUE(WaitFor([&] { return box->LogFrom(before).filter(QRegularExpression("^STATUS")).size() >= 6; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return box->LogFrom(before).filter(QRegularExpression("^STATUS")).size() >= 6; }));
     EXPECT_TRUE(setmodes(before).isEmpty()) << Joined(box->LogFrom(before));
     EXPECT_EQ(WorkingMode[0], 0);
 

@@ -34,6 +34,9 @@ public:
     // (0: the request is taken and never answered).
     QList<int> ListAnswers = {1};
     bool AnswerAdds = true;
+    // An add it takes stays on the line this long before its answer, as on
+    // a slow box (0: answered at once).
+    int LateAddMs = 0;
     int ListReads = 0;
 
 private:
@@ -43,6 +46,9 @@ private:
         return true;
     }
     void Take() {
+        // It polls STATUS on every tick, so the lock bytes are always fresh.
+        ++StatusReplies[0];
+        ++StatusReplies[1];
         for (int s = 0; s < 2; ++s) {
             if (TakeFlag(CommandWriteTuner[s])) {
                 Taken << "tuner";
@@ -60,7 +66,16 @@ private:
             }
             if (TakeFlag(CommandServiceAdd[s])) {
                 Taken << "add " + ServiceAddId[s];
-                if (AnswerAdds) ServiceAddResult = 1;
+                if (LateAddMs > 0) {
+                    SerialState = StateServiceAdd;
+                    CommandSide = static_cast<std::int16_t>(s);
+                    QTimer::singleShot(LateAddMs, [] {
+                        SerialState = SerialScanning;
+                        ServiceAddResult = 1;
+                    });
+                } else if (AnswerAdds) {
+                    ServiceAddResult = 1;
+                }
             }
             if (TakeFlag(CommandWriteNit[s])) {
                 Taken << QString("nit %1").arg(s);
@@ -100,6 +115,8 @@ protected:
         PendingConfig.ModeValue = 2;
         PendingConfig.CamMode = 1;
         PendingConfig.CamTimeoutTimer = 4000;
+        PendingConfig.OutputModeGroup = PendingConfig.NitGroup = configfiles::GroupState::Held;
+        PendingConfig.CamModeGroup = PendingConfig.CamSettingsGroup = configfiles::GroupState::Held;
         // Cycles long enough for the stand-in's 1 ms tick to answer within each.
         sequence.RunPace = {10, 1, 10, 0};
         QObject::connect(&sequence, &ApplySequence::Log, [this](const QString& text, bool append) {
@@ -149,7 +166,8 @@ TEST_F(ApplySequenceTest, TheVersionsChooseModeOrNitAndCam) {
         {"2.40", "2.40", "CAM", 0, {"nit 0", "cam"}, false, 1},
         {"2.50", "2.40", "CAM", 0, {"nit 0", "cam"}, false, 2},
         {"3.10", "3.00", "CAM", 0, {"nit 0", "cam"}, false, 2},
-        {"3.10", "3.05", "CAM", 0, {"nit 0", "cam"}, false, 1},
+        // Hardware 3.10 takes the long form on the line, whatever the software.
+        {"3.10", "3.05", "CAM", 0, {"nit 0", "cam"}, false, 2},
         {"3.10", "4.00", "FREE", 0, {"nit 0"}, false, 0},
         // Only input A's CAM takes a working mode.
         {"3.10", "4.00", "CAM", 1, {"nit 1"}, false, 0},
@@ -246,22 +264,32 @@ TEST_F(ApplySequenceTest, TheServiceListWaitEnds) {
     }
 }
 
-// An add that never gets a result counts as a failed attempt after the
-// deadline, or at once when the port is closed and nothing is pending.
-TEST_F(ApplySequenceTest, AnAddWithoutAResultFailsAfterTheDeadlineOrAtOnceWithoutAPort) {
+// An add without a result yet: while the scheduler holds it on the line the
+// run waits for its answer, however late; once it is no longer on its way
+// (taken and dropped, or the port closed) the attempt fails at once, and
+// every attempt failing fails the run.
+TEST_F(ApplySequenceTest, AnAddWaitsWhileOnTheLineAndFailsOnceDropped) {
     HardVersion = "2.00";
     SoftVersion = "2.00";
+    sequence.RunPace.ServiceDeadlineMs = 600000;
+    {
+        SCOPED_TRACE("answered late");
+        box.LateAddMs = 200;
+        ASSERT_TRUE(Run(0));
+        EXPECT_EQ(box.Taken.count("add 1001"), 1);
+        EXPECT_EQ(lines.last(), "Configuration Successfull.") << lines.join(" / ").toStdString();
+    }
+    box.LateAddMs = 0;
     box.AnswerAdds = false;
     for (const bool portOpen : {true, false}) {
-        SCOPED_TRACE(portOpen ? "port open" : "port closed");
-        sequence.RunPace.ServiceDeadlineMs = portOpen ? 30 : 60000;
+        SCOPED_TRACE(portOpen ? "dropped, port open" : "dropped, port closed");
         sequence.LinkOpen = [portOpen] { return portOpen; };
         box.Taken.clear();
         lines.clear();
         finished = false;
         ASSERT_TRUE(Run(0));
         EXPECT_EQ(box.Taken.count("add 1001"), 6);
-        EXPECT_EQ(lines.last(), "Configuration Successfull.");
+        EXPECT_EQ(lines.last(), "Configuration Error !!!");
         EXPECT_TRUE(lines.contains("Add Service : 1001 ... Error !!!")) << lines.join(" / ").toStdString();
     }
 }

@@ -72,10 +72,10 @@ protected:
             out.DvbcRolloff = 1;
             out.DvbcSymbolRate = 6900;
             out.DvbcChannelEntries = kChannels;
-            out.DvbsFrequency = 1234.5f;
+            out.DvbsFrequency = 842.5f;
             out.DvbsFec = 1;
             out.DvbsRolloff = 2;
-            out.DvbsSymbolRate = 27500;
+            out.DvbsSymbolRate = 15000;
             NitData[s].NetworkIdState = 1;
             NitData[s].NetworkId = 8442 + s;
             NitData[s].TransportIdState = 0;
@@ -89,6 +89,9 @@ protected:
         CamPollingTimer = 250;
         CamPmtToCaPmtDelay = 500;
         CamCaPmtToCaPmtDelay = 750;
+        // The box reported all of it.
+        NitRead[0] = NitRead[1] = true;
+        OutputModeRead = CamModeRead = CamSettingsRead = true;
     }
 
     // Saves side `side` into name as Save Config does; false when not written.
@@ -128,7 +131,7 @@ const QByteArray kDvbtOutput =
     "cellidstatus=1\r\ncellidvalue=40000\r\n";
 const QByteArray kDvbcOutput =
     "[output]\r\nfrequency=306.250\r\nmapping=2\r\nrolloff=1\r\nsymbolrate=6900\r\n";
-const QByteArray kDvbsOutput = "[output]\r\nfrequency=1234.500\r\nfec=1\r\nrolloff=2\r\nsymbolrate=27500\r\n";
+const QByteArray kDvbsOutput = "[output]\r\nfrequency=842.500\r\nfec=1\r\nrolloff=2\r\nsymbolrate=15000\r\n";
 const Kind kKinds[] = {
     {"SAT", "DVB-T", "s2t", kSatInput, kDvbtOutput},
     {"DVB-SAT", "DVB-C", "s2c", kSatInput, kDvbcOutput},
@@ -321,11 +324,11 @@ TEST_F(ConfigFileTest, EveryKindComesBackFromItsFile) {
             EXPECT_EQ(p.OutRolloff, 1);
             EXPECT_EQ(p.OutSymbolRate, 6900);
         } else if (out == "DVB-S") {
-            EXPECT_FLOAT_EQ(p.OutFrequency[0], 1234.5f);
+            EXPECT_FLOAT_EQ(p.OutFrequency[0], 842.5f);
             EXPECT_EQ(p.OutChannelName[0], "");
             EXPECT_EQ(p.OutFec, 1);
             EXPECT_EQ(p.OutRolloff, 2);
-            EXPECT_EQ(p.OutSymbolRate, 27500);
+            EXPECT_EQ(p.OutSymbolRate, 15000);
         } else {
             EXPECT_FLOAT_EQ(p.OutFrequency[0], 474.0f);
             EXPECT_EQ(p.OutChannelName[0], "CH21");
@@ -424,15 +427,17 @@ TEST_F(ConfigFileTest, LoaderTakesWhatEachFileHolds) {
              EXPECT_EQ(p.OutChannelName[0], "CH21");
              EXPECT_EQ(p.OutCellIdValue, 40000);
          }},
-        {"empty values keep the fields as they were; an empty service line is an entry never sent", "SAT",
-         "DVB-C", "3.10", "4.00",
+        {"empty and odd values are refused and take the box's values; an empty service line is an entry "
+         "never sent",
+         "SAT", "DVB-C", "3.10", "4.00",
          "[input]\r\nfrequency=\r\nsymbolrate=x\r\n[output]\r\nfrequency=\r\nmapping=300\r\n[service]"
          "\r\nSID1=\r\n",
          [](P p) {
-             EXPECT_DOUBLE_EQ(p.InFrequency, 1);
-             EXPECT_EQ(p.InSymbolRate, 1);
-             EXPECT_FLOAT_EQ(p.OutFrequency[0], 1);
-             EXPECT_EQ(p.OutMapping, 1);
+             EXPECT_DOUBLE_EQ(p.InFrequency, 11766);
+             EXPECT_EQ(p.InSymbolRate, 27500);
+             EXPECT_FLOAT_EQ(p.OutFrequency[0], 306.25f);
+             EXPECT_EQ(p.OutMapping, 2);
+             EXPECT_EQ(p.Refused.size(), 5);
              ASSERT_EQ(p.Services.size(), 1);
              EXPECT_FALSE(p.Services[0].IdValid);
              EXPECT_EQ(p.Services[0].ServiceName, "");

@@ -396,11 +396,11 @@ TEST(DevsimTuner, ReportsNoTransponderWhereThereIsNoSignal) {
         const char* tune;
     };
     const Case cases[] = {
-        {"SAT", "TUNER 3250000, 27500, 999, 0, 1, 0"},  // 13000 MHz: beyond the L band
+        {"SAT", "TUNER 2500000, 27500, 999, 0, 1, 0"},  // 12250 MHz: beyond the L band
+        {"SAT", "TUNER 500000, 27500, 999, 1, 1, 1"},   // 11100 MHz on 10600: below it
         {"SAT", "TUNER 2016000, 27500, 999, 0, 2, 0"},  // LNB without power
-        {"SAT", "TUNER 2016000, 500, 999, 0, 1, 0"},    // symbol rate too low
         {"DTT", "TUNER 100000, 0"},
-        {"DTT", "TUNER 900000, 0"},
+        {"DTT", "TUNER 300000, 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tune);
@@ -556,11 +556,12 @@ TEST(DevsimServices, OutputListLinesHaveTheFieldsOfTheBoxKind) {
     DeviceSettings twin = Dual("SAT", "SAT", "MULTIPLEXER");
     const Case cases[] = {
         // Only a remultiplexer sends the short per-input form.
-        {remux,
-         {"SERVICEADD 1004, 5, 1"},
-         "GETLISTCHANNEL",
-         "OK 1\r\n1004, t, Channel Two HD, 5, 1\r\n"},
+        {remux, {"SERVICEADD 1004, 5, 1"}, "GETLISTCHANNEL", "OK 1\r\n1004, t, Channel Two HD, 5, 1\r\n"},
         {free, {"SERVICEADD 1007, 0"}, "GETLISTCHANNEL", "OK 1\r\n1007, R, Radio Classic, 0\r\n"},
+        {remux,
+         {"SERVICEADD 1010, 2, 1"},
+         "GETLISTCHANNEL",
+         "OK 1\r\n1010, T, News, Weather & Sport, 2, 1\r\n"},
         // A box that names no mode word has one shared output list.
         {DeviceSettings{},
          {"SERVICEADD 1004, 5, 1"},
@@ -605,7 +606,10 @@ TEST(DevsimChannel, ReadsBackEachOutputKindInTheFormOfTheVersion) {
         {"DVB-T", "3.00", "CHANNEL 474000, 1, 2, 1, 3, 1, 1234", "OK 474000, 1, 2, 1, 3, 1, 1234\r\n"},
         {"DVB-T", "3.10", "CHANNEL 858000, 4, 0, 3, 0, 0, 65535", "OK 858000, 4, 0, 3, 0, 0, 65535\r\n"},
         {"DVB-C", "3.10", "CHANNEL 346000, 4, 1, 6900", "OK 346000, 4, 1, 6900\r\n"},
-        {"DVB-S", "2.50", "CHANNEL 1250000, 2, 2, 27500", "OK 1250000, 2, 2, 27500\r\n"},
+        {"DVB-S", "2.50", "CHANNEL 700000, 2, 2, 12000", "OK 700000, 2, 2, 12000\r\n"},
+        // The ends of what the program's boxes hold, 48 to 858 MHz on the whole value.
+        {"DVB-C", "3.10", "CHANNEL 47500, 4, 1, 6900", "OK 47500, 4, 1, 6900\r\n"},
+        {"DVB-T", "3.10", "CHANNEL 858500, 4, 0, 3, 0, 0, 1", "OK 858500, 4, 0, 3, 0, 0, 1\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.write);
@@ -632,8 +636,13 @@ TEST(DevsimChannel, RefusesAChannelOfTheWrongFormAndKeepsTheOldOne) {
         {"DVB-T", "3.10", "CHANNEL 474000, 1, 2, 1, 3, 1, 70000"},       // cell id above 16 bits
         {"DVB-C", "3.10", "CHANNEL 346000, 5, 1, 6900"},
         {"DVB-C", "3.10", "CHANNEL 346000, 4, 1"},
-        {"DVB-S", "3.10", "CHANNEL 1250000, 2, 3, 27500"},
-        {"DVB-S", "3.10", "CHANNEL 1250.5, 2, 2, 27500"},
+        {"DVB-S", "3.10", "CHANNEL 700000, 2, 3, 12000"},
+        {"DVB-S", "3.10", "CHANNEL 700.5, 2, 2, 12000"},
+        // Every output channel lies within 48 to 858 MHz.
+        {"DVB-C", "3.10", "CHANNEL 1000000, 2, 1, 6957"},
+        {"DVB-C", "3.10", "CHANNEL 47499, 2, 1, 6957"},
+        {"DVB-T", "3.10", "CHANNEL 858501, 1, 2, 1, 3, 1, 1234"},
+        {"DVB-T", "2.90", "CHANNEL 40000, 1, 2, 1, 1, 3, 1, 1, 1234"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.write);
@@ -708,7 +717,7 @@ TEST(DevsimStatus, ReportsOverflowWhenTheOutputCannotCarryItsServices) {
     settings.output = "DVB-S";
     Device device(settings);
     // 1000 Ksym/s at code rate 1/2 carries under a megabit.
-    ASSERT_EQ(device.Answer("CHANNEL 1250000, 0, 0, 1000", 0), kOk);
+    ASSERT_EQ(device.Answer("CHANNEL 700000, 0, 0, 1000", 0), kOk);
     ASSERT_EQ(device.Answer("SERVICEADD 1001, 0, 0", 0), kOk);
     const std::string first = device.Answer("STATUS", 0);
     EXPECT_EQ(IntField(first, 3), 1);
@@ -884,6 +893,26 @@ TEST(DevsimCam, TheLongFormRefusesValuesOutsideTheModulesLimits) {
     EXPECT_EQ(device.Answer("GETCAMWORKINGMODE", 0), "OK 2, 0, 10000, 10000, 10000, 10000\r\n");
 }
 
+// A box set up by other means may hold timings outside what a write may set:
+// it reports them and takes them back as they are, but refuses to be set to
+// another timing outside the limits.
+TEST(DevsimCam, TheLongFormTakesBackTheTimingsTheBoxHolds) {
+    const auto parsed = ParseArguments({"--hard", "3.10", "--cam-timers", "5,20000,0,10001"});
+    ASSERT_TRUE(parsed.config) << parsed.error;
+    Device device(parsed.config->device);
+    EXPECT_EQ(device.Answer("GETCAMWORKINGMODE", 0), "OK 0, 1, 5, 20000, 0, 10001\r\n");
+    for (const char* bad :
+         {"SETCAMWORKINGMODE 0, 0, 6, 20000, 0, 10001", "SETCAMWORKINGMODE 0, 0, 5, 20001, 0, 10001",
+          "SETCAMWORKINGMODE 0, 0, 5, 20000, 0, 10002", "SETCAMWORKINGMODE 0, 0, 5, 20000, -1, 10001"})
+        EXPECT_EQ(device.Answer(bad, 0), kBadValues) << bad;
+    EXPECT_EQ(device.Answer("SETCAMWORKINGMODE 2, 0, 5, 20000, 0, 10001", 0), kOk);
+    EXPECT_EQ(device.Answer("GETCAMWORKINGMODE", 0), "OK 2, 0, 5, 20000, 0, 10001\r\n");
+    // Once set to another timing, the old one is outside the limits like any other.
+    EXPECT_EQ(device.Answer("SETCAMWORKINGMODE 2, 0, 100, 20000, 0, 10001", 0), kOk);
+    EXPECT_EQ(device.Answer("SETCAMWORKINGMODE 2, 0, 5, 20000, 0, 10001", 0), kBadValues);
+    EXPECT_EQ(device.Answer("GETCAMWORKINGMODE", 0), "OK 2, 0, 100, 20000, 0, 10001\r\n");
+}
+
 // ---- every kind of box ---------------------------------------------------------------------
 
 TEST(DevsimKinds, EveryKindOfBoxAnswersTheReadsInTheParsersGrammar) {
@@ -1005,6 +1034,8 @@ TEST(DevsimFaults, CommandFaultsTakeTheNextCommandsOfTheirWordOnly) {
     ASSERT_TRUE(plan.Set("add-no-reply", 1));
     ASSERT_TRUE(plan.Set("list-not-ready", 1));
     ASSERT_TRUE(plan.Set("list-downloading", 1));
+    ASSERT_TRUE(plan.Set("remove-no-reply", 1));
+    ASSERT_TRUE(plan.Set("tuner-refuse", 1));
     std::mt19937 random(1);
     const auto reply = [&](std::string_view word) {
         const FaultDecision d = plan.ForCommand(word, plan.Next());
@@ -1021,6 +1052,10 @@ TEST(DevsimFaults, CommandFaultsTakeTheNextCommandsOfTheirWordOnly) {
     EXPECT_EQ(reply("SERVICEADD"), "ERROR 64\r\n");
     EXPECT_EQ(reply("SERVICEADD"), "OK\r\n");
     EXPECT_EQ(reply("GETLISTTUNER"), "OK\r\n");
+    EXPECT_EQ(reply("SERVICEREMOVE"), "none");
+    EXPECT_EQ(reply("SERVICEREMOVE"), "OK\r\n");
+    EXPECT_EQ(reply("TUNER"), "ERROR 2\r\n");
+    EXPECT_EQ(reply("TUNER"), "OK\r\n");
     // A command a line fault swallowed is not one of the counted.
     ASSERT_TRUE(plan.Set("add-refuse", 1));
     ASSERT_TRUE(plan.Set("silent", 1));
@@ -1199,11 +1234,28 @@ TEST(DevsimCommandLine, DefaultsAreAModernSatelliteBoxWithACam) {
 
 TEST(DevsimCommandLine, RefusesWhatWouldBreakTheReplies) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--input1", "NONE"}, {"--input2", "CABLE"},  {"--output", "DVB-T2"},  {"--ci", "YES"},
-        {"--hard", "3,10"},   {"--serial", "12\r"},   {"--services", "-1"},    {"--services", "many"},
-        {"--download-ms"},    {"--output2", "DVB-C"}, {"--frobnicate", "1"},   {"stray"},
-        {"--silent=1"},       {"--split", "-2"},      {"--cam-inserted", "0"},
+        {"--input1", "NONE"},
+        {"--input2", "CABLE"},
+        {"--output", "DVB-T2"},
+        {"--ci", "YES"},
+        {"--hard", "3,10"},
+        {"--serial", "12\r"},
+        {"--services", "-1"},
+        {"--services", "many"},
+        {"--download-ms"},
+        {"--output2", "DVB-C"},
+        {"--frobnicate", "1"},
+        {"stray"},
+        {"--silent=1"},
+        {"--split", "-2"},
+        {"--cam-inserted", "0"},
         {"--working-mode2", "256"},
+        {"--cam-timers", "1,2,3"},
+        {"--cam-timers", "1,2,3,4,5"},
+        {"--cam-timers", "1,2,-3,4"},
+        {"--cam-timers", "1,2,,4"},
+        {"--cam-timers", "1, 2, 3, 4"},
+        {"--cam-timers", "1,2,3,2147483648"},
     };
     for (const auto& args : bad) {
         const auto parsed = ParseArguments(args);

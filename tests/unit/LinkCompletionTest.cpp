@@ -140,7 +140,7 @@ TEST_F(LinkCompletionTest, ResetVersionTunerAndChannel) {
          }},
         {"get tuner error", StateReadTuner, 0, "ERROR 3\r\n", "ERROR send Tuner info Request !!!", 1, nullptr,
          [](LinkHostFake&) { ExpectRefresh(0); }},
-        {"tuner write on any reply", StateWriteTuner, 0, "ERROR 5\r\n", "Tuner write OK.", 5,
+        {"tuner write answered", StateWriteTuner, 0, "OK\r\n", "Tuner write OK.", 5,
          [](LinkHostFake& h) {
              h.Nodes(Tree::Input, 0) = QStringList{"Root", "S01"};
              h.nitMenu = true;
@@ -153,6 +153,19 @@ TEST_F(LinkCompletionTest, ResetVersionTunerAndChannel) {
              EXPECT_TRUE(IsRaised(CommandReadNit[0]));
              EXPECT_TRUE(IsRaised(RedrawInput[0]));
              EXPECT_EQ(CommandResult, 1);
+         }},
+        // A refusal keeps the box's tuning: the tree stays, only the tuning is read back.
+        {"tuner write refused", StateWriteTuner, 0, "ERROR 5\r\n",
+         "Tuner write refused by the box (ERROR 5) !!!", 5,
+         [](LinkHostFake& h) {
+             h.Nodes(Tree::Input, 0) = QStringList{"Root", "S01"};
+             h.nitMenu = true;
+         },
+         [](LinkHostFake& h) {
+             EXPECT_EQ(h.Nodes(Tree::Input, 0), QStringList({"Root", "S01"}));
+             EXPECT_TRUE(IsRaised(CommandReadTuner[0]));
+             EXPECT_FALSE(IsRaised(CommandReadListTuner[0]));
+             EXPECT_EQ(CommandResult, 2);
          }},
         {"tuner write after a time-out", StateWriteTuner, 0, "TIMEOUT\r\n", "Tuner write OK.", 5,
          [](LinkHostFake&) { CommandResult = 3; }, [](LinkHostFake&) { EXPECT_EQ(CommandResult, 1); }},
@@ -186,6 +199,17 @@ TEST_F(LinkCompletionTest, ResetVersionTunerAndChannel) {
              EXPECT_TRUE(IsRaised(CommandReadChannel));
              EXPECT_TRUE(IsRaised(CommandReadListChannel[0]) && IsRaised(CommandReadListChannel[1]));
              EXPECT_EQ(CommandResult, 1);
+         }},
+        {"channel write refused", StateWriteChannel, 0, "ERROR 2\r\n",
+         "Channel write refused by the box (ERROR 2) !!!", 5,
+         [](LinkHostFake& h) {
+             h.Nodes(Tree::Output, 0) = QStringList{"Root", "S01"};
+         },
+         [](LinkHostFake& h) {
+             EXPECT_EQ(h.Nodes(Tree::Output, 0), QStringList({"Root", "S01"}));
+             EXPECT_TRUE(IsRaised(CommandReadChannel));
+             EXPECT_FALSE(IsRaised(CommandReadListChannel[0]));
+             EXPECT_EQ(CommandResult, 2);
          }},
     });
 }

@@ -384,25 +384,23 @@ TEST_F(LinkSchedulerTest, ReplyTimeOutReopensThePortAndIsTakenAsTheReply) {
     EXPECT_EQ(Exchange([](const QString& c) { return Plain(c); }), "VERSION");
 }
 
-TEST_F(LinkSchedulerTest, TunerWriteOfAnUnknownInputEndsThroughTheTimeOut) {
+// A tuning the line cannot carry (an input of no known kind, a frequency
+// out of every range) is never written and fails at once: no reply is
+// awaited and the write is not reported as done.
+TEST_F(LinkSchedulerTest, TunerWriteThatCannotBeBuiltFailsAtOnce) {
     OneInputDevice();
     InputType[0] = "CABLE";
     Connect();
+    CommandResult = 0;
     CommandWriteTuner[0] = True;
     Selezione = 3;
     sched.TimerSerial_Timer();  // take
     sched.TimerSerial_Timer();  // send phase: nothing written
     EXPECT_TRUE(line.Commands().isEmpty());
-    EXPECT_TRUE(sched.TimerReset.isActive());
-    EXPECT_EQ(AwaitingReply, True);
-    QDeadlineTimer deadline(10000);
-    while (SerialState != 0 && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        sched.TimerSerial_Timer();
-    }
+    EXPECT_FALSE(sched.TimerReset.isActive());
     EXPECT_EQ(SerialState, 0);
-    EXPECT_EQ(CommandResult, 1);  // the write completes as done
-    EXPECT_EQ(host.panels["Msg"], "Tuner write OK.");
+    EXPECT_EQ(CommandResult, 2);
+    EXPECT_EQ(host.panels["Msg"], "Tuner write not sent: a value is out of range !!!");
 }
 
 TEST_F(LinkSchedulerTest, ServiceEditWithoutAValidIdNeverReachesTheLine) {

@@ -54,6 +54,9 @@ protected:
         model::HardVersion = "3.10";
         model::SoftVersion = "4.00";
         model::DeviceModeWord = "REMULTIPLEXER";
+        // As if the box had reported its NIT and CAM settings.
+        model::NitRead[0] = model::NitRead[1] = true;
+        model::CamSettingsRead = true;
         // Start-up creates the apply dialog before the main window; its
         // creation clears the pending numbers, never a load's.
         app::ConfigForm();
@@ -167,6 +170,43 @@ TEST_F(ConfigFileCommandsTest, TwoInputBoxSavesChannelAThenChannelB) {
     EXPECT_TRUE(b.contains("[camconfig]")) << b.toStdString();
 }
 
+// An output list that lost lines: Save says how many before it asks for a
+// file. No saves nothing; Yes saves the services the tree shows.
+TEST_F(ConfigFileCommandsTest, SaveFromAListThatLostLinesSaysSoFirst) {
+    struct AnswerBack {
+        ~AnswerBack() { testsupport::SetNextAnswer(QMessageBox::Ok); }
+    } answerBack;
+    // The second line cannot be read and the fourth is missing.
+    servicetreetest::ApplyChannelList(*window,
+                                      "OK 4\r\n1001, T, One, 5, 1\r\n1002, T\r\n1003, R, Three, 0, 0\r\n", 0);
+    const QString box =
+        "Save Transmodulator Config File|Lines of the output service list that could not be read: 2. The "
+        "services on them are not in the output tree and would be missing from the file.\r\n\r\nSave the "
+        "other services?";
+    answers = {Save("lost.s2t"), Save("lost.s2t")};
+    testsupport::SetNextAnswer(QMessageBox::No);
+    window->cmdSave->trigger();
+    EXPECT_EQ(testsupport::Boxes(), QStringList{box});
+    EXPECT_TRUE(requests.isEmpty()) << "no file is asked for";
+    EXPECT_FALSE(QFileInfo::exists(Save("lost.s2t")));
+
+    testsupport::ClearBoxes();
+    testsupport::SetNextAnswer(QMessageBox::Yes);
+    window->cmdSave->trigger();
+    EXPECT_EQ(testsupport::Boxes(), QStringList{box});
+    EXPECT_EQ(requests.size(), 1);
+    const QByteArray file = filehelpers::ReadBytes(Save("lost.s2t"));
+    EXPECT_TRUE(file.contains("[service]\r\nSID1=1001, 5, 1, One\r\nSID2=1003, 0, 0, Three\r\n[networkid]"))
+        << file.toStdString();
+
+    // A list read whole saves without asking.
+    servicetreetest::ApplyChannelList(*window, List({"1001, T, One, 5, 1"}), 0);
+    testsupport::ClearBoxes();
+    window->cmdSave->trigger();
+    EXPECT_TRUE(testsupport::Boxes().isEmpty()) << testsupport::Boxes().join("\n").toStdString();
+    EXPECT_EQ(requests.size(), 2);
+}
+
 TEST_F(ConfigFileCommandsTest, SaveThatCannotBeMadeSaysWhatFailedAndKeepsTheOldFile) {
     answers = {model::DataFolder + "missing/x.s2t", Save("old.s2t")};
     ASSERT_TRUE(filehelpers::WriteBytes(Save("old.s2t"), "[input]\r\nfrequency=1\r\n"));
@@ -197,6 +237,33 @@ TEST_F(ConfigFileCommandsTest, UnknownVersionStopsSaveAndLoadWithAMessage) {
               "Save Transmodulator Config File|The version of the box is not known yet: wait until the "
               "configurator has read it, then try again.");
     EXPECT_TRUE(testsupport::Boxes()[1].startsWith("Load Transmodulator Config File|"));
+    EXPECT_TRUE(window->TimerCam.isActive());
+}
+
+// A version the box did report, but not as a number: the message says which
+// texts it reported, in the operator's language.
+TEST_F(ConfigFileCommandsTest, AVersionThatIsNoNumberIsNamedWhenSaveAndLoadStop) {
+    model::SoftVersion = "4.00b";
+    window->cmdSave->trigger();
+    model::LanguageCode = "ita";
+    window->cmdLoad->trigger();
+    model::LanguageCode = "fra";
+    window->cmdSave->trigger();
+    EXPECT_TRUE(requests.isEmpty());
+    ASSERT_EQ(testsupport::Boxes().size(), 3);
+    EXPECT_EQ(
+        testsupport::Boxes()[0],
+        "Save Transmodulator Config File|The box reports hardware version \"3.10\" and software version "
+        "\"4.00b\", which the configurator cannot compare with the versions it knows: it cannot tell which "
+        "settings a configuration file holds for this box.");
+    EXPECT_TRUE(testsupport::Boxes()[1].contains("\"3.10\"") &&
+                testsupport::Boxes()[1].contains("\"4.00b\"") &&
+                testsupport::Boxes()[1].contains("L'apparato"))
+        << testsupport::Boxes()[1].toStdString();
+    EXPECT_TRUE(testsupport::Boxes()[2].contains("\"3.10\"") &&
+                testsupport::Boxes()[2].contains("\"4.00b\"") &&
+                testsupport::Boxes()[2].contains("L'appareil"))
+        << testsupport::Boxes()[2].toStdString();
     EXPECT_TRUE(window->TimerCam.isActive());
 }
 

@@ -51,6 +51,9 @@ struct CouplingCase {
     std::vector<Step> steps;
     const char* symbolRate;  // shown at the end, and stored by Tune
     const char* band;        // shown at the end, with "." for the separator
+    // Stored by Tune when it is not what the box shows: a stored rate shown
+    // as it is, but sent within the output's limits.
+    int committed = -1;
 };
 
 void PrintTo(const CouplingCase& c, std::ostream* out) { *out << c.name; }
@@ -116,7 +119,7 @@ TEST_P(OutputChannelCoupling, StepsThroughTheBoxesAndTheRolloffGiveTheBandAndThe
         QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
     });
     const int stored = c.output == Output::Cable ? out.DvbcSymbolRate : out.DvbsSymbolRate;
-    EXPECT_EQ(stored, QString::fromLatin1(c.symbolRate).toInt());
+    EXPECT_EQ(stored, c.committed >= 0 ? c.committed : QString::fromLatin1(c.symbolRate).toInt());
     // The band is never stored; the roll-off is the list position.
     EXPECT_EQ(c.output == Output::Cable ? out.DvbcRolloff : out.DvbsRolloff,
               dialog->cmbRolloff->currentIndex());
@@ -134,8 +137,8 @@ const CouplingCase kCouplingCases[] = {
     {"CableClampedBandTakenAsShownAgain", Output::Cable, 2, 6957, {Band("0.5"), Band("1.03")}, "873", "1.03"},
     {"CableRolloffHoldsTheBand", Output::Cable, 1, 6900, {Band("8"), Rolloff(0)}, "7143", "8.00"},
     {"CableRolloffHitsTheSymbolRateLimit", Output::Cable, 1, 7200, {Rolloff(0)}, "7200", "8.06"},
-    {"CableStoredZeroIsNotLimited", Output::Cable, 1, 0, {}, "0", "0.00"},
-    {"CableStoredAboveTheLimitIsNotLimited", Output::Cable, 1, 7300, {}, "7300", "8.40"},
+    {"CableStoredZeroIsShownAndSentAtTheLimit", Output::Cable, 1, 0, {}, "0", "0.00", 870},
+    {"CableStoredAboveTheLimitIsShownAndSentAtTheLimit", Output::Cable, 1, 7300, {}, "7300", "8.40", 7200},
     // An emptied box, a lone separator and a number too long for the field.
     {"CableEmptiedSymbolRateGetsItsValueBack", Output::Cable, 1, 6957, {SymbolRate("\b")}, "6957", "8.00"},
     {"CableTenDigitSymbolRate", Output::Cable, 1, 6957, {SymbolRate("9999999999")}, "7200", "8.28"},
@@ -149,7 +152,7 @@ const CouplingCase kCouplingCases[] = {
     // 1.625 is rounded halfway to the even digit.
     {"SatelliteBandRoundsHalfToEven", Output::Satellite, 1, 16000, {SymbolRate("1300")}, "1300", "1.62"},
     {"SatelliteRolloffHoldsTheBand", Output::Satellite, 0, 16000, {Rolloff(2)}, "14222", "19.20"},
-    {"SatelliteStoredZeroIsNotLimited", Output::Satellite, 0, 0, {}, "0", "0.00"},
+    {"SatelliteStoredZeroIsShownAndSentAtTheLimit", Output::Satellite, 0, 0, {}, "0", "0.00", 1000},
     {"SatelliteEmptiedBand", Output::Satellite, 0, 16000, {Band("\b\b\b\b\b")}, "16000", "19.20"},
 };
 
@@ -202,6 +205,40 @@ TEST_P(OutputFrequencyBox, LimitsTheRoundedValueAndShowsThreeDecimals) {
         EXPECT_EQ(
             output == Output::Cable ? model::OutputData[0].DvbcFrequency : model::OutputData[0].DvbsFrequency,
             c.stored);
+    }
+}
+
+// A frequency the box shows without ever having had the focus (the stored one
+// at an opening after a Cancel, the focus coming back to the Cancel button)
+// is shown as it is, but Tune commits it held within the limits.
+TEST_P(OutputFrequencyBox, TuneCommitsAStoredFrequencyHeldWithinTheLimits) {
+    const Output& output = std::get<0>(GetParam());
+    const Locale& locale = std::get<1>(GetParam());
+    SetUpLocale(locale);
+    const FrequencyCase cases[] = {
+        {"0.000", "48.000", 48},
+        {"1250.000", "858.000", 858},
+        {"47.400", "48.000", 48},
+        {"858.500", "858.500", 858.5f},
+    };
+    const std::unique_ptr<OutputChannelDialog> dialog = MakeDialog(output);
+    model::OutputRecord& out = model::OutputData[0];
+    float& stored = output == Output::Cable ? out.DvbcFrequency : out.DvbsFrequency;
+    for (const FrequencyCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        stored = QString::fromLatin1(c.typed).toFloat();
+        Open(*dialog, [&] { QTest::mouseClick(dialog->cmdCancelTV, Qt::LeftButton); });
+        EXPECT_EQ(stored, QString::fromLatin1(c.typed).toFloat()) << "Cancel commits nothing";
+        // Where the focus comes back depends on how the window system saw the
+        // dialog close; here on Cancel, as it may.
+        dialog->cmdCancelTV->setFocus();
+        Open(*dialog, [&] {
+            EXPECT_FALSE(dialog->txtFrequencyTV->hasFocus());
+            EXPECT_EQ(dialog->txtFrequencyTV->text(), Localised(c.typed, locale));
+            QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
+        });
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(dialog->txtFrequencyTV->text(), Localised(c.shown, locale));
     }
 }
 

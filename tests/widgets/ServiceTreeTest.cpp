@@ -8,13 +8,17 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/LanguageTexts.h"
+#include "link/Commands.h"
+#include "main/OutputServiceData.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/KeyedStatusBar.h"
 #include "platform/KeyedTree.h"
 #include "widgets/ServiceTreeTestSupport.h"
 #include "widgets/WidgetTestSupport.h"
@@ -377,10 +381,9 @@ TEST_F(ServiceTreeTest, RemultiplexerListsShowChannelAndDecrypt) {
     model::DeviceModeWord = "REMULTIPLEXER";
     model::OutputData[0].DvbtChannelName = "CH 40";
     model::OutputData[0].DvbtFrequency = 626.0f;
-    EXPECT_EQ(
-        Channel(List({"1201, T, Channel One, 0", "1202, T, Channel Two, 5", "1203, t, Pay One, 5, 1",
-                      "1204, r, Pay Radio,  12 , 0", "1205, x, Data, 0, 3", "1206, R, Radio, 0, 0, 1"})),
-        0);
+    EXPECT_EQ(Channel(List({"1201, T, Channel One, 0", "1202, T, Channel Two, 5", "1203, t, Pay One, 5, 1",
+                            "1204, r, Pay Radio,  12 , 0", "1205, x, Data, 0, 3", "1206, R, Radio, 0, 0"})),
+              0);
     const std::vector<Node> want = {{"Root", "DVB-T - [CH 40 - 626.000 MHz]", 9},
                                     {"S01201", "[1201] Channel One", 12},
                                     {"S01202", "[1202] Channel Two - on Channel [5]", 12},
@@ -510,32 +513,157 @@ TEST_F(ServiceTreeTest, OutputListsMarkTheServicesOfTheirOwnInput) {
     EXPECT_EQ(In(1).Item("S17")->Image(), 9);
 }
 
-TEST_F(ServiceTreeTest, BrokenOutputListsFailWhereTheyBreak) {
+// A line that cannot be read is left out and counted; the lines after it
+// are read all the same. A reply that is no list at all changes nothing.
+TEST_F(ServiceTreeTest, UnreadableOutputLinesAreSkippedAndCounted) {
     struct Case {
         const char* mode;
         const char* reply;
         int result;
         QStringList keys;
+        int unread;
     } cases[] = {
-        {"REMULTIPLEXER", "OK 2\r\n1, T, One, 0\r\n", 1, {"Root", "S01"}},
-        {"REMULTIPLEXER", "OK 2\r\n1, T, One, 0\r\n2, T, Two\r\n", 1, {"Root", "S01"}},
-        {"REMULTIPLEXER", "OK 2\r\n1, T, One, 0\r\n2, T, Two, x\r\n", 1, {"Root", "S01"}},
-        {"REMULTIPLEXER", "OK 2\r\n1, T, One, 0\r\n2, T, Two, 1, yes\r\n", 1, {"Root", "S01"}},
-        {"REMULTIPLEXER", "OK 1\r\n1, T, Name, with comma, 0\r\n", 1, {"Root"}},
-        {"TWIN", "OK 2\r\n1, T, One, 0, 0, 0, 0\r\n2, T, Two, 0, 0\r\n", 1, {"Root", "S01"}},
-        {"TWIN", "OK 2\r\n1, T, One, 0, 0, 0, 0\r\n2, T, Two, 0, 0, 1, 1\r\n", 1, {"Root", "S01"}},
-        {"TWIN", "OK 2\r\n1, T, One, 0, 0, 0, 0\r\n2, T, Two, 0, 0, B, 0\r\n", 1, {"Root", "S01"}},
-        {"TWIN", "OK x\r\n", 1, {"Root", "S09"}},
-        {"TWIN", "TIMEOUT\r\n", 1, {"Root", "S09"}},
-        {"TWIN", "NAK ERROR\r\n", 2, {"Root", "S09"}},
-        {"TWIN", "", 2, {"Root", "S09"}},
+        {"REMULTIPLEXER", "OK 2\r\n1, T, One, 0\r\n", 0, {"Root", "S01"}, 1},
+        {"REMULTIPLEXER",
+         "OK 3\r\n1, T, One, 0\r\n2, T, Two\r\n3, T, Three, 0\r\n",
+         0,
+         {"Root", "S01", "S03"},
+         1},
+        {"REMULTIPLEXER",
+         "OK 3\r\n1, T, One, 0\r\n2, T, Two, x\r\n3, T, Three, 0\r\n",
+         0,
+         {"Root", "S01", "S03"},
+         1},
+        {"REMULTIPLEXER", "OK 2\r\n1, T, One, 0\r\n2, T, Two, 1, yes\r\n", 0, {"Root", "S01"}, 1},
+        {"REMULTIPLEXER", "OK 3\r\n\r\n2, T, Two, x\r\n3, T, Three, 0\r\n", 0, {"Root", "S03"}, 2},
+        {"TWIN",
+         "OK 3\r\n1, T, One, 0, 0, 0, 0\r\n2, T, Two, 0, 0\r\n3, T, Three, 0, 0, 1, 0\r\n",
+         0,
+         {"Root", "S01", "S13"},
+         1},
+        // A new-id flag without the new id, a source side that is no number.
+        {"TWIN", "OK 2\r\n1, T, One, 0, 0, 0, 0\r\n2, T, Two, 0, 0, 1, 1\r\n", 0, {"Root", "S01"}, 1},
+        {"TWIN", "OK 2\r\n1, T, One, 0, 0, 0, 0\r\n2, T, Two, 0, 0, B, 0\r\n", 0, {"Root", "S01"}, 1},
+        {"TWIN", "OK x\r\n", 1, {"Root", "S09"}, 0},
+        {"TWIN", "TIMEOUT\r\n", 1, {"Root", "S09"}, 0},
+        {"TWIN", "NAK ERROR\r\n", 2, {"Root", "S09"}, 0},
+        {"TWIN", "", 2, {"Root", "S09"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.reply);
         model::DeviceModeWord = c.mode;
         ASSERT_EQ(Channel(List({"9, T, Nine, 0, 0, 0, 0"})), 0);
+        ASSERT_EQ(window->OutputLinesUnread(0), 0);
         EXPECT_EQ(Channel(c.reply), c.result);
         EXPECT_EQ(Keys(Out(0)), c.keys);
+        EXPECT_EQ(window->OutputLinesUnread(0), c.unread);
+    }
+    // The next list that reads whole forgets the lost lines; so does an
+    // error reply, which leaves only the root.
+    model::DeviceModeWord = "REMULTIPLEXER";
+    ASSERT_EQ(Channel("OK 2\r\n1, T, One, 0\r\n"), 0);
+    ASSERT_EQ(window->OutputLinesUnread(0), 1);
+    ASSERT_EQ(Channel(List({"1, T, One, 0"})), 0);
+    EXPECT_EQ(window->OutputLinesUnread(0), 0);
+    ASSERT_EQ(Channel("OK 2\r\n1, T, One, 0\r\n"), 0);
+    EXPECT_EQ(Channel("ERROR 16\r\n"), 16);
+    EXPECT_EQ(window->OutputLinesUnread(0), 0);
+}
+
+// The fields after the name are numbers, read from the end of the line; the
+// name keeps everything between the type and them, commas included. Where
+// a name's last piece is a number too, the full form (with source side and
+// new id) is read first; a remultiplexer's short line is read with the
+// decrypt field unless the box says it has no CAM ("FREE").
+TEST_F(ServiceTreeTest, ANameWithCommasIsReadFromTheEndOfItsLine) {
+    struct Case {
+        const char* mode;
+        const char* ci;
+        const char* line;
+        const char* key;
+        const char* text;
+        const char* name;
+        int lcn;
+        int decrypt;
+    } cases[] = {
+        {"REMULTIPLEXER", "CAM", "1010, T, News, Weather & Sport, 0, 1", "S01010",
+         "[1010] News, Weather & Sport - Decrypt", " News, Weather & Sport", 0, 1},
+        {"REMULTIPLEXER", "FREE", "1010, T, News, Weather & Sport, 0", "S01010",
+         "[1010] News, Weather & Sport", " News, Weather & Sport", 0, 0},
+        {"REMULTIPLEXER", "FREE", "1011, T, Top, 40, 5", "S01011", "[1011] Top, 40 - on Channel [5]",
+         " Top, 40", 5, 0},
+        {"REMULTIPLEXER", "CAM", "1011, T, Top, 40, 5, 1", "S01011",
+         "[1011] Top, 40 - on Channel [5] - Decrypt", " Top, 40", 5, 1},
+        {"REMULTIPLEXER", "", "1011, T, Top, 40, 5, 1", "S01011", "[1011] Top, 40 - on Channel [5] - Decrypt",
+         " Top, 40", 5, 1},
+        // A CAM box's line without the decrypt field is read without it.
+        {"REMULTIPLEXER", "CAM", "1012, T, Top, 40", "S01012", "[1012] Top - on Channel [40]", " Top", 40, 0},
+        {"REMULTIPLEXER", "FREE", "1013, T,A, B,, 7 ", "S01013", "[1013]A, B, - on Channel [7]", "A, B,", 7,
+         0},
+        // The full form of a box that names no working mode: its channel
+        // number and decrypt flag count.
+        {"REMULTIPLEXER", "CAM", "1010, T, News, Weather & Sport, 2, 1, 1, 0, 0", "S01010",
+         "[1010] News, Weather & Sport - on Channel [2] - Decrypt", " News, Weather & Sport", 2, 1},
+        {"REMULTIPLEXER", "FREE", "1001, T, One, 5, 0, 0, 0", "S01001", "[1001] One - on Channel [5]", " One",
+         5, 0},
+        {"TWIN", "CAM", "77, r, Radio, Two, 0, 1, 1, 1, 901", "S177",
+         "B - [77] Radio, Two - Decrypt - New [901]", " Radio, Two", 0, 1},
+        // Without the new id, when the new-id flag is 0.
+        {"TWIN", "CAM", "12, T, Tv, 4 You, 4, 0, 0, 0", "S012", "A - [12] Tv, 4 You - on Channel [4]",
+         " Tv, 4 You", 4, 0},
+        {"TWIN", "CAM", "13, t, Pay, 2, 0, 0, 1, 0", "S013", "A - [13] Pay - on Channel [2] - New [0]",
+         " Pay", 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ci) + " " + c.line);
+        model::DeviceModeWord = c.mode;
+        model::CiType = c.ci;
+        ASSERT_EQ(Channel(List({"1, T, One, 0, 0, 0, 0", c.line, "2, T, Two, 0, 0, 0, 0"})), 0);
+        EXPECT_EQ(window->OutputLinesUnread(0), 0);
+        ASSERT_EQ(Out(0).Count(), 4);
+        const platform::KeyedTreeNode* node = Out(0).Item(3);
+        EXPECT_EQ(node->Key(), c.key);
+        EXPECT_EQ(node->Text(), c.text);
+        const std::optional<OutputServiceData> data = OutputServiceDataOf(*node);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->Id, QString(c.key).mid(2));
+        EXPECT_EQ(data->Name, c.name);
+        EXPECT_EQ(data->Lcn, c.lcn);
+        EXPECT_EQ(data->Decrypt, c.decrypt);
+    }
+}
+
+// The scheduler's completion of the list: the status bar says that lines of
+// it could not be read, in the operator's language, instead of the plain OK.
+TEST_F(ServiceTreeTest, TheStatusBarSaysThatLinesOfTheListCouldNotBeRead) {
+    model::DeviceModeWord = "REMULTIPLEXER";
+    model::CommandSide = 0;
+    struct Case {
+        const char* language;
+        const char* reply;
+        const char* msg;
+    } cases[] = {
+        {"eng", "OK 3\r\n1, T, One, 0\r\n2, T, Two\r\n3, T, Three, 0\r\n",
+         "Channel Service list: 1 line could not be read and is not shown !!!"},
+        {"eng", "OK 3\r\n1, T, One, 0\r\n2, T, Two\r\n",
+         "Channel Service list: 2 lines could not be read and are not shown !!!"},
+        {"ita", "OK 2\r\n1, T, One, 0\r\n2, T, Two\r\n",
+         "Lista servizi del canale: 1 riga illeggibile, non mostrata !!!"},
+        {"ita", "OK 3\r\n1, T, One, 0\r\n",
+         "Lista servizi del canale: 2 righe illeggibili, non mostrate !!!"},
+        {"fra", "OK 2\r\n1, T, One, 0\r\n2, T, Two\r\n",
+         "Liste des services du canal : 1 ligne illisible, non affichée !!!"},
+        {"fra", "OK 3\r\n1, T, One, 0\r\n",
+         "Liste des services du canal : 2 lignes illisibles, non affichées !!!"},
+        {"eng", "OK 1\r\n1, T, One, 0\r\n", "Channel Service Request OK."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.reply);
+        model::LanguageCode = c.language;
+        window->Link->Complete(devlink::StateReadListChannel, QString::fromLatin1(c.reply));
+        EXPECT_EQ(window->StatusBar->PanelText("Msg"), QString::fromUtf8(c.msg));
+        EXPECT_EQ(model::LinkPhase, 5);
+        EXPECT_NE(Out(0).FindNode("S01"), 0);
     }
 }
 

@@ -1,6 +1,6 @@
-// The settings windows as the operator sees them on a two-input box with a
-// CAM, locked and in the middle of its working range: every one-line text
-// must fit its label, in every language. With CONFIGURATOR_SCREENSHOT_DIR set,
+// The settings and tuning windows as the operator sees them on a two-input
+// box with a CAM, locked and in the middle of its working range: every text
+// must be shown whole and at a readable size, in every language. With CONFIGURATOR_SCREENSHOT_DIR set,
 // each window is also saved there as a PNG (tools/screenshot-settings.sh).
 //
 // A window joins the pictures with one line in Windows below: its file name
@@ -8,22 +8,32 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFontMetrics>
-#include <QLabel>
 #include <QTest>
 #include <functional>
 
 #include "app/Forms.h"
 #include "dialogs/frmCamConfig.h"
+#include "dialogs/frmChannel.h"
 #include "dialogs/frmCommonInterface.h"
 #include "dialogs/frmNIT.h"
+#include "dialogs/frmSintoniaCable.h"
+#include "dialogs/frmSintoniaDTT.h"
+#include "dialogs/frmSintoniaSAT.h"
+#include "dialogs/frmSintoniaSATout.h"
+#include "dialogs/frmSintoniaTV.h"
 #include "dialogs/frmWorkingMode.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
-#include "platform/FittingText.h"
+#include "widgets/TextFitting.h"
 
 namespace {
+
+// A tuning dialog opened for one side.
+QWidget* Tuning(DialogFrame& dialog, int side) {
+    dialog.ChannelSelect = static_cast<std::int16_t>(side);
+    return &dialog;
+}
 
 struct ShownWindow {
     const char* file;
@@ -48,6 +58,32 @@ const ShownWindow Windows[] = {
          return &app::NitForm();
      }},
     {"cam-config", [] { return &app::CamConfigForm(); }},
+    {"cam-config-basic",
+     [] {
+         model::AdvancedMode = model::False;
+         return &app::CamConfigForm();
+     }},
+    {"channel",
+     [] {
+         frmChannel& dialog = app::ChannelForm();
+         // As the input tree shows a service already on the output, descrambled.
+         dialog.Node = {
+             "S03401",
+             "[3401] Rai News 24 - " + DialogFrame::Text(179) + " [812] - " + DialogFrame::Text(181), "15"};
+         dialog.ChannelSelectList = 0;
+         dialog.ChannelSelectService = 0;
+         return &dialog;
+     }},
+    {"tune-satellite-in", [] { return Tuning(app::SatForm(), 0); }},
+    {"tune-terrestrial-in", [] { return Tuning(app::DttForm(), 1); }},
+    {"tune-dvbt-out", [] { return Tuning(app::DvbtForm(), 0); }},
+    {"tune-dvbt-out-basic",
+     [] {
+         model::AdvancedMode = model::False;
+         return Tuning(app::DvbtForm(), 0);
+     }},
+    {"tune-dvbc-out", [] { return Tuning(app::CableForm(), 0); }},
+    {"tune-dvbs-out", [] { return Tuning(app::SatOutForm(), 1); }},
 };
 
 const char* const Languages[3] = {"eng", "ita", "fra"};
@@ -117,18 +153,10 @@ protected:
         model::DecimalSeparator = ".";
         model::AppTitle = "Configurator";
         SetTwoInputBoxWithCam();
+        model::TransponderIniPath = TEST_SOURCE_DIR "/resources/catalogues/transponder.ini";
+        model::TerrestrialIniPath = TEST_SOURCE_DIR "/resources/catalogues/terrestrial.ini";
     }
     void TearDown() override { app::UnloadForms(); }
-
-    static void ExpectTextsFit(QWidget* window) {
-        for (QLabel* label : window->findChildren<QLabel*>()) {
-            if (!label->isVisibleTo(window) || label->text().isEmpty() || label->wordWrap()) continue;
-            auto* fitting = qobject_cast<platform::FittingLabel*>(label);
-            const QFont drawn = fitting != nullptr ? fitting->DrawnFont() : label->font();
-            const int needed = QFontMetrics(drawn).horizontalAdvance(label->text());
-            EXPECT_LE(needed, label->contentsRect().width()) << label->text().toStdString();
-        }
-    }
 
     static void Save(QWidget* window, const char* file, const char* language) {
         const QByteArray folder = qgetenv("CONFIGURATOR_SCREENSHOT_DIR");
@@ -145,12 +173,13 @@ TEST_F(SettingsWindowsLookTest, EveryWindowFitsItsTextsInEveryLanguage) {
         for (const char* language : Languages) {
             SCOPED_TRACE(std::string(shown.file) + " " + language);
             model::LanguageCode = language;
+            model::AdvancedMode = model::True;
             QWidget* window = shown.prepare();
             window->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
             // Flow marks under way, a refresh tick or two.
             QTest::qWait(250);
-            ExpectTextsFit(window);
+            textfit::ExpectTextsFit(window);
             Save(window, shown.file, language);
             window->hide();
         }

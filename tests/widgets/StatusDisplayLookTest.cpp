@@ -1,13 +1,12 @@
 // The main window with live values, as the operator sees it on a working
 // device with one input and on a remultiplexer with two: every value the
-// display writes must fit the label the design gives it, in every language.
+// display writes must be shown whole and at a readable size in the label the
+// design gives it, beside the captions, in every language.
 // With CONFIGURATOR_SCREENSHOT_DIR set, each window is also saved there as a
 // PNG (tools/screenshot-status.sh).
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFontMetrics>
-#include <QLabel>
 #include <QTest>
 #include <memory>
 
@@ -15,9 +14,9 @@
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
-#include "platform/FittingText.h"
 #include "platform/KeyedTree.h"
 #include "platform/TabSet.h"
+#include "widgets/TextFitting.h"
 
 namespace {
 
@@ -29,6 +28,7 @@ struct Device {
 const Device Devices[] = {
     {"live-one-input", "SAT", "NONE", "DVB-T", "NONE", "", "3.10", "3.20"},
     {"live-two-inputs", "SAT", "DTT", "DVB-C", "DVB-S", "REMULTIPLEXER", "4.00", "4.10"},
+    {"live-asi-input", "ASI", "NONE", "DVB-T", "NONE", "", "2.20", "2.26"},
 };
 
 const char* const Languages[3] = {"eng", "ita", "fra"};
@@ -63,6 +63,9 @@ void SetLiveValues(const Device& device) {
     sat.SatListState = 0;
     sat.SatListPercent = 100;
     sat.SatBitrate = 38015000;
+    sat.AsiPacketSize = 204;
+    sat.AsiLocked = 1;
+    sat.AsiBitrate = 38015000;
 
     InputRecord& dtt = InputData[1];
     dtt.DttChannelName = "UHF 69";
@@ -173,18 +176,6 @@ protected:
         window->TimerRefresh_Timer();
     }
 
-    // Every shown value of a panel page holds its text on one line in the
-    // font it is drawn with.
-    void ExpectValuesFit(QWidget* page) {
-        for (QLabel* label : page->findChildren<QLabel*>()) {
-            if (!label->isVisibleTo(window.get()) || label->text().isEmpty()) continue;
-            auto* fitting = qobject_cast<platform::FittingLabel*>(label);
-            if (fitting == nullptr) continue;
-            const int needed = QFontMetrics(fitting->DrawnFont()).horizontalAdvance(label->text());
-            EXPECT_LE(needed, label->contentsRect().width()) << label->text().toStdString();
-        }
-    }
-
     void Save(const Device& device, const char* language, int tab) {
         const QByteArray folder = qgetenv("CONFIGURATOR_SCREENSHOT_DIR");
         if (folder.isEmpty()) return;
@@ -208,8 +199,8 @@ TEST_F(StatusDisplayLookTest, LiveValuesFitTheirLabelsOnEveryDeviceInEveryLangua
                 window->TableInput->SetTab(tab);
                 window->TableOutput->SetTab(window->TableOutput->TabVisible(tab) ? tab : 0);
                 window->TimerRefresh_Timer();
-                ExpectValuesFit(window->TableInput->Page(tab));
-                ExpectValuesFit(window->TableOutput->Page(window->TableOutput->Tab()));
+                textfit::ExpectTextsFit(window.get(), window->TableInput->Page(tab));
+                textfit::ExpectTextsFit(window.get(), window->TableOutput->Page(window->TableOutput->Tab()));
                 Save(device, language, tab);
             }
             window->TableInput->SetTab(0);

@@ -21,6 +21,7 @@
 #include "platform/LedRound.h"
 #include "platform/SevenSegment.h"
 #include "platform/TabSet.h"
+#include "widgets/OffsetTexts.h"
 #include "widgets/WidgetTestSupport.h"
 
 using platform::TreeRelationship;
@@ -382,6 +383,17 @@ TEST_F(StatusDisplayTest, TerrestrialInputLabels) {
         in.DttCellId = c.cellId;
         RedrawInput(1);
         EXPECT_EQ(InputLabels(1), c.labels);
+    }
+}
+
+TEST_F(StatusDisplayTest, TerrestrialOffsetIsAPlainDecimalNumber) {
+    model::InputType[0] = "DTT";
+    for (const widgettest::OffsetCase& c : widgettest::kOffsetCases) {
+        SCOPED_TRACE(c.text);
+        model::DecimalSeparator = c.separator;
+        model::InputData[0].DttOffset = c.kHz;
+        RedrawInput(0);
+        EXPECT_EQ(window->InputPanel[0].lblTuner[4]->text(), c.text);
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QTest>
 #include <vector>
 
@@ -14,8 +16,9 @@ namespace {
 // Records every Click as "previous->now".
 struct ClickLog {
     explicit ClickLog(TabSet& tabs) {
-        QObject::connect(&tabs, &TabSet::Click,
-                         [this, &tabs](int previous) { entries << QString("%1->%2").arg(previous).arg(tabs.Tab()); });
+        QObject::connect(&tabs, &TabSet::Click, [this, &tabs](int previous) {
+            entries << QString("%1->%2").arg(previous).arg(tabs.Tab());
+        });
     }
     QStringList entries;
 };
@@ -95,11 +98,11 @@ TEST_P(TabSetHiding, TheSelectionLeavesAHiddenTab) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TabSetHiding,
-    ::testing::Values(HideCase{{true, true}, 1, 1, 0, true},                // last tab: back to the previous one
-                      HideCase{{true, true, true}, 1, 1, 2, true},          // the next visible one first
-                      HideCase{{true, false, true}, 0, 0, 2, true},         // hidden tabs are skipped
-                      HideCase{{true, true}, 0, 1, 0, false},               // another tab: nothing moves
-                      HideCase{{true, false}, 0, 0, 0, false}));            // nothing left to show
+    ::testing::Values(HideCase{{true, true}, 1, 1, 0, true},         // last tab: back to the previous one
+                      HideCase{{true, true, true}, 1, 1, 2, true},   // the next visible one first
+                      HideCase{{true, false, true}, 0, 0, 2, true},  // hidden tabs are skipped
+                      HideCase{{true, true}, 0, 1, 0, false},        // another tab: nothing moves
+                      HideCase{{true, false}, 0, 0, 0, false}));     // nothing left to show
 
 TEST(TabSet, AHiddenTabCannotBeSelectedWhileAnotherIsVisible) {
     TabSet tabs(2);
@@ -261,6 +264,34 @@ TEST(TabSet, RepaintsOnlyWhenItsFaceChanges) {
                   {"another tab", [](TabSet& t) { t.SetTab(1); }, true},
                   {"one tab more", [](TabSet& t) { t.SetTabs(4); }, true},
               });
+}
+
+// A control that the display rewrites often paints the body's face under
+// itself: the tab set looks as before, a repaint of the control no longer
+// paints the tab set beneath it, and a new face colour reaches the control.
+TEST(TabSet, AControlThatPaintsTheFaceUnderItselfRepaintsAlone) {
+    auto* tabs = new TabSet(2);
+    tabs->resize(300, 120);
+    auto* label = new QLabel("38.015 Mbps", tabs->Page(0));
+    label->setGeometry(40, 50, 120, 20);
+    widgettest::RepaintWatch watch(tabs);
+    ASSERT_TRUE(watch.Shown());
+    const QImage look = tabs->grab().toImage();
+    // Left to itself the label is drawn over the tab set, which paints first.
+    EXPECT_GE(watch.PaintsAfter([&] { label->setText("38.016 Mbps"); }), 1);
+    label->setText("38.015 Mbps");
+
+    tabs->PaintFaceUnder(label);
+    EXPECT_EQ(tabs->grab().toImage(), look);
+    EXPECT_EQ(watch.PaintsAfter([&] { label->setText("38.016 Mbps"); }), 0);
+
+    QPalette palette = tabs->palette();
+    const QColor face(200, 180, 160);
+    palette.setColor(QPalette::Button, face);
+    tabs->setPalette(palette);
+    const QImage recoloured = tabs->grab().toImage();
+    EXPECT_EQ(recoloured.pixelColor(label->geometry().topLeft()), face);
+    EXPECT_EQ(recoloured.pixelColor(label->geometry().topLeft() - QPoint(2, 2)), face);
 }
 
 }  // namespace

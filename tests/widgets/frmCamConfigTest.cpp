@@ -188,23 +188,62 @@ INSTANTIATE_TEST_SUITE_P(Cases, frmCamConfigLimits,
                                            LimitCase{"Emptied", 1, "\b", "500"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Handed zeros (the device has not reported its settings yet) and accepted
-// without visiting the boxes: what goes back is within the limits, so the
-// write carries no time-out or polling period the module refuses.
-TEST_F(frmCamConfigTest, ChangeTakesEveryBoxWithinItsLimits) {
+// Handed zeros (the caller passes CamSettings before the box has reported
+// them): Change hands back what the boxes hold, so boxes the operator did not
+// visit go back as they were shown, below the 10 ms that a visited time-out
+// or polling box enforces.
+TEST_F(frmCamConfigTest, ChangeWithoutVisitingTheBoxesHandsBackWhatTheyShow) {
     Hand(0, 0, 0, 0, 0, 0);
     Open([&] {
         EXPECT_EQ(SelectedMode(), 0);
         ExpectMonitor(false);
         EXPECT_EQ(Boxes(), QStringList({"0", "0", "0", "0"}));
-        // Typed without leaving the box, and emptied without the focus.
-        dialog.txtPmtToCaPmtDelay->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(dialog.txtPmtToCaPmtDelay, "99999");
-        dialog.txtCaPmtToCaPmtDelay->setText("");
+        Click(dialog.cmdChange);
+    });
+    EXPECT_EQ(dialog.PressCancel, 0);
+    EXPECT_EQ(Timers(), (std::vector<int>{0, 0, 0, 0}));
+}
+
+struct FocusCase {
+    const char* name;
+    int box;
+    const char* typed;  // "\b" empties the box
+    std::vector<int> handed;
+};
+
+void PrintTo(const FocusCase& row, std::ostream* out) { *out << row.name; }
+
+class frmCamConfigFocus : public frmCamConfigTest, public ::testing::WithParamInterface<FocusCase> {};
+
+// A box that still has the focus when Change is pressed without the focus
+// moving (the button pressed from the keyboard or from code) is settled as
+// leaving it would settle it, with its own limits; the others go as shown.
+TEST_P(frmCamConfigFocus, ChangeSettlesTheBoxThatHasTheFocusAlone) {
+    const FocusCase& row = GetParam();
+    Hand(0, 0, 0, 0, 0, 0);
+    NumericBox* boxes[] = {dialog.txtTimeoutTimer, dialog.txtPollingTimer, dialog.txtPmtToCaPmtDelay,
+                           dialog.txtCaPmtToCaPmtDelay};
+    NumericBox* box = boxes[row.box];
+    Open([&] {
+        box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        // Typing replaces the text, which getting the focus selected.
+        if (QString(row.typed) == "\b")
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, row.typed);
         dialog.cmdChange->click();
     });
-    EXPECT_EQ(Timers(), (std::vector<int>{10, 10, 10000, 0}));
+    EXPECT_EQ(Timers(), row.handed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, frmCamConfigFocus,
+                         ::testing::Values(FocusCase{"TimeoutBelow", 0, "5", {10, 0, 0, 0}},
+                                           FocusCase{"PollingAbove", 1, "20000", {0, 10000, 0, 0}},
+                                           FocusCase{"PmtDelayAbove", 2, "99999", {0, 0, 10000, 0}},
+                                           // Emptied: gets back the value it was shown with.
+                                           FocusCase{"CaPmtDelayEmptied", 3, "\b", {0, 0, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(frmCamConfigTest, DefaultResetsEverythingAlsoOutsideAdvancedMode) {
     for (int advanced : {1, 0}) {
@@ -226,7 +265,8 @@ TEST_F(frmCamConfigTest, DefaultResetsEverythingAlsoOutsideAdvancedMode) {
 
 TEST_F(frmCamConfigTest, OutsideAdvancedModeOnlyTheMonitorAndTheButtonsAreOffered) {
     model::AdvancedMode = 0;
-    Hand(1, 1, 3000, 500, 200, 50);
+    // Timings the box reported outside what the boxes accept go back as shown.
+    Hand(1, 1, 5, 20000, 200, 50);
     Open([&] {
         EXPECT_FALSE(dialog.frmCamMode->isVisible());
         EXPECT_FALSE(dialog.frmCamConfigTimer->isVisible());
@@ -240,7 +280,7 @@ TEST_F(frmCamConfigTest, OutsideAdvancedModeOnlyTheMonitorAndTheButtonsAreOffere
     });
     EXPECT_EQ(dialog.Mode, 1);
     EXPECT_EQ(dialog.Monitor, 0);
-    EXPECT_EQ(Timers(), (std::vector<int>{3000, 500, 200, 50}));
+    EXPECT_EQ(Timers(), (std::vector<int>{5, 20000, 200, 50}));
 
     model::AdvancedMode = 1;
     Open([&] {

@@ -85,7 +85,8 @@ const LayoutCase kLayouts[] = {
     {"SatelliteOnTwoInputBoxWithoutOutputType", "SAT", "", true, 0, [] { PendingConfig.InPolarization = 2; },
      "DVB-S/S2 - Input", {"0 MHz", "0 Ksym/s", "No LNB Power", "Disabled", "9750 MHz"}, "DVB-T - Output",
      {"0.000 MHz", "*", "*", "*", "*", "*", "*", "Disabled"}},
-    // Output B of a two-input box shows its own frequency and name.
+    // Output B of a two-input box shows what the channel command carries:
+    // the frequency and name of element 0.
     {"DvbtOutputBOfTwoInputBox", "DTT", "DVB-T", true, 1,
      [] {
          PendingConfig.InFrequency = 177.5;
@@ -96,7 +97,7 @@ const LayoutCase kLayouts[] = {
          PendingConfig.OutChannelName[1] = "K 40";
      },
      "DVB-T - Input", {"[5A] 177.500 MHz", "7 MHz", "", "", ""}, "DVB-T - Output",
-     {"[K 40] 626.000 MHz", "*", "*", "*", "*", "*", "*", "*"}},
+     {"506.000 MHz", "*", "*", "*", "*", "*", "*", "*"}},
     {"AsiInputDvbsOutput", "ASI", "DVB-S", false, 0,
      [] {
          PendingConfig.OutFrequency[0] = 1250;

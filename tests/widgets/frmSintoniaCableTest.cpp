@@ -304,6 +304,32 @@ TEST_F(frmSintoniaCableTest, WithoutACatalogueTheGridsShowPlaceholdersAndTuneSti
     EXPECT_EQ(model::OutputData[0].DvbcChannelName, "");
 }
 
+// A catalogue row outside 48 to 858 MHz fills the box as it stands; Tune
+// commits the frequency held within the limits, as leaving the box would.
+TEST_F(frmSintoniaCableTest, ACatalogueRowOutsideTheLimitsCommitsAFrequencyWithinThem) {
+    QFile file(model::TerrestrialIniPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[List]\r\n0146=Wide\r\n[0146]\r\n0=2\r\n1=W1,1000,x,x,2\r\n2=W2,20,x,x,1\r\n");
+    file.close();
+    dialog = std::make_unique<frmSintoniaCable>();
+    struct Row {
+        int row;
+        const char* shown;
+        float committed;
+    };
+    for (const Row r : {Row{1, "1000.000", 858}, Row{2, "20.000", 48}}) {
+        SCOPED_TRACE(r.row);
+        Open(0, [&] {
+            ClickGridCell(dialog->gridChannels, r.row, 0);
+            EXPECT_EQ(dialog->txtFrequencyTV->text(), r.shown);
+            QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
+        });
+        EXPECT_EQ(model::OutputData[0].DvbcFrequency, r.committed);
+        EXPECT_EQ(model::OutputData[0].DvbcChannelRow, r.row - 1);
+        EXPECT_EQ(model::OutputData[0].DvbcChannelName, "");
+    }
+}
+
 TEST_F(frmSintoniaCableTest, TheOperatorsCloseIsRefusedAndTheProgramsGoesThrough) {
     Open(0, [&] {
         EXPECT_FALSE(dialogtest::OperatorClose(*dialog));

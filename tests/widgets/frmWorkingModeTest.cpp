@@ -19,6 +19,7 @@
 #include "platform/LedBar.h"
 #include "platform/LedRound.h"
 #include "platform/Pipe.h"
+#include "widgets/OffsetTexts.h"
 #include "widgets/WidgetTestSupport.h"
 
 namespace dialogtest {
@@ -97,7 +98,8 @@ TEST_P(frmWorkingModeWayOut, OnlyApplyAccepts) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, frmWorkingModeWayOut,
     ::testing::Values(
-        WayOut{"Apply", [](frmWorkingMode& d) { QTest::mouseClick(d.cmdApply, Qt::LeftButton); }, model::False},
+        WayOut{"Apply", [](frmWorkingMode& d) { QTest::mouseClick(d.cmdApply, Qt::LeftButton); },
+               model::False},
         WayOut{"Exit", [](frmWorkingMode& d) { QTest::mouseClick(d.cmdExit, Qt::LeftButton); }, model::True},
         // The program loses the focus to another application.
         WayOut{"FocusLost", [](frmWorkingMode&) { QApplication::setActiveWindow(nullptr); }, model::True},
@@ -152,6 +154,17 @@ TEST_F(frmWorkingModeTest, SatelliteMeterScalesFollowTheHardwareVersionInEveryLo
         }
         EXPECT_EQ(dialog.ledLevel_A->Position(), c.levelMin);
         EXPECT_EQ(dialog.ledQuality_A->Position(), 5000);
+    }
+}
+
+TEST_F(frmWorkingModeTest, TerrestrialOffsetIsAPlainDecimalNumber) {
+    dialog.show();
+    for (const widgettest::OffsetCase& c : widgettest::kOffsetCases) {
+        SCOPED_TRACE(c.text);
+        model::DecimalSeparator = c.separator;
+        model::InputData[1].DttOffset = c.kHz;
+        dialog.RefreshDiagram();
+        EXPECT_EQ(dialog.InputPanel[1].lblTuner[4]->text(), c.text);
     }
 }
 
@@ -298,7 +311,8 @@ TEST_F(frmWorkingModeTest, PickingTheOtherModeRedrawsOnTheNextTick) {
     dialogtest::RunModal(dialog, [&] {
         ASSERT_TRUE(Shown(dialog.pipeSingle[0]));
         dialog.cmbWorkingMode->setCurrentIndex(1);
-        EXPECT_TRUE(widgettest::WaitFor([&] { return Shown(dialog.pipeTwin[0]) && Shown(dialog.frmSingle); }));
+        EXPECT_TRUE(
+            widgettest::WaitFor([&] { return Shown(dialog.pipeTwin[0]) && Shown(dialog.frmSingle); }));
         EXPECT_FALSE(Shown(dialog.pipeSingle[0]));
         QTest::mouseClick(dialog.cmdExit, Qt::LeftButton);
     });

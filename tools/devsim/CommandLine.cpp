@@ -8,10 +8,10 @@ namespace devsim {
 
 namespace {
 
-constexpr std::string_view kFaultNames[] = {"no-reply-every", "error-every", "garbage-every", "junk-every",
-                                            "no-eol-every",   "split",       "delay-ms",      "silent",
-                                            "unplug-after",   "cam-inserted",  "list-not-ready",
-                                            "list-downloading", "add-refuse",  "add-no-reply",  "no-lock"};
+constexpr std::string_view kFaultNames[] = {
+    "no-reply-every", "error-every",  "garbage-every",   "junk-every",   "no-eol-every",   "split",
+    "delay-ms",       "silent",       "unplug-after",    "cam-inserted", "list-not-ready", "list-downloading",
+    "add-refuse",     "add-no-reply", "remove-no-reply", "tuner-refuse", "no-lock"};
 
 bool IsFaultName(std::string_view name) {
     return std::find(std::begin(kFaultNames), std::end(kFaultNames), name) != std::end(kFaultNames);
@@ -28,6 +28,21 @@ bool OneOf(std::string_view word, std::initializer_list<std::string_view> words)
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
+// "T,P,D,C": the four CAM timings, each as the 32-bit field the box reports.
+bool CamTimers(std::string_view text, std::int64_t (&timings)[4]) {
+    std::int64_t read[4];
+    for (int i = 0; i < 4; ++i) {
+        const auto comma = text.find(',');
+        if ((comma == std::string_view::npos) != (i == 3)) return false;
+        const auto timing = ParseInRange(text.substr(0, comma), 0, 2'147'483'647);
+        if (!timing) return false;
+        read[i] = *timing;
+        if (comma != std::string_view::npos) text = text.substr(comma + 1);
+    }
+    std::copy(std::begin(read), std::end(read), std::begin(timings));
+    return true;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -40,9 +55,11 @@ std::string Usage() {
            "  --output DVB-T|DVB-C|DVB-S  (--output2, if given, must name the same kind)\n"
            "  --ci CAM|FREE  --cam-module NAME  --mode WORD\n"
            "  --services N (20)  --download-ms MS (3000)  --working-mode2 N (0)  --log FILE|-\n"
+           "  --cam-timers T,P,D,C (3000,1000,500,100)\n"
            "  --no-reply-every N --error-every N --garbage-every N --junk-every N --no-eol-every N\n"
            "  --split N --delay-ms MS --silent --unplug-after N\n"
-           "  --list-not-ready N --list-downloading N --add-refuse N --add-no-reply N --no-lock 1\n"
+           "  --list-not-ready N --list-downloading N --add-refuse N --add-no-reply N --remove-no-reply N\n"
+           "  --tuner-refuse N --no-lock 1\n"
            "stdin: fault NAME VALUE | faults off | unplug | replug | quit\n";
 }
 
@@ -119,6 +136,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             const auto n = number(255);
             if (!n) return {std::nullopt, "--working-mode2 must be a whole number from 0 to 255"};
             d.workingMode2 = static_cast<int>(*n);
+        } else if (option == "cam-timers") {
+            if (!CamTimers(text, d.camTimings))
+                return {std::nullopt,
+                        "--cam-timers must be four whole numbers from 0 to 2147483647, "
+                        "separated by commas"};
         } else if (option != "cam-inserted" && IsFaultName(option)) {
             const auto n = number(100'000'000);
             if (!n || !faults.Set(option, *n)) return {std::nullopt, name + " must be a whole number from 0"};

@@ -10,6 +10,10 @@ namespace devsim {
 namespace {
 
 constexpr std::int64_t kInt32Max = 2'147'483'647;
+// The terrestrial input and every output: 48 to 858 MHz on the frequency
+// rounded to whole MHz, halves to even.
+constexpr std::int64_t kLowestChannelKhz = 47'500;
+constexpr std::int64_t kHighestChannelKhz = 858'500;
 
 std::string Ok(const std::vector<std::string>& values) {
     return "OK " + JoinValues(values) + std::string(kEol);
@@ -95,6 +99,7 @@ Device::Device(DeviceSettings settings, std::int64_t nowMs) : settings_(std::mov
     modeWord_ = settings_.mode;
     workingMode_[0] = SharedOutput() ? 1 : 0;
     workingMode_[1] = settings_.workingMode2;
+    std::copy(std::begin(settings_.camTimings), std::end(settings_.camTimings), std::begin(camMode_.timings));
     camInserted_ = settings_.camInserted;
     camInsertedAt_ = nowMs;
 }
@@ -353,12 +358,18 @@ std::string Device::Tuner(const std::vector<std::string>& values, std::int64_t n
     Input& input = inputs_[side];
     if (kind == InputKind::Satellite) {
         const auto ifKhz = ParseInRange(values[first], -kInt32Max, kInt32Max);
-        const auto symbolRate = ParseInRange(values[first + 1], 0, kInt32Max);
+        const auto symbolRate = ParseInRange(values[first + 1], 2'000, 45'000);
         const auto fixed = ParseInRange(values[first + 2], -kInt32Max, kInt32Max);
         const auto tone = ParseInRange(values[first + 3], 0, 1);
         const auto power = ParseInRange(values[first + 4], 0, 2);
         const auto oscillator = ParseInRange(values[first + 5], 0, 2);
         if (!ifKhz || !symbolRate || !fixed || !tone || !power || !oscillator) return std::string(kBadValues);
+        // The downlink the LNB band of the oscillator covers: 10700 to 12750
+        // MHz with 9750 or 10600 MHz, 3400 to 4200 MHz with 5150 MHz.
+        static constexpr std::int64_t kIfLowKhz[3] = {950'000, 100'000, 950'000};
+        static constexpr std::int64_t kIfHighKhz[3] = {3'000'000, 2'150'000, 1'750'000};
+        if (*ifKhz < kIfLowKhz[*oscillator] || *ifKhz > kIfHighKhz[*oscillator])
+            return std::string(kBadValues);
         input.sat = {*ifKhz,
                      *symbolRate,
                      *fixed,
@@ -366,7 +377,7 @@ std::string Device::Tuner(const std::vector<std::string>& values, std::int64_t n
                      static_cast<int>(*power),
                      static_cast<int>(*oscillator)};
     } else if (kind == InputKind::Terrestrial) {
-        const auto frequency = ParseInRange(values[first], 0, kInt32Max);
+        const auto frequency = ParseInRange(values[first], kLowestChannelKhz, kHighestChannelKhz);
         const auto band = ParseInRange(values[first + 1], 0, 3);
         if (!frequency || !band) return std::string(kBadValues);
         input.dtt = {*frequency, static_cast<int>(*band)};
@@ -428,7 +439,8 @@ std::string Device::Channel(const std::vector<std::string>& v) {
             const bool full = hard_ < 3.0f;
             if (v.size() != (full ? 9u : 7u)) return std::string(kBadValues);
             const std::size_t g = full ? 5 : 4;
-            const auto f = in(0, 1, kInt32Max), fec = in(1, 0, 4), map = in(2, 0, 2), band = in(3, 0, 3);
+            const auto f = in(0, kLowestChannelKhz, kHighestChannelKhz), fec = in(1, 0, 4), map = in(2, 0, 2),
+                       band = in(3, 0, 3);
             const auto mode = full ? in(4, 0, 2) : std::optional<std::int64_t>(dvbt_.mode);
             const auto guard = in(g, 0, 3);
             const auto depth = full ? in(6, 0, 1) : std::optional<std::int64_t>(dvbt_.inDepth);
@@ -447,7 +459,10 @@ std::string Device::Channel(const std::vector<std::string>& v) {
             // Frequency, then the constellation (DVB-C) or the code rate
             // (DVB-S), both 0 to 4, the roll-off and the symbol rate.
             if (v.size() != 4) return std::string(kBadValues);
-            const auto f = in(0, 1, kInt32Max), code = in(1, 0, 4), roll = in(2, 0, 2), sr = in(3, 1, 65535);
+            // Symbol rates: 870 to 7200 Ksym/s on cable, 1000 to 16000 on satellite.
+            const bool cable = outputKind_ == OutputKind::DvbC;
+            const auto f = in(0, kLowestChannelKhz, kHighestChannelKhz), code = in(1, 0, 4),
+                       roll = in(2, 0, 2), sr = in(3, cable ? 870 : 1'000, cable ? 7'200 : 16'000);
             if (!f || !code || !roll || !sr) return std::string(kBadValues);
             if (outputKind_ == OutputKind::DvbC)
                 dvbc_ = {*f, static_cast<int>(*code), static_cast<int>(*roll), *sr};
@@ -538,8 +553,8 @@ std::string Device::ServiceAdd(const std::vector<std::string>& values, std::int6
     if (target.error) return ErrorReply(target.error);
     const int side = target.side;
     const auto id = ParseInRange(v[0], 0, 65535);
-    const auto lcn = ParseInRange(v[1], 0, 65535);
-    const auto decrypt = cam ? ParseInRange(v[2], 0, 255) : std::optional<std::int64_t>(0);
+    const auto lcn = ParseInRange(v[1], 0, 999);
+    const auto decrypt = cam ? ParseInRange(v[2], 0, 1) : std::optional<std::int64_t>(0);
     if (!id || !lcn || !decrypt) return ErrorReply(code::BadCommand);
     const auto phase = PhaseOf(side, nowMs);
     if (phase == ListPhase::Acquiring || phase == ListPhase::Searching || phase == ListPhase::Downloading)
@@ -754,8 +769,8 @@ bool Device::LongCamForm() const { return (hard_ >= 2.5f && hard_ < 3.0f) || har
 std::string Device::GetCamWorkingMode() const {
     const auto& m = camMode_;
     if (!LongCamForm()) return Ok({Num(m.shortMode)});
-    return Ok({Num(m.commandMode), Num(m.monitor), Num(m.timeout), Num(m.polling), Num(m.pmtDelay),
-               Num(m.caPmtDelay)});
+    return Ok({Num(m.commandMode), Num(m.monitor), Num(m.timings[0]), Num(m.timings[1]), Num(m.timings[2]),
+               Num(m.timings[3])});
 }
 
 std::string Device::SetCamWorkingMode(const std::vector<std::string>& v) {
@@ -768,14 +783,19 @@ std::string Device::SetCamWorkingMode(const std::vector<std::string>& v) {
     }
     if (v.size() != 6) return std::string(kBadValues);
     const auto command = ParseInRange(v[0], 0, 2), monitor = ParseInRange(v[1], 0, 1);
-    // The module's timers run from 10 ms, every timing up to 10 s.
-    const auto timeout = ParseInRange(v[2], 10, 10'000), polling = ParseInRange(v[3], 10, 10'000);
-    const auto pmt = ParseInRange(v[4], 0, 10'000), caPmt = ParseInRange(v[5], 0, 10'000);
-    if (!command || !monitor || !timeout || !polling || !pmt || !caPmt) return std::string(kBadValues);
+    if (!command || !monitor) return std::string(kBadValues);
+    std::int64_t timings[4];
+    for (int i = 0; i < 4; ++i) {
+        const auto timing = ParseInteger(v[2 + i]);
+        const CamTimingLimit& limit = kCamTimingLimits[i];
+        const bool held = timing && *timing == camMode_.timings[i];
+        if (!timing || (!held && (*timing < limit.low || *timing > limit.high)))
+            return std::string(kBadValues);
+        timings[i] = *timing;
+    }
     camMode_.commandMode = static_cast<int>(*command);
     camMode_.monitor = static_cast<int>(*monitor);
-    camMode_.timeout = *timeout, camMode_.polling = *polling, camMode_.pmtDelay = *pmt,
-    camMode_.caPmtDelay = *caPmt;
+    std::copy(std::begin(timings), std::end(timings), std::begin(camMode_.timings));
     return std::string(kOk);
 }
 

@@ -36,7 +36,20 @@ struct DeviceSettings {
     int services = 20;
     int downloadMs = 3000;
     int workingMode2 = 0;  // second working-mode byte, kept and reported as written
+    // The CAM working mode's time-out, polling period, PMT to CA PMT delay and
+    // CA PMT to CA PMT delay at start, in ms. A box set up by other means may
+    // hold timings outside what a write may set (kCamTimingLimits).
+    std::int64_t camTimings[4] = {3000, 1000, 500, 100};
 };
+
+// What "SETCAMWORKINGMODE" may set each CAM timing to, in ms, as the module
+// takes them: the time-out and the polling period from 10 ms, the two
+// delays from 0, each up to 10 s. A timing the box already holds is taken
+// back as it is, inside these limits or not.
+struct CamTimingLimit {
+    std::int64_t low, high;
+};
+inline constexpr CamTimingLimit kCamTimingLimits[4] = {{10, 10'000}, {10, 10'000}, {0, 10'000}, {0, 10'000}};
 
 // Replies the box gives besides its data.
 inline constexpr std::string_view kOk = "OK\r\n";
@@ -74,7 +87,7 @@ public:
     void SetNoLock(bool noLock, std::int64_t nowMs);
 
     bool DualInput() const { return inputs_[1].kind != InputKind::None; }
-    bool SharedOutput() const;  // one output list fed by both inputs
+    bool SharedOutput() const;      // one output list fed by both inputs
     bool SharedOutputList() const;  // output lists in the shared form
     const DeviceSettings& Settings() const { return settings_; }
     std::string ModeWord() const { return modeWord_; }
@@ -134,7 +147,7 @@ private:
     struct CamWorkingMode {
         int shortMode = 0;
         int commandMode = 0, monitor = 1;
-        std::int64_t timeout = 3000, polling = 1000, pmtDelay = 500, caPmtDelay = 100;
+        std::int64_t timings[4] = {};  // time-out, polling, PMT delay, CA PMT delay
     };
 
     std::string Dispatch(const CommandLine& command, std::int64_t nowMs);

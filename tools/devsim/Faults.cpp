@@ -47,6 +47,10 @@ bool FaultPlan::Set(std::string_view name, std::int64_t value) {
         settings_.addRefuse = v;
     } else if (name == "add-no-reply") {
         settings_.addNoReply = v;
+    } else if (name == "remove-no-reply") {
+        settings_.removeNoReply = v;
+    } else if (name == "tuner-refuse") {
+        settings_.tunerRefuse = v;
     } else if (name == "no-lock") {
         settings_.noLock = v != 0;
     } else if (name == "unplug-after") {
@@ -103,6 +107,10 @@ FaultDecision FaultPlan::ForCommand(std::string_view word, FaultDecision decisio
             decision.answer = false;
         else if (take(settings_.addRefuse))
             decision.replyInstead = "ERROR 64\r\n";
+    } else if (word == "SERVICEREMOVE") {
+        if (take(settings_.removeNoReply)) decision.answer = false;
+    } else if (word == "TUNER") {
+        if (take(settings_.tunerRefuse)) decision.replyInstead = "ERROR 2\r\n";
     }
     if (!decision.replyInstead.empty() || !decision.answer) decision.execute = false;
     return decision;

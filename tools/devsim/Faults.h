@@ -25,6 +25,8 @@ struct FaultSettings {
     int listDownloading = 0;  // "GETLISTTUNER" answered "downloading" (ERROR 41)
     int addRefuse = 0;        // "SERVICEADD" refused as busy (ERROR 64), not done
     int addNoReply = 0;       // "SERVICEADD" neither done nor answered
+    int removeNoReply = 0;    // "SERVICEREMOVE" neither done nor answered
+    int tunerRefuse = 0;      // "TUNER" refused as values out of range (ERROR 2), not done
     bool noLock = false;      // no input locks, whatever it is tuned to
 };
 

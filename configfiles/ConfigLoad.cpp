@@ -1,0 +1,377 @@
+// Load Config's reading of a file into the pending configuration. Every key
+// is read into the range that the dialog editing its value allows; a value
+// outside it, or one that is no number, is refused and the box's current
+// value stands in for it, as for a key the file does not hold. A version
+// group is taken only as far as the file holds it, and a missing value of
+// it is filled only from a value the box reported.
+#include <QHash>
+#include <QLocale>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "app/Catalogues.h"
+#include "app/IniHelpers.h"
+#include "app/TerrestrialCatalogue.h"
+#include "configfiles/ConfigFormat.h"
+#include "configfiles/ConfigLimits.h"
+#include "configfiles/PendingConfig.h"
+#include "model/DeviceModel.h"
+#include "model/Settings.h"
+
+namespace configfiles {
+
+using namespace model;
+
+namespace {
+
+// A number as a file writes it: "." or the locale's decimal separator.
+std::optional<double> NumberOf(const QString& text) {
+    QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    if (!DecimalSeparator.isEmpty() && DecimalSeparator != ".") t.replace(DecimalSeparator, ".");
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// The whole value of a number, rounded to the nearest (halves to even), when
+// it lies in the range.
+std::optional<qint64> WholeIn(double value, Range range) {
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= double(range.Low) && rounded <= double(range.High))) return std::nullopt;
+    return static_cast<qint64>(rounded);
+}
+
+std::optional<qint64> WholeIn(const QString& text, Range range) {
+    const auto value = NumberOf(text);
+    return value ? WholeIn(*value, range) : std::nullopt;
+}
+
+// A value the box reported, as the fallback of a key.
+std::optional<qint64> Reported(bool read, qint64 value) {
+    return read ? std::optional<qint64>(value) : std::nullopt;
+}
+
+template <typename Field>
+std::function<void(qint64)> Into(Field& field) {
+    return [&field](qint64 value) { field = static_cast<Field>(value); };
+}
+
+// One key of a version group: its range, the value it falls back on (none
+// when the box never reported one) and the field it fills.
+struct GroupKey {
+    const char* section;
+    const char* key;
+    Range range;
+    std::optional<qint64> fallback;
+    std::function<void(qint64)> set;
+};
+
+// One file, read key by key; what it refuses goes into the pending record.
+class Reader {
+public:
+    Reader(const QString& path, PendingConfigRecord& pending) : path_(path), p_(pending) {}
+
+    // The text of a key; nothing when the file does not hold it.
+    std::optional<QString> Value(const QString& section, const QString& key) {
+        auto names = keys_.find(section);
+        if (names == keys_.end()) names = keys_.insert(section, Keys(section));
+        if (!names->contains(key, Qt::CaseInsensitive)) return std::nullopt;
+        return app::GetIniString(path_, section, key, QString());
+    }
+    QStringList Keys(const QString& section) const {
+        return app::SplitKeyNames(app::GetIniString(path_, section, QString(), QString()));
+    }
+
+    void Refuse(const QString& section, const QString& key, const QString& text,
+                RefusedValue::Part part = RefusedValue::Part::Whole) {
+        p_.Refused.append({section, key, part, text, false});
+    }
+
+    // A key that must be sent with some value within range, and has none.
+    void Need(bool ok, const char* section, const char* key) {
+        if (!ok) p_.Unsendable.append({section, key, RefusedValue::Part::Whole, QString(), false});
+    }
+
+    // A whole-number key of the tuning or the output channel: the file's
+    // value when it lies in the range, else the fallback (the box's current
+    // value) when that does; else the key cannot be sent.
+    template <typename Field>
+    void Take(const char* section, const char* key, Range range, qint64 fallback, Field& field) {
+        if (const auto text = Value(section, key)) {
+            if (const auto v = WholeIn(*text, range)) {
+                field = static_cast<Field>(*v);
+                return;
+            }
+            Refuse(section, key, *text);
+        }
+        if (range.Contains(fallback)) field = static_cast<Field>(fallback);
+        Need(range.Contains(fallback), section, key);
+    }
+    // A frequency in MHz with its decimals, its whole value in the range of
+    // the frequency boxes.
+    template <typename Field>
+    void TakeFrequency(const char* section, const char* key, double fallback, Field& field) {
+        if (const auto text = Value(section, key)) {
+            const auto v = NumberOf(*text);
+            if (v && WholeIn(*v, limits::ChannelFrequency)) {
+                field = static_cast<Field>(*v);
+                return;
+            }
+            Refuse(section, key, *text);
+        }
+        const bool inRange = WholeIn(fallback, limits::ChannelFrequency).has_value();
+        if (inRange) field = static_cast<Field>(fallback);
+        Need(inRange, section, key);
+    }
+
+    // The keys of a version group. Absent when the file holds none of them;
+    // Held when every key has a value, its own or its fallback; Incomplete
+    // when one has neither: a missing key is then listed too.
+    GroupState Group(const QList<GroupKey>& keys) {
+        bool any = false;
+        for (const GroupKey& k : keys) any = any || Value(k.section, k.key).has_value();
+        bool complete = true;
+        for (const GroupKey& k : keys) {
+            const auto text = Value(k.section, k.key);
+            std::optional<qint64> value;
+            if (text) {
+                value = WholeIn(*text, k.range);
+                if (!value) Refuse(k.section, k.key, *text);
+            }
+            if (!value && k.fallback && k.range.Contains(*k.fallback)) value = k.fallback;
+            if (value) {
+                k.set(*value);
+                continue;
+            }
+            complete = false;
+            if (!text && any)
+                p_.Refused.append({k.section, k.key, RefusedValue::Part::Whole, QString(), true});
+        }
+        if (!any) return GroupState::Absent;
+        return complete ? GroupState::Held : GroupState::Incomplete;
+    }
+
+private:
+    QString path_;
+    PendingConfigRecord& p_;
+    QHash<QString, QStringList> keys_;
+};
+
+// The catalogue name of a frequency; "" when no entry has it.
+QString CatalogueName(const QStringList& entries, float mhz) {
+    const auto at = app::FindChannelByFrequency(entries, mhz);
+    return at ? app::ChannelEntryName(entries[*at]) : QString();
+}
+
+// Frequency and oscillator go together: a frequency outside the band of the
+// oscillator is refused, and when the box's frequency does not fit the
+// file's oscillator either, the box's own pair stands in.
+void ReadSatellite(Reader& file, PendingConfigRecord& p, const InputRecord& in) {
+    const auto boxOscillator = limits::Oscillator.Contains(in.SatOscillator)
+                                   ? std::optional<qint64>(in.SatOscillator)
+                                   : std::nullopt;
+    const auto oscillatorText = file.Value("input", "oscillator");
+    std::optional<qint64> oscillator = boxOscillator;
+    bool oscillatorRefused = false;
+    if (oscillatorText) {
+        oscillator = WholeIn(*oscillatorText, limits::Oscillator);
+        oscillatorRefused = !oscillator;
+        if (!oscillator) oscillator = boxOscillator;
+    }
+    const auto fits = [](std::optional<qint64> band, qint64 mhz) {
+        return band && SatFrequencyRange(static_cast<int>(*band)).Contains(mhz);
+    };
+    std::optional<qint64> frequency;
+    if (const auto text = file.Value("input", "frequency")) {
+        const auto v = WholeIn(
+            *text, {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()});
+        if (v && fits(oscillator, *v))
+            frequency = v;
+        else
+            file.Refuse("input", "frequency", *text);
+    }
+    if (!frequency && fits(oscillator, in.SatFrequency)) frequency = in.SatFrequency;
+    if (!frequency && fits(boxOscillator, in.SatFrequency)) {
+        frequency = in.SatFrequency;
+        oscillatorRefused = oscillatorRefused || oscillator != boxOscillator;
+        oscillator = boxOscillator;
+    }
+    if (frequency) p.InFrequency = static_cast<double>(*frequency);
+    file.Need(frequency.has_value(), "input", "frequency");
+    file.Take("input", "symbolrate", limits::SatSymbolRate, in.SatSymbolRate, p.InSymbolRate);
+    file.Take("input", "polarization", limits::LnbPower, in.SatPolarization, p.InPolarization);
+    file.Take("input", "tone", limits::Flag, in.SatTone, p.InTone);
+    if (oscillatorRefused && oscillatorText) file.Refuse("input", "oscillator", *oscillatorText);
+    if (oscillator) p.InOscillator = static_cast<std::uint8_t>(*oscillator);
+    file.Need(oscillator.has_value(), "input", "oscillator");
+}
+
+void ReadInput(Reader& file, PendingConfigRecord& p, int side) {
+    const InputRecord& in = InputData[side];
+    if (IsSatelliteInput(side)) {
+        ReadSatellite(file, p, in);
+    } else if (IsTerrestrialInput(side)) {
+        // Kept with its decimals: a channel at 177.500 MHz is tuned there.
+        file.TakeFrequency("input", "frequency", in.DttFrequency, p.InFrequency);
+        p.InChannelName = CatalogueName(in.DttChannelEntries, static_cast<float>(p.InFrequency));
+        file.Take("input", "band", limits::Bandwidth, in.DttBand, p.InBand);
+    }
+}
+
+bool InRange(double value, Range range) { return WholeIn(value, range).has_value(); }
+
+void ReadOutput(Reader& file, PendingConfigRecord& p, int side) {
+    const OutputRecord& outA = OutputData[0];
+    const OutputRecord& out = OutputData[side];
+    const bool outputB = DualInput == True && side == 1;
+    if (IsDvbtOutput(side) && outputB) {
+        // Output B of a two-input box follows output A: nothing is read.
+        p.OutFrequency[0] = outA.DvbtFrequency;
+        p.OutFrequency[1] = OutputData[1].DvbtFrequency;
+        for (int i = 0; i < 2; ++i)
+            p.OutChannelName[i] = CatalogueName(outA.DvbtChannelEntries, p.OutFrequency[i]);
+        p.OutFec = outA.DvbtFec;
+        p.OutMapping = outA.DvbtMapping;
+        p.OutMode = outA.DvbtMode;
+        p.OutGuard = outA.DvbtGuard;
+        p.OutBand = outA.DvbtBand;
+        p.OutInDepth = outA.DvbtInDepth;
+        p.OutCellIdStatus = outA.DvbtCellIdStatus;
+        p.OutCellIdValue = outA.DvbtCellIdValue;
+        file.Need(InRange(p.OutFrequency[0], limits::ChannelFrequency), "output", "frequency");
+    } else if (IsDvbcOutput(side) && outputB) {
+        p.OutFrequency[0] = outA.DvbcFrequency;
+        p.OutFrequency[1] = OutputData[1].DvbcFrequency;
+        for (int i = 0; i < 2; ++i)
+            p.OutChannelName[i] = CatalogueName(outA.DvbcChannelEntries, p.OutFrequency[i]);
+        p.OutMapping = outA.DvbcMapping;
+        p.OutRolloff = outA.DvbcRolloff;
+        p.OutSymbolRate = outA.DvbcSymbolRate;
+        file.Need(InRange(p.OutFrequency[0], limits::ChannelFrequency), "output", "frequency");
+        file.Need(InRange(p.OutSymbolRate, limits::CableSymbolRate), "output", "symbolrate");
+    } else if (IsDvbtOutput(side)) {
+        file.TakeFrequency("output", "frequency", out.DvbtFrequency, p.OutFrequency[0]);
+        p.OutChannelName[0] = CatalogueName(outA.DvbtChannelEntries, p.OutFrequency[0]);
+        file.Take("output", "fec", limits::CodeRate, out.DvbtFec, p.OutFec);
+        file.Take("output", "mapping", limits::TerrestrialConstellation, out.DvbtMapping, p.OutMapping);
+        file.Take("output", "mode", limits::TransmissionMode, out.DvbtMode, p.OutMode);
+        file.Take("output", "guard", limits::GuardInterval, out.DvbtGuard, p.OutGuard);
+        file.Take("output", "band", limits::Bandwidth, out.DvbtBand, p.OutBand);
+        file.Take("output", "indepth", limits::Flag, out.DvbtInDepth, p.OutInDepth);
+        file.Take("output", "cellidstatus", limits::Flag, out.DvbtCellIdStatus, p.OutCellIdStatus);
+        file.Take("output", "cellidvalue", limits::Identifier, out.DvbtCellIdValue, p.OutCellIdValue);
+    } else if (IsDvbcOutput(side)) {
+        file.TakeFrequency("output", "frequency", out.DvbcFrequency, p.OutFrequency[0]);
+        p.OutChannelName[0] = CatalogueName(outA.DvbcChannelEntries, p.OutFrequency[0]);
+        file.Take("output", "mapping", limits::CableConstellation, out.DvbcMapping, p.OutMapping);
+        file.Take("output", "rolloff", limits::Rolloff, out.DvbcRolloff, p.OutRolloff);
+        file.Take("output", "symbolrate", limits::CableSymbolRate, out.DvbcSymbolRate, p.OutSymbolRate);
+    } else if (IsDvbsOutput(side)) {
+        file.TakeFrequency("output", "frequency", out.DvbsFrequency, p.OutFrequency[0]);
+        p.OutChannelName[0].clear();
+        file.Take("output", "fec", limits::CodeRate, out.DvbsFec, p.OutFec);
+        file.Take("output", "rolloff", limits::Rolloff, out.DvbsRolloff, p.OutRolloff);
+        file.Take("output", "symbolrate", limits::SatOutSymbolRate, out.DvbsSymbolRate, p.OutSymbolRate);
+    }
+}
+
+// One [service] value: id, LCN, descrambling flag and name, or the older
+// id, LCN and name. The name is the rest of the line, commas included. A
+// field out of its range is refused: an id makes the entry one that is
+// never sent, an LCN or a flag counts as 0.
+ServiceEntry ReadService(Reader& file, const QString& key, const QString& value, bool keepDecrypt) {
+    ServiceEntry entry;
+    const QStringList pieces = value.split(u',');
+    if (const auto id = WholeIn(pieces.value(0), limits::Identifier)) {
+        entry.ServiceId = static_cast<std::uint16_t>(*id);
+    } else {
+        entry.IdValid = false;
+        file.Refuse("service", key, pieces.value(0).trimmed(), RefusedValue::Part::ServiceId);
+    }
+    if (pieces.size() > 1) {
+        if (const auto lcn = WholeIn(pieces[1], limits::ChannelNumber))
+            entry.Lcn = static_cast<std::int16_t>(*lcn);
+        else
+            file.Refuse("service", key, pieces[1].trimmed(), RefusedValue::Part::Lcn);
+    }
+    if (pieces.size() < 4) {
+        entry.ServiceName = pieces.value(2);
+        return entry;
+    }
+    if (keepDecrypt) {
+        if (const auto flag = WholeIn(pieces[2], limits::Flag))
+            entry.DecryptFlag = static_cast<std::int16_t>(*flag);
+        else
+            file.Refuse("service", key, pieces[2].trimmed(), RefusedValue::Part::Decrypt);
+    }
+    entry.ServiceName = pieces.mid(3).join(u',');
+    return entry;
+}
+
+void ReadGroups(Reader& file, PendingConfigRecord& p, int inputSide, int outputSide) {
+    p.OutputModeGroup = p.NitGroup = p.CamModeGroup = p.CamSettingsGroup = GroupState::Absent;
+    // The commands check that the versions are known before they get here.
+    const int group = VersionGroup(HardVersion, SoftVersion).value_or(1);
+    if (group == 1) {
+        p.OutputModeGroup = file.Group(
+            {{"mode", "setup", limits::OutputMode, Reported(OutputModeRead, OutputMode), Into(p.ModeValue)}});
+        return;
+    }
+    const NitRecord& nit = NitData[inputSide];
+    const bool nitRead = NitRead[inputSide];
+    p.NitGroup = file.Group({
+        {"networkid", "state", limits::Flag, Reported(nitRead, nit.NetworkIdState), Into(p.NetworkIdState)},
+        {"networkid", "value", limits::Identifier, Reported(nitRead, nit.NetworkId), Into(p.NetworkId)},
+        {"transportid", "state", limits::Flag, Reported(nitRead, nit.TransportIdState),
+         Into(p.TransportIdState)},
+        {"transportid", "value", limits::Identifier, Reported(nitRead, nit.TransportId), Into(p.TransportId)},
+    });
+    if (group == 3)
+        p.CamModeGroup =
+            file.Group({{"cammode", "value", limits::Flag, Reported(CamModeRead, CamMode), Into(p.CamMode)}});
+    if (group == 4 && outputSide == 0) {
+        // Fixed defaults, not the box's current CAM settings.
+        p.CamSettingsGroup = file.Group({
+            {"camconfig", "mode", limits::CamCommandMode, 0, Into(p.ModeValue)},
+            {"camconfig", "monitor", limits::Flag, 1, Into(p.CamMonitor)},
+            {"camconfig", "timeouttimer", limits::CamTimer, 2000, Into(p.CamTimeoutTimer)},
+            {"camconfig", "pollingtimer", limits::CamTimer, 100, Into(p.CamPollingTimer)},
+            {"camconfig", "pmttocapmtdelay", limits::CamDelay, 1000, Into(p.CamPmtToCaPmtDelay)},
+            {"camconfig", "capmttocapmtdelay", limits::CamDelay, 1000, Into(p.CamCaPmtToCaPmtDelay)},
+        });
+    }
+}
+
+}  // namespace
+
+bool LoadConfigFile(const QString& path, int inputSide, int outputSide) {
+    platform::IniReadFailure failure;
+    platform::IniGetString(path, "input", QString(), QString(), platform::IniBufferSize, &failure);
+    if (failure.code != 0) {
+        app::GetIniString(path, "input", QString(), QString());
+        return false;
+    }
+    PendingConfigRecord& p = PendingConfig;
+    p.Refused.clear();
+    p.Unsendable.clear();
+    Reader file(path, p);
+    ReadInput(file, p, inputSide);
+    ReadOutput(file, p, outputSide);
+
+    // A four-field line of output B's file on a two-input box is never
+    // descrambled: that output has no CAM.
+    const bool keepDecrypt = !(DualInput == True && outputSide == 1);
+    QList<ServiceEntry> services;
+    for (const QString& key : file.Keys("service"))
+        services.append(
+            ReadService(file, key, app::GetIniString(path, "service", key, QString()), keepDecrypt));
+    p.Services = services;
+
+    ReadGroups(file, p, inputSide, outputSide);
+    return true;
+}
+
+}  // namespace configfiles

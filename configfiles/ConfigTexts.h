@@ -1,0 +1,37 @@
+#pragma once
+// What the configuration-file commands and the apply dialog tell the operator
+// about values a file does not carry to the box: the groups a save leaves
+// out, the values a load refuses, the groups an apply skips. Each text in the
+// operator's language (English for any code but "ita" and "fra").
+#include <QList>
+#include <QString>
+
+#include "configfiles/ConfigFormat.h"
+#include "configfiles/PendingConfig.h"
+
+namespace configfiles {
+
+// "NIT", "CAM settings" ...
+QString GroupName(ConfigGroup group);
+// After a save's path: "Left out, as the box was not asked for them: NIT."
+QString LeftOutText(const QList<ConfigGroup>& groups);
+
+// One refused key: "[section] key = text", a service field named
+// ("[service] SID2 LCN Channel = 1000"), a missing key "(missing)".
+QString RefusedEntryText(const RefusedValue& value);
+
+// What the apply dialog says of a load before Apply: a line naming every
+// refused value (or, when no value in range is left to send, every such
+// key), a shorter line with their number, and the whole list for a
+// tooltip. All empty when the load took every value.
+struct RefusalNote {
+    QString Line;
+    QString Short;
+    QString Details;
+};
+RefusalNote RefusalNoteOf(const PendingConfigRecord& pending);
+
+// The end of a skipped group's log line: "not in the file, not sent."
+QString SkippedText(GroupState state);
+
+}  // namespace configfiles

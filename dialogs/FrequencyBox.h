@@ -1,0 +1,36 @@
+#pragma once
+// The frequency box of the terrestrial input dialog and of the DVB-T, DVB-C
+// and DVB-S output dialogs: MHz with one decimal separator of the locale, at
+// most seven characters typed. Leaving it holds the value, rounded to a whole
+// number, within 48 to 858 MHz (47.6 stays, 47.4 becomes 48) and shows the
+// value again with three decimals.
+//
+// Text the program puts into the box (the stored frequency at an opening, a
+// catalogue row) is shown as it stands, and the box may never get the focus
+// before Tune: what a dialog commits is the same rule applied to the box's
+// text at that moment, so the device is never sent a frequency outside the
+// range.
+#include <QString>
+
+#include "dialogs/NumericBox.h"
+
+class FrequencyBox : public NumericBox {
+    Q_OBJECT
+public:
+    // The frequencies, in MHz, that the box holds.
+    static constexpr int LowestFrequency = 48;
+    static constexpr int HighestFrequency = 858;
+
+    explicit FrequencyBox(QWidget* parent = nullptr);
+
+    // A frequency in MHz as the box shows it: three decimals, the locale's
+    // decimal separator.
+    static QString FrequencyText(float Mhz);
+
+    // Applies the box's rule to its text now and returns the frequency it
+    // then holds.
+    float Committed();
+
+private:
+    void Normalise();
+};

@@ -1,0 +1,122 @@
+// Which groups of settings the box reported: the NIT, mode and CAM parsers
+// mark their group read when they take a reply, another box's answer
+// forgets them, and a save writes only the groups the box reported.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "configfiles/ConfigFormat.h"
+#include "link/Parsers.h"
+#include "model/DeviceModel.h"
+#include "model/Settings.h"
+
+using namespace model;
+using configfiles::ConfigGroup;
+
+namespace {
+
+class GroupReadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetToStart();
+        DecimalSeparator = ".";
+    }
+    void TearDown() override { ResetToStart(); }
+};
+
+// The sections of a save of side 0, in order.
+QStringList Sections() {
+    QStringList sections;
+    for (const platform::IniPair& pair : configfiles::ComposeConfig(0, {}))
+        if (!sections.contains(pair.section)) sections << pair.section;
+    return sections;
+}
+
+}  // namespace
+
+TEST_F(GroupReadTest, AParsedReplyMarksItsGroupRead) {
+    struct Case {
+        const char* hard;
+        const char* reply;
+        std::function<int(QString&)> parse;
+        std::function<bool()> read;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"3.10", "OK 1, 4660, 0, 77, 1, 2\r\n", [](QString& r) { return devlink::ParseNit(r, 1); },
+         [] { return NitRead[1] && !NitRead[0]; }, true},
+        {"3.10", "OK 1, 4660\r\n", [](QString& r) { return devlink::ParseNit(r, 0); },
+         [] { return NitRead[0]; }, false},
+        {"3.10", "ERROR 2\r\n", [](QString& r) { return devlink::ParseNit(r, 0); }, [] { return NitRead[0]; },
+         false},
+        {"2.20", "OK 3\r\n", [](QString& r) { return devlink::ParseMode(r); }, [] { return OutputModeRead; },
+         true},
+        {"2.40", "OK 1\r\n", [](QString& r) { return devlink::ParseCamWorkingMode(r); },
+         [] { return CamModeRead && !CamSettingsRead; }, true},
+        {"3.10", "OK 1, 1, 4000, 2000, 300, 50\r\n",
+         [](QString& r) { return devlink::ParseCamWorkingMode(r); },
+         [] { return CamSettingsRead && !CamModeRead; }, true},
+        {"3.10", "OK 1, 1\r\n", [](QString& r) { return devlink::ParseCamWorkingMode(r); },
+         [] { return CamSettingsRead; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        ForgetGroupReads();
+        HardVersion = c.hard;
+        QString reply = QString::fromLatin1(c.reply);
+        EXPECT_EQ(c.parse(reply) == devlink::ParseOk, c.taken);
+        EXPECT_EQ(c.read(), c.taken);
+    }
+}
+
+TEST_F(GroupReadTest, AnotherBoxForgetsWhatTheLastOneReported) {
+    QString version = "OK 3.10, 4.00, 000123, SAT, DVB-T, CAM\r\n";
+    ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseNewSerial);
+    NitRead[0] = CamSettingsRead = true;
+    version = "OK 3.10, 4.00, 000123, SAT, DVB-T, CAM\r\n";
+    ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseOk);
+    EXPECT_TRUE(NitRead[0] && CamSettingsRead);
+    version = "OK 3.10, 4.00, 000124, SAT, DVB-T, CAM\r\n";
+    ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseNewSerial);
+    EXPECT_FALSE(NitRead[0] || CamSettingsRead);
+}
+
+TEST_F(GroupReadTest, ASaveWritesOnlyTheGroupsTheBoxReported) {
+    InputType[0] = "ASI";
+    OutputType[0] = "DVB-T";
+    struct Case {
+        const char* soft;
+        std::function<void()> read;
+        QStringList sections;
+        QList<ConfigGroup> leftOut;
+    };
+    const Case cases[] = {
+        {"4.00", [] {}, {"output"}, {ConfigGroup::Nit, ConfigGroup::CamSettings}},
+        {"4.00",
+         [] { NitRead[0] = true; },
+         {"output", "networkid", "transportid"},
+         {ConfigGroup::CamSettings}},
+        {"4.00", [] { CamSettingsRead = true; }, {"output", "camconfig"}, {ConfigGroup::Nit}},
+        // The NIT of input B is no NIT of input A.
+        {"4.00", [] { NitRead[1] = CamSettingsRead = true; }, {"output", "camconfig"}, {ConfigGroup::Nit}},
+        {"2.40",
+         [] { NitRead[0] = CamModeRead = true; },
+         {"output", "networkid", "transportid", "cammode"},
+         {}},
+        {"2.40",
+         [] { NitRead[0] = CamSettingsRead = true; },
+         {"output", "networkid", "transportid"},
+         {ConfigGroup::CamMode}},
+        {"2.25", [] {}, {"output"}, {ConfigGroup::OutputMode}},
+        {"2.25", [] { OutputModeRead = true; }, {"output", "mode"}, {}},
+    };
+    HardVersion = "3.10";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.soft);
+        ForgetGroupReads();
+        SoftVersion = c.soft;
+        c.read();
+        EXPECT_EQ(Sections().join(" ").toStdString(), c.sections.join(" ").toStdString());
+        EXPECT_EQ(configfiles::GroupsLeftOut(0), c.leftOut);
+    }
+}

@@ -1,0 +1,153 @@
+// The apply dialog as the operator sees it for each kind of input and
+// output, in every language, with the longest lines a run writes under it:
+// every text whole, at a readable size, and the log line clear of both
+// buttons. With CONFIGURATOR_SCREENSHOT_DIR set, each window is also saved
+// there as a PNG (tools/screenshot-apply.sh).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPushButton>
+#include <functional>
+
+#include "configfiles/ConfigTexts.h"
+#include "configfiles/PendingConfig.h"
+#include "configfiles/frmConfig.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+#include "widgets/TextFitting.h"
+#include "widgets/WidgetTestSupport.h"
+
+namespace dialogtest {
+void RunModal(DialogFrame& dialog, const std::function<void()>& whileShown, QWidget* owner = nullptr);
+}  // namespace dialogtest
+
+using configfiles::PendingConfig;
+using namespace model;
+
+namespace {
+
+struct ApplyLook {
+    const char* file;
+    const char *input, *output;
+    bool dual;
+    int side;
+};
+
+const ApplyLook kApplyLooks[] = {
+    {"satellite-dvbt", "SAT", "DVB-T", false, 0},    {"satellite-twin-dvbt", "SAT", "DVB-T", true, 0},
+    {"terrestrial-b-dvbt", "DTT", "DVB-T", true, 1}, {"terrestrial-dvbc", "DTT", "DVB-C", false, 0},
+    {"asi-dvbs", "ASI", "DVB-S", false, 0},
+};
+
+// The longest pending values each label can be given.
+void SetLongestPending() {
+    PendingConfig.InFrequency = 12750;
+    PendingConfig.InSymbolRate = 45000;
+    PendingConfig.InPolarization = 2;
+    PendingConfig.InTone = 1;
+    PendingConfig.InOscillator = 1;
+    PendingConfig.InChannelName = "UHF 69";
+    PendingConfig.InBand = 0;
+    PendingConfig.OutFrequency[0] = PendingConfig.OutFrequency[1] = 858;
+    PendingConfig.OutChannelName[0] = PendingConfig.OutChannelName[1] = "UHF 69";
+    PendingConfig.OutInDepth = 0;
+    PendingConfig.OutCellIdStatus = 1;
+    PendingConfig.OutCellIdValue = 65535;
+    PendingConfig.OutMapping = 4;
+    PendingConfig.OutRolloff = 2;
+    PendingConfig.OutSymbolRate = 45000;
+    configfiles::ServiceEntry service;
+    service.ServiceId = 65535;
+    service.Lcn = 999;
+    service.DecryptFlag = 1;
+    service.ServiceName = " Rai News 24 HD";
+    PendingConfig.Services = {service, service};
+}
+
+// The short notes of a load that refused many values, or left many keys
+// without a value to send.
+QStringList ManyRefusals() {
+    configfiles::PendingConfigRecord many;
+    for (int i = 0; i < 100; ++i)
+        many.Refused.append(
+            {"service", "SID" + QString::number(i), configfiles::RefusedValue::Part::Lcn, "1000", false});
+    QStringList notes{configfiles::RefusalNoteOf(many).Short};
+    many.Unsendable = many.Refused;
+    notes << configfiles::RefusalNoteOf(many).Short;
+    return notes;
+}
+
+// The lines a run writes, each with the longest ending it can get.
+QStringList RunLines() {
+    const auto T = [](int n) { return DialogFrame::Text(n); };
+    const QString failed = " ... " + T(85) + ".";
+    const QString skipped = " ... " + configfiles::SkippedText(configfiles::GroupState::Incomplete);
+    return ManyRefusals() + QStringList{
+                                T(222) + skipped,
+                                T(223) + skipped,
+                                T(235) + skipped,
+                                T(80) + failed,
+                                T(81) + " (" + T(17) + " 65535 -> 45000 Ksym/s)" + failed,
+                                T(82) + "." + T(85) + ".",
+                                T(83) + failed,
+                                T(88) + " : 65535 ... " + T(85) + " !!!",
+                                T(88) + " : 65535 ... " + T(84) + ".",
+                                T(222) + " : 255" + failed,
+                                T(223) + failed,
+                                T(235) + failed,
+                                T(86) + ".",
+                                T(87) + " !!!",
+                            };
+}
+
+class frmConfigLookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetToStart();
+        DecimalSeparator = ".";
+        PendingConfig = configfiles::PendingConfigRecord{};
+    }
+    void TearDown() override { ResetToStart(); }
+
+    void Open(int side, const std::function<void()>& whileShown) {
+        dialog.ChannelSelect = static_cast<std::int16_t>(side);
+        dialogtest::RunModal(dialog, whileShown);
+    }
+
+    frmConfig dialog;
+};
+
+}  // namespace
+
+TEST_F(frmConfigLookTest, EveryTextFitsForEveryKindInEveryLanguage) {
+    for (const ApplyLook& look : kApplyLooks) {
+        for (const char* language : {"eng", "ita", "fra"}) {
+            SCOPED_TRACE(std::string(look.file) + " " + language);
+            LanguageCode = language;
+            InputType[look.side] = look.input;
+            OutputType[look.side] = look.output;
+            DualInput = look.dual ? True : False;
+            SetLongestPending();
+            Open(look.side, [&] {
+                textfit::ExpectTextsFit(&dialog);
+                QString longest;
+                for (const QString& line : RunLines()) {
+                    SCOPED_TRACE(line.toStdString());
+                    emit dialog.Sequence.Log(line, false);
+                    textfit::ExpectTextsFit(&dialog);
+                    if (line.size() > longest.size()) longest = line;
+                }
+                emit dialog.Sequence.Log(longest, false);
+                const QByteArray folder = qgetenv("CONFIGURATOR_SCREENSHOT_DIR");
+                if (!folder.isEmpty()) {
+                    QDir().mkpath(QString::fromLocal8Bit(folder));
+                    const QString path = QString("%1/apply-%2-%3.png")
+                                             .arg(QString::fromLocal8Bit(folder), look.file, language);
+                    EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
+                }
+                dialog.cmdExit->click();
+            });
+        }
+    }
+}

@@ -1,0 +1,128 @@
+// The apply dialog after a load that refused values: its log line names
+// them (or their number, with the whole list as tooltip), Apply stays off
+// while a key has no value to send, and a showing leaves nothing of an
+// earlier one under captions its types do not use.
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "configfiles/ConfigFormat.h"
+#include "configfiles/PendingConfig.h"
+#include "configfiles/frmConfig.h"
+#include "model/DeviceModel.h"
+#include "model/Settings.h"
+#include "platform/Ini.h"
+#include "unit/FileHelpers.h"
+#include "widgets/DialogTestSupport.h"
+
+using configfiles::PendingConfig;
+using namespace model;
+
+namespace {
+
+class frmConfigShowingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ResetToStart();
+        platform::IniClearCache();
+        LanguageCode = "eng";
+        DecimalSeparator = ".";
+        HardVersion = "3.10";
+        SoftVersion = "4.00";
+        InputType[0] = "SAT";
+        InputType[1] = "NONE";
+        OutputType[0] = "DVB-T";
+        InputData[0].SatFrequency = 11766;
+        InputData[0].SatSymbolRate = 27500;
+        OutputData[0].DvbtFrequency = 482;
+        PendingConfig = configfiles::PendingConfigRecord{};
+    }
+    void TearDown() override { ResetToStart(); }
+
+    void Load(const QByteArray& file) {
+        const QString path = dir.filePath("shown.cfg");
+        ASSERT_TRUE(filehelpers::WriteBytes(path, file));
+        platform::IniClearCache();
+        ASSERT_TRUE(configfiles::LoadConfigFile(path, 0, 0));
+    }
+    void Open(const std::function<void()>& whileShown) {
+        dialog.ChannelSelect = 0;
+        dialogtest::RunModal(dialog, [&] {
+            whileShown();
+            dialog.cmdExit->click();
+        });
+    }
+
+    QTemporaryDir dir;
+    frmConfig dialog;
+};
+
+}  // namespace
+
+TEST_F(frmConfigShowingTest, TheLogLineNamesTheRefusedValuesBeforeApply) {
+    ASSERT_NO_FATAL_FAILURE(Load("[output]\r\nfec=9\r\n"));
+    Open([&] {
+        EXPECT_EQ(dialog.lblStatus->text().toStdString(), "Refused: [output] fec = 9");
+        EXPECT_TRUE(dialog.lblStatus->toolTip().contains("[output] fec = 9"));
+        EXPECT_TRUE(dialog.cmdApply->isEnabled());
+    });
+    // Too many to read in the line: their number, the list in the tooltip.
+    ASSERT_NO_FATAL_FAILURE(
+        Load("[input]\r\nfrequency=522\r\nsymbolrate=1\r\npolarization=7\r\n"
+             "[output]\r\nfec=9\r\nmapping=9\r\nguard=9\r\ncellidvalue=70000\r\n"));
+    Open([&] {
+        EXPECT_EQ(dialog.lblStatus->text().toStdString(), "Refused: 7 values");
+        for (const char* entry : {"[input] frequency = 522", "[input] symbolrate = 1", "[output] guard = 9",
+                                  "[output] cellidvalue = 70000"})
+            EXPECT_TRUE(dialog.lblStatus->toolTip().contains(entry)) << entry;
+        EXPECT_TRUE(dialog.lblStatus->wordWrap());
+    });
+    // A load that takes every value says nothing.
+    ASSERT_NO_FATAL_FAILURE(Load("[output]\r\nfec=1\r\n"));
+    Open([&] {
+        EXPECT_EQ(dialog.lblStatus->text(), "");
+        EXPECT_EQ(dialog.lblStatus->toolTip(), "");
+    });
+}
+
+TEST_F(frmConfigShowingTest, ApplyStaysOffWhileAKeyHasNoValueToSend) {
+    InputData[0].SatSymbolRate = 0;  // not read from the box yet
+    ASSERT_NO_FATAL_FAILURE(Load("[input]\r\nfrequency=11000\r\n"));
+    Open([&] {
+        EXPECT_FALSE(dialog.cmdApply->isEnabled());
+        EXPECT_EQ(dialog.lblStatus->text().toStdString(), "Cannot apply: [input] symbolrate");
+    });
+    ASSERT_NO_FATAL_FAILURE(Load("[input]\r\nsymbolrate=22000\r\n"));
+    Open([&] { EXPECT_TRUE(dialog.cmdApply->isEnabled()); });
+}
+
+// A box whose output changed kind between two showings (another box
+// answered): the captions and values of the earlier kind go.
+TEST_F(frmConfigShowingTest, AShowingClearsWhatItsOutputKindDoesNotUse) {
+    OutputType[0] = "DVB-T";
+    PendingConfig.OutInDepth = 1;
+    Open([&] {});
+    OutputType[0] = "DVB-C";
+    Open([&] {
+        EXPECT_EQ(dialog.lblModulator_Index[7]->text(), "Band :");
+        for (int i = 4; i < 7; ++i) {
+            EXPECT_EQ(dialog.lblModulator_Index[i]->text(), "") << i;
+            EXPECT_EQ(dialog.lblModulator[i]->text(), "") << i;
+        }
+    });
+    OutputType[0] = "DVB-T";
+    Open([&] { EXPECT_EQ(dialog.lblModulator_Index[7]->text(), "Cell ID :"); });
+    OutputType[0] = "DVB-X";
+    InputType[0] = "XYZ";
+    Open([&] {
+        for (QLabel* label : dialog.lblModulator_Index) EXPECT_EQ(label->text(), "");
+        for (QLabel* label : dialog.lblModulator) EXPECT_EQ(label->text(), "");
+        for (QLabel* label : dialog.lblTuner_Index) EXPECT_EQ(label->text(), "");
+        for (QLabel* label : dialog.lblTuner) EXPECT_EQ(label->text(), "");
+        EXPECT_EQ(dialog.frameOutput->title(), "");
+    });
+}
