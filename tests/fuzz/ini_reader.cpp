@@ -15,10 +15,14 @@ namespace {
 
 // Sections every run asks about, besides those named in the file.
 const char* const kFixedSections[] = {"serial", "config", "input a", "terrestrial b", "fuzz section"};
-// Buffer sizes around the edges of the cutting rules.
+// Buffer sizes around the edges of the cutting rules. Each key list and each
+// value is read again with one of them, in turn: all of them for every read
+// would make most of a run's lookups the same cut of the same text.
 const int kSmallBuffers[] = {1, 2, 3, 4, 17};
 constexpr int kMaxSections = 12;
 constexpr int kMaxKeysPerSection = 24;
+
+int SmallBuffer(std::size_t turn) { return kSmallBuffers[turn % std::size(kSmallBuffers)]; }
 const QString kMissing = QStringLiteral("<missing>");
 const QString kWritten = QStringLiteral("written value 42");
 
@@ -41,21 +45,20 @@ QStringList KeyNames(const QString& path, const QString& section) {
 
 std::vector<Read> ReadEverything(const QString& path, const QStringList& sections) {
     std::vector<Read> reads;
+    std::size_t turn = 0;
     for (const QString& section : sections) {
-        for (int buffer : kSmallBuffers) {
-            const QString cut = platform::IniGetString(path, section, QString(), QString(), buffer);
-            fuzz::Check(cut.size() <= std::max(0, buffer - 2), "cut key list too long",
-                        QString::number(buffer));
-        }
+        const int listBuffer = SmallBuffer(turn++);
+        const QString cutList = platform::IniGetString(path, section, QString(), QString(), listBuffer);
+        fuzz::Check(cutList.size() <= std::max(0, listBuffer - 2), "cut key list too long",
+                    QString::number(listBuffer));
         for (const QString& key : KeyNames(path, section)) {
             const QString value = platform::IniGetString(path, section, key, kMissing);
             fuzz::Check(value.size() <= platform::IniBufferSize - 1, "value longer than the buffer");
-            for (int buffer : kSmallBuffers) {
-                const QString cut = platform::IniGetString(path, section, key, kMissing, buffer);
-                fuzz::Check(cut == value.left(buffer - 1), "a small buffer cuts another answer",
-                            section + " / " + key + " / " + QString::number(buffer));
-            }
             reads.push_back({section, key, value});
+            const int buffer = SmallBuffer(turn++);
+            const QString cut = platform::IniGetString(path, section, key, kMissing, buffer);
+            fuzz::Check(cut == value.left(buffer - 1), "a small buffer cuts another answer",
+                        section + " / " + key + " / " + QString::number(buffer));
         }
     }
     return reads;
