@@ -16,6 +16,7 @@
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
+#include "common/ApplyPace.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
 #include "configfiles/ApplyDialogEntry.h"
@@ -35,16 +36,6 @@ using testsupport::WaitFor;
 namespace {
 
 std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
-
-// The pace of these runs: a cycle long enough for the scheduler's round of
-// 23 slots and one exchange, so a step normally succeeds in its first cycle.
-configfiles::Pace FastPace() {
-    configfiles::Pace pace;
-    pace.CycleMs = 250;
-    pace.ServiceMs = 60;
-    pace.ListCapCycles = 25;
-    return pace;
-}
 
 // The writes of an apply, as the box received them. A step raises its
 // request again when a cycle ends before the answer came; such a repeat of
@@ -450,7 +441,7 @@ TEST_P(ApplyConfigE2ETest, RunsTheStepsInOrder) {
     FillPending(c.services);
     if (c.pending) c.pending();
     frmConfig& dialog = app::ConfigForm();
-    dialog.Sequence.RunPace = FastPace();
+    dialog.Sequence.RunPace = testsupport::FastApplyPace();
 
     // The log as a list of lines: a replaced line starts a new entry, but a
     // service's attempt after a failed one shows its same line again.

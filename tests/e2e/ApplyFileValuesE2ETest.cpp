@@ -21,6 +21,7 @@
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
+#include "common/ApplyPace.h"
 #include "common/BoxProgramTest.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
@@ -109,11 +110,7 @@ protected:
         frmMain& window = app::MainForm();
         window.TableInput->SetTab(side);
         frmConfig& dialog = app::ConfigForm();
-        configfiles::Pace pace;
-        pace.CycleMs = 250;
-        pace.ServiceMs = 60;
-        pace.ListCapCycles = 25;
-        dialog.Sequence.RunPace = pace;
+        dialog.Sequence.RunPace = testsupport::FastApplyPace();
         Shown shown;
         const QMetaObject::Connection logged =
             QObject::connect(&dialog.Sequence, &configfiles::ApplySequence::Log, &dialog,

@@ -19,6 +19,7 @@
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
+#include "common/ApplyPace.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
 #include "configfiles/frmConfig.h"
@@ -249,11 +250,7 @@ TEST_F(ConfigRoundTripE2ETest, ApplyBringsASecondBoxToTheSavedSetup) {
 
     // File > Load Config of that file opens the apply dialog; Apply.
     frmConfig& dialog = app::ConfigForm();
-    configfiles::Pace pace;
-    pace.CycleMs = 250;
-    pace.ServiceMs = 60;
-    pace.ListCapCycles = 25;
-    dialog.Sequence.RunPace = pace;
+    dialog.Sequence.RunPace = testsupport::FastApplyPace();
     // The dialog's log label after every log entry of the run.
     QStringList shown;
     QObject::connect(&dialog.Sequence, &configfiles::ApplySequence::Log, &dialog,
