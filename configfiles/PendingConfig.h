@@ -100,8 +100,7 @@ inline PendingConfigRecord PendingConfig;
 
 // What the apply dialog does when it is created: every number 0 and the
 // input channel name empty (the output names and services are untouched).
-inline void ClearPendingNumbers()
-{
+inline void ClearPendingNumbers() {
     QList<ServiceEntry> services = PendingConfig.Services;
     QString outNames[2] = {PendingConfig.OutChannelName[0], PendingConfig.OutChannelName[1]};
     PendingConfig = PendingConfigRecord{};

@@ -182,7 +182,7 @@ inline std::int32_t CamPollingTimer = 0;
 inline std::int32_t CamPmtToCaPmtDelay = 0;
 inline std::int32_t CamCaPmtToCaPmtDelay = 0;
 
-inline std::uint8_t OutputMode = 0;      // 0 normal, 1..6 module n
+inline std::uint8_t OutputMode = 0;  // 0 normal, 1..6 module n
 
 // Which groups of settings this box reported by their read command
 // ("GETNIT" per side, "GETMODE", "GETCAMWORKINGMODE" in its short or long
