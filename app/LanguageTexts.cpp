@@ -131,4 +131,10 @@ QString GetLanguageString(const QString& LanguageCode, int Number) {
     return LanguageTexts().texts[language][Number - 1];
 }
 
+int OwnTextLanguage(const QString& LanguageCode) {
+    if (LanguageCode == QLatin1String("ita")) return 1;
+    if (LanguageCode == QLatin1String("fra")) return 2;
+    return 0;
+}
+
 }  // namespace app

@@ -36,4 +36,9 @@ const LanguageTable& LanguageTexts();
 // gives "" without looking anything up.
 QString GetLanguageString(const QString& LanguageCode, int Number);
 
+// Where the operator's language stands among English, Italian and French
+// (0, 1, 2), for the program's own texts that the string table does not
+// hold: English for "eng" and for any code the program does not speak.
+int OwnTextLanguage(const QString& LanguageCode);
+
 }  // namespace app

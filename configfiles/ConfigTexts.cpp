@@ -27,7 +27,7 @@ enum class Words {
 };
 
 QString Say(Words w) {
-    const int language = model::LanguageCode == "ita" ? 1 : model::LanguageCode == "fra" ? 2 : 0;
+    const int language = app::OwnTextLanguage(model::LanguageCode);
     static const char* const texts[][3] = {
         {"Left out, as the box was not asked for them:", "Esclusi, perché non richiesti all'apparato:",
          "Omis, car non demandés à l'appareil :"},

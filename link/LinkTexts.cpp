@@ -23,8 +23,7 @@ QString LinkMessage(LinkText text, const QString& reply) {
          "Scrittura canale non inviata: un valore è fuori dai limiti",
          "Écriture canal non envoyée : une valeur est hors limites"},
     };
-    const QString& code = model::LanguageCode;
-    const int language = code == QStringLiteral("ita") ? 1 : code == QStringLiteral("fra") ? 2 : 0;
+    const int language = app::OwnTextLanguage(model::LanguageCode);
     QString message = QString::fromUtf8(texts[static_cast<int>(text)][language]);
     const QString answer = reply.section(QStringLiteral("\r\n"), 0, 0).trimmed();
     if (!answer.isEmpty()) message += QStringLiteral(" (") + answer + QStringLiteral(")");
@@ -42,7 +41,7 @@ QString UnreadListLines(int lines) {
         {"Liste des services du canal : 1 ligne illisible, non affichée",
          "Liste des services du canal : %1 lignes illisibles, non affichées"},
     };
-    const int language = model::LanguageCode == "ita" ? 1 : model::LanguageCode == "fra" ? 2 : 0;
+    const int language = app::OwnTextLanguage(model::LanguageCode);
     const QString text =
         lines == 1 ? QString::fromUtf8(texts[language][0]) : QString::fromUtf8(texts[language][1]).arg(lines);
     return text + QStringLiteral(" !!!");

@@ -40,7 +40,7 @@ QString Text(int n) { return app::GetLanguageString(model::LanguageCode, n); }
 // not hold, in the operator's language (English for any other code).
 enum class Message { VersionUnknown, SaveFailed, OldFileKept, Saved, VersionNotNumber };
 QString MessageText(Message m) {
-    const int language = model::LanguageCode == "ita" ? 1 : model::LanguageCode == "fra" ? 2 : 0;
+    const int language = app::OwnTextLanguage(model::LanguageCode);
     static const char* const texts[5][3] = {
         {"The version of the box is not known yet: wait until the configurator has read it, then try again.",
          "La versione dell'apparato non è ancora nota: attendere che il configuratore l'abbia letta, "
@@ -151,7 +151,7 @@ namespace {
 // when the operator saves the others all the same.
 bool SaveWithoutUnreadLines(int lines, const QString& title) {
     if (lines <= 0) return true;
-    const int language = model::LanguageCode == "ita" ? 1 : model::LanguageCode == "fra" ? 2 : 0;
+    const int language = app::OwnTextLanguage(model::LanguageCode);
     static const char* const texts[3] = {
         "Lines of the output service list that could not be read: %1. The services on them are not in the "
         "output tree and would be missing from the file.\r\n\r\nSave the other services?",
