@@ -13,8 +13,8 @@
 #include "app/Catalogues.h"
 #include "app/IniHelpers.h"
 #include "app/TerrestrialCatalogue.h"
+#include "app/ValueLimits.h"
 #include "configfiles/ConfigFormat.h"
-#include "configfiles/ConfigLimits.h"
 #include "configfiles/PendingConfig.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
@@ -24,6 +24,10 @@ namespace configfiles {
 using namespace model;
 
 namespace {
+
+using app::Range;
+using app::SatFrequencyRange;
+namespace limits = app::limits;
 
 // A number as a file writes it: "." or the locale's decimal separator.
 std::optional<double> NumberOf(const QString& text) {

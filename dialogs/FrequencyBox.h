@@ -12,14 +12,15 @@
 // range.
 #include <QString>
 
+#include "app/ValueLimits.h"
 #include "dialogs/NumericBox.h"
 
 class FrequencyBox : public NumericBox {
     Q_OBJECT
 public:
     // The frequencies, in MHz, that the box holds.
-    static constexpr int LowestFrequency = 48;
-    static constexpr int HighestFrequency = 858;
+    static constexpr int LowestFrequency = static_cast<int>(app::limits::ChannelFrequency.Low);
+    static constexpr int HighestFrequency = static_cast<int>(app::limits::ChannelFrequency.High);
 
     explicit FrequencyBox(QWidget* parent = nullptr);
 

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "app/Catalogues.h"
+#include "app/ValueLimits.h"
 #include "dialogs/NumericBox.h"
 #include "model/Settings.h"
 
@@ -35,10 +36,17 @@ QLabel* UnitLabel(const char* text) {
 // The lower DVB-C band limits are the symbol rate's limit widened by the
 // roll-off (0.9744, 1.0005, 1.0266) held with three decimals; the others are
 // exact.
-const OutputChannelDialog::Coupling OutputChannelDialog::CableCoupling = {
-    870, 7200, {"0.12", "0.15", "0.18"}, {0.974, 1, 1.027}, {8.064, 8.28, 8.496}};
+const OutputChannelDialog::Coupling OutputChannelDialog::CableCoupling = {app::limits::CableSymbolRate.Low,
+                                                                          app::limits::CableSymbolRate.High,
+                                                                          {"0.12", "0.15", "0.18"},
+                                                                          {0.974, 1, 1.027},
+                                                                          {8.064, 8.28, 8.496}};
 const OutputChannelDialog::Coupling OutputChannelDialog::SatelliteCoupling = {
-    1000, 16000, {"0.20", "0.25", "0.35"}, {1.2, 1.25, 1.35}, {19.2, 20, 21.6}};
+    app::limits::SatOutSymbolRate.Low,
+    app::limits::SatOutSymbolRate.High,
+    {"0.20", "0.25", "0.35"},
+    {1.2, 1.25, 1.35},
+    {19.2, 20, 21.6}};
 
 OutputChannelDialog::OutputChannelDialog(const Coupling& coupling, QWidget* parent)
     : DialogFrame(parent), coupling_(coupling) {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/Utilities.h"
+#include "app/ValueLimits.h"
 #include "app/frmSplash.h"
 #include "dialogs/NumericBox.h"
 #include "model/Settings.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr int kBoxLength = 7;
-constexpr std::int32_t kLowestTimer = 10;       // ms, time-out and polling period
-constexpr std::int32_t kHighestTiming = 10000;  // ms, every timing
 
 // The command-mode options: text 239 and the list-management commands.
 const char* const kModeSuffixes[] = {" ONLY - ADD", " FIRST - MORE - LAST", " UPDATE"};
@@ -92,7 +91,8 @@ void frmCamConfig::BuildControls() {
         TimerRow& timer = timers_[row];
         timer.txt = *boxes[row];
         timer.value = values[row];
-        timer.txt->SetLimits(row < 2 ? kLowestTimer : 0, kHighestTiming);
+        const app::Range range = row < 2 ? app::limits::CamTimer : app::limits::CamDelay;
+        timer.txt->SetLimits(range.Low, range.High);
         // An emptied box gets back the value the dialog was shown with (or
         // the default); leaving a box does not change its variable.
         timer.txt->SetFallback([&timer] { return QString::number(*timer.value); });

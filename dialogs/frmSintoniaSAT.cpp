@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "app/SatelliteCatalogue.h"
+#include "app/ValueLimits.h"
 #include "dialogs/CatalogueDialogParts.h"
 #include "dialogs/NumericBox.h"
 #include "model/DeviceModel.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int kBlinkMs = 500;
 constexpr int kBoxLength = 10;
-constexpr int kLowestSymbolRate = 2000;    // Ksym/s
-constexpr int kHighestSymbolRate = 45000;  // Ksym/s
 // Downlinks above this are in the high band (22 kHz tone, 10600 MHz); up to
 // the C-band limit they are C band (5150 MHz); between, the low band.
 constexpr double kHighBandAbove = 11700;
@@ -90,8 +89,15 @@ int frmSintoniaSAT::OscillatorIndex(int Code) {
     }
 }
 
-int frmSintoniaSAT::LowestFrequency(int OscillatorIndex) { return OscillatorIndex == 0 ? 3400 : 10700; }
-int frmSintoniaSAT::HighestFrequency(int OscillatorIndex) { return OscillatorIndex == 0 ? 4200 : 12750; }
+// List item 0 is the 5150 MHz oscillator of the C band.
+int frmSintoniaSAT::LowestFrequency(int OscillatorIndex) {
+    return static_cast<int>(OscillatorIndex == 0 ? app::limits::SatFrequencyCBand.Low
+                                                 : app::limits::SatFrequencyKuBand.Low);
+}
+int frmSintoniaSAT::HighestFrequency(int OscillatorIndex) {
+    return static_cast<int>(OscillatorIndex == 0 ? app::limits::SatFrequencyCBand.High
+                                                 : app::limits::SatFrequencyKuBand.High);
+}
 
 void frmSintoniaSAT::BuildControls() {
     setObjectName("frmSintoniaSAT");
@@ -107,7 +113,7 @@ void frmSintoniaSAT::BuildControls() {
     txtSymbolRate = new NumericBox(NumericBox::Kind::Digits, kBoxLength);
     lblSymbolRateUnit = UnitLabel("Ksym/s");
     for (NumericBox* box : {txtFrequecySat, txtSymbolRate}) box->setFixedWidth(100);
-    txtSymbolRate->SetLimits(kLowestSymbolRate, kHighestSymbolRate);
+    txtSymbolRate->SetLimits(app::limits::SatSymbolRate.Low, app::limits::SatSymbolRate.High);
     setup->addWidget(lblFrequency, 0, 0);
     setup->addWidget(txtFrequecySat, 0, 1);
     setup->addWidget(lblFrequencyUnit, 0, 2);

@@ -1,10 +1,10 @@
 #pragma once
-// What each value of a configuration file may be: the ranges that the
-// dialogs editing these values allow. The loader takes a file's value only
+// The ranges of the values the operator sets: the dialogs hold their boxes
+// to them, and the configuration-file loader takes a file's value only
 // inside its range, so nothing a dialog would not send reaches the box.
 #include <QtGlobal>
 
-namespace configfiles {
+namespace app {
 
 // Whole numbers from Low to High; a frequency is checked on its value
 // rounded to whole MHz (halves to even), as the frequency boxes check it.
@@ -47,4 +47,4 @@ constexpr Range SatFrequencyRange(int oscillator) {
     return oscillator == 2 ? limits::SatFrequencyCBand : limits::SatFrequencyKuBand;
 }
 
-}  // namespace configfiles
+}  // namespace app
