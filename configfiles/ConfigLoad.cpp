@@ -135,11 +135,16 @@ public:
     // Held when every key has a value, its own or its fallback; Incomplete
     // when one has neither: a missing key is then listed too.
     GroupState Group(const QList<GroupKey>& keys) {
+        QList<std::optional<QString>> texts;
         bool any = false;
-        for (const GroupKey& k : keys) any = any || Value(k.section, k.key).has_value();
-        bool complete = true;
         for (const GroupKey& k : keys) {
-            const auto text = Value(k.section, k.key);
+            texts.append(Value(k.section, k.key));
+            any = any || texts.back().has_value();
+        }
+        bool complete = true;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const GroupKey& k = keys[i];
+            const std::optional<QString>& text = texts[i];
             std::optional<qint64> value;
             if (text) {
                 value = WholeIn(*text, k.range);

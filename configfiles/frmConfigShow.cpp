@@ -36,8 +36,8 @@ void frmConfig::Activate() {
 
 void frmConfig::ShowRefusals() {
     const configfiles::RefusalNote note = configfiles::RefusalNoteOf(configfiles::PendingConfig);
-    // A long list wraps; what the log line cannot hold is in its tooltip.
-    lblStatus->setWordWrap(true);
+    // The log line wraps (frmConfig's layout); what it cannot hold is in its
+    // tooltip.
     lblStatus->setToolTip(note.Details);
     if (note.Line.isEmpty()) return;
     const QRect room = lblStatus->contentsRect();
