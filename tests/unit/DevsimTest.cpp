@@ -1064,6 +1064,41 @@ TEST(DevsimFaults, CommandFaultsTakeTheNextCommandsOfTheirWordOnly) {
     EXPECT_EQ(reply("SERVICEADD"), "ERROR 64\r\n");
 }
 
+TEST(DevsimFaults, TuningAndSettingsWritesCanBeRefusedOrLeftUnanswered) {
+    FaultPlan plan;
+    std::mt19937 random(1);
+    const auto reply = [&](std::string_view word) {
+        const FaultDecision d = plan.ForCommand(word, plan.Next());
+        if (!d.answer) return std::string("none");
+        EXPECT_EQ(d.execute, d.replyInstead.empty()) << word;
+        const std::vector<Piece> pieces = ShapeReply("OK\r\n", d, plan.Settings(), 0, random);
+        return pieces.empty() ? std::string() : pieces[0].bytes;
+    };
+    const struct {
+        std::string_view word, refuse, noReply;
+    } writes[] = {{"SETNIT", "nit-refuse", "nit-no-reply"},
+                  {"SETCAMWORKINGMODE", "cam-config-refuse", "cam-config-no-reply"},
+                  {"MODE", "mode-refuse", "mode-no-reply"},
+                  {"SETMODE", "setmode-refuse", "setmode-no-reply"}};
+    for (const auto& write : writes) {
+        ASSERT_TRUE(plan.Set(write.refuse, 1)) << write.refuse;
+        ASSERT_TRUE(plan.Set(write.noReply, 1)) << write.noReply;
+        EXPECT_EQ(reply("STATUS"), "OK\r\n");
+        EXPECT_EQ(reply("GETNIT"), "OK\r\n");  // reads are left alone
+        EXPECT_EQ(reply(write.word), "none") << write.word;  // ignoring comes first
+        EXPECT_EQ(reply(write.word), "ERROR 99\r\n") << write.word;
+        EXPECT_EQ(reply(write.word), "OK\r\n") << write.word;
+    }
+    ASSERT_TRUE(plan.Set("tuner-no-reply", 1));
+    ASSERT_TRUE(plan.Set("tuner-refuse", 1));
+    ASSERT_TRUE(plan.Set("channel-no-reply", 1));
+    EXPECT_EQ(reply("TUNER"), "none");
+    EXPECT_EQ(reply("TUNER"), "ERROR 2\r\n");
+    EXPECT_EQ(reply("CHANNEL"), "none");
+    EXPECT_EQ(reply("CHANNEL"), "OK\r\n");
+    EXPECT_EQ(reply("TUNER"), "OK\r\n");
+}
+
 TEST(DevsimFaults, NoLockLeavesEveryInputWithoutSignalUntilItIsLifted) {
     DeviceSettings settings;
     settings.downloadMs = 1000;

@@ -8,10 +8,33 @@ namespace devsim {
 
 namespace {
 
-constexpr std::string_view kFaultNames[] = {
-    "no-reply-every", "error-every",  "garbage-every",   "junk-every",   "no-eol-every",   "split",
-    "delay-ms",       "silent",       "unplug-after",    "cam-inserted", "list-not-ready", "list-downloading",
-    "add-refuse",     "add-no-reply", "remove-no-reply", "tuner-refuse", "no-lock"};
+constexpr std::string_view kFaultNames[] = {"no-reply-every",
+                                            "error-every",
+                                            "garbage-every",
+                                            "junk-every",
+                                            "no-eol-every",
+                                            "split",
+                                            "delay-ms",
+                                            "silent",
+                                            "unplug-after",
+                                            "cam-inserted",
+                                            "list-not-ready",
+                                            "list-downloading",
+                                            "add-refuse",
+                                            "add-no-reply",
+                                            "remove-no-reply",
+                                            "tuner-refuse",
+                                            "no-lock",
+                                            "tuner-no-reply",
+                                            "channel-no-reply",
+                                            "nit-refuse",
+                                            "nit-no-reply",
+                                            "cam-config-refuse",
+                                            "cam-config-no-reply",
+                                            "mode-refuse",
+                                            "mode-no-reply",
+                                            "setmode-refuse",
+                                            "setmode-no-reply"};
 
 bool IsFaultName(std::string_view name) {
     return std::find(std::begin(kFaultNames), std::end(kFaultNames), name) != std::end(kFaultNames);
@@ -59,7 +82,9 @@ std::string Usage() {
            "  --no-reply-every N --error-every N --garbage-every N --junk-every N --no-eol-every N\n"
            "  --split N --delay-ms MS --silent --unplug-after N\n"
            "  --list-not-ready N --list-downloading N --add-refuse N --add-no-reply N --remove-no-reply N\n"
-           "  --tuner-refuse N --no-lock 1\n"
+           "  --tuner-refuse N --tuner-no-reply N --channel-no-reply N --no-lock 1\n"
+           "  --nit-refuse N --cam-config-refuse N --mode-refuse N --setmode-refuse N\n"
+           "  --nit-no-reply N --cam-config-no-reply N --mode-no-reply N --setmode-no-reply N\n"
            "stdin: fault NAME VALUE | faults off | unplug | replug | quit\n";
 }
 

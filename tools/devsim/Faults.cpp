@@ -9,6 +9,36 @@ bool FaultPlan::Counter::Hit() {
     return ++seen % every == 0;
 }
 
+namespace {
+
+// The settings writes that can be refused or left unanswered, each with the
+// names of its two faults.
+struct WordFault {
+    std::string_view word, refuseName, noReplyName;
+    int FaultSettings::*refuse;
+    int FaultSettings::*noReply;
+};
+constexpr WordFault kSettingsWrites[] = {
+    {"SETNIT", "nit-refuse", "nit-no-reply", &FaultSettings::nitRefuse, &FaultSettings::nitNoReply},
+    {"SETCAMWORKINGMODE", "cam-config-refuse", "cam-config-no-reply", &FaultSettings::camConfigRefuse,
+     &FaultSettings::camConfigNoReply},
+    {"MODE", "mode-refuse", "mode-no-reply", &FaultSettings::modeRefuse, &FaultSettings::modeNoReply},
+    {"SETMODE", "setmode-refuse", "setmode-no-reply", &FaultSettings::setModeRefuse,
+     &FaultSettings::setModeNoReply},
+};
+
+}  // namespace
+
+int* FaultPlan::WordCount(std::string_view name) {
+    if (name == "tuner-no-reply") return &settings_.tunerNoReply;
+    if (name == "channel-no-reply") return &settings_.channelNoReply;
+    for (const WordFault& fault : kSettingsWrites) {
+        if (name == fault.refuseName) return &(settings_.*fault.refuse);
+        if (name == fault.noReplyName) return &(settings_.*fault.noReply);
+    }
+    return nullptr;
+}
+
 FaultPlan::FaultPlan(FaultSettings settings) : settings_(settings) { Load(); }
 
 void FaultPlan::Load() {
@@ -51,6 +81,8 @@ bool FaultPlan::Set(std::string_view name, std::int64_t value) {
         settings_.removeNoReply = v;
     } else if (name == "tuner-refuse") {
         settings_.tunerRefuse = v;
+    } else if (int* count = WordCount(name)) {
+        *count = v;
     } else if (name == "no-lock") {
         settings_.noLock = v != 0;
     } else if (name == "unplug-after") {
@@ -110,7 +142,20 @@ FaultDecision FaultPlan::ForCommand(std::string_view word, FaultDecision decisio
     } else if (word == "SERVICEREMOVE") {
         if (take(settings_.removeNoReply)) decision.answer = false;
     } else if (word == "TUNER") {
-        if (take(settings_.tunerRefuse)) decision.replyInstead = "ERROR 2\r\n";
+        if (take(settings_.tunerNoReply))
+            decision.answer = false;
+        else if (take(settings_.tunerRefuse))
+            decision.replyInstead = "ERROR 2\r\n";
+    } else if (word == "CHANNEL") {
+        if (take(settings_.channelNoReply)) decision.answer = false;
+    } else {
+        for (const WordFault& fault : kSettingsWrites) {
+            if (word != fault.word) continue;
+            if (take(settings_.*fault.noReply))
+                decision.answer = false;
+            else if (take(settings_.*fault.refuse))
+                decision.replyInstead = "ERROR 99\r\n";
+        }
     }
     if (!decision.replyInstead.empty() || !decision.answer) decision.execute = false;
     return decision;

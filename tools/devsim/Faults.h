@@ -27,7 +27,14 @@ struct FaultSettings {
     int addNoReply = 0;       // "SERVICEADD" neither done nor answered
     int removeNoReply = 0;    // "SERVICEREMOVE" neither done nor answered
     int tunerRefuse = 0;      // "TUNER" refused as values out of range (ERROR 2), not done
-    bool noLock = false;      // no input locks, whatever it is tuned to
+    int tunerNoReply = 0;     // "TUNER" neither done nor answered
+    int channelNoReply = 0;   // "CHANNEL" neither done nor answered
+    // Settings writes refused (ERROR 99) or neither done nor answered.
+    int nitRefuse = 0, nitNoReply = 0;              // "SETNIT"
+    int camConfigRefuse = 0, camConfigNoReply = 0;  // "SETCAMWORKINGMODE"
+    int modeRefuse = 0, modeNoReply = 0;            // "MODE" (output mode)
+    int setModeRefuse = 0, setModeNoReply = 0;      // "SETMODE microchip" (input routing)
+    bool noLock = false;                            // no input locks, whatever it is tuned to
 };
 
 inline constexpr int kSplitPauseMs = 5;  // between two pieces of a split reply
@@ -68,6 +75,8 @@ private:
         bool Hit();
     };
     void Load();
+    // The count of a "next N" fault of a tuning or settings write by its name.
+    int* WordCount(std::string_view name);
 
     FaultSettings settings_;
     Counter noReply_, error_, garbage_, junk_, noEol_;
