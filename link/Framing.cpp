@@ -75,4 +75,9 @@ void ReplyFraming::TimeOut() {
 
 void ReplyFraming::ClearReply() { SetReplyText(QString()); }
 
+void ReplyFraming::EmptyMailbox() {
+    ReplyReady = model::False;
+    ClearReply();
+}
+
 }  // namespace devlink

@@ -25,6 +25,9 @@ public:
     void TimeOut();
     // The scheduler empties the mailbox when a command's state ends.
     void ClearReply();
+    // A connect starts with an empty mailbox: neither a reply nor the
+    // time-out of an exchange on the port before is ready.
+    void EmptyMailbox();
 
     const QString& ReceiveBuffer() const { return receiveBuffer_; }
     const QString& ReplyText() const { return replyText_; }

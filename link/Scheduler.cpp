@@ -356,7 +356,14 @@ void Scheduler::RS232_OnComm() {
 
 void Scheduler::TimerReset_Timer() {
     Framing.TimeOut();
-    ReopenPort(ComPort);
+    if (SerialState == SerialNoPort) {
+        // After a failed connect no port is in use: a time-out left over from
+        // the port before must not open the newly chosen one behind the
+        // operator's back. The port stays closed until a connect succeeds.
+        TimerReset.stop();
+    } else {
+        ReopenPort(ComPort);
+    }
     platform::LogTimeout();
     CommandResult = 3;
 }
@@ -430,6 +437,11 @@ void Scheduler::cmdCOM_Click(int index) {
     host_.SetHourglass(false);
     host_.SetComMenuChecked(index);
     if (index >= 1) {
+        // What the port before left pending ends here: its time-out would
+        // reopen a port of its own choosing, and its "TIMEOUT" would be taken
+        // as the reply to the first command of this connect.
+        TimerReset.stop();
+        Framing.EmptyMailbox();
         ComPort = static_cast<std::int16_t>(index);
         host_.SetPanelText(QStringLiteral("Serial"), QStringLiteral("COM") + QString::number(ComPort));
         if (OpenPort(ComPort)) {

@@ -4,6 +4,7 @@
 #include <QSerialPortInfo>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -21,25 +22,46 @@ bool AnyPortOverride() {
 
 int g_listsMade = 0;
 std::optional<QStringList> g_snapshot;
+std::function<QStringList()> g_systemSource;
+// The system's ports as COM1..COM16, taken once and kept for the whole run:
+// when an adapter goes away the system's list closes up, and a list made
+// again would give its COM number to the adapter after it.
+std::optional<QStringList> g_systemPorts;
+
+QStringList SystemPortPaths() {
+    if (g_systemSource) return g_systemSource();
+    QStringList paths;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) paths << info.systemLocation();
+    return paths;
+}
 
 // The paths of COM1..COM16 in order, "" where there is no such port.
 QStringList MakePortList() {
-    ++g_listsMade;
-    QStringList paths;
     if (AnyPortOverride()) {
+        ++g_listsMade;
+        QStringList paths;
         for (int n = 1; n <= MaxPorts; ++n) paths << qEnvironmentVariable(EnvName(n).constData());
         return paths;
     }
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) paths << info.systemLocation();
-    std::sort(paths.begin(), paths.end());
-    while (paths.size() < MaxPorts) paths << QString();
-    return paths;
+    if (!g_systemPorts) {
+        ++g_listsMade;
+        QStringList paths = SystemPortPaths();
+        std::sort(paths.begin(), paths.end());
+        while (paths.size() < MaxPorts) paths << QString();
+        g_systemPorts = paths;
+    }
+    return *g_systemPorts;
 }
 }  // namespace
 
 QString PortPath(int n) {
     if (n < 1 || n > MaxPorts) return QString();
     return (g_snapshot ? *g_snapshot : MakePortList()).value(n - 1);
+}
+
+void SetSystemPortSource(std::function<QStringList()> source) {
+    g_systemSource = std::move(source);
+    g_systemPorts.reset();
 }
 
 PortListSnapshot::PortListSnapshot() {

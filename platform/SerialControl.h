@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace platform {
 
@@ -51,15 +53,23 @@ private:
 
 // The device path of COMn (1..16). When CONFIGURATOR_COM<n> is set it names
 // the path, and when any such variable is set only those ports exist;
-// otherwise COM1..COM16 are the system's serial ports sorted by location.
-// Empty when there is no such port. While a PortListSnapshot lives, the
-// paths are those it took.
+// otherwise COM1..COM16 are the system's serial ports sorted by location, as
+// the system listed them the first time they were asked for (the start-up
+// probe): the numbers stay those of that list for the whole run, so a port
+// lost in use is opened again only on its own device path. Empty when there
+// is no such port. While a PortListSnapshot lives, the paths are those it
+// took.
 QString PortPath(int n);
 
-// Asking the system for its serial ports walks its device tree. The start-up
-// probe opens COM1 to COM16 in turn: with a snapshot around it the list is
-// asked for once, not once per port. Snapshots do not nest; the outer one
-// holds.
+// Where the system's serial ports come from: the system itself, or a list
+// of the caller's (empty function: the system again). The list kept for the
+// run is dropped and taken anew from the new source at the next need.
+void SetSystemPortSource(std::function<QStringList()> source);
+
+// Ports named by CONFIGURATOR_COM<n> are read again at every open; the start-
+// up probe opens COM1 to COM16 in turn, and with a snapshot around it the
+// names are read once, not once per port. Snapshots do not nest; the outer
+// one holds.
 class PortListSnapshot {
 public:
     PortListSnapshot();

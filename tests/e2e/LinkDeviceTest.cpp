@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,11 +17,13 @@
 
 #include "common/Devsim.h"
 #include "common/LinkHostFake.h"
+#include "common/PortLoss.h"
 #include "link/Parsers.h"
 #include "link/Scheduler.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/SerialControl.h"
 
 using namespace model;
 using devlink::Scheduler;
@@ -29,8 +32,8 @@ using testsupport::LinkHostFake;
 namespace {
 
 using testsupport::Devsim;
-using testsupport::WaitFor;
 using testsupport::kDeadlineMs;
+using testsupport::WaitFor;
 
 class LinkDeviceTest : public ::testing::Test {
 protected:
@@ -201,6 +204,52 @@ TEST_F(LinkDeviceTest, UnplugGivesThePortClosedStateAndAReconnectRefreshesEveryt
         EXPECT_TRUE(after.contains(read)) << read;
     EXPECT_EQ(HardVersion, "3.10");
     EXPECT_TRUE(WaitFor([] { return LinkPhase == 5; }));
+}
+
+// The system lists the ports that exist now, as a USB bus does: a pulled
+// adapter leaves the list and the ones after it move up. No CONFIGURATOR_COMn
+// is set while it stands in for the system.
+class ListedPorts {
+public:
+    explicit ListedPorts(const QStringList& paths) {
+        for (int n = 1; n <= 16; ++n) qunsetenv(("CONFIGURATOR_COM" + QByteArray::number(n)).constData());
+        platform::SetSystemPortSource([paths] {
+            QStringList present;
+            for (const QString& path : paths)
+                if (QFileInfo::exists(path)) present << path;
+            return present;
+        });
+    }
+    ~ListedPorts() { platform::SetSystemPortSource(nullptr); }
+    ListedPorts(const ListedPorts&) = delete;
+    ListedPorts& operator=(const ListedPorts&) = delete;
+};
+
+// The box is pulled while a command waits; the reply time-out reopens COM1,
+// which stays the box's path: the adapter that the system now lists first
+// gets nothing, and the link comes back when the box is back on its path.
+TEST_F(LinkDeviceTest, APulledBoxIsReopenedOnItsOwnPathOnly) {
+    Devsim& box = AddDevice(1, {"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--hard", "3.10"});
+    Devsim& other = AddDevice(2, {"--silent"});
+    const ListedPorts ports({dir.filePath("com1"), dir.filePath("com2")});
+    testsupport::TraceCapture trace;
+    ReplyTimeout = 1000;
+    StartLink();
+    ASSERT_EQ(ComPort, 1);
+    ASSERT_TRUE(WaitFor([&] { return box.Log().count("STATUS") >= 2; }));
+    ASSERT_TRUE(testsupport::SilenceWithACommandWaiting(box, trace.lines));
+    testsupport::Unplug(box, dir.filePath("com1"));
+    ASSERT_TRUE(WaitFor([&] { return !sched->RS232.PortOpen(); }));
+    const qsizetype timeouts = trace.lines.count("---- Timeout !!!");
+    ASSERT_TRUE(WaitFor([&] { return trace.lines.count("---- Timeout !!!") >= timeouts + 2; }));
+    EXPECT_EQ(other.Log(), QStringList{"VERSION"});  // the probe's only
+    EXPECT_EQ(LinkPhase, 1);
+
+    box.Control("faults off");
+    const int before = static_cast<int>(box.Log().size());
+    ASSERT_TRUE(box.Replug());
+    ASSERT_TRUE(WaitFor([&] { return box.LogFrom(before).count("STATUS") >= 2 && HardVersion == "3.10"; }));
+    EXPECT_EQ(other.Log(), QStringList{"VERSION"});
 }
 
 TEST_F(LinkDeviceTest, NoisyLineNeverStopsThePollingAndTheLinkRecovers) {

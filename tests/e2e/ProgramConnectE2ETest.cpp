@@ -12,6 +12,8 @@
 #include "app/Forms.h"
 #include "app/StartUp.h"
 #include "common/Devsim.h"
+#include "common/LinkHostFake.h"
+#include "common/PortLoss.h"
 #include "common/TestSupport.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
@@ -133,4 +135,76 @@ TEST_F(ProgramConnectE2ETest, TheFirstActivationRunsAsTheWindowIsShownWithoutWai
     EXPECT_TRUE(window.cmdCOM[3]->isChecked());
     EXPECT_TRUE(window.RS232.PortOpen());
     EXPECT_EQ(Panel("Serial"), "COM3");
+}
+
+// The box is pulled while a command waits, and the reply time-out strikes
+// while it is away. The operator's reconnect starts clean: the box's answer
+// to the first version read is the one taken, not the lost port's time-out.
+TEST_F(ProgramConnectE2ETest, AReconnectAfterAnUnplugTakesTheBoxsAnswerNotTheOldTimeOut) {
+    Devsim& box = AddDevice(3, {"--ci", "FREE", "--serial", "004711"});
+    testsupport::TraceCapture trace;
+    ASSERT_TRUE(app::StartProgram());
+    frmMain& window = app::MainForm();
+    ASSERT_TRUE(WaitFor([&] { return box.Log().count("STATUS") >= 2; }));
+    ASSERT_TRUE(testsupport::SilenceWithACommandWaiting(box, trace.lines));
+    testsupport::Unplug(box, dir.filePath("com3"));
+    ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen(); }));
+    const qsizetype timeouts = trace.lines.count("---- Timeout !!!");
+    ASSERT_TRUE(WaitFor([&] { return trace.lines.count("---- Timeout !!!") > timeouts; }));
+    ASSERT_FALSE(window.RS232.PortOpen());
+
+    // Back, and answering a little late, as a box on a real line does: the
+    // first command's wait begins before its reply has come.
+    box.Control("faults off");
+    box.Control("fault delay-ms 200");
+    const int before = static_cast<int>(box.Log().size());
+    ASSERT_TRUE(box.Replug());
+    window.cmdCOM_Click(3);
+    QStringList shown;
+    ASSERT_TRUE(WaitFor([&] {
+        shown << Panel("Msg");
+        return box.LogFrom(before).count("STATUS") >= 2 && SerialNumber == "004711";
+    })) << box.LogFrom(before).join(" / ").toStdString();
+    EXPECT_FALSE(shown.contains("ERROR send Version Request !!!"));
+    // The version read is answered, and the reconnect reads the box as the
+    // first connect after the start-up probe did.
+    const QStringList after = box.LogFrom(before);
+    EXPECT_EQ(after.mid(0, 5), box.Log().mid(1, 5)) << after.join(" / ").toStdString();
+}
+
+// A connect fails while a command of the port before still waits for its
+// reply. Its time-out opens no port: the port stays closed, the no-port
+// branch clears every request at each tick, until a connect succeeds.
+TEST_F(ProgramConnectE2ETest, AFailedConnectLeavesThePortClosedWhateverTimeOutWasPending) {
+    Devsim& box = AddDevice(3, {"--ci", "FREE", "--serial", "004711"});
+    Devsim& spare = AddDevice(2, {"--ci", "FREE", "--serial", "000222"});
+    const QByteArray spareLink = qgetenv("CONFIGURATOR_COM2");
+    testsupport::TraceCapture trace;
+    ASSERT_TRUE(app::StartProgram());
+    frmMain& window = app::MainForm();
+    ASSERT_EQ(ComPort, 3);
+    ASSERT_TRUE(WaitFor([&] { return box.Log().count("STATUS") >= 2; }));
+    ASSERT_TRUE(testsupport::SilenceWithACommandWaiting(box, trace.lines));
+    ASSERT_TRUE(window.TimerReset.isActive());
+
+    // COM2's adapter is not there when the operator picks it, and is there
+    // a moment later.
+    qputenv("CONFIGURATOR_COM2", dir.filePath("absent").toLatin1());
+    window.cmdCOM_Click(2);
+    EXPECT_EQ(Panel("Msg"), "ERROR on COM2.");
+    qputenv("CONFIGURATOR_COM2", spareLink);
+    EXPECT_FALSE(window.TimerReset.isActive());
+    window.TimerReset_Timer();  // a time-out that was already due
+    EXPECT_FALSE(window.RS232.PortOpen());
+    CommandReadVersion = True;
+    ASSERT_TRUE(WaitFor([&] { return !IsRaised(CommandReadVersion); }));
+    EXPECT_FALSE(window.RS232.PortOpen());
+    EXPECT_EQ(LinkPhase, 1);
+    EXPECT_EQ(spare.Log(), QStringList{"VERSION"});  // the probe's only
+    EXPECT_EQ(Panel("Msg"), "ERROR on COM2.");
+
+    window.cmdCOM_Click(2);
+    ASSERT_TRUE(WaitFor([&] { return spare.Log().count("STATUS") >= 2 && SerialNumber == "000222"; }))
+        << spare.Log().join(" / ").toStdString();
+    EXPECT_EQ(spare.Log().mid(0, 2), (QStringList{"VERSION", "VERSION"}));  // the probe, then the connect
 }

@@ -152,3 +152,31 @@ TEST(LinkSerialPortTest, WritesCommandsAndReportsArrivalsOnlyWithAThreshold) {
     EXPECT_EQ(port.Input(), "");
     EXPECT_EQ(port.InBufferCount(), 0);
 }
+
+// The system's list closes up when an adapter goes: the numbers stay those
+// of the list the program took first, so the box's COM number keeps naming
+// the box's path, missing or not, and never the adapter after it.
+TEST(LinkSerialPortTest, SystemPortNumbersStayThoseOfTheFirstListForTheWholeRun) {
+    PortEnvironment env;
+    QStringList present{"/nonexistent/ttyUSB1", "/nonexistent/ttyACM0", "/nonexistent/ttyUSB0"};
+    int asked = 0;
+    platform::SetSystemPortSource([&] {
+        ++asked;
+        return present;
+    });
+    const QStringList first{"/nonexistent/ttyACM0", "/nonexistent/ttyUSB0", "/nonexistent/ttyUSB1", ""};
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(PortPath(n), first[n - 1]) << n;
+
+    present.removeAll("/nonexistent/ttyUSB0");  // the box's adapter is pulled
+    present << "/nonexistent/ttyUSB2";          // and another one plugged in
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(PortPath(n), first[n - 1]) << n;
+    SerialControl port;
+    port.CommPort = 2;
+    EXPECT_FALSE(port.SetPortOpen(true));  // its own path is missing
+    EXPECT_EQ(asked, 1);
+
+    // A list of the system's taken anew only when its source changes.
+    platform::SetSystemPortSource([&] { return present; });
+    EXPECT_EQ(PortPath(2), "/nonexistent/ttyUSB1");
+    platform::SetSystemPortSource(nullptr);
+}
