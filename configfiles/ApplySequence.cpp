@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/LanguageTexts.h"
+#include "app/ValueLimits.h"
 #include "configfiles/ConfigTexts.h"
 #include "configfiles/PendingConfig.h"
 #include "model/DeviceModel.h"
@@ -29,11 +30,6 @@ constexpr int kResultPollMs = 5;    // how often an add's result is looked at
 // wait should it never take one.
 constexpr int kInFlightReplyTimeouts = 30;
 
-// Symbol rates the outputs take, in Ksym/s; a pending value that does not
-// fit the output record's 16-bit field is limited to them.
-constexpr int kCableSymbolRateLow = 870, kCableSymbolRateHigh = 7200;
-constexpr int kSatSymbolRateLow = 1000, kSatSymbolRateHigh = 16000;
-
 const QColor Black(0, 0, 0);
 const QColor Green(0, 255, 0);
 const QColor Blue(0, 0, 255);
@@ -49,12 +45,13 @@ std::int32_t WholeMHz(double MHz) {
 }
 
 // The 16-bit value of a pending symbol rate: as it is when it fits, else
-// limited to the output's range rather than wrapped.
-std::int16_t SymbolRateField(std::int32_t rate, int low, int high, bool& limited) {
+// limited to the range the output's dialog allows rather than wrapped.
+std::int16_t SymbolRateField(std::int32_t rate, app::Range range, bool& limited) {
     limited =
         rate < std::numeric_limits<std::int16_t>::min() || rate > std::numeric_limits<std::int16_t>::max();
     if (!limited) return static_cast<std::int16_t>(rate);
-    return static_cast<std::int16_t>(std::clamp(rate, low, high));
+    return static_cast<std::int16_t>(
+        std::clamp(rate, static_cast<std::int32_t>(range.Low), static_cast<std::int32_t>(range.High)));
 }
 
 bool InputLocked(int side) {
@@ -557,14 +554,12 @@ QString ApplySequence::CopyOutput() {
         out.DvbcFrequency = p.OutFrequency[0];
         out.DvbcMapping = p.OutMapping;
         out.DvbcRolloff = p.OutRolloff;
-        rate = out.DvbcSymbolRate =
-            SymbolRateField(p.OutSymbolRate, kCableSymbolRateLow, kCableSymbolRateHigh, limited);
+        rate = out.DvbcSymbolRate = SymbolRateField(p.OutSymbolRate, app::limits::CableSymbolRate, limited);
     } else if (type == "DVB-S") {
         out.DvbsFrequency = p.OutFrequency[0];
         out.DvbsFec = p.OutFec;
         out.DvbsRolloff = p.OutRolloff;
-        rate = out.DvbsSymbolRate =
-            SymbolRateField(p.OutSymbolRate, kSatSymbolRateLow, kSatSymbolRateHigh, limited);
+        rate = out.DvbsSymbolRate = SymbolRateField(p.OutSymbolRate, app::limits::SatOutSymbolRate, limited);
     }
     // The operator learns that the box gets another symbol rate than the file holds.
     if (!limited) return QString();
