@@ -246,11 +246,15 @@ TEST_F(ApplyFileValuesE2ETest, AReconnectForgetsTheNitReadBefore) {
 
 // A terrestrial-input, cable-output file on a satellite-input, DVB-T box,
 // with values beyond what the dialogs allow: each refused value keeps the
-// box's current one, the dialog names them before Apply and the run's log
-// at its start, and the box receives only values within range.
+// box's current one (the CAM timings too), the dialog names them before
+// Apply and the run's log at its start, and the box receives only values
+// within range.
 TEST_F(ApplyFileValuesE2ETest, AFileOfAnotherKindSendsOnlyValuesInRange) {
     ASSERT_TRUE(files.isValid());
-    ASSERT_NO_FATAL_FAILURE(StartBox(kOneInputBox, Locked));
+    // The box's CAM timings, other than the fixed ones a file's missing key takes.
+    ASSERT_NO_FATAL_FAILURE(
+        StartBox(kOneInputBox + QStringList{"--cam-timers", "3500,1000,500,150"}, Locked));
+    ASSERT_TRUE(CamSettingsRead);
     ASSERT_NO_FATAL_FAILURE(ReadNit());
     const QString path = files.filePath("other.t2c");
     ASSERT_TRUE(
@@ -272,7 +276,7 @@ TEST_F(ApplyFileValuesE2ETest, AFileOfAnotherKindSendsOnlyValuesInRange) {
         Writes(box->LogFrom(applyFrom)).join("\n").toStdString(),
         QStringList({"TUNER 2016000, 27500, 999, 0, 1, 0", "CHANNEL 306250, 2, 2, 0, 0, 0, 0", "SERVICERESET",
                      "SERVICEADD 1001, 0, 0", "SERVICEADD 1004, 0, 1", "SERVICEADD 1007, 12, 1",
-                     "SETNIT 0, 0, 1, 77", "SETCAMWORKINGMODE 0, 1, 2000, 200, 300, 1000"})
+                     "SETNIT 0, 0, 1, 77", "SETCAMWORKINGMODE 0, 1, 3500, 200, 300, 150"})
             .join("\n")
             .toStdString());
     const QStringList refused{"[input] frequency = 522.000",       "[output] mapping = 4",
