@@ -475,6 +475,17 @@ void ApplySequence::CamStep() {
     // go out: they must be ones the file holds.
     const bool longForm = CamWorkingModeLongForm().value_or(false);
     const GroupState held = longForm ? PendingConfig.CamSettingsGroup : PendingConfig.CamModeGroup;
+    const GroupState other = longForm ? PendingConfig.CamModeGroup : PendingConfig.CamSettingsGroup;
+    if (held == GroupState::Absent && other != GroupState::Absent) {
+        // The file holds CAM values, but in the form this box does not take:
+        // that part of the file cannot be applied.
+        emit Log(Text(235) + " ... " +
+                     OtherCamFormText(longForm ? ConfigGroup::CamMode : ConfigGroup::CamSettings),
+                 false);
+        Fail();
+        Verdict();
+        return;
+    }
     if (held != GroupState::Held) {
         SkipGroup(235, held);
         Verdict();
@@ -498,6 +509,8 @@ void ApplySequence::CamStep() {
 
 void ApplySequence::SkipGroup(int stepText, GroupState state) {
     emit Log(Text(stepText) + " ... " + SkippedText(state), false);
+    // A group the file holds only in part is a part of the file not applied.
+    if (state == GroupState::Incomplete) Fail();
 }
 
 void ApplySequence::Verdict() {
