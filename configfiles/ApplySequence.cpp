@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/LanguageTexts.h"
+#include "app/ValueLimits.h"
 #include "configfiles/ConfigTexts.h"
 #include "configfiles/PendingConfig.h"
 #include "model/DeviceModel.h"
@@ -29,11 +30,6 @@ constexpr int kResultPollMs = 5;    // how often an add's result is looked at
 // wait should it never take one.
 constexpr int kInFlightReplyTimeouts = 30;
 
-// Symbol rates the outputs take, in Ksym/s; a pending value that does not
-// fit the output record's 16-bit field is limited to them.
-constexpr int kCableSymbolRateLow = 870, kCableSymbolRateHigh = 7200;
-constexpr int kSatSymbolRateLow = 1000, kSatSymbolRateHigh = 16000;
-
 const QColor Black(0, 0, 0);
 const QColor Green(0, 255, 0);
 const QColor Blue(0, 0, 255);
@@ -49,12 +45,13 @@ std::int32_t WholeMHz(double MHz) {
 }
 
 // The 16-bit value of a pending symbol rate: as it is when it fits, else
-// limited to the output's range rather than wrapped.
-std::int16_t SymbolRateField(std::int32_t rate, int low, int high, bool& limited) {
+// limited to the range the output's dialog allows rather than wrapped.
+std::int16_t SymbolRateField(std::int32_t rate, app::Range range, bool& limited) {
     limited =
         rate < std::numeric_limits<std::int16_t>::min() || rate > std::numeric_limits<std::int16_t>::max();
     if (!limited) return static_cast<std::int16_t>(rate);
-    return static_cast<std::int16_t>(std::clamp(rate, low, high));
+    return static_cast<std::int16_t>(
+        std::clamp(rate, static_cast<std::int32_t>(range.Low), static_cast<std::int32_t>(range.High)));
 }
 
 bool InputLocked(int side) {
@@ -478,6 +475,17 @@ void ApplySequence::CamStep() {
     // go out: they must be ones the file holds.
     const bool longForm = CamWorkingModeLongForm().value_or(false);
     const GroupState held = longForm ? PendingConfig.CamSettingsGroup : PendingConfig.CamModeGroup;
+    const GroupState other = longForm ? PendingConfig.CamModeGroup : PendingConfig.CamSettingsGroup;
+    if (held == GroupState::Absent && other != GroupState::Absent) {
+        // The file holds CAM values, but in the form this box does not take:
+        // that part of the file cannot be applied.
+        emit Log(Text(235) + " ... " +
+                     OtherCamFormText(longForm ? ConfigGroup::CamMode : ConfigGroup::CamSettings),
+                 false);
+        Fail();
+        Verdict();
+        return;
+    }
     if (held != GroupState::Held) {
         SkipGroup(235, held);
         Verdict();
@@ -501,6 +509,8 @@ void ApplySequence::CamStep() {
 
 void ApplySequence::SkipGroup(int stepText, GroupState state) {
     emit Log(Text(stepText) + " ... " + SkippedText(state), false);
+    // A group the file holds only in part is a part of the file not applied.
+    if (state == GroupState::Incomplete) Fail();
 }
 
 void ApplySequence::Verdict() {
@@ -557,14 +567,12 @@ QString ApplySequence::CopyOutput() {
         out.DvbcFrequency = p.OutFrequency[0];
         out.DvbcMapping = p.OutMapping;
         out.DvbcRolloff = p.OutRolloff;
-        rate = out.DvbcSymbolRate =
-            SymbolRateField(p.OutSymbolRate, kCableSymbolRateLow, kCableSymbolRateHigh, limited);
+        rate = out.DvbcSymbolRate = SymbolRateField(p.OutSymbolRate, app::limits::CableSymbolRate, limited);
     } else if (type == "DVB-S") {
         out.DvbsFrequency = p.OutFrequency[0];
         out.DvbsFec = p.OutFec;
         out.DvbsRolloff = p.OutRolloff;
-        rate = out.DvbsSymbolRate =
-            SymbolRateField(p.OutSymbolRate, kSatSymbolRateLow, kSatSymbolRateHigh, limited);
+        rate = out.DvbsSymbolRate = SymbolRateField(p.OutSymbolRate, app::limits::SatOutSymbolRate, limited);
     }
     // The operator learns that the box gets another symbol rate than the file holds.
     if (!limited) return QString();

@@ -110,7 +110,8 @@ private:
     void VersionGroup();
     void NitStep();
     void CamStep();
-    // A group the file does not hold: its log line says so, nothing is sent.
+    // A group that is not sent: its log line says why. One the file does
+    // not hold is skipped; one it holds in part fails the run.
     void SkipGroup(int stepText, GroupState state);
     void Verdict();
 

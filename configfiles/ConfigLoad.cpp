@@ -2,8 +2,9 @@
 // is read into the range that the dialog editing its value allows; a value
 // outside it, or one that is no number, is refused and the box's current
 // value stands in for it, as for a key the file does not hold. A version
-// group is taken only as far as the file holds it, and a missing value of
-// it is filled only from a value the box reported.
+// group is taken only as far as the file holds it, and a refused or missing
+// value of it is filled only from a value the box reported; only a key the
+// CAM settings lack takes a fixed default instead.
 #include <QHash>
 #include <QLocale>
 #include <cmath>
@@ -64,13 +65,15 @@ std::function<void(qint64)> Into(Field& field) {
 }
 
 // One key of a version group: its range, the value it falls back on (none
-// when the box never reported one) and the field it fills.
+// when the box never reported one), the field it fills and, when a key the
+// file lacks takes another value than a refused one, that value.
 struct GroupKey {
     const char* section;
     const char* key;
     Range range;
     std::optional<qint64> fallback;
     std::function<void(qint64)> set;
+    std::optional<qint64> whenMissing = std::nullopt;
 };
 
 // One file, read key by key; what it refuses goes into the pending record.
@@ -146,11 +149,14 @@ public:
             const GroupKey& k = keys[i];
             const std::optional<QString>& text = texts[i];
             std::optional<qint64> value;
+            std::optional<qint64> fallback = k.fallback;
             if (text) {
                 value = WholeIn(*text, k.range);
                 if (!value) Refuse(k.section, k.key, *text);
+            } else if (k.whenMissing) {
+                fallback = k.whenMissing;
             }
-            if (!value && k.fallback && k.range.Contains(*k.fallback)) value = k.fallback;
+            if (!value && fallback && k.range.Contains(*fallback)) value = fallback;
             if (value) {
                 k.set(*value);
                 continue;
@@ -342,14 +348,21 @@ void ReadGroups(Reader& file, PendingConfigRecord& p, int inputSide, int outputS
         p.CamModeGroup =
             file.Group({{"cammode", "value", limits::Flag, Reported(CamModeRead, CamMode), Into(p.CamMode)}});
     if (group == 4 && outputSide == 0) {
-        // Fixed defaults, not the box's current CAM settings.
+        // A key the file lacks takes a fixed default, not the box's current
+        // setting; a refused value keeps the box's own, as the apply dialog
+        // tells the operator.
+        const auto box = [](qint64 value) { return Reported(CamSettingsRead, value); };
         p.CamSettingsGroup = file.Group({
-            {"camconfig", "mode", limits::CamCommandMode, 0, Into(p.ModeValue)},
-            {"camconfig", "monitor", limits::Flag, 1, Into(p.CamMonitor)},
-            {"camconfig", "timeouttimer", limits::CamTimer, 2000, Into(p.CamTimeoutTimer)},
-            {"camconfig", "pollingtimer", limits::CamTimer, 100, Into(p.CamPollingTimer)},
-            {"camconfig", "pmttocapmtdelay", limits::CamDelay, 1000, Into(p.CamPmtToCaPmtDelay)},
-            {"camconfig", "capmttocapmtdelay", limits::CamDelay, 1000, Into(p.CamCaPmtToCaPmtDelay)},
+            {"camconfig", "mode", limits::CamCommandMode, box(CamCommandMode), Into(p.ModeValue), 0},
+            {"camconfig", "monitor", limits::Flag, box(CamMonitor), Into(p.CamMonitor), 1},
+            {"camconfig", "timeouttimer", limits::CamTimer, box(CamTimeoutTimer), Into(p.CamTimeoutTimer),
+             2000},
+            {"camconfig", "pollingtimer", limits::CamTimer, box(CamPollingTimer), Into(p.CamPollingTimer),
+             100},
+            {"camconfig", "pmttocapmtdelay", limits::CamDelay, box(CamPmtToCaPmtDelay),
+             Into(p.CamPmtToCaPmtDelay), 1000},
+            {"camconfig", "capmttocapmtdelay", limits::CamDelay, box(CamCaPmtToCaPmtDelay),
+             Into(p.CamCaPmtToCaPmtDelay), 1000},
         });
     }
 }

@@ -24,6 +24,7 @@ enum class Words {
     Missing,
     NotInFile,
     Incomplete,
+    OtherCamForm,
 };
 
 QString Say(Words w) {
@@ -49,8 +50,12 @@ QString Say(Words w) {
         {"missing", "mancante", "absente"},
         {"not in the file, not sent.", "non presente nel file, non inviato.",
          "absent du fichier, non envoyé."},
-        {"incomplete in the file, not sent.", "incompleto nel file, non inviato.",
-         "incomplet dans le fichier, non envoyé."},
+        {"not sent: a value is missing or out of range, and the box gave none.",
+         "non inviato: un valore manca o è fuori limite, e l'apparato non ne ha dato.",
+         "non envoyé : valeur absente ou hors limites, non lue sur l'appareil."},
+        {"not sent: the file holds the other CAM form (%1), which the box does not take.",
+         "non inviato: il file ha l'altra forma CAM (%1), che l'apparato non accetta.",
+         "non envoyé : l'appareil refuse cette forme CAM (%1)."},
     };
     return QString::fromUtf8(texts[static_cast<int>(w)][language]);
 }
@@ -127,5 +132,7 @@ RefusalNote RefusalNoteOf(const PendingConfigRecord& pending) {
 QString SkippedText(GroupState state) {
     return Say(state == GroupState::Incomplete ? Words::Incomplete : Words::NotInFile);
 }
+
+QString OtherCamFormText(ConfigGroup held) { return Say(Words::OtherCamForm).arg(GroupName(held)); }
 
 }  // namespace configfiles

@@ -31,7 +31,11 @@ struct RefusalNote {
 };
 RefusalNote RefusalNoteOf(const PendingConfigRecord& pending);
 
-// The end of a skipped group's log line: "not in the file, not sent."
+// The end of a skipped group's log line: "not in the file, not sent.", or
+// for a group the file holds in part, why it was not sent.
 QString SkippedText(GroupState state);
+// The end of the CAM step's log line when the file holds only the CAM form
+// (`held`) that the box does not take.
+QString OtherCamFormText(ConfigGroup held);
 
 }  // namespace configfiles

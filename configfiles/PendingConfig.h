@@ -24,10 +24,12 @@ struct ServiceEntry {
 
 // How much of a version group (the output mode, the NIT, the CAM mode or
 // the CAM settings) the loaded file holds. The apply sends a group only when
-// it is Held.
+// it is Held; one that is Incomplete fails the run.
 enum class GroupState {
-    Absent,      // the file holds no key of the group
-    Held,        // every value, the file's or, for a key it lacks, the box's reported one
+    Absent,  // the file holds no key of the group
+    // Every value: the file's or, for a key it lacks or a value it refused,
+    // the box's reported one (a fixed default for a key the CAM settings lack).
+    Held,
     Incomplete,  // a value is missing or refused, and the box never reported one to stand in
 };
 

@@ -37,18 +37,12 @@ namespace {
 
 std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
-// The writes of an apply, as the box received them. A step raises its
-// request again when a cycle ends before the answer came; such a repeat of
-// a step's write counts once. Every add counts.
-QStringList Writes(const QStringList& log, bool everyWrite) {
+// The writes of an apply, as the box received them, every one: a step that
+// sends its request again while the first is still on its way shows twice.
+QStringList Writes(const QStringList& log) {
     static const QRegularExpression write(
         "^(TUNER|CHANNEL|SERVICERESET|SERVICEADD|SETNIT|MODE|SETCAMWORKINGMODE)\\b");
-    QStringList writes;
-    for (const QString& line : log) {
-        if (!write.match(line).hasMatch()) continue;
-        if (everyWrite || line.startsWith("SERVICEADD") || !writes.contains(line)) writes << line;
-    }
-    return writes;
+    return log.filter(write);
 }
 
 struct Cell {
@@ -80,7 +74,6 @@ struct ApplyCase {
     bool finished = true;                     // the run reaches its verdict
     const char* output = "DVB-T";             // the box's output kind
     std::function<void()> pending = nullptr;  // changes to the pending configuration
-    bool everyWrite = false;                  // every write counts, a step's repeats too
     int replyTimeoutMs = 1000;                // the program's reply time-out
 };
 
@@ -105,6 +98,8 @@ const QString Reset = "SERVICERESET";
 const QString Nit = "SETNIT 1, 1234, 0, 56";
 const QString Cam = "SETCAMWORKINGMODE 1, 1, 4000, 2000, 300, 50";
 QString Add(int id, int lcn) { return QString("SERVICEADD %1, %2, 0").arg(id).arg(lcn); }
+// A write the box refuses each time: a step asks five times, no more.
+QStringList FiveTimes(const QString& write) { return QStringList(5, write); }
 
 const QString TunerOk = "Send Tuner Parameter ... OK.";
 const QString ChannelOk = "Send Channel Parameter ... OK.";
@@ -278,7 +273,7 @@ const ApplyCase kCases[] = {
      20,
      21,
      {{"-", Black, false}, {"-", Black, false}, {"-", Black, false}},
-     {Tuner, "CHANNEL -5000, 9, 2, 0, 0, 0, 0"},
+     QStringList{Tuner} + FiveTimes("CHANNEL -5000, 9, 2, 0, 0, 0, 0"),
      true,
      "DVB-T",
      [] {
@@ -298,7 +293,8 @@ const ApplyCase kCases[] = {
      20,
      20,
      {Ok},
-     {Tuner, Channel, Reset, Add(1001, 1), Nit, "SETCAMWORKINGMODE 1, 1, 5, 2000, 300, 50"},
+     QStringList{Tuner, Channel, Reset, Add(1001, 1), Nit} +
+         FiveTimes("SETCAMWORKINGMODE 1, 1, 5, 2000, 300, 50"),
      true,
      "DVB-T",
      [] { PendingConfig.CamTimeoutTimer = 5; }},
@@ -317,8 +313,9 @@ const ApplyCase kCases[] = {
      true,
      "DVB-T",
      [] { PendingConfig.InFrequency = 1e12; }},
-    // A box that answers every command 1.5 s late, inside the program's
-    // 2 s reply time-out: each write is sent once, and the run succeeds.
+    // A box that answers every command 1.5 s late, slower than a cycle of
+    // the run but well inside the program's reply time-out: each write is
+    // sent once, and the run succeeds.
     {"SlowBox",
      {"fault delay-ms 1500"},
      {Service(1001, 1, " Channel One")},
@@ -332,8 +329,7 @@ const ApplyCase kCases[] = {
      true,
      "DVB-T",
      nullptr,
-     true,
-     2000},
+     6000},
     // A symbol rate the output record cannot hold goes out limited to the
     // cable output's range, and the log says so.
     {"CableSymbolRateLimited",
@@ -507,8 +503,7 @@ TEST_P(ApplyConfigE2ETest, RunsTheStepsInOrder) {
     }
     EXPECT_EQ(cells, c.cells);
     const QStringList log = box->LogFrom(before);
-    EXPECT_EQ(Writes(log, c.everyWrite).join("\n").toStdString(), c.writes.join("\n").toStdString())
-        << Joined(log);
+    EXPECT_EQ(Writes(log).join("\n").toStdString(), c.writes.join("\n").toStdString()) << Joined(log);
     EXPECT_FALSE(dialog.Sequence.Running());
 }
 

@@ -156,6 +156,18 @@ protected:
         }));
     }
 
+    // A file of one service and the version-group sections `groups`,
+    // applied on a satellite box of the versions given.
+    struct PartNotSent {
+        const char* hard;
+        const char* soft;
+        QByteArray groups;
+        QString notSent;     // the log line of the group not sent
+        QStringList unsent;  // commands that must not go out
+        QString sentLast;    // the last write of the run
+    };
+    void ApplyWithAPartNotSent(const PartNotSent& c);
+
     QTemporaryDir files;
     qsizetype applyFrom = 0;
 };
@@ -246,11 +258,15 @@ TEST_F(ApplyFileValuesE2ETest, AReconnectForgetsTheNitReadBefore) {
 
 // A terrestrial-input, cable-output file on a satellite-input, DVB-T box,
 // with values beyond what the dialogs allow: each refused value keeps the
-// box's current one, the dialog names them before Apply and the run's log
-// at its start, and the box receives only values within range.
+// box's current one (the CAM timings too), the dialog names them before
+// Apply and the run's log at its start, and the box receives only values
+// within range.
 TEST_F(ApplyFileValuesE2ETest, AFileOfAnotherKindSendsOnlyValuesInRange) {
     ASSERT_TRUE(files.isValid());
-    ASSERT_NO_FATAL_FAILURE(StartBox(kOneInputBox, Locked));
+    // The box's CAM timings, other than the fixed ones a file's missing key takes.
+    ASSERT_NO_FATAL_FAILURE(
+        StartBox(kOneInputBox + QStringList{"--cam-timers", "3500,1000,500,150"}, Locked));
+    ASSERT_TRUE(CamSettingsRead);
     ASSERT_NO_FATAL_FAILURE(ReadNit());
     const QString path = files.filePath("other.t2c");
     ASSERT_TRUE(
@@ -272,7 +288,7 @@ TEST_F(ApplyFileValuesE2ETest, AFileOfAnotherKindSendsOnlyValuesInRange) {
         Writes(box->LogFrom(applyFrom)).join("\n").toStdString(),
         QStringList({"TUNER 2016000, 27500, 999, 0, 1, 0", "CHANNEL 306250, 2, 2, 0, 0, 0, 0", "SERVICERESET",
                      "SERVICEADD 1001, 0, 0", "SERVICEADD 1004, 0, 1", "SERVICEADD 1007, 12, 1",
-                     "SETNIT 0, 0, 1, 77", "SETCAMWORKINGMODE 0, 1, 2000, 200, 300, 1000"})
+                     "SETNIT 0, 0, 1, 77", "SETCAMWORKINGMODE 0, 1, 3500, 200, 300, 150"})
             .join("\n")
             .toStdString());
     const QStringList refused{"[input] frequency = 522.000",       "[output] mapping = 4",
@@ -330,4 +346,56 @@ TEST_F(ApplyFileValuesE2ETest, TheDialogShowsWhatItSendsOnASharedOutput) {
     EXPECT_EQ(Joined(shownA.tuner.mid(1)), Joined({"8 MHz", "", "", ""}));
     EXPECT_TRUE(shownA.tuner.value(0).endsWith("474.000 MHz")) << shownA.tuner.value(0).toStdString();
     EXPECT_TRUE(shownA.modulator.value(0).endsWith("610.000 MHz")) << shownA.modulator.value(0).toStdString();
+}
+
+// Part of a file that the apply cannot send fails the run, and its log line
+// says why; the rest of the file still goes out. The box is in plain mode,
+// so the program never read its NIT.
+void ApplyFileValuesE2ETest::ApplyWithAPartNotSent(const PartNotSent& c) {
+    ASSERT_TRUE(files.isValid());
+    const QStringList identity{"--input1", "SAT",  "--output", "DVB-T", "--ci",          "CAM",
+                               "--hard",   c.hard, "--soft",   c.soft,  "--download-ms", "0"};
+    ASSERT_NO_FATAL_FAILURE(StartBox(identity, Locked));
+    ASSERT_EQ(AdvancedMode, 0);
+    const QString path = files.filePath("part.s2t");
+    ASSERT_TRUE(filehelpers::WriteBytes(path, "[service]\r\nSID1=1001, 5, 0, One\r\n" + c.groups));
+
+    const Shown shown = Load(path, 0, true);
+    ASSERT_TRUE(shown.opened);
+    ASSERT_TRUE(shown.finished) << Joined(shown.log);
+    const QStringList writes = Writes(box->LogFrom(applyFrom));
+    for (const QString& unsent : c.unsent)
+        EXPECT_TRUE(writes.filter(QRegularExpression("^" + unsent + "\\b")).isEmpty()) << Joined(writes);
+    EXPECT_EQ(writes.value(writes.size() - 1).toStdString(), c.sentLast.toStdString()) << Joined(writes);
+    EXPECT_TRUE(shown.log.contains(c.notSent)) << Joined(shown.log);
+    EXPECT_EQ(shown.log.last().toStdString(), "Configuration Error !!!") << Joined(shown.log);
+}
+
+const QByteArray kCamSettings =
+    "[camconfig]\r\nmode=1\r\nmonitor=1\r\ntimeouttimer=4000\r\npollingtimer=200\r\n"
+    "pmttocapmtdelay=300\r\ncapmttocapmtdelay=50\r\n";
+
+// Half a NIT, with none read from the box to complete it: no SETNIT; the CAM
+// settings are still sent.
+TEST_F(ApplyFileValuesE2ETest, AnIncompleteGroupIsNotSentAndFailsTheRun) {
+    ApplyWithAPartNotSent(
+        {"3.10",
+         "4.00",
+         "[networkid]\r\nstate=1\r\nvalue=9\r\n" + kCamSettings,
+         "Send NIT ... not sent: a value is missing or out of range, and the box gave none.",
+         {"SETNIT"},
+         "SETCAMWORKINGMODE 1, 1, 4000, 200, 300, 50"});
+}
+
+// Software 3.20 has the file hold the long CAM form, while hardware 3.00
+// takes the short one on the line: the settings are not sent.
+TEST_F(ApplyFileValuesE2ETest, CamSettingsInTheFormTheBoxDoesNotTakeFailTheRun) {
+    ApplyWithAPartNotSent(
+        {"3.00",
+         "3.20",
+         kCamSettings,
+         "Send CAM Reset Mode ... not sent: the file holds the other CAM form (CAM settings), "
+         "which the box does not take.",
+         {"SETNIT", "SETCAMWORKINGMODE"},
+         "SERVICEADD 1001, 5, 0"});
 }

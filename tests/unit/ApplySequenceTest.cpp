@@ -198,6 +198,98 @@ TEST_F(ApplySequenceTest, TheVersionsChooseModeOrNitAndCam) {
     }
 }
 
+// A group the file does not hold at all is skipped and the run can still
+// succeed; one it holds in part, or holds only in the CAM form the box does
+// not take, is not sent and fails the run, its log line saying why.
+TEST_F(ApplySequenceTest, AGroupTheFileHoldsButCannotBeSentFailsTheRun) {
+    using configfiles::GroupState;
+    const GroupState A = GroupState::Absent, H = GroupState::Held, I = GroupState::Incomplete;
+    const QString incomplete = "not sent: a value is missing or out of range, and the box gave none.";
+    const QString otherForm =
+        "not sent: the file holds the other CAM form (%1), which the box does not take.";
+    const QString notInFile = "not in the file, not sent.";
+    const QString success = "Configuration Successfull.", failure = "Configuration Error !!!";
+    struct Case {
+        const char* hard;
+        const char* soft;
+        GroupState mode, nit, camMode, camSettings;
+        QStringList lines;  // the log after the services, the verdict last
+        QStringList sent;   // what the run sends after the services
+    };
+    const Case cases[] = {
+        {"2.20", "2.25", I, H, H, H, {"Send Mode ... " + incomplete, failure}, {}},
+        {"2.20", "2.25", A, H, H, H, {"Send Mode ... " + notInFile, success}, {}},
+        {"3.10",
+         "4.00",
+         H,
+         I,
+         A,
+         H,
+         {"Send NIT ... " + incomplete, "Send CAM Reset Mode ... OK", failure},
+         {"cam"}},
+        {"3.10",
+         "4.00",
+         H,
+         H,
+         A,
+         I,
+         {"Send NIT ... OK", "Send CAM Reset Mode ... " + incomplete, failure},
+         {"nit 0"}},
+        {"3.10",
+         "4.00",
+         H,
+         A,
+         A,
+         A,
+         {"Send NIT ... " + notInFile, "Send CAM Reset Mode ... " + notInFile, success},
+         {}},
+        // Hardware 3.00 takes the short form, while software 3.20 has the
+        // file hold the long one; hardware 3.20 with software 3.05 the other
+        // way round.
+        {"3.00",
+         "3.20",
+         H,
+         H,
+         A,
+         H,
+         {"Send NIT ... OK", "Send CAM Reset Mode ... " + otherForm.arg("CAM settings"), failure},
+         {"nit 0"}},
+        {"3.20",
+         "3.05",
+         H,
+         H,
+         H,
+         A,
+         {"Send NIT ... OK", "Send CAM Reset Mode ... " + otherForm.arg("CAM mode"), failure},
+         {"nit 0"}},
+        {"3.00",
+         "3.20",
+         H,
+         H,
+         H,
+         A,
+         {"Send NIT ... OK", "Send CAM Reset Mode ... OK", success},
+         {"nit 0", "cam"}},
+    };
+    CiType = "CAM";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.hard) + " / " + c.soft + ": " + c.lines.join(" / ").toStdString());
+        HardVersion = c.hard;
+        SoftVersion = c.soft;
+        PendingConfig.OutputModeGroup = c.mode;
+        PendingConfig.NitGroup = c.nit;
+        PendingConfig.CamModeGroup = c.camMode;
+        PendingConfig.CamSettingsGroup = c.camSettings;
+        box.Taken.clear();
+        lines.clear();
+        finished = false;
+        ASSERT_TRUE(Run(0));
+        EXPECT_EQ(box.Taken.mid(4).join(" / ").toStdString(), c.sent.join(" / ").toStdString());
+        EXPECT_EQ(lines.mid(5).join(" / ").toStdString(), c.lines.join(" / ").toStdString());
+        EXPECT_EQ(failed, c.lines.last() == failure);
+    }
+}
+
 TEST_F(ApplySequenceTest, ASymbolRateTheOutputCannotHoldIsLimitedAndLogged) {
     struct Case {
         const char* output;

@@ -57,6 +57,12 @@ void FillBox() {
     nit.TransportId = 77;
     OutputMode = 3;
     CamMode = 1;
+    CamCommandMode = 2;
+    CamMonitor = 0;
+    CamTimeoutTimer = 3000;
+    CamPollingTimer = 1000;
+    CamPmtToCaPmtDelay = 500;
+    CamCaPmtToCaPmtDelay = 100;
     // All of it reported by the box.
     NitRead[0] = true;
     OutputModeRead = CamModeRead = CamSettingsRead = true;
@@ -267,16 +273,30 @@ const RangeCase kCases[] = {
          EXPECT_EQ(p.NetworkId, 4660);
          EXPECT_EQ(p.TransportIdState, 0);
          EXPECT_EQ(p.TransportId, 77);
-         EXPECT_EQ(p.ModeValue, 0);
-         EXPECT_EQ(p.CamMonitor, 1);
-         EXPECT_EQ(p.CamTimeoutTimer, 2000);
+         EXPECT_EQ(p.ModeValue, 2);
+         EXPECT_EQ(p.CamMonitor, 0);
+         EXPECT_EQ(p.CamTimeoutTimer, 3000);
          EXPECT_EQ(p.CamPollingTimer, 10);
-         EXPECT_EQ(p.CamPmtToCaPmtDelay, 1000);
+         EXPECT_EQ(p.CamPmtToCaPmtDelay, 500);
          EXPECT_EQ(p.CamCaPmtToCaPmtDelay, 10000);
      },
      {"[networkid] state = 2", "[networkid] value = 70000", "[transportid] value = -1",
       "[camconfig] mode = 3", "[camconfig] monitor = 2", "[camconfig] timeouttimer = 9",
       "[camconfig] pmttocapmtdelay = -1"}},
+    // A CAM key the file lacks takes its fixed default, not the box's setting.
+    {"ASI",
+     "DVB-S",
+     "4.00",
+     "[camconfig]\r\nmonitor=1\r\ncapmttocapmtdelay=20000\r\n",
+     [](P p) {
+         EXPECT_EQ(p.ModeValue, 0);
+         EXPECT_EQ(p.CamMonitor, 1);
+         EXPECT_EQ(p.CamTimeoutTimer, 2000);
+         EXPECT_EQ(p.CamPollingTimer, 100);
+         EXPECT_EQ(p.CamPmtToCaPmtDelay, 1000);
+         EXPECT_EQ(p.CamCaPmtToCaPmtDelay, 100);
+     },
+     {"[camconfig] capmttocapmtdelay = 20000"}},
     {"ASI",
      "DVB-S",
      "2.25",
@@ -388,6 +408,15 @@ TEST_F(ConfigFileRange, AGroupIsHeldAsFarAsTheFileAndTheBoxsReportsGo) {
          GroupState::Held,
          GroupState::Absent,
          {}},
+        {"a refused CAM timer, the box's never read",
+         "4.00",
+         false,
+         "[camconfig]\r\nmonitor=0\r\ntimeouttimer=5\r\n",
+         GroupState::Absent,
+         GroupState::Absent,
+         GroupState::Incomplete,
+         GroupState::Absent,
+         {"[camconfig] timeouttimer = 5"}},
         {"[cammode] of a box that never reported its mode",
          "2.40",
          false,

@@ -83,10 +83,12 @@ QStringList RunLines() {
     const auto T = [](int n) { return DialogFrame::Text(n); };
     const QString failed = " ... " + T(85) + ".";
     const QString skipped = " ... " + configfiles::SkippedText(configfiles::GroupState::Incomplete);
+    const QString otherForm = " ... " + configfiles::OtherCamFormText(configfiles::ConfigGroup::CamSettings);
     return ManyRefusals() + QStringList{
                                 T(222) + skipped,
                                 T(223) + skipped,
                                 T(235) + skipped,
+                                T(235) + otherForm,
                                 T(80) + failed,
                                 T(81) + " (" + T(17) + " 65535 -> 45000 Ksym/s)" + failed,
                                 T(82) + "." + T(85) + ".",
