@@ -118,9 +118,8 @@ QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& serv
     // never reports (output B of a DVB-S remultiplexer) writes no [output].
     const int index = OutputIndexOf(side);
     const OutputRecord& out = OutputData[index];
-    if (!OutputChannelReported(index)) {
-        // nothing of it is known
-    } else if (IsDvbtOutput(index)) {
+    const bool outputReported = OutputChannelReported(index);
+    if (outputReported && IsDvbtOutput(index)) {
         const bool modeReported = DvbtModeAndInDepthReported();
         put("output", "frequency", FileFrequency(out.DvbtFrequency));
         put("output", "fec", Number(out.DvbtFec));
@@ -131,12 +130,12 @@ QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& serv
         if (modeReported) put("output", "indepth", Number(out.DvbtInDepth));
         put("output", "cellidstatus", Number(out.DvbtCellIdStatus));
         put("output", "cellidvalue", Number(out.DvbtCellIdValue));
-    } else if (IsDvbcOutput(index)) {
+    } else if (outputReported && IsDvbcOutput(index)) {
         put("output", "frequency", FileFrequency(out.DvbcFrequency));
         put("output", "mapping", Number(out.DvbcMapping));
         put("output", "rolloff", Number(out.DvbcRolloff));
         put("output", "symbolrate", Number(out.DvbcSymbolRate));
-    } else if (IsDvbsOutput(index)) {
+    } else if (outputReported && IsDvbsOutput(index)) {
         put("output", "frequency", FileFrequency(out.DvbsFrequency));
         put("output", "fec", Number(out.DvbsFec));
         put("output", "rolloff", Number(out.DvbsRolloff));
