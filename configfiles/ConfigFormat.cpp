@@ -113,24 +113,29 @@ QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& serv
         put("input", "band", Number(in.DttBand));
     }
 
+    // Only values the box reported go into the file: a key left out takes
+    // the current value of the box the file is applied on. An output the box
+    // never reports (output B of a DVB-S remultiplexer) writes no [output].
     const int index = OutputIndexOf(side);
     const OutputRecord& out = OutputData[index];
-    if (IsDvbtOutput(index)) {
+    const bool outputReported = OutputChannelReported(index);
+    if (outputReported && IsDvbtOutput(index)) {
+        const bool modeReported = DvbtModeAndInDepthReported();
         put("output", "frequency", FileFrequency(out.DvbtFrequency));
         put("output", "fec", Number(out.DvbtFec));
         put("output", "mapping", Number(out.DvbtMapping));
         put("output", "band", Number(out.DvbtBand));
-        put("output", "mode", Number(out.DvbtMode));
+        if (modeReported) put("output", "mode", Number(out.DvbtMode));
         put("output", "guard", Number(out.DvbtGuard));
-        put("output", "indepth", Number(out.DvbtInDepth));
+        if (modeReported) put("output", "indepth", Number(out.DvbtInDepth));
         put("output", "cellidstatus", Number(out.DvbtCellIdStatus));
         put("output", "cellidvalue", Number(out.DvbtCellIdValue));
-    } else if (IsDvbcOutput(index)) {
+    } else if (outputReported && IsDvbcOutput(index)) {
         put("output", "frequency", FileFrequency(out.DvbcFrequency));
         put("output", "mapping", Number(out.DvbcMapping));
         put("output", "rolloff", Number(out.DvbcRolloff));
         put("output", "symbolrate", Number(out.DvbcSymbolRate));
-    } else if (IsDvbsOutput(index)) {
+    } else if (outputReported && IsDvbsOutput(index)) {
         put("output", "frequency", FileFrequency(out.DvbsFrequency));
         put("output", "fec", Number(out.DvbsFec));
         put("output", "rolloff", Number(out.DvbsRolloff));

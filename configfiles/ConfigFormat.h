@@ -65,8 +65,9 @@ enum class ConfigGroup { OutputMode, Nit, CamMode, CamSettings };
 QList<ConfigGroup> GroupsLeftOut(int side);
 
 // Every key of the file of `side` in write order, from the device model and
-// the services given, less the groups left out; the box's versions must be
-// known (VersionGroup).
+// the services given, less the groups left out and the output values the box
+// never reports (OutputChannelReported, DvbtModeAndInDepthReported); the
+// box's versions must be known (VersionGroup).
 QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& services);
 
 // Reads the file at path into the pending configuration for the input side

@@ -238,14 +238,17 @@ void ReadInput(Reader& file, PendingConfigRecord& p, int side) {
 
 bool InRange(double value, Range range) { return WholeIn(value, range).has_value(); }
 
-void ReadOutput(Reader& file, PendingConfigRecord& p, int side) {
+// Output B of a two-input box: the channel command carries output A's
+// values whichever tab it comes from, and the box reports output B only as
+// a copy of output A (a DVB-S output B not at all). Nothing is read from the
+// file: output A's current values go out again, and element 1 holds output
+// B's frequency where the box reports one.
+void FollowOutputA(Reader& file, PendingConfigRecord& p) {
     const OutputRecord& outA = OutputData[0];
-    const OutputRecord& out = OutputData[side];
-    const bool outputB = DualInput == True && side == 1;
-    if (IsDvbtOutput(side) && outputB) {
-        // Output B of a two-input box follows output A: nothing is read.
+    const OutputRecord& outB = OutputData[1];
+    if (IsDvbtOutput(1)) {
         p.OutFrequency[0] = outA.DvbtFrequency;
-        p.OutFrequency[1] = OutputData[1].DvbtFrequency;
+        p.OutFrequency[1] = outB.DvbtFrequency;
         for (int i = 0; i < 2; ++i)
             p.OutChannelName[i] = CatalogueName(outA.DvbtChannelEntries, p.OutFrequency[i]);
         p.OutFec = outA.DvbtFec;
@@ -257,9 +260,9 @@ void ReadOutput(Reader& file, PendingConfigRecord& p, int side) {
         p.OutCellIdStatus = outA.DvbtCellIdStatus;
         p.OutCellIdValue = outA.DvbtCellIdValue;
         file.Need(InRange(p.OutFrequency[0], limits::ChannelFrequency), "output", "frequency");
-    } else if (IsDvbcOutput(side) && outputB) {
+    } else if (IsDvbcOutput(1)) {
         p.OutFrequency[0] = outA.DvbcFrequency;
-        p.OutFrequency[1] = OutputData[1].DvbcFrequency;
+        p.OutFrequency[1] = outB.DvbcFrequency;
         for (int i = 0; i < 2; ++i)
             p.OutChannelName[i] = CatalogueName(outA.DvbcChannelEntries, p.OutFrequency[i]);
         p.OutMapping = outA.DvbcMapping;
@@ -267,7 +270,25 @@ void ReadOutput(Reader& file, PendingConfigRecord& p, int side) {
         p.OutSymbolRate = outA.DvbcSymbolRate;
         file.Need(InRange(p.OutFrequency[0], limits::ChannelFrequency), "output", "frequency");
         file.Need(InRange(p.OutSymbolRate, limits::CableSymbolRate), "output", "symbolrate");
-    } else if (IsDvbtOutput(side)) {
+    } else if (IsDvbsOutput(1)) {
+        p.OutFrequency[0] = outA.DvbsFrequency;
+        p.OutChannelName[0].clear();
+        p.OutFec = outA.DvbsFec;
+        p.OutRolloff = outA.DvbsRolloff;
+        p.OutSymbolRate = outA.DvbsSymbolRate;
+        file.Need(InRange(p.OutFrequency[0], limits::ChannelFrequency), "output", "frequency");
+        file.Need(InRange(p.OutSymbolRate, limits::SatOutSymbolRate), "output", "symbolrate");
+    }
+}
+
+void ReadOutput(Reader& file, PendingConfigRecord& p, int side) {
+    if (DualInput == True && side == 1) {
+        FollowOutputA(file, p);
+        return;
+    }
+    const OutputRecord& outA = OutputData[0];
+    const OutputRecord& out = OutputData[side];
+    if (IsDvbtOutput(side)) {
         file.TakeFrequency("output", "frequency", out.DvbtFrequency, p.OutFrequency[0]);
         p.OutChannelName[0] = CatalogueName(outA.DvbtChannelEntries, p.OutFrequency[0]);
         file.Take("output", "fec", limits::CodeRate, out.DvbtFec, p.OutFec);

@@ -81,10 +81,13 @@ void frmConfig::ShowOutputValues(int s) {
         lblModulator[0]->setText(app::ChannelText(p.OutChannelName[0], p.OutFrequency[0]));
         lblModulator[1]->setText(BandText(p.OutBand));
         lblModulator[2]->setText(app::ChoiceText(Choice::CodeRate, p.OutFec));
-        lblModulator[3]->setText(app::ChoiceText(Choice::TransmissionMode, p.OutMode));
+        // A box from hardware 3.0 on takes no transmission mode and no
+        // in-depth interleaver: none is shown, as none is sent.
+        const bool modeSent = DvbtModeAndInDepthReported();
+        lblModulator[3]->setText(modeSent ? app::ChoiceText(Choice::TransmissionMode, p.OutMode) : QString());
         lblModulator[4]->setText(app::ChoiceText(Choice::TerrestrialConstellation, p.OutMapping));
         lblModulator[5]->setText(app::ChoiceText(Choice::GuardInterval, p.OutGuard));
-        lblModulator[6]->setText(app::OnOffText(p.OutInDepth));
+        lblModulator[6]->setText(modeSent ? app::OnOffText(p.OutInDepth) : QString());
         lblModulator[7]->setText(p.OutCellIdStatus != 0 ? Text(61) + " - " + QString::number(p.OutCellIdValue)
                                                         : Text(77));
     } else if (type == "DVB-C" || type == "DVB-S") {

@@ -38,10 +38,10 @@ QString Text(int n) { return app::GetLanguageString(model::LanguageCode, n); }
 
 // The texts of the configuration-file commands that the string table does
 // not hold, in the operator's language (English for any other code).
-enum class Message { VersionUnknown, SaveFailed, OldFileKept, Saved, VersionNotNumber };
+enum class Message { VersionUnknown, SaveFailed, OldFileKept, Saved, VersionNotNumber, UnreadLines };
 QString MessageText(Message m) {
     const int language = app::OwnTextLanguage(model::LanguageCode);
-    static const char* const texts[5][3] = {
+    static const char* const texts[6][3] = {
         {"The version of the box is not known yet: wait until the configurator has read it, then try again.",
          "La versione dell'apparato non è ancora nota: attendere che il configuratore l'abbia letta, "
          "poi riprovare.",
@@ -63,6 +63,13 @@ QString MessageText(Message m) {
          "L'appareil indique la version matérielle \"%1\" et la version logicielle \"%2\", que le "
          "configurateur ne peut pas comparer aux versions qu'il connaît : il ne peut pas savoir quels "
          "réglages un fichier de configuration contient pour cet appareil."},
+        {"Lines of the output service list that could not be read: %1. The services on them are not in the "
+         "output tree and would be missing from the file.\r\n\r\nSave the other services?",
+         "Righe della lista dei servizi in uscita che non è stato possibile leggere: %1. I loro servizi "
+         "non sono nell'albero di uscita e mancherebbero nel file.\r\n\r\nSalvare gli altri servizi?",
+         "Lignes de la liste des services en sortie qui n'ont pas pu être lues : %1. Leurs services ne "
+         "sont pas dans l'arbre de sortie et manqueraient dans le fichier.\r\n\r\nEnregistrer les autres "
+         "services ?"},
     };
     return QString::fromUtf8(texts[static_cast<int>(m)][language]);
 }
@@ -151,17 +158,7 @@ namespace {
 // when the operator saves the others all the same.
 bool SaveWithoutUnreadLines(int lines, const QString& title) {
     if (lines <= 0) return true;
-    const int language = app::OwnTextLanguage(model::LanguageCode);
-    static const char* const texts[3] = {
-        "Lines of the output service list that could not be read: %1. The services on them are not in the "
-        "output tree and would be missing from the file.\r\n\r\nSave the other services?",
-        "Righe della lista dei servizi in uscita che non è stato possibile leggere: %1. I loro servizi "
-        "non sono nell'albero di uscita e mancherebbero nel file.\r\n\r\nSalvare gli altri servizi?",
-        "Lignes de la liste des services en sortie qui n'ont pas pu être lues : %1. Leurs services ne "
-        "sont pas dans l'arbre de sortie et manqueraient dans le fichier.\r\n\r\nEnregistrer les autres "
-        "services ?",
-    };
-    return platform::MsgBox(QString::fromUtf8(texts[language]).arg(lines), QMessageBox::Yes | QMessageBox::No,
+    return platform::MsgBox(MessageText(Message::UnreadLines).arg(lines), QMessageBox::Yes | QMessageBox::No,
                             title, QMessageBox::Warning, QMessageBox::No) == QMessageBox::Yes;
 }
 

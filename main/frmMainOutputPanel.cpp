@@ -64,9 +64,12 @@ void RedrawDvbt(QLabel* const (&label)[8], const model::OutputRecord& out) {
     label[1]->setText(app::ChoiceText(Choice::Bandwidth, out.DvbtBand));
     label[2]->setText(app::ChoiceText(Choice::CodeRate, out.DvbtFec));
     label[5]->setText(app::ChoiceText(Choice::TerrestrialConstellation, out.DvbtMapping));
-    label[3]->setText(app::ChoiceText(Choice::TransmissionMode, out.DvbtMode));
+    // A box from hardware 3.0 on reports no transmission mode and no in-depth
+    // interleaver: nothing is shown for them rather than values never read.
+    const bool modeReported = model::DvbtModeAndInDepthReported();
+    label[3]->setText(modeReported ? app::ChoiceText(Choice::TransmissionMode, out.DvbtMode) : QString());
     label[6]->setText(app::ChoiceText(Choice::GuardInterval, out.DvbtGuard));
-    label[7]->setText(app::OnOffText(out.DvbtInDepth));
+    label[7]->setText(modeReported ? app::OnOffText(out.DvbtInDepth) : QString());
     label[4]->setText(out.DvbtCellIdStatus != 0 ? Text(61) + " - " + QString::number(out.DvbtCellIdValue)
                                                 : Text(77));
 }

@@ -56,6 +56,13 @@ std::optional<bool> CamWorkingModeLongForm() {
     return (*hard >= 2.5f && *hard < 3.0f) || *hard >= 3.1f;
 }
 
+bool DvbtModeAndInDepthReported() { return !VersionAtLeast(HardVersion, 3.0f); }
+
+bool OutputChannelReported(int side) {
+    if (side == 0) return true;
+    return side == 1 && DualInput == True && (IsDvbtOutput(0) || IsDvbcOutput(0));
+}
+
 void ClearAllRequests() {
     CommandReset = CommandReadVersion = CommandReadChannel = CommandWriteChannel = False;
     CommandReadCamInfo = CommandReadCamSupport = CommandReadMode = CommandWriteMode = False;

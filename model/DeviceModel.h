@@ -233,6 +233,15 @@ bool VersionBelow(const QString& text, float threshold);
 // from hardware 2.5 below 3.0 and from 3.1 on, else the short one (one
 // value); empty when HardVersion is no number.
 std::optional<bool> CamWorkingModeLongForm();
+// What "GETCHANNEL" tells of the outputs. From hardware 3.0 on the DVB-T
+// channel has no transmission mode and no in-depth interleaver: the box
+// reports neither and the channel command sends neither (true while the
+// hardware version is not known yet).
+bool DvbtModeAndInDepthReported();
+// The channel reply describes output A; a two-input box takes it for output
+// B as well only for DVB-T and DVB-C. A DVB-S output B, or output B of a
+// one-input box, is never reported: its record holds no value of the box.
+bool OutputChannelReported(int side);
 
 // Puts every value of the device model, the request flags and the scheduler
 // state back to their program-start values (tests call it in SetUp).

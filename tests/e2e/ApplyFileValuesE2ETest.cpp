@@ -23,6 +23,7 @@
 #include "app/StartUp.h"
 #include "common/ApplyPace.h"
 #include "common/BoxProgramTest.h"
+#include "common/ConfigFileDriving.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
 #include "configfiles/frmConfig.h"
@@ -59,15 +60,7 @@ QStringList Writes(const QStringList& log) {
     return writes;
 }
 
-// What the apply dialog showed when it came up, and how its run went.
-struct Shown {
-    bool opened = false;
-    bool applyEnabled = false;
-    QString status, statusTip;
-    QStringList tunerCaptions, tuner, modulator;
-    QStringList log;  // every log line of the run, a continued line whole
-    bool finished = false;
-};
+using Shown = testsupport::ShownApply;
 
 class ApplyFileValuesE2ETest : public testsupport::BoxProgramTest {
 protected:
@@ -96,52 +89,14 @@ protected:
     static bool Locked() { return InputData[0].SatLocked == 1 && OutputData[0].DvbtLocked == 1; }
 
     // File > Save Config into path; the status text it leaves.
-    QString Save(const QString& path) {
-        platform::SetFileDialogAnswerer(
-            [path](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
-        app::MainForm().cmdSave->trigger();
-        return app::MainForm().StatusBar->PanelText("Msg");
-    }
+    QString Save(const QString& path) { return testsupport::SaveConfig({path}); }
 
     // File > Load Config of path with input tab `side` on view; the apply
     // dialog is read as it comes up, then Apply runs it through (when
     // `apply`) and Exit closes it.
     Shown Load(const QString& path, int side, bool apply) {
-        frmMain& window = app::MainForm();
-        window.TableInput->SetTab(side);
-        frmConfig& dialog = app::ConfigForm();
-        dialog.Sequence.RunPace = testsupport::FastApplyPace();
-        Shown shown;
-        const QMetaObject::Connection logged =
-            QObject::connect(&dialog.Sequence, &configfiles::ApplySequence::Log, &dialog,
-                             [&](const QString& text, bool append) {
-                                 if (append && !shown.log.isEmpty())
-                                     shown.log.last() += text;
-                                 else
-                                     shown.log << text;
-                             });
-        platform::SetFileDialogAnswerer(
-            [path](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
-        QTimer::singleShot(0, &dialog, [&] {
-            shown.opened = dialog.isVisible();
-            shown.applyEnabled = dialog.cmdApply->isEnabled();
-            shown.status = dialog.lblStatus->text();
-            shown.statusTip = dialog.lblStatus->toolTip();
-            for (int i = 0; i < 5; ++i) {
-                shown.tunerCaptions << dialog.lblTuner_Index[i]->text();
-                shown.tuner << dialog.lblTuner[i]->text();
-            }
-            for (QLabel* label : dialog.lblModulator) shown.modulator << label->text();
-            if (apply && shown.applyEnabled) {
-                applyFrom = box->Log().size();
-                QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
-                shown.finished =
-                    WaitFor([&] { return dialog.cmdApply->isEnabled(); }, testsupport::kDeadlineMs * 3);
-            }
-            QTest::mouseClick(dialog.cmdExit, Qt::LeftButton);
-        });
-        window.cmdLoad->trigger();
-        QObject::disconnect(logged);
+        const Shown shown = testsupport::LoadConfig(path, side, apply ? box.get() : nullptr);
+        applyFrom = shown.applyFrom;
         return shown;
     }
 
@@ -334,7 +289,8 @@ TEST_F(ApplyFileValuesE2ETest, TheDialogShowsWhatItSendsOnASharedOutput) {
     ASSERT_TRUE(shownB.opened);
     ASSERT_TRUE(shownB.finished) << Joined(shownB.log);
     EXPECT_TRUE(shownB.modulator.value(0).endsWith("610.000 MHz")) << shownB.modulator.value(0).toStdString();
-    EXPECT_EQ(Joined(shownB.modulator.mid(1, 3)), Joined({"8 MHz", "2/3", "8K"}));
+    // Hardware 3.10 takes no transmission mode: none is shown.
+    EXPECT_EQ(Joined(shownB.modulator.mid(1, 3)), Joined({"8 MHz", "2/3", ""}));
     EXPECT_EQ(shownB.modulator.value(7), "Enabled - 321");
     const QStringList writes = Writes(box->LogFrom(applyFrom));
     EXPECT_EQ(Joined(writes.filter(QRegularExpression("^CHANNEL"))), "CHANNEL 610000, 1, 2, 0, 1, 1, 321")

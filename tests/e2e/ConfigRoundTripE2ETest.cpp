@@ -20,6 +20,7 @@
 #include "app/Forms.h"
 #include "app/StartUp.h"
 #include "common/ApplyPace.h"
+#include "common/ConfigFileDriving.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
 #include "configfiles/frmConfig.h"
@@ -117,8 +118,8 @@ protected:
     }
 
     // The program started on `box`, connected, its first reads through.
-    void StartOn(const QTemporaryDir& dir) {
-        box = std::make_unique<Devsim>(dir, 1, Identity);
+    void StartOn(const QTemporaryDir& dir, const QStringList& identity = Identity) {
+        box = std::make_unique<Devsim>(dir, 1, identity);
         ASSERT_TRUE(box->Started());
         ASSERT_TRUE(app::StartProgram());
         ASSERT_EQ(ComPort, 1);
@@ -296,4 +297,53 @@ TEST_F(ConfigRoundTripE2ETest, ApplyBringsASecondBoxToTheSavedSetup) {
     EXPECT_EQ(appliedWrites.join("\n").toStdString(), expectedWrites.join("\n").toStdString())
         << Joined(applied);
     EXPECT_EQ(ReadBack().join("\n").toStdString(), saved.join("\n").toStdString());
+}
+
+// A box of hardware 3.0 and above reports no DVB-T transmission mode and no
+// in-depth interleaver. Its window and its apply dialog show none, its file
+// holds none, and applied on an older box, which has both, the file leaves
+// them as that box has them.
+TEST_F(ConfigRoundTripE2ETest, ModeAndInDepthThatTheBoxNeverReportedStayAsTheTargetBoxHasThem) {
+    ASSERT_NO_FATAL_FAILURE(StartOn(dir1));
+    frmMain& window = app::MainForm();
+    ASSERT_TRUE(WaitFor([&] { return window.lblModulator1_A->text().endsWith(" MHz"); }));
+    EXPECT_EQ(window.lblModulator4_A->text(), "");
+    EXPECT_EQ(window.lblModulator8_A->text(), "");
+    EXPECT_FALSE(window.lblModulator7_A->text().isEmpty()) << "the guard interval beside them is shown";
+    const QString path = files.filePath("hard310.s2t");
+    ASSERT_TRUE(testsupport::SaveConfig({path}).startsWith("Config file saved in " + path + "."));
+    const testsupport::ShownApply own = testsupport::LoadConfig(path, 0);
+    ASSERT_TRUE(own.opened);
+    EXPECT_EQ(own.modulator.value(3), "");
+    EXPECT_EQ(own.modulator.value(6), "");
+
+    // A 2.20 / 2.21 box at 8K with the in-depth interleaver on.
+    app::SaveSettingsAndQuit();
+    box.reset();
+    secondHome.emplace();
+    ASSERT_TRUE(secondHome->Ready());
+    QStringList older = Identity;
+    older.replace(older.indexOf("3.10"), "2.20");
+    older.replace(older.indexOf("4.00"), "2.21");
+    ASSERT_NO_FATAL_FAILURE(StartOn(dir2, older));
+    OutputRecord& out = OutputData[0];
+    out.DvbtMode = 1;
+    out.DvbtInDepth = 1;
+    CommandWriteChannel = True;
+    ASSERT_TRUE(WaitFor([&] { return !IsRaised(CommandWriteChannel) && !Writes(box->Log()).isEmpty(); }));
+    const QStringList setup = Writes(box->Log());
+    ASSERT_EQ(setup.size(), 1) << Joined(setup);
+    // Read back: the box itself reports them.
+    out.DvbtMode = out.DvbtInDepth = 0;
+    CommandReadChannel = True;
+    ASSERT_TRUE(WaitFor([&] { return out.DvbtMode == 1 && out.DvbtInDepth == 1; })) << Joined(box->Log());
+
+    const testsupport::ShownApply applied = testsupport::LoadConfig(path, 0, box.get());
+    ASSERT_TRUE(applied.finished) << Joined(applied.log);
+    EXPECT_EQ(applied.modulator.value(3), "8K");
+    EXPECT_EQ(applied.modulator.value(6), "Enabled");
+    EXPECT_EQ(applied.log.value(applied.log.size() - 1), "Configuration Successfull.") << Joined(applied.log);
+    const QStringList channel =
+        Writes(box->LogFrom(applied.applyFrom)).filter(QRegularExpression("^CHANNEL"));
+    EXPECT_EQ(Joined(channel), Joined(setup.filter(QRegularExpression("^CHANNEL"))));
 }

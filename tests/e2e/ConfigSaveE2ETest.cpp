@@ -9,9 +9,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
+#include "common/ConfigFileDriving.h"
 #include "common/Devsim.h"
 #include "common/ModalCloser.h"
 #include "common/ProgramHome.h"
@@ -45,10 +47,29 @@ protected:
         platform::SetFileDialogAnswerer(nullptr);
         app::SaveSettingsAndQuit();
         box.reset();
+        anotherHome.reset();
+    }
+
+    // The program started afresh in a home of its own on a new box.
+    void StartAnother(const QStringList& identity) {
+        if (box) {
+            app::SaveSettingsAndQuit();
+            box.reset();
+        }
+        anotherHome.reset();
+        anotherHome.emplace();
+        ASSERT_TRUE(anotherHome->Ready());
+        anotherDir.emplace();
+        ASSERT_TRUE(anotherDir->isValid());
+        box = std::make_unique<Devsim>(*anotherDir, 1, identity);
+        ASSERT_TRUE(box->Started());
+        ASSERT_TRUE(app::StartProgram());
     }
 
     testsupport::ProgramHome home;
+    std::optional<testsupport::ProgramHome> anotherHome;
     QTemporaryDir dir;
+    std::optional<QTemporaryDir> anotherDir;
     std::unique_ptr<Devsim> box;
 };
 
@@ -182,4 +203,100 @@ TEST_F(ConfigSaveE2ETest, ANameWithACommaIsShownAndSavedWithTheServicesAroundIt)
                       "SID2=1010, 2, 1, News, Weather & Sport\r\n"
                       "SID3=1013, 3, 0, Kids Planet\r\n["))
         << file.toStdString();
+}
+
+namespace {
+
+// One layout of box: its identity on the line, and whether channel B's file
+// is applied on tab B as well as loaded.
+struct Layout {
+    const char* name;
+    QStringList identity;
+    bool applyB = false;
+};
+
+// The tuning and the output channel of every input the box has are in, and
+// the polls after them.
+bool FirstReadsIn(const Devsim& box) {
+    for (int s = 0; s < (DualInput == True ? 2 : 1); ++s) {
+        if (IsSatelliteInput(s) && InputData[s].SatFrequency == 0) return false;
+        if (IsTerrestrialInput(s) && InputData[s].DttFrequency == 0) return false;
+    }
+    const OutputRecord& out = OutputData[0];
+    if ((IsDvbtOutput(0) ? out.DvbtFrequency : IsDvbcOutput(0) ? out.DvbcFrequency : out.DvbsFrequency) == 0)
+        return false;
+    const QStringList log = box.Log();
+    const qsizetype channel = log.lastIndexOf("GETCHANNEL");
+    return channel >= 0 && log.mid(channel).filter(QRegularExpression("^STATUS")).size() >= 4;
+}
+
+}  // namespace
+
+// Every layout of box, every version group: each file that Save Config
+// writes loads on its own box with Apply enabled, on the tab of its channel.
+// The channel-B file of a two-input DVB-S remultiplexer, whose output B the
+// box never reports, is applied too: it restores input B and sends output
+// A's channel, which the channel command carries.
+TEST_F(ConfigSaveE2ETest, EveryFileASaveWritesLoadsWithApplyEnabledOnItsOwnBox) {
+    const QStringList fast{"--download-ms", "0", "--ci", "CAM"};
+    const Layout layouts[] = {
+        {"sat-t-4", {"--input1", "SAT", "--output", "DVB-T", "--hard", "3.10", "--soft", "4.00"}},
+        {"dtt-c-1", {"--input1", "DTT", "--output", "DVB-C", "--hard", "2.20", "--soft", "2.21"}},
+        {"asi-s-2", {"--input1", "ASI", "--output", "DVB-S", "--hard", "2.20", "--soft", "2.30"}},
+        {"sat-t-old", {"--input1", "SAT", "--output", "DVB-T", "--hard", "2.20", "--soft", "2.40"}},
+        {"shared-t",
+         {"--input1", "SAT", "--input2", "DTT", "--mode", "MULTIPLEXER", "--output", "DVB-T", "--hard",
+          "3.10", "--soft", "4.00"}},
+        {"shared-s",
+         {"--input1", "SAT", "--input2", "SAT", "--mode", "MULTIPLEXER", "--output", "DVB-S", "--hard",
+          "3.10", "--soft", "4.00"}},
+        {"remux-t",
+         {"--input1", "SAT", "--input2", "DTT", "--mode", "REMULTIPLEXER", "--output", "DVB-T", "--hard",
+          "2.20", "--soft", "2.21"}},
+        {"remux-c",
+         {"--input1", "DTT", "--input2", "SAT", "--mode", "REMULTIPLEXER", "--output", "DVB-C", "--hard",
+          "2.20", "--soft", "3.05"}},
+        {"remux-s",
+         {"--input1", "SAT", "--input2", "SAT", "--mode", "REMULTIPLEXER", "--output", "DVB-S", "--hard",
+          "3.10", "--soft", "4.00"},
+         true},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        ASSERT_NO_FATAL_FAILURE(StartAnother(layout.identity + fast));
+        ASSERT_TRUE(WaitFor([&] { return FirstReadsIn(*box); })) << Joined(box->Log());
+        if (IsDvbsOutput(0)) {
+            // The box's satellite output starts beyond what any apply may
+            // send, as one set up by other means; Tune Out brings it in.
+            OutputData[0].DvbsFrequency = 650;
+            OutputData[0].DvbsSymbolRate = 8000;
+            CommandWriteChannel = True;
+            ASSERT_TRUE(WaitFor([&] {
+                return !IsRaised(CommandWriteChannel) && box->Log().contains("CHANNEL 650000, 2, 2, 8000");
+            })) << Joined(box->Log());
+        }
+        const int channels = DualInput == True ? 2 : 1;
+        QStringList paths;
+        for (int s = 0; s < channels; ++s)
+            paths << dir.filePath(QString("%1-%2.cfg").arg(layout.name).arg(s));
+        EXPECT_TRUE(testsupport::SaveConfig(paths).startsWith("Config file saved in " + paths.last() + "."));
+        for (int s = 0; s < channels; ++s) {
+            SCOPED_TRACE(s);
+            const bool apply = layout.applyB && s == 1;
+            const float outputA = OutputData[0].DvbsFrequency;
+            const testsupport::ShownApply shown =
+                testsupport::LoadConfig(paths[s], s, apply ? box.get() : nullptr);
+            ASSERT_TRUE(shown.opened);
+            EXPECT_TRUE(shown.applyEnabled) << shown.status.toStdString() << "\n"
+                                            << filehelpers::ReadBytes(paths[s]).toStdString();
+            if (!apply) continue;
+            EXPECT_TRUE(shown.finished) << Joined(shown.log);
+            EXPECT_EQ(shown.log.value(shown.log.size() - 1), "Configuration Successfull.")
+                << Joined(shown.log);
+            const QStringList channel = box->LogFrom(shown.applyFrom).filter(QRegularExpression("^CHANNEL "));
+            ASSERT_FALSE(channel.isEmpty()) << Joined(box->LogFrom(shown.applyFrom));
+            EXPECT_TRUE(channel[0].startsWith(QString("CHANNEL %1,").arg(qRound(outputA * 1000))))
+                << channel[0].toStdString();
+        }
+    }
 }

@@ -224,7 +224,12 @@ TEST_F(ConfigFileTest, EveryKindAndVersionGroupSavesItsSectionsInOrder) {
             EXPECT_EQ(configfiles::ConfigKind(InputType[0], OutputType[0]), kind.extension);
             const QString name = QString("box.") + kind.extension;
             ASSERT_TRUE(Save(name, 0, kServices));
-            EXPECT_EQ(Bytes(name), kind.inputSection + kind.outputSection + kServiceSection + group.sections);
+            // From hardware 3.0 on the box reports no DVB-T transmission
+            // mode and no in-depth interleaver: the file holds neither.
+            QByteArray output = kind.outputSection;
+            if (VersionAtLeast(group.hard, 3.0f))
+                output.replace("mode=1\r\n", "").replace("indepth=1\r\n", "");
+            EXPECT_EQ(Bytes(name), kind.inputSection + output + kServiceSection + group.sections);
         }
     }
     EXPECT_EQ(configfiles::ConfigKind("NONE", "DVB-T"), "");
@@ -272,6 +277,12 @@ TEST_F(ConfigFileTest, TwoInputBoxSavesOneFilePerChannel) {
     const QByteArray b2 = Bytes("b2.t2t");
     EXPECT_TRUE(b2.contains("[output]\r\nfrequency=474.000\r\n")) << b2.toStdString();
     EXPECT_TRUE(b2.contains("[camconfig]\r\nmode=2\r\n")) << b2.toStdString();
+    // A satellite output B is never reported: its file holds no output.
+    OutputType[0] = OutputType[1] = "DVB-S";
+    DeviceModeWord = "REMULTIPLEXER";
+    ASSERT_TRUE(Save("b.t2s", 1, {}));
+    const QByteArray b3 = Bytes("b.t2s");
+    EXPECT_TRUE(b3.startsWith(kDttInput + "[networkid]\r\n")) << b3.toStdString();
 }
 
 // Save, then load on a box that meanwhile reads otherwise: the pending
