@@ -235,10 +235,7 @@ void Scheduler::SendPhase() {
     if (!command && (SerialState == StateWriteTuner || SerialState == StateWriteChannel)) {
         // Tuning values the line cannot carry never reach the device: the
         // write fails at once instead of waiting for a reply that cannot come.
-        LinkPhase = 1;
-        ShowHeld(
-            LinkMessage(SerialState == StateWriteTuner ? LinkText::TunerNotSent : LinkText::ChannelNotSent));
-        CommandResult = 2;
+        CompleteNotSent(SerialState, side);
         EndState();
         return;
     }

@@ -62,27 +62,46 @@ bool Accepted(const QString& reply) { return !reply.isEmpty() && !reply.contains
 
 }  // namespace
 
-// A routine report does not replace the failure of an edit or a tuning
-// while the panel still shows it: the operator would otherwise see it only
-// for the moment until the reads that follow report their success. The
-// operator's next command writes the panel and so ends the hold.
+// A routine report does not replace the failure of an edit, a tuning or a
+// settings write while the panel still shows it: the operator would
+// otherwise see it only for the moment until the reads that follow report
+// their success. The operator's next command writes the panel and so ends
+// the hold; so does a later success of the request that failed (an apply
+// that tries a step again), since the failure no longer stands.
 void Scheduler::ShowMsg(const QString& text) {
     if (!heldMsg_.isEmpty()) {
-        if (host_.PanelText(QStringLiteral("Msg")) == heldMsg_) return;
+        if (host_.PanelText(QStringLiteral("Msg")) == heldMsg_ && heldBy_ != Requester()) return;
         heldMsg_.clear();
+        heldBy_ = -1;
     }
     host_.SetPanelText(QStringLiteral("Msg"), text);
 }
 
 void Scheduler::ShowAlert(const QString& text) {
     heldMsg_.clear();
+    heldBy_ = -1;
     host_.SetPanelText(QStringLiteral("Msg"), text);
 }
 
 void Scheduler::ShowHeld(const QString& text) {
     host_.SetPanelText(QStringLiteral("Msg"), text);
     heldMsg_ = text;
+    heldBy_ = Requester();
 }
+
+void Scheduler::ShowNote(const QString& text) {
+    host_.SetPanelText(QStringLiteral("Msg"), text);
+    heldMsg_ = text;
+    heldBy_ = -1;  // no request of the box ends it
+}
+
+int Scheduler::Requester() const {
+    // A command refused before it reached the line ends in the send phase,
+    // outside any completion.
+    const int state = completing_ >= 0 ? completing_ : SerialState;
+    return state * 2 + (CommandSide == 1 ? 1 : 0);
+}
+
 void Scheduler::RaiseFullRefresh() {
     CommandReadVersion = True;
     CommandReadAll[0] = True;
@@ -102,6 +121,13 @@ void Scheduler::InformationNode(Tree tree, int side, const QString& key, int tex
 }
 
 void Scheduler::Complete(int state, const QString& replyText) {
+    // While the completion runs, its state names the request whose texts it
+    // writes, whether or not the scheduler's own state is that one.
+    struct Completing {
+        int& current;
+        ~Completing() { current = -1; }
+    } completing{completing_};
+    completing_ = state;
     QString reply = replyText;
     const int side = CommandSide;
     switch (state) {
@@ -200,7 +226,9 @@ void Scheduler::CompleteWriteTuner(const QString& reply, int side) {
         return;
     }
     // An answer, or no answer in time: a slow tune may answer late, and the
-    // reads that follow show whether the device took the tuning.
+    // reads that follow show whether the device took the tuning. The apply
+    // judges it by the lock that follows; the operator is told that the box
+    // did not answer.
     host_.ClearTree(Tree::Input, side);
     CommandReadTuner[side] = True;
     CommandReadListTuner[side] = True;
@@ -208,7 +236,10 @@ void Scheduler::CompleteWriteTuner(const QString& reply, int side) {
     if (host_.NitMenuEnabled()) CommandReadNit[side] = True;
     RedrawInput[side] = True;
     LinkPhase = 5;
-    ShowMsg(Done(117));
+    if (TimedOut(reply))
+        ShowHeld(LinkMessage(LinkText::TunerNoAnswer));
+    else
+        ShowMsg(Done(117));
     CommandResult = 1;
 }
 
@@ -249,8 +280,22 @@ void Scheduler::CompleteWriteChannel(const QString& reply) {
     RedrawOutput[0] = True;
     if (TwoInputs()) RedrawOutput[1] = True;
     LinkPhase = 5;
-    ShowMsg(Done(121));
+    if (TimedOut(reply))
+        ShowHeld(LinkMessage(LinkText::ChannelNoAnswer));
+    else
+        ShowMsg(Done(121));
     CommandResult = 1;
+}
+
+void Scheduler::CompleteNotSent(int state, int side) {
+    const bool tuner = state == StateWriteTuner;
+    const bool kindKnown = tuner ? IsSatelliteInput(side) || IsTerrestrialInput(side) || IsAsiInput(side)
+                                 : IsDvbtOutput(0) || IsDvbcOutput(0) || IsDvbsOutput(0);
+    LinkText text = tuner ? LinkText::TunerNotSent : LinkText::ChannelNotSent;
+    if (!kindKnown) text = tuner ? LinkText::TunerKindUnknown : LinkText::ChannelKindUnknown;
+    LinkPhase = 1;
+    ShowHeld(LinkMessage(text));
+    CommandResult = 2;
 }
 
 void Scheduler::CompleteListTuner(QString& reply, int side) {
@@ -343,7 +388,11 @@ void Scheduler::CompleteServiceAdd(const QString& reply, int side, bool notSent)
         ServiceAddResult = 1;
     } else {
         const auto code = DeviceErrorCode(reply);
-        ShowHeld(Done(ServiceAddCodeText(code)));
+        // The apply counts a service already on the output as added.
+        if (code == 62 && host_.ApplyRunning())
+            ShowMsg(Done(ServiceAddCodeText(code)));
+        else
+            ShowHeld(Done(ServiceAddCodeText(code)));
         ServiceAddResult = code == 62 ? 3 : 2;
     }
     LinkPhase = 5;
@@ -429,31 +478,15 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
             }
             break;
         case StateWriteMode:
-            if (HasOk(reply)) {
-                CommandReadMode = True;
-                CommandResult = 1;
-                LinkPhase = 5;
-                ShowMsg(Done(216));
-            } else {
-                RefreshOnFailure(0);
-                ShowAlert(Failed(217));
-            }
+        case StateWriteNit:
+        case StateWriteCamMode:
+        case StateWriteWorkingMode:
+            CompleteWriteSettings(state, reply, side);
             break;
         case StateReadNit:
             if (ParseNit(reply, side) == ParseOk) {
                 LinkPhase = 5;
                 RedrawNit[side] = True;
-            } else {
-                RefreshOnFailure(side);
-                ShowAlert(Failed(219));
-            }
-            break;
-        case StateWriteNit:
-            if (HasOk(reply)) {
-                CommandReadNit[side] = True;
-                CommandResult = 1;
-                LinkPhase = 5;
-                ShowMsg(Done(218));
             } else {
                 RefreshOnFailure(side);
                 ShowAlert(Failed(219));
@@ -467,27 +500,6 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 ShowAlert(Failed(233));
             }
             break;
-        case StateWriteCamMode:
-            if (HasOk(reply)) {
-                CommandReadCamMode = True;
-                CommandResult = 1;
-                LinkPhase = 5;
-                ShowMsg(Done(234));
-            } else {
-                RefreshOnFailure(0);
-                ShowAlert(Failed(233));
-            }
-            break;
-        case StateWriteWorkingMode:
-            if (HasOk(reply)) {
-                CommandReadWorkingMode = True;
-                LinkPhase = 5;
-            } else {
-                CommandReadVersion = True;
-                Selezione = 0;
-                LinkPhase = 1;
-            }
-            break;
         case StateReadWorkingMode:
             if (ParseWorkingMode(reply) == ParseOk) {
                 LinkPhase = 5;
@@ -499,6 +511,60 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
             }
             break;
         default:
+            break;
+    }
+}
+
+// The settings writes: mode, NIT, CAM working mode and the working-mode
+// bytes. A write the box refuses or leaves unanswered did not happen; its
+// failure stays on the panel while the refresh that follows reads the box's
+// own values back.
+void Scheduler::CompleteWriteSettings(int state, const QString& reply, int side) {
+    if (HasOk(reply)) {
+        LinkPhase = 5;
+        switch (state) {
+            case StateWriteMode:
+                CommandReadMode = True;
+                CommandResult = 1;
+                ShowMsg(Done(216));
+                break;
+            case StateWriteNit:
+                CommandReadNit[side] = True;
+                CommandResult = 1;
+                ShowMsg(Done(218));
+                break;
+            case StateWriteCamMode:
+                CommandReadCamMode = True;
+                CommandResult = 1;
+                ShowMsg(Done(234));
+                break;
+            default:
+                CommandReadWorkingMode = True;
+                break;
+        }
+        return;
+    }
+    switch (state) {
+        case StateWriteMode:
+            RefreshOnFailure(0);
+            ShowHeld(Failed(217));
+            break;
+        case StateWriteNit:
+            RefreshOnFailure(side);
+            ShowHeld(Failed(219));
+            break;
+        case StateWriteCamMode:
+            RefreshOnFailure(0);
+            ShowHeld(Failed(233));
+            break;
+        default:
+            // The version read alone: its reply carries the mode word that
+            // the working mode sets.
+            CommandReadVersion = True;
+            Selezione = 0;
+            LinkPhase = 1;
+            ShowHeld(TimedOut(reply) ? LinkMessage(LinkText::WorkingModeNoAnswer)
+                                     : LinkMessage(LinkText::WorkingModeRefused, reply));
             break;
     }
 }
