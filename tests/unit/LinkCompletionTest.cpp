@@ -6,6 +6,7 @@
 
 #include "common/LinkHostFake.h"
 #include "link/Commands.h"
+#include "link/LinkTexts.h"
 #include "link/Parsers.h"
 #include "link/Scheduler.h"
 #include "model/DeviceModel.h"
@@ -562,5 +563,23 @@ TEST_F(LinkCompletionTest, AHeldFailureStandsUntilItsRequestSucceeds) {
             sched.Complete(step.state, QString::fromLatin1(step.reply));
         }
         EXPECT_EQ(host.panels.value("Msg").toStdString(), c.msg);
+    }
+}
+
+// Each of the link's own texts has its own wording in English, Italian and
+// French, and the box's answer follows it in brackets.
+TEST_F(LinkCompletionTest, TheLinksOwnTextsExistInTheThreeLanguages) {
+    for (int n = 0; n <= static_cast<int>(LinkText::ChannelKindUnknown); ++n) {
+        SCOPED_TRACE(n);
+        const auto text = static_cast<LinkText>(n);
+        QStringList wordings;
+        for (const char* code : {"eng", "ita", "fra"}) {
+            LanguageCode = code;
+            wordings << LinkMessage(text);
+            EXPECT_TRUE(wordings.last().endsWith(" !!!")) << wordings.last().toStdString();
+            EXPECT_EQ(LinkMessage(text, "ERROR 99\r\n"), wordings.last().chopped(4) + " (ERROR 99) !!!");
+        }
+        wordings.removeDuplicates();
+        EXPECT_EQ(wordings.size(), 3) << wordings.join(" / ").toStdString();
     }
 }
