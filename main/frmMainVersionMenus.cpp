@@ -97,8 +97,9 @@ void frmMain::RefreshVersionMenus(int side) {
     }
 
     // The menus follow side B's gate, also on one-input devices. The full
-    // refresh after a connect runs before the first version reply has set
-    // them, so a menu that comes on asks the box for what it shows.
+    // refresh of a connect runs before this display has set them from the
+    // first version reply, so a menu that comes on asks the box for what it
+    // shows.
     if (r.mode) {
         SetOn(cmdNIT, false);
         if (SetOn(menuMode->menuAction(), advanced)) model::CommandReadMode = model::True;
