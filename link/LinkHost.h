@@ -53,6 +53,9 @@ public:
     // How many lines of the output list last applied for the side could not
     // be read (the parser leaves them out); 0 when it was read whole.
     virtual int UnreadListChannelLines(int /*side*/) const { return 0; }
+    // Whether the apply dialog is sending a configuration to the box: it
+    // counts a service already on the output as added.
+    virtual bool ApplyRunning() const { return false; }
 };
 
 }  // namespace devlink

@@ -11,7 +11,7 @@ QString Failed(int n) { return Text(n) + QStringLiteral(" !!!"); }
 QString Pending(int n) { return Text(n) + QStringLiteral(" ..."); }
 
 QString LinkMessage(LinkText text, const QString& reply) {
-    static const char* const texts[4][3] = {
+    static const char* const texts[10][3] = {
         {"Tuner write refused by the box", "Scrittura sintonizzatore rifiutata dall'apparato",
          "Écriture tuner refusée par l'appareil"},
         {"Channel write refused by the box", "Scrittura canale rifiutata dall'apparato",
@@ -22,6 +22,22 @@ QString LinkMessage(LinkText text, const QString& reply) {
         {"Channel write not sent: a value is out of range",
          "Scrittura canale non inviata: un valore è fuori dai limiti",
          "Écriture canal non envoyée : une valeur est hors limites"},
+        {"Tuner write not answered by the box", "Scrittura sintonizzatore senza risposta dall'apparato",
+         "Écriture tuner sans réponse de l'appareil"},
+        {"Channel write not answered by the box", "Scrittura canale senza risposta dall'apparato",
+         "Écriture canal sans réponse de l'appareil"},
+        {"Working mode write refused by the box",
+         "Scrittura modalità di funzionamento rifiutata dall'apparato",
+         "Écriture mode de fonctionnement refusée par l'appareil"},
+        {"Working mode write not answered by the box",
+         "Scrittura modalità di funzionamento senza risposta dall'apparato",
+         "Écriture mode de fonctionnement sans réponse de l'appareil"},
+        {"Tuner write not sent: the input's kind is not known",
+         "Scrittura sintonizzatore non inviata: il tipo dell'ingresso non è noto",
+         "Écriture tuner non envoyée : le type de l'entrée n'est pas connu"},
+        {"Channel write not sent: the output's kind is not known",
+         "Scrittura canale non inviata: il tipo dell'uscita non è noto",
+         "Écriture canal non envoyée : le type de la sortie n'est pas connu"},
     };
     const int language = app::OwnTextLanguage(model::LanguageCode);
     QString message = QString::fromUtf8(texts[static_cast<int>(text)][language]);

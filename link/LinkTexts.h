@@ -21,6 +21,12 @@ enum class LinkText {
     ChannelRefused,  // the same for a channel write
     TunerNotSent,    // the requested tuning cannot be written as a command
     ChannelNotSent,
+    TunerNoAnswer,  // the box did not answer a tuner write in time
+    ChannelNoAnswer,
+    WorkingModeRefused,  // "SETMODE microchip" answered without "OK"
+    WorkingModeNoAnswer,
+    TunerKindUnknown,    // a tuner write for an input of no known kind
+    ChannelKindUnknown,  // a channel write for an output of no known kind
 };
 // The text, with the box's answer (its first line) in brackets when one is
 // given, and " !!!".

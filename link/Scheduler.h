@@ -66,6 +66,11 @@ public:
     // (RefreshLanguage): what the probe and the VERSION completion run.
     int ParseVersionAndLayOut(QString& buffer);
 
+    // Writes panel "Msg" with a note the operator must read (a save that left
+    // values out), which routine reports leave standing like a failure until
+    // the operator's next command.
+    void ShowNote(const QString& text);
+
 private:
     void ScanStep();
     void TakeSlot(int slot);
@@ -91,20 +96,29 @@ private:
     void CompleteServiceReset(const QString& reply, int side);
     void CompleteStatus(QString& reply, int side);
     void CompleteMore(int state, QString& reply, int side);
+    void CompleteWriteSettings(int state, const QString& reply, int side);
+    // A tuner or channel write whose command cannot be built: it fails at
+    // once, saying what is wrong with it.
+    void CompleteNotSent(int state, int side);
 
     void RefreshOnFailure(int side);
     void RaiseFullRefresh();
     void InformationNode(Tree tree, int side, const QString& key, int textNumber);
     void DisableActionButtons();
     // Status texts of panel "Msg": a routine report, a failure the operator
-    // must see (always written), and the failure of an edit or a tuning,
-    // which routine reports leave standing until the operator's next command.
+    // must see (always written), and the failure of an edit, a tuning or a
+    // settings write, which routine reports leave standing until the
+    // operator's next command or a later success of the same request.
     void ShowMsg(const QString& text);
     void ShowAlert(const QString& text);
     void ShowHeld(const QString& text);
+    // The request whose reply is being handled: its state and side.
+    int Requester() const;
 
     LinkHost& host_;
-    QString heldMsg_;  // the failure text routine reports leave standing
+    QString heldMsg_;      // the failure text routine reports leave standing
+    int heldBy_ = -1;      // the request that failed: state * 2 + side; -1 none
+    int completing_ = -1;  // the state whose completion runs; -1 outside one
 };
 
 }  // namespace devlink

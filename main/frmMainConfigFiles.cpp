@@ -13,6 +13,7 @@
 #include "configfiles/ApplyDialogEntry.h"
 #include "configfiles/ConfigFormat.h"
 #include "configfiles/ConfigTexts.h"
+#include "link/Scheduler.h"
 #include "main/OutputServiceData.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
@@ -208,10 +209,11 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
     // save that fails leaves an existing file as it was.
     if (failure.isEmpty() &&
         platform::IniWriteFile(*path, configfiles::ComposeConfig(Side, services), &failure)) {
-        QString status = MessageText(Message::Saved) + " " + *path + ".";
+        const QString status = MessageText(Message::Saved) + " " + *path + ".";
         if (const auto leftOut = configfiles::GroupsLeftOut(Side); !leftOut.isEmpty())
-            status += " " + configfiles::LeftOutText(leftOut);
-        StatusBar->SetPanelText("Msg", status);
+            Link->ShowNote(status + " " + configfiles::LeftOutText(leftOut));
+        else
+            StatusBar->SetPanelText("Msg", status);
         return;
     }
     platform::MsgBox(MessageText(Message::SaveFailed) + "\r\n" + *path + "\r\n(" + failure + ")\r\n\r\n" +

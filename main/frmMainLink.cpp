@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "app/Forms.h"
+#include "configfiles/frmConfig.h"
 #include "link/Scheduler.h"
 #include "main/frmMain.h"
 #include "platform/ImageList.h"
@@ -117,4 +119,9 @@ int MainLinkHost::ParseListChannel(QString& buffer, std::int16_t& side) {
 
 int MainLinkHost::UnreadListChannelLines(int side) const {
     return window_.OutputLinesUnread(frmMain::OutputSideOf(side));
+}
+
+// Asked only once the apply dialog exists: the question must not create it.
+bool MainLinkHost::ApplyRunning() const {
+    return app::ConfigFormVisible() && app::ConfigForm().Sequence.Running();
 }

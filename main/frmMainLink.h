@@ -27,6 +27,7 @@ public:
     int ParseListTuner(QString& buffer, std::int16_t& side) override;
     int ParseListChannel(QString& buffer, std::int16_t& side) override;
     int UnreadListChannelLines(int side) const override;
+    bool ApplyRunning() const override;
 
 private:
     frmMain& window_;

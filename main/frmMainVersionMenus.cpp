@@ -9,6 +9,7 @@
 
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/Requests.h"
 #include "model/Settings.h"
 
 namespace {
@@ -35,9 +36,12 @@ VersionRanges CurrentRanges() {
     return r;
 }
 
-void SetOn(QAction* item, bool on) {
+// Returns whether the item has just been turned on.
+bool SetOn(QAction* item, bool on) {
+    const bool turnedOn = on && !item->isEnabled();
     item->setEnabled(on);
     item->setVisible(on);
+    return turnedOn;
 }
 
 // The identifier value as the operator reads it: the device passes the
@@ -92,13 +96,19 @@ void frmMain::RefreshVersionMenus(int side) {
         return;
     }
 
-    // The menus follow side B's gate, also on one-input devices.
+    // The menus follow side B's gate, also on one-input devices. The full
+    // refresh of a connect runs before this display has set them from the
+    // first version reply, so a menu that comes on asks the box for what it
+    // shows.
     if (r.mode) {
         SetOn(cmdNIT, false);
-        SetOn(menuMode->menuAction(), advanced);
+        if (SetOn(menuMode->menuAction(), advanced)) model::CommandReadMode = model::True;
         if (!advanced || modeMenuRedrawAtTick_) showLabels(false);
     } else if (r.bNit) {
-        SetOn(cmdNIT, advanced);
+        if (SetOn(cmdNIT, advanced)) {
+            model::CommandReadNit[0] = model::True;
+            if (model::HasInputB()) model::CommandReadNit[1] = model::True;
+        }
         SetOn(menuMode->menuAction(), false);
         showLabels(advanced);
     } else {

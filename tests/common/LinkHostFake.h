@@ -24,6 +24,7 @@ public:
     bool ModeMenuEnabled() const override { return modeMenu; }
     bool NitMenuEnabled() const override { return nitMenu; }
     int ShownInputTab() const override { return shownTab; }
+    bool ApplyRunning() const override { return applyRunning; }
     void ResetDeviceData() override;
     void RefreshLanguage() override { ++refreshLanguageCalls; }
     void ClearTree(devlink::Tree tree, int side) override { Nodes(tree, side).clear(); }
@@ -46,6 +47,7 @@ public:
     bool modeMenu = false;
     bool nitMenu = false;
     int shownTab = 0;
+    bool applyRunning = false;
     int refreshLanguageCalls = 0;
     int resetCalls = 0;
     int listTunerCalls = 0;

@@ -171,6 +171,28 @@ TEST_F(SatelliteTuneE2ETest, ATuningTheBoxRefusesIsReportedAsRefused) {
     EXPECT_EQ(InputData[0].SatFrequency, 11766);
 }
 
+// A tuning the box does not answer may still have been made: the input is
+// read back as after a tuning, and the status bar says that the box did not
+// answer, through the reads that follow.
+TEST_F(SatelliteTuneE2ETest, AnUnansweredTuningIsSaidSo) {
+    ASSERT_TRUE(home.SetReplyTimeout(400));
+    StartConnected();
+    box->Control("fault tuner-no-reply 1");
+    const qsizetype before = box->Log().size();
+    ASSERT_TRUE(TuneIn([](frmSintoniaSAT& dialog) {
+        Pick(dialog, "13.0° E", "11823");
+        QTest::mouseClick(dialog.cmdTuneSAT, Qt::LeftButton);
+    }));
+    ASSERT_TRUE(WaitFor([&] {
+        const QStringList log = box->LogFrom(before);
+        const qsizetype at = log.indexOf(QRegularExpression("^TUNER .*"));
+        return at >= 0 && IndexOf(log, "GETLISTTUNER", at) > at && log.mid(at).count("STATUS") >= 3;
+    })) << Joined(box->LogFrom(before));
+    EXPECT_EQ(app::MainForm().StatusBar->PanelText("Msg").toStdString(),
+              "Tuner write not answered by the box !!!");
+    EXPECT_EQ(CommandResult, 1);
+}
+
 TEST_F(SatelliteTuneE2ETest, CancelSendsNothing) {
     StartConnected();
     const qsizetype before = box->Log().size();

@@ -6,6 +6,7 @@
 
 #include "common/LinkHostFake.h"
 #include "link/Commands.h"
+#include "link/LinkTexts.h"
 #include "link/Parsers.h"
 #include "link/Scheduler.h"
 #include "model/DeviceModel.h"
@@ -167,8 +168,14 @@ TEST_F(LinkCompletionTest, ResetVersionTunerAndChannel) {
              EXPECT_FALSE(IsRaised(CommandReadListTuner[0]));
              EXPECT_EQ(CommandResult, 2);
          }},
-        {"tuner write after a time-out", StateWriteTuner, 0, "TIMEOUT\r\n", "Tuner write OK.", 5,
-         [](LinkHostFake&) { CommandResult = 3; }, [](LinkHostFake&) { EXPECT_EQ(CommandResult, 1); }},
+        // The box may have tuned: the result and the reads are those of a
+        // write; the operator is told that it did not answer.
+        {"tuner write after a time-out", StateWriteTuner, 0, "TIMEOUT\r\n",
+         "Tuner write not answered by the box !!!", 5, [](LinkHostFake&) { CommandResult = 3; },
+         [](LinkHostFake&) {
+             EXPECT_EQ(CommandResult, 1);
+             ExpectListReads(0);
+         }},
         {"get channel side A", StateReadChannel, 0, "OK 474000, 2, 1, 0, 3, 1, 4321\r\n",
          "Channel info Request OK.", 5, TwoInputs,
          [](LinkHostFake& h) {
@@ -188,7 +195,8 @@ TEST_F(LinkCompletionTest, ResetVersionTunerAndChannel) {
          }},
         {"get channel unparsable", StateReadChannel, 0, "OK 474000, 2\r\n",
          "Timeout send Channel info Request !!!", 1, nullptr, [](LinkHostFake&) { ExpectRefresh(0); }},
-        {"channel write", StateWriteChannel, 0, "TIMEOUT\r\n", "Channel write OK.", 5,
+        {"channel write after a time-out", StateWriteChannel, 0, "TIMEOUT\r\n",
+         "Channel write not answered by the box !!!", 5,
          [](LinkHostFake& h) {
              TwoInputs(h);
              h.Nodes(Tree::Output, 0) = QStringList{"Root"};
@@ -457,12 +465,16 @@ TEST_F(LinkCompletionTest, StatusAndTheCommonInterfaceNitAndModes) {
          1, nullptr, [](LinkHostFake&) { ExpectRefresh(0); }},
         {"set working mode OK", StateWriteWorkingMode, 0, "OK\r\n", nullptr, 5, nullptr,
          [](LinkHostFake&) { EXPECT_TRUE(IsRaised(CommandReadWorkingMode)); }},
-        {"set working mode refused: version only", StateWriteWorkingMode, 0, "ERROR\r\n", nullptr, 1, nullptr,
+        {"set working mode refused: version only", StateWriteWorkingMode, 0, "ERROR 99\r\n",
+         "Working mode write refused by the box (ERROR 99) !!!", 1, nullptr,
          [](LinkHostFake&) {
              EXPECT_TRUE(IsRaised(CommandReadVersion));
              EXPECT_FALSE(IsRaised(CommandReadAll[0]));
              EXPECT_EQ(Selezione, 0);
          }},
+        {"set working mode time-out", StateWriteWorkingMode, 0, "TIMEOUT\r\n",
+         "Working mode write not answered by the box !!!", 1, nullptr,
+         [](LinkHostFake&) { EXPECT_FALSE(IsRaised(CommandReadWorkingMode)); }},
         {"get working mode", StateReadWorkingMode, 0, "OK 1, 0\r\n", nullptr, 5, nullptr,
          [](LinkHostFake&) { EXPECT_EQ(WorkingMode[0], 1); }},
         {"get working mode failure", StateReadWorkingMode, 0, "TIMEOUT\r\n",
@@ -472,4 +484,102 @@ TEST_F(LinkCompletionTest, StatusAndTheCommonInterfaceNitAndModes) {
              EXPECT_FALSE(IsRaised(CommandReadAll[0]));
          }},
     });
+}
+
+// What stands on the panel after a failure and the exchanges that follow it:
+// a failure stays while routine reads report their success, a later success
+// of the same request (an apply trying the step again) ends it, and a
+// service already on the output is no failure while the apply runs.
+TEST_F(LinkCompletionTest, AHeldFailureStandsUntilItsRequestSucceeds) {
+    struct Step {
+        int state;
+        int side;
+        const char* reply;
+    };
+    struct HoldCase {
+        const char* name;
+        bool applyRunning;
+        std::vector<Step> steps;
+        const char* msg;
+    };
+    const Step tunerRead{StateReadTuner, 0, "OK 964000, 22000, 999, 0, 0, 0\r\n"};
+    const Step listRead{StateReadListTuner, 0, "OK 0\r\n"};
+    const HoldCase cases[] = {
+        {"nit refused",
+         false,
+         {{StateWriteNit, 0, "ERROR 99\r\n"}, tunerRead, listRead},
+         "ERROR send NIT status Request !!!"},
+        {"cam settings unanswered",
+         false,
+         {{StateWriteCamMode, 0, "TIMEOUT\r\n"}, tunerRead, listRead},
+         "ERROR send CAM reset mode Request !!!"},
+        {"mode refused",
+         false,
+         {{StateWriteMode, 0, "ERROR 99\r\n"}, listRead},
+         "ERROR send Mode status Request !!!"},
+        {"working mode refused",
+         false,
+         {{StateWriteWorkingMode, 0, "ERROR 99\r\n"}, tunerRead, listRead},
+         "Working mode write refused by the box (ERROR 99) !!!"},
+        {"tuner unanswered",
+         false,
+         {{StateWriteTuner, 0, "TIMEOUT\r\n"}, tunerRead, listRead},
+         "Tuner write not answered by the box !!!"},
+        {"nit refused, then written",
+         false,
+         {{StateWriteNit, 0, "ERROR 99\r\n"}, listRead, {StateWriteNit, 0, "OK\r\n"}, listRead},
+         "Tuner Service Request OK."},
+        {"add refused, then added on the retry",
+         true,
+         {{StateServiceAdd, 0, "ERROR 64\r\n"}, listRead, {StateServiceAdd, 0, "OK\r\n"}},
+         "Service Add on output channel."},
+        {"reset unanswered, then done",
+         true,
+         {{StateServiceReset, 0, "TIMEOUT\r\n"}, listRead, {StateServiceReset, 0, "OK\r\n"}},
+         "All Service removed on output channel."},
+        {"another side's success leaves the failure",
+         false,
+         {{StateServiceAdd, 0, "ERROR 61\r\n"}, {StateServiceAdd, 1, "OK\r\n"}, listRead},
+         "Full list on Service channel output."},
+        {"already on the output, during an apply",
+         true,
+         {{StateServiceAdd, 0, "ERROR 62\r\n"}, listRead},
+         "Tuner Service Request OK."},
+        {"already on the output, outside an apply",
+         false,
+         {{StateServiceAdd, 0, "ERROR 62\r\n"}, listRead},
+         "Service already on channel output."},
+    };
+    for (const HoldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        LinkHostFake host;
+        TwoInputs(host);
+        host.applyRunning = c.applyRunning;
+        host.listTunerResult = [](QString&, int) { return 0; };
+        Scheduler sched(host);
+        for (const Step& step : c.steps) {
+            CommandSide = static_cast<std::int16_t>(step.side);
+            sched.Complete(step.state, QString::fromLatin1(step.reply));
+        }
+        EXPECT_EQ(host.panels.value("Msg").toStdString(), c.msg);
+    }
+}
+
+// Each of the link's own texts has its own wording in English, Italian and
+// French, and the box's answer follows it in brackets.
+TEST_F(LinkCompletionTest, TheLinksOwnTextsExistInTheThreeLanguages) {
+    for (int n = 0; n <= static_cast<int>(LinkText::ChannelKindUnknown); ++n) {
+        SCOPED_TRACE(n);
+        const auto text = static_cast<LinkText>(n);
+        QStringList wordings;
+        for (const char* code : {"eng", "ita", "fra"}) {
+            LanguageCode = code;
+            wordings << LinkMessage(text);
+            EXPECT_TRUE(wordings.last().endsWith(" !!!")) << wordings.last().toStdString();
+            EXPECT_EQ(LinkMessage(text, "ERROR 99\r\n"), wordings.last().chopped(4) + " (ERROR 99) !!!");
+        }
+        wordings.removeDuplicates();
+        EXPECT_EQ(wordings.size(), 3) << wordings.join(" / ").toStdString();
+    }
 }

@@ -386,21 +386,47 @@ TEST_F(LinkSchedulerTest, ReplyTimeOutReopensThePortAndIsTakenAsTheReply) {
 
 // A tuning the line cannot carry (an input of no known kind, a frequency
 // out of every range) is never written and fails at once: no reply is
-// awaited and the write is not reported as done.
-TEST_F(LinkSchedulerTest, TunerWriteThatCannotBeBuiltFailsAtOnce) {
-    OneInputDevice();
-    InputType[0] = "CABLE";
-    Connect();
-    CommandResult = 0;
-    CommandWriteTuner[0] = True;
-    Selezione = 3;
-    sched.TimerSerial_Timer();  // take
-    sched.TimerSerial_Timer();  // send phase: nothing written
-    EXPECT_TRUE(line.Commands().isEmpty());
-    EXPECT_FALSE(sched.TimerReset.isActive());
-    EXPECT_EQ(SerialState, 0);
-    EXPECT_EQ(CommandResult, 2);
-    EXPECT_EQ(host.panels["Msg"], "Tuner write not sent: a value is out of range !!!");
+// awaited, the write is not reported as done, and the text says what is
+// wrong with it.
+TEST_F(LinkSchedulerTest, TuningWriteThatCannotBeBuiltFailsAtOnceSayingWhy) {
+    struct Case {
+        const char* name;
+        int slot;
+        std::function<void()> setup;
+        const char* msg;
+    };
+    const Case cases[] = {
+        {"input of no known kind", 3, [] { InputType[0] = "CABLE"; },
+         "Tuner write not sent: the input's kind is not known !!!"},
+        {"terrestrial frequency out of range", 3,
+         [] {
+             InputType[0] = "DTT";
+             InputData[0].RequestedDttFrequency = 3.0e9f;
+         },
+         "Tuner write not sent: a value is out of range !!!"},
+        {"output of no known kind", 5, [] { OutputType[0] = "DVB-X"; },
+         "Channel write not sent: the output's kind is not known !!!"},
+        {"output frequency out of range", 5, [] { OutputData[0].DvbtFrequency = 3.0e9f; },
+         "Channel write not sent: a value is out of range !!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OneInputDevice();
+        c.setup();
+        Connect();
+        CommandResult = 0;
+        (c.slot == 3 ? CommandWriteTuner[0] : CommandWriteChannel) = True;
+        Selezione = static_cast<std::int16_t>(c.slot);
+        sched.TimerSerial_Timer();  // take
+        sched.TimerSerial_Timer();  // send phase: nothing written
+        EXPECT_TRUE(line.Commands().isEmpty());
+        EXPECT_FALSE(sched.TimerReset.isActive());
+        EXPECT_EQ(SerialState, 0);
+        EXPECT_EQ(CommandResult, 2);
+        EXPECT_EQ(host.panels["Msg"], c.msg);
+        InputData[0] = InputRecord{};
+        OutputData[0] = OutputRecord{};
+    }
 }
 
 TEST_F(LinkSchedulerTest, ServiceEditWithoutAValidIdNeverReachesTheLine) {

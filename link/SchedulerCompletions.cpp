@@ -1,0 +1,572 @@
+// The completions of the scheduler's states: what each reply does to the
+// device model, the status bar, the result codes and the requests that follow,
+// and the refreshes a failed exchange raises.
+#include "link/Commands.h"
+#include "link/LinkTexts.h"
+#include "link/Parsers.h"
+#include "link/ReplyFields.h"
+#include "link/Scheduler.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+
+namespace devlink {
+
+using namespace model;
+
+namespace {
+
+bool TwoInputs() { return DualInput == True; }
+
+// Text of the device's error code of a service-list edit.
+int ServiceAddCodeText(std::optional<int> code) {
+    switch (code.value_or(-1)) {
+        case 17:
+            return 133;
+        case 61:
+            return 134;
+        case 62:
+            return 135;
+        case 63:
+            return 130;
+        case 64:
+            return 136;
+        case 99:
+            return 137;
+        default:
+            return 138;
+    }
+}
+
+int ServiceRemoveCodeText(std::optional<int> code) {
+    switch (code.value_or(-1)) {
+        case 17:
+            return 133;
+        case 60:
+            return 141;
+        case 62:
+            return 130;
+        case 64:
+            return 142;
+        case 99:
+            return 143;
+        default:
+            return 138;
+    }
+}
+
+bool HasOk(const QString& reply) { return reply.contains(QStringLiteral("OK")); }
+bool TimedOut(const QString& reply) { return ClassifyReply(reply) == ReplyKind::TimedOut; }
+// The plain judgement of an edit's reply: an answer with no "ERROR" in it.
+bool Accepted(const QString& reply) { return !reply.isEmpty() && !reply.contains(QStringLiteral("ERROR")); }
+
+}  // namespace
+
+// A routine report does not replace the failure of an edit, a tuning or a
+// settings write while the panel still shows it: the operator would
+// otherwise see it only for the moment until the reads that follow report
+// their success. The operator's next command writes the panel and so ends
+// the hold; so does a later success of the request that failed (an apply
+// that tries a step again), since the failure no longer stands.
+void Scheduler::ShowMsg(const QString& text) {
+    if (!heldMsg_.isEmpty()) {
+        if (host_.PanelText(QStringLiteral("Msg")) == heldMsg_ && heldBy_ != Requester()) return;
+        heldMsg_.clear();
+        heldBy_ = -1;
+    }
+    host_.SetPanelText(QStringLiteral("Msg"), text);
+}
+
+void Scheduler::ShowAlert(const QString& text) {
+    heldMsg_.clear();
+    heldBy_ = -1;
+    host_.SetPanelText(QStringLiteral("Msg"), text);
+}
+
+void Scheduler::ShowHeld(const QString& text) {
+    host_.SetPanelText(QStringLiteral("Msg"), text);
+    heldMsg_ = text;
+    heldBy_ = Requester();
+}
+
+void Scheduler::ShowNote(const QString& text) {
+    host_.SetPanelText(QStringLiteral("Msg"), text);
+    heldMsg_ = text;
+    heldBy_ = -1;  // no request of the box ends it
+}
+
+int Scheduler::Requester() const {
+    // A command refused before it reached the line ends in the send phase,
+    // outside any completion.
+    const int state = completing_ >= 0 ? completing_ : SerialState;
+    return state * 2 + (CommandSide == 1 ? 1 : 0);
+}
+
+void Scheduler::RaiseFullRefresh() {
+    CommandReadVersion = True;
+    CommandReadAll[0] = True;
+    if (HasInputB()) CommandReadAll[1] = True;
+}
+
+void Scheduler::RefreshOnFailure(int side) {
+    CommandReadVersion = True;
+    CommandReadAll[side] = True;
+    Selezione = 0;
+    LinkPhase = 1;
+}
+
+void Scheduler::InformationNode(Tree tree, int side, const QString& key, int textNumber) {
+    if (host_.TreeNodeCount(tree, side) != 1 || host_.TreeHasKey(tree, side, key)) return;
+    host_.AddInformationNode(tree, side, key, Done(textNumber));
+}
+
+void Scheduler::Complete(int state, const QString& replyText) {
+    // While the completion runs, its state names the request whose texts it
+    // writes, whether or not the scheduler's own state is that one.
+    struct Completing {
+        int& current;
+        ~Completing() { current = -1; }
+    } completing{completing_};
+    completing_ = state;
+    QString reply = replyText;
+    const int side = CommandSide;
+    switch (state) {
+        case StateReset:
+            return CompleteReset(reply);
+        case StateReadVersion:
+            return CompleteVersion(reply);
+        case StateReadTuner:
+            return CompleteReadTuner(reply, side);
+        case StateWriteTuner:
+            return CompleteWriteTuner(reply, side);
+        case StateReadChannel:
+            return CompleteReadChannel(reply, side);
+        case StateWriteChannel:
+            return CompleteWriteChannel(reply);
+        case StateReadListTuner:
+            return CompleteListTuner(reply, side);
+        case StateReadListChannel:
+            return CompleteListChannel(reply, side);
+        case StateServiceAdd:
+            return CompleteServiceAdd(reply, side, false);
+        case StateServiceRemove:
+            return CompleteServiceRemove(reply, side, false);
+        case StateServiceReset:
+            return CompleteServiceReset(reply, side);
+        case StateStatus:
+            return CompleteStatus(reply, side);
+        default:
+            return CompleteMore(state, reply, side);
+    }
+}
+
+void Scheduler::CompleteReset(const QString& reply) {
+    if (HasOk(reply)) {
+        LinkPhase = 5;
+        ShowMsg(Done(112));
+        RaiseFullRefresh();
+        Selezione = 0;
+    } else {
+        LinkPhase = 1;
+        ShowAlert(Failed(113));
+    }
+}
+
+void Scheduler::CompleteVersion(QString& reply) {
+    const int result = ParseVersionAndLayOut(reply);
+    if (result == ParseOk) {
+        LinkPhase = 5;
+    } else if (result == ParseNewSerial) {
+        // Another device: its service lists are read afresh into empty trees.
+        LinkPhase = 5;
+        for (int s = 0; s < 2; ++s) {
+            if (s == 1 && !HasInputB()) break;
+            CommandReadListTuner[s] = True;
+            CommandReadListChannel[s] = True;
+            if (host_.NitMenuEnabled()) CommandReadNit[s] = True;
+            ClearInputTree[s] = True;
+        }
+    } else {
+        host_.ResetDeviceData();
+        RaiseFullRefresh();
+        Selezione = 0;
+        LinkPhase = 1;
+        ShowAlert(Failed(149));
+    }
+}
+
+void Scheduler::CompleteReadTuner(QString& reply, int side) {
+    host_.SetButtonEnabled(Button::TuneIn, side, true);
+    switch (ParseTuner(reply, side)) {
+        case ParseOk:
+            RedrawInput[side] = True;
+            LinkPhase = 5;
+            ShowMsg(Done(114));
+            break;
+        case ParseFailed:
+            RefreshOnFailure(side);
+            ShowAlert(Failed(115));
+            break;
+        case ParseError:
+            RefreshOnFailure(side);
+            ShowAlert(Failed(116));
+            break;
+        default:
+            break;
+    }
+}
+
+void Scheduler::CompleteWriteTuner(const QString& reply, int side) {
+    if (ClassifyReply(reply) == ReplyKind::Error) {
+        // The box kept its tuning: nothing to clear, only what it has to read back.
+        CommandReadTuner[side] = True;
+        LinkPhase = 5;
+        ShowHeld(LinkMessage(LinkText::TunerRefused, reply));
+        CommandResult = 2;
+        return;
+    }
+    // An answer, or no answer in time: a slow tune may answer late, and the
+    // reads that follow show whether the device took the tuning. The apply
+    // judges it by the lock that follows; the operator is told that the box
+    // did not answer.
+    host_.ClearTree(Tree::Input, side);
+    CommandReadTuner[side] = True;
+    CommandReadListTuner[side] = True;
+    CommandReadListChannel[side] = True;
+    if (host_.NitMenuEnabled()) CommandReadNit[side] = True;
+    RedrawInput[side] = True;
+    LinkPhase = 5;
+    if (TimedOut(reply))
+        ShowHeld(LinkMessage(LinkText::TunerNoAnswer));
+    else
+        ShowMsg(Done(117));
+    CommandResult = 1;
+}
+
+void Scheduler::CompleteReadChannel(QString& reply, int side) {
+    if (side == 0)
+        host_.SetButtonEnabled(Button::TuneOut, 0, true);
+    else
+        host_.SetButtonEnabled(Button::TuneOut, 1, false);
+    const int result = ParseChannel(reply);
+    if (result == ParseOk) {
+        RedrawOutput[0] = True;
+        if (TwoInputs()) RedrawOutput[1] = True;
+        LinkPhase = 5;
+        ShowMsg(Done(118));
+    } else if (result == ParseFailed || result == ParseError) {
+        CommandReadVersion = True;
+        CommandReadAll[0] = True;
+        if (TwoInputs()) CommandReadAll[1] = True;
+        Selezione = 0;
+        LinkPhase = 1;
+        ShowAlert(Failed(result == ParseFailed ? 119 : 120));
+    }
+}
+
+void Scheduler::CompleteWriteChannel(const QString& reply) {
+    if (ClassifyReply(reply) == ReplyKind::Error) {
+        CommandReadChannel = True;
+        LinkPhase = 5;
+        ShowHeld(LinkMessage(LinkText::ChannelRefused, reply));
+        CommandResult = 2;
+        return;
+    }
+    host_.ClearTree(Tree::Output, 0);
+    if (TwoInputs()) host_.ClearTree(Tree::Output, 1);
+    CommandReadChannel = True;
+    CommandReadListChannel[0] = True;
+    if (TwoInputs()) CommandReadListChannel[1] = True;
+    RedrawOutput[0] = True;
+    if (TwoInputs()) RedrawOutput[1] = True;
+    LinkPhase = 5;
+    if (TimedOut(reply))
+        ShowHeld(LinkMessage(LinkText::ChannelNoAnswer));
+    else
+        ShowMsg(Done(121));
+    CommandResult = 1;
+}
+
+void Scheduler::CompleteNotSent(int state, int side) {
+    const bool tuner = state == StateWriteTuner;
+    const bool kindKnown = tuner ? IsSatelliteInput(side) || IsTerrestrialInput(side) || IsAsiInput(side)
+                                 : IsDvbtOutput(0) || IsDvbcOutput(0) || IsDvbsOutput(0);
+    LinkText text = tuner ? LinkText::TunerNotSent : LinkText::ChannelNotSent;
+    if (!kindKnown) text = tuner ? LinkText::TunerKindUnknown : LinkText::ChannelKindUnknown;
+    LinkPhase = 1;
+    ShowHeld(LinkMessage(text));
+    CommandResult = 2;
+}
+
+void Scheduler::CompleteListTuner(QString& reply, int side) {
+    std::int16_t parserSide = static_cast<std::int16_t>(side);
+    const int result = host_.ParseListTuner(reply, parserSide);
+    auto listStateDownloading = [side] {
+        InputRecord& in = InputData[side];
+        if (IsSatelliteInput(side))
+            in.SatListState = 2;
+        else if (IsTerrestrialInput(side))
+            in.DttListState = 2;
+        else if (IsAsiInput(side))
+            in.AsiListState = 2;
+    };
+    switch (result) {
+        case 0:
+            LinkPhase = 5;
+            ShowMsg(Done(122));
+            ListTunerResult = 1;
+            if (host_.NitMenuEnabled()) CommandReadNit[side] = True;
+            break;
+        case 1:
+        case 2:
+            LinkPhase = 1;
+            ShowAlert(Failed(127));
+            ListTunerResult = 2;
+            break;
+        case 12:
+            listStateDownloading();
+            LinkPhase = 5;
+            ShowMsg(Done(123));
+            InformationNode(Tree::Input, side, QStringLiteral("NOTRANSPONDER"), 124);
+            ListTunerResult = 3;
+            break;
+        case 16:
+            LinkPhase = 5;
+            ShowMsg(Done(123));
+            InformationNode(Tree::Input, side, QStringLiteral("WAITINGSERVICE"), 125);
+            ListTunerResult = 4;
+            if (host_.NitMenuEnabled()) CommandReadNit[side] = True;
+            break;
+        case 40:
+        case 41:
+            listStateDownloading();
+            LinkPhase = 5;
+            ShowMsg(Pending(126));
+            InformationNode(Tree::Input, side, QStringLiteral("WAITINGSERVICE"), 125);
+            ListTunerResult = 5;
+            break;
+        default:
+            break;
+    }
+}
+
+void Scheduler::CompleteListChannel(QString& reply, int side) {
+    std::int16_t parserSide = static_cast<std::int16_t>(side);
+    const int result = host_.ParseListChannel(reply, parserSide);
+    if (result == 0) {
+        LinkPhase = 5;
+        // Lines of the list that could not be read are news, whatever stands
+        // on the panel.
+        const int unread = host_.UnreadListChannelLines(side);
+        if (unread > 0)
+            ShowAlert(UnreadListLines(unread));
+        else
+            ShowMsg(Done(128));
+    } else if (result == 1 || result == 2) {
+        LinkPhase = 1;
+        ShowAlert(Failed(131));
+    } else if (result == 16) {
+        LinkPhase = 5;
+        ShowMsg(Done(129));
+        InformationNode(Tree::Output, IsRemultiplexer() ? side : 0, QStringLiteral("NOSERVICE"), 130);
+    }
+    if (!IsRemultiplexer()) CommandSide = 0;
+    const int treeSide = CommandSide;
+    if (host_.TreeNodeCount(Tree::Output, treeSide) >= 1)
+        host_.SetButtonEnabled(Button::RemoveAllService, treeSide,
+                               !host_.TreeHasKey(Tree::Output, treeSide, QStringLiteral("NOSERVICE")));
+}
+
+void Scheduler::CompleteServiceAdd(const QString& reply, int side, bool notSent) {
+    // A time-out is no answer of the device, so it cannot count as an added
+    // service although its text holds no "ERROR".
+    if (notSent || TimedOut(reply) || (!Accepted(reply) && !BeginsWithError(reply))) {
+        ShowHeld(Done(139));
+        ServiceAddResult = 2;
+    } else if (Accepted(reply)) {
+        ShowMsg(Done(132));
+        ServiceAddResult = 1;
+    } else {
+        const auto code = DeviceErrorCode(reply);
+        // The apply counts a service already on the output as added.
+        if (code == 62 && host_.ApplyRunning())
+            ShowMsg(Done(ServiceAddCodeText(code)));
+        else
+            ShowHeld(Done(ServiceAddCodeText(code)));
+        ServiceAddResult = code == 62 ? 3 : 2;
+    }
+    LinkPhase = 5;
+    CommandReadListTuner[side] = True;
+    CommandReadListChannel[side] = True;
+}
+
+void Scheduler::CompleteServiceRemove(const QString& reply, int side, bool notSent) {
+    if (notSent || TimedOut(reply) || (!Accepted(reply) && !BeginsWithError(reply)))
+        ShowHeld(Done(144));
+    else if (Accepted(reply))
+        ShowMsg(Done(140));
+    else
+        ShowHeld(Done(ServiceRemoveCodeText(DeviceErrorCode(reply))));
+    LinkPhase = 5;
+    CommandReadListTuner[side] = True;
+    CommandReadListChannel[side] = True;
+}
+
+void Scheduler::CompleteServiceReset(const QString& reply, int side) {
+    if (TimedOut(reply)) {
+        ShowHeld(Done(147));  // CommandResult keeps the time-out's 3
+    } else if (Accepted(reply)) {
+        ShowMsg(Done(145));
+        CommandResult = 1;
+    } else if (BeginsWithError(reply)) {
+        const bool busy = DeviceErrorCode(reply) == 64;
+        ShowHeld(Done(busy ? 146 : 138));
+        CommandResult = busy ? 4 : 2;
+    } else {
+        ShowHeld(Done(147));
+        CommandResult = 2;
+    }
+    LinkPhase = 5;
+    CommandReadListTuner[side] = True;
+    CommandReadListChannel[side] = True;
+}
+
+void Scheduler::CompleteStatus(QString& reply, int side) {
+    if (ParseStatus(reply, side, host_.ShownInputTab()) == ParseOk) {
+        ++StatusReplies[side];
+        LinkPhase = 5;
+        return;
+    }
+    ReopenPort(ComPort);
+    host_.ResetDeviceData();
+    RaiseFullRefresh();
+    Selezione = 0;
+    LinkPhase = 1;
+    DisableActionButtons();
+    ShowAlert(Failed(148));
+}
+
+void Scheduler::CompleteMore(int state, QString& reply, int side) {
+    switch (state) {
+        case StateReadCamInfo:
+            if (ParseCamModuleInfo(reply) == ParseOk) {
+                LinkPhase = 5;
+            } else {
+                RefreshOnFailure(0);
+                ShowAlert(Failed(185));
+            }
+            break;
+        case StateReadCamSupport: {
+            const int result = ParseCamModuleSupport(reply);
+            if (result == ParseOk || result == ParseError) {
+                // An error reply asks again at the next STATUS slot.
+                CamSupportRead = result == ParseOk ? True : False;
+                LinkPhase = 5;
+            } else {
+                RefreshOnFailure(0);
+                ShowAlert(Failed(186));
+            }
+            break;
+        }
+        case StateReadMode:
+            if (ParseMode(reply) == ParseOk) {
+                LinkPhase = 5;
+                RedrawModeMenu = True;
+            } else {
+                RefreshOnFailure(0);
+                ShowAlert(Failed(217));
+            }
+            break;
+        case StateWriteMode:
+        case StateWriteNit:
+        case StateWriteCamMode:
+        case StateWriteWorkingMode:
+            CompleteWriteSettings(state, reply, side);
+            break;
+        case StateReadNit:
+            if (ParseNit(reply, side) == ParseOk) {
+                LinkPhase = 5;
+                RedrawNit[side] = True;
+            } else {
+                RefreshOnFailure(side);
+                ShowAlert(Failed(219));
+            }
+            break;
+        case StateReadCamMode:
+            if (ParseCamWorkingMode(reply) == ParseOk) {
+                LinkPhase = 5;
+            } else {
+                RefreshOnFailure(0);
+                ShowAlert(Failed(233));
+            }
+            break;
+        case StateReadWorkingMode:
+            if (ParseWorkingMode(reply) == ParseOk) {
+                LinkPhase = 5;
+            } else {
+                CommandReadVersion = True;
+                Selezione = 0;
+                LinkPhase = 1;
+                ShowAlert(Failed(233));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// The settings writes: mode, NIT, CAM working mode and the working-mode
+// bytes. A write the box refuses or leaves unanswered did not happen; its
+// failure stays on the panel while the refresh that follows reads the box's
+// own values back.
+void Scheduler::CompleteWriteSettings(int state, const QString& reply, int side) {
+    if (HasOk(reply)) {
+        LinkPhase = 5;
+        switch (state) {
+            case StateWriteMode:
+                CommandReadMode = True;
+                CommandResult = 1;
+                ShowMsg(Done(216));
+                break;
+            case StateWriteNit:
+                CommandReadNit[side] = True;
+                CommandResult = 1;
+                ShowMsg(Done(218));
+                break;
+            case StateWriteCamMode:
+                CommandReadCamMode = True;
+                CommandResult = 1;
+                ShowMsg(Done(234));
+                break;
+            default:
+                CommandReadWorkingMode = True;
+                break;
+        }
+        return;
+    }
+    switch (state) {
+        case StateWriteMode:
+            RefreshOnFailure(0);
+            ShowHeld(Failed(217));
+            break;
+        case StateWriteNit:
+            RefreshOnFailure(side);
+            ShowHeld(Failed(219));
+            break;
+        case StateWriteCamMode:
+            RefreshOnFailure(0);
+            ShowHeld(Failed(233));
+            break;
+        default:
+            // The version read alone: its reply carries the mode word that
+            // the working mode sets.
+            CommandReadVersion = True;
+            Selezione = 0;
+            LinkPhase = 1;
+            ShowHeld(TimedOut(reply) ? LinkMessage(LinkText::WorkingModeNoAnswer)
+                                     : LinkMessage(LinkText::WorkingModeRefused, reply));
+            break;
+    }
+}
+
+}  // namespace devlink
