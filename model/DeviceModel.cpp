@@ -73,6 +73,7 @@ void ClearServiceAddSlots() {
         ServiceAddLcn[s] = 0;
         ServiceAddWithLcn[s] = False;
         ServiceAddDecrypt[s] = 0;
+        ServiceRemoveKey[s].clear();
     }
 }
 
