@@ -70,40 +70,44 @@ std::optional<ListedService> ReadFromTheEnd(const QStringList& fields, int numbe
 
 bool IsFlag(int value) { return value == 0 || value == 1; }
 
-// The forms of a line, by the numbers after the name:
-// - a remultiplexer sends the channel number and, when it has a CAM, the
-//   decrypt flag. A box whose Common Interface is "FREE" has no CAM and
-//   sends no decrypt flag; any other box is read with it first;
-// - a shared list sends the channel number, the decrypt flag, the source
-//   side, the new-id flag and the new id; the new id is left out only when
-//   the new-id flag is 0.
-// Only the forms of the box's own mode are tried, in that order, and first
-// only where the flags are 0 or 1: a name whose last comma pieces are
-// numbers thus keeps them, instead of giving one of them as the channel
-// number and the channel number as a flag. A line that fits no form so is
-// read as the first form that gives numbers (any source side but 0 is
-// input B, any decrypt value but 0 descrambles), as it always was.
-std::optional<ListedService> ReadOutputLine(const QString& text, bool remux, bool decryptSent) {
+// The forms a box sends its output list lines in, by the numbers after the
+// name:
+// - the full form: channel number, decrypt flag, source side, new-id flag
+//   and new id, the new id left out when the new-id flag is 0; sent for a
+//   shared list, and by a box that names no working mode (which counts as
+//   a remultiplexer);
+// - a remultiplexer's short forms: channel number and decrypt flag, or the
+//   channel number alone. A box whose Common Interface is "FREE" has no CAM
+//   and sends no decrypt flag; any other box is read with it first.
+enum class LineForms { Full, FullThenShort, Short };
+
+// A line is read in the forms of its box, in that order, first only where
+// the flags are 0 or 1: a name whose last comma pieces are numbers thus
+// keeps them, instead of giving one of them as the channel number and the
+// channel number as a flag. A line that fits no form so is read in the
+// first that gives numbers (any source side but 0 is input B, any decrypt
+// value but 0 descrambles).
+std::optional<ListedService> ReadOutputLine(const QString& text, LineForms forms, bool decryptSent) {
     const QStringList fields = text.split(',');
     QList<int> v;
     for (const bool strict : {true, false}) {
-        if (remux) {
-            for (const bool decrypt : {decryptSent, !decryptSent}) {
-                std::optional<ListedService> line = ReadFromTheEnd(fields, decrypt ? 2 : 1, v);
-                if (!line || (strict && decrypt && !IsFlag(v[1]))) continue;
-                line->Decrypt = decrypt ? v[1] : 0;
+        if (forms != LineForms::Short) {
+            for (const bool newId : {true, false}) {
+                std::optional<ListedService> line = ReadFromTheEnd(fields, newId ? 5 : 4, v);
+                if (!line || (!newId && v[3] != 0)) continue;
+                if (strict && !(IsFlag(v[1]) && IsFlag(v[2]) && IsFlag(v[3]))) continue;
+                line->Decrypt = v[1];
+                line->Source = v[2];
+                line->NewIdFlag = v[3];
+                if (newId) line->NewId = fields.last().trimmed();
                 return line;
             }
-            continue;
         }
-        for (const bool newId : {true, false}) {
-            std::optional<ListedService> line = ReadFromTheEnd(fields, newId ? 5 : 4, v);
-            if (!line || (!newId && v[3] != 0)) continue;
-            if (strict && !(IsFlag(v[1]) && IsFlag(v[2]) && IsFlag(v[3]))) continue;
-            line->Decrypt = v[1];
-            line->Source = v[2];
-            line->NewIdFlag = v[3];
-            if (newId) line->NewId = fields.last().trimmed();
+        if (forms == LineForms::Full) continue;
+        for (const bool decrypt : {decryptSent, !decryptSent}) {
+            std::optional<ListedService> line = ReadFromTheEnd(fields, decrypt ? 2 : 1, v);
+            if (!line || (strict && decrypt && !IsFlag(v[1]))) continue;
+            line->Decrypt = decrypt ? v[1] : 0;
             return line;
         }
     }
@@ -164,12 +168,14 @@ int frmMain::ParseListChannel(QString& buffer, std::int16_t& side) {
     const QString decryptText = LanguageText(181);
     const QString newIdText = LanguageText(243);
     const bool decryptSent = model::CiType != QStringLiteral("FREE");
+    const LineForms forms =
+        !remux ? LineForms::Full : (model::DeviceModeNamed ? LineForms::Short : LineForms::FullThenShort);
     // A line that cannot be read is left out, and so is one the reply lacks;
     // the others are all shown, and the root keeps the count.
     const int listed = std::min(count, static_cast<int>(lines.size()) - 1);
     int unread = count - listed;
     for (int n = 1; n <= listed; ++n) {
-        const std::optional<ListedService> line = ReadOutputLine(lines[n], remux, decryptSent);
+        const std::optional<ListedService> line = ReadOutputLine(lines[n], forms, decryptSent);
         if (!line) {
             ++unread;
             continue;

@@ -577,11 +577,12 @@ TEST_F(ServiceTreeTest, UnreadableOutputLinesAreSkippedAndCounted) {
 
 // The fields after the name are numbers, read from the end of the line; the
 // name keeps everything between the type and them, commas included. Where
-// a name's last pieces are numbers too, the line is read in the form the
-// box's mode sends, and a form fits only when its flags (decrypt, source
-// side, new-id flag) are 0 or 1: a remultiplexer's line with the decrypt
-// field unless the box says it has no CAM ("FREE"), a shared list's with
-// the new id first, then without it.
+// a name's last pieces are numbers too, the line is read in the forms its
+// box sends, and a form fits only when its flags (decrypt, source side,
+// new-id flag) are 0 or 1: a remultiplexer's line with the decrypt field
+// unless the box says it has no CAM ("FREE"); a shared list's, and that of
+// a box that names no working mode ("unnamed", taken as a remultiplexer),
+// with the new id first, then without it.
 TEST_F(ServiceTreeTest, ANameWithCommasIsReadFromTheEndOfItsLine) {
     struct Case {
         const char* mode;
@@ -607,8 +608,16 @@ TEST_F(ServiceTreeTest, ANameWithCommasIsReadFromTheEndOfItsLine) {
         {"REMULTIPLEXER", "CAM", "1012, T, Top, 40", "S01012", "[1012] Top - on Channel [40]", " Top", 40, 0},
         {"REMULTIPLEXER", "FREE", "1013, T,A, B,, 7 ", "S01013", "[1013]A, B, - on Channel [7]", "A, B,", 7,
          0},
+        // The full form of a box that names no working mode: its channel
+        // number and decrypt flag count.
+        {"unnamed", "CAM", "1010, T, News, Weather & Sport, 2, 1, 1, 0, 0", "S01010",
+         "[1010] News, Weather & Sport - on Channel [2] - Decrypt", " News, Weather & Sport", 2, 1},
+        {"unnamed", "FREE", "1001, T, One, 5, 0, 0, 0", "S01001", "[1001] One - on Channel [5]", " One", 5,
+         0},
+        {"unnamed", "CAM", "1201, T, Rai, 1, 2, 7, 0", "S01201", "[1201] Rai, 1, 2 - on Channel [7]",
+         " Rai, 1, 2", 7, 0},
         // A remultiplexer's line is read in its own form even where the
-        // shared list's form would read too.
+        // full form would read too.
         {"REMULTIPLEXER", "CAM", "1010, T, News, Weather & Sport, 2, 1, 1, 0, 0", "S01010",
          "[1010] News, Weather & Sport, 2, 1, 1", " News, Weather & Sport, 2, 1, 1", 0, 0},
         {"REMULTIPLEXER", "FREE", "1001, T, One, 5, 0, 0, 0", "S01001", "[1001] One, 5, 0, 0",
@@ -641,8 +650,10 @@ TEST_F(ServiceTreeTest, ANameWithCommasIsReadFromTheEndOfItsLine) {
          " Hits, 1", 2, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.ci) + " " + c.line);
-        model::DeviceModeWord = c.mode;
+        SCOPED_TRACE(std::string(c.mode) + " " + c.ci + " " + c.line);
+        const bool unnamed = std::string(c.mode) == "unnamed";
+        model::DeviceModeWord = unnamed ? "REMULTIPLEXER" : c.mode;
+        model::DeviceModeNamed = !unnamed;
         model::CiType = c.ci;
         ASSERT_EQ(Channel(List({"1, T, One, 0, 0, 0, 0", c.line, "2, T, Two, 0, 0, 0, 0"})), 0);
         EXPECT_EQ(window->OutputLinesUnread(0), 0);
