@@ -147,7 +147,7 @@ std::optional<QString> CmdServiceAdd(int side) {
 }
 
 std::optional<QString> CmdServiceRemove(int side) {
-    const auto id = ServiceNumber(ServiceIdOfOutputKey(ServiceSelection[side].OutputKey, side));
+    const auto id = ServiceNumber(ServiceIdOfOutputKey(ServiceRemoveKey[side], side));
     if (!id) return std::nullopt;
     return WithValues("SERVICEREMOVE", {N(*id)}, true, side);
 }

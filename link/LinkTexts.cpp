@@ -46,6 +46,21 @@ QString LinkMessage(LinkText text, const QString& reply) {
     return message + QStringLiteral(" !!!");
 }
 
+QString EditStillWaiting(ServiceEdit edit) {
+    // Not in the string table: English, Italian, French, for an add and for
+    // a removal.
+    static const char* const texts[3][2] = {
+        {"Wait: the Service Add asked before is not sent yet",
+         "Wait: the Service Remove asked before is not sent yet"},
+        {"Attendere: l'aggiunta del servizio richiesta prima non è ancora inviata",
+         "Attendere: la rimozione del servizio richiesta prima non è ancora inviata"},
+        {"Patientez : l'ajout de service demandé avant n'est pas encore envoyé",
+         "Patientez : la suppression de service demandée avant n'est pas encore envoyée"},
+    };
+    const int language = app::OwnTextLanguage(model::LanguageCode);
+    return QString::fromUtf8(texts[language][edit == ServiceEdit::Add ? 0 : 1]) + QStringLiteral(" !!!");
+}
+
 QString UnreadListLines(int lines) {
     // Not in the string table: English, Italian, French, each for one line
     // and for more.

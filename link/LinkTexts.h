@@ -32,6 +32,11 @@ enum class LinkText {
 // given, and " !!!".
 QString LinkMessage(LinkText text, const QString& reply = QString());
 
+// An add or a removal of a service refused because the one of the same side
+// asked before has not been sent yet (a failure text, ending " !!!").
+enum class ServiceEdit { Add, Remove };
+QString EditStillWaiting(ServiceEdit edit);
+
 // The output service list was applied without `lines` lines that could not
 // be read (a failure text, ending " !!!").
 QString UnreadListLines(int lines);

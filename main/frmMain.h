@@ -285,7 +285,8 @@ public:
     // the Config menu have their check mark toggled by the menu itself; the
     // handlers take the setting from the mark. Add Service and the two
     // removals send only a service that is selected (never the root or an
-    // information node); without one they do nothing.
+    // information node); without one they do nothing, and while an edit of
+    // the same kind and side still waits to be sent they refuse.
     void cmdExit_Click();
     void cmdRefresh_Click();
     void cmdLanguageSelect_Click();
@@ -347,8 +348,13 @@ private:
     void EmptyInputSelection(int side);
     platform::KeyedTreeNode* AddInputRoot(int side);
     // Empties the output selection of ServiceSelection(record); a removal
-    // still waiting for the scheduler keeps the key it will send.
+    // waiting for the scheduler has its key in its own slot.
     void EmptyOutputSelection(int record);
+    // True, with the status text that says to wait, while an add (a removal)
+    // of `side` asked before is still to be sent: another one now would
+    // replace the service and channel number the first is to send.
+    bool AddStillWaiting(int side);
+    bool RemovalStillWaiting(int side);
     void PaintTree(platform::KeyedTree& tree, bool highlightSelection);
     bool ApplyDialogVisible() const;
     void FocusAfterList();

@@ -162,7 +162,7 @@ void frmMain::cmdAbout_Click() {
 void frmMain::cmdAddService_Click(int Index) {
     const model::ServiceSelectionRecord& selected = model::ServiceSelection[Index];
     if (!HoldsService(selected.InputKey, selected.InputImage, selected.InputText) ||
-        TreeViewInput[Index]->FindNode(selected.InputKey) == 0)
+        TreeViewInput[Index]->FindNode(selected.InputKey) == 0 || AddStillWaiting(Index))
         return;
     model::ServiceAddId[Index] = ServiceIdOf(selected.InputKey);
     model::ServiceAddLcn[Index] = 0;
@@ -184,20 +184,15 @@ void frmMain::cmbServiceType_Click(int Index) { cmbServiceCA_Click(Index); }
 // ---- output panel ----
 
 void frmMain::cmdRemoveService_Click(int Index) {
-    if (!model::IsRemultiplexer()) {
-        // The shared list's selection; a service of input B is removed through side B.
-        const QString key = model::ServiceSelection[0].OutputKey;
-        if (!IsServiceKey(key)) return;
-        if (key.left(2) == "S0") {
-            model::CommandServiceRemove[0] = model::True;
-        } else {
-            model::ServiceSelection[1].OutputKey = key;
-            model::CommandServiceRemove[1] = model::True;
-        }
-    } else {
-        if (!IsServiceKey(model::ServiceSelection[Index].OutputKey)) return;
-        model::CommandServiceRemove[Index] = model::True;
-    }
+    const bool remux = model::IsRemultiplexer();
+    // The shared list keeps its selection in record 0; a service of input B
+    // is removed through side B.
+    const QString key = model::ServiceSelection[remux ? Index : 0].OutputKey;
+    if (!IsServiceKey(key)) return;
+    const int side = remux ? Index : (key.left(2) == "S0" ? 0 : 1);
+    if (RemovalStillWaiting(side)) return;
+    model::ServiceRemoveKey[side] = key;
+    model::CommandServiceRemove[side] = model::True;
     UpdateRemoveAll(Index);
     ShowStatus(LanguageText(108) + " ...");
 }

@@ -68,38 +68,48 @@ std::optional<ListedService> ReadFromTheEnd(const QStringList& fields, int numbe
     return line;
 }
 
-// The forms of a line, by the numbers after the name:
+bool IsFlag(int value) { return value == 0 || value == 1; }
+
+// The forms a box sends its output list lines in, by the numbers after the
+// name:
 // - the full form: channel number, decrypt flag, source side, new-id flag
-//   and new id (a shared list; a remultiplexer's list may come in it too,
-//   and then only the channel number and the decrypt flag count);
-// - the same without the new id, where the new-id flag is 0;
-// - on a remultiplexer the short forms: channel number and decrypt flag, or
-//   the channel number alone. A box whose Common Interface is "FREE" has no
-//   CAM and sends no decrypt flag; any other box is read with it first (a
-//   CAM box sends it, and lines whose name has no comma read as they always
-//   did).
-// A line is read in the first of these forms, in this order, that gives
-// numbers; a name whose last comma-separated pieces are numbers themselves
-// thus goes whole whenever the box's own form reads.
-std::optional<ListedService> ReadOutputLine(const QString& text, bool remux, bool decryptSent) {
+//   and new id, the new id left out when the new-id flag is 0; sent for a
+//   shared list, and by a box that names no working mode (which counts as
+//   a remultiplexer);
+// - a remultiplexer's short forms: channel number and decrypt flag, or the
+//   channel number alone. A box whose Common Interface is "FREE" has no CAM
+//   and sends no decrypt flag; any other box is read with it first.
+enum class LineForms { Full, FullThenShort, Short };
+
+// A line is read in the forms of its box, in that order, first only where
+// the flags are 0 or 1: a name whose last comma pieces are numbers thus
+// keeps them, instead of giving one of them as the channel number and the
+// channel number as a flag. A line that fits no form so is read in the
+// first that gives numbers (any source side but 0 is input B, any decrypt
+// value but 0 descrambles).
+std::optional<ListedService> ReadOutputLine(const QString& text, LineForms forms, bool decryptSent) {
     const QStringList fields = text.split(',');
     QList<int> v;
-    for (const bool newId : {true, false}) {
-        std::optional<ListedService> line = ReadFromTheEnd(fields, newId ? 5 : 4, v);
-        // A non-zero new-id flag needs the new id after it.
-        if (!line || (!newId && v[3] != 0)) continue;
-        line->Decrypt = v[1];
-        line->Source = v[2];
-        line->NewIdFlag = v[3];
-        if (newId) line->NewId = fields.last().trimmed();
-        return line;
-    }
-    if (!remux) return std::nullopt;
-    for (const bool decrypt : {decryptSent, !decryptSent}) {
-        std::optional<ListedService> line = ReadFromTheEnd(fields, decrypt ? 2 : 1, v);
-        if (!line) continue;
-        line->Decrypt = decrypt ? v[1] : 0;
-        return line;
+    for (const bool strict : {true, false}) {
+        if (forms != LineForms::Short) {
+            for (const bool newId : {true, false}) {
+                std::optional<ListedService> line = ReadFromTheEnd(fields, newId ? 5 : 4, v);
+                if (!line || (!newId && v[3] != 0)) continue;
+                if (strict && !(IsFlag(v[1]) && IsFlag(v[2]) && IsFlag(v[3]))) continue;
+                line->Decrypt = v[1];
+                line->Source = v[2];
+                line->NewIdFlag = v[3];
+                if (newId) line->NewId = fields.last().trimmed();
+                return line;
+            }
+        }
+        if (forms == LineForms::Full) continue;
+        for (const bool decrypt : {decryptSent, !decryptSent}) {
+            std::optional<ListedService> line = ReadFromTheEnd(fields, decrypt ? 2 : 1, v);
+            if (!line || (strict && decrypt && !IsFlag(v[1]))) continue;
+            line->Decrypt = decrypt ? v[1] : 0;
+            return line;
+        }
     }
     return std::nullopt;
 }
@@ -158,12 +168,14 @@ int frmMain::ParseListChannel(QString& buffer, std::int16_t& side) {
     const QString decryptText = LanguageText(181);
     const QString newIdText = LanguageText(243);
     const bool decryptSent = model::CiType != QStringLiteral("FREE");
+    const LineForms forms =
+        !remux ? LineForms::Full : (model::DeviceModeNamed ? LineForms::Short : LineForms::FullThenShort);
     // A line that cannot be read is left out, and so is one the reply lacks;
     // the others are all shown, and the root keeps the count.
     const int listed = std::min(count, static_cast<int>(lines.size()) - 1);
     int unread = count - listed;
     for (int n = 1; n <= listed; ++n) {
-        const std::optional<ListedService> line = ReadOutputLine(lines[n], remux, decryptSent);
+        const std::optional<ListedService> line = ReadOutputLine(lines[n], forms, decryptSent);
         if (!line) {
             ++unread;
             continue;
@@ -206,8 +218,7 @@ int frmMain::OutputLinesUnread(int outputSide) const {
 
 void frmMain::EmptyOutputSelection(int record) {
     model::ServiceSelectionRecord& selection = model::ServiceSelection[record];
-    // The scheduler takes the id of a removal from this key when it sends it.
-    if (!model::IsRaised(model::CommandServiceRemove[record])) selection.OutputKey.clear();
+    selection.OutputKey.clear();
     selection.OutputText.clear();
     selection.OutputImage = "0";
 }
@@ -252,6 +263,7 @@ void frmMain::TreeViewOutput_MouseUp(int Index, Qt::MouseButton Button, const QP
     // Taken now: a list applied while the dialog is open empties the selection.
     const QString key = record.OutputKey;
     const int source = remux ? Index : (key.startsWith("S0") ? 0 : 1);
+    if (AddStillWaiting(source)) return;
     std::int16_t channel = 0;
     std::uint8_t decrypt = 0;
     // The device takes a second "SERVICEADD" of a service on the output as
@@ -273,14 +285,11 @@ void frmMain::TreeViewOutput_DblClick(int Index, KeyedTreeNode* Node) {
         !HoldsService(selected.OutputKey, selected.OutputImage, selected.OutputText))
         return;
 
-    if (model::IsRemultiplexer()) {
-        model::CommandServiceRemove[Index] = model::True;
-    } else {
-        // In the shared list a service of input B is removed through side B.
-        const int source = selected.OutputKey.startsWith("S0") ? 0 : 1;
-        model::ServiceSelection[source].OutputKey = selected.OutputKey;
-        model::CommandServiceRemove[source] = model::True;
-    }
+    // In the shared list a service of input B is removed through side B.
+    const int side = model::IsRemultiplexer() ? Index : (selected.OutputKey.startsWith("S0") ? 0 : 1);
+    if (RemovalStillWaiting(side)) return;
+    model::ServiceRemoveKey[side] = selected.OutputKey;
+    model::CommandServiceRemove[side] = model::True;
     const KeyedTree& tree = *TreeViewOutput[Index];
     if (tree.Count() > 0) {
         const bool services = tree.FindNode(NoServiceKey) == 0;

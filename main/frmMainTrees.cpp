@@ -13,6 +13,7 @@
 #include "app/Utilities.h"
 #include "app/ValueTexts.h"
 #include "dialogs/frmChannel.h"
+#include "link/LinkTexts.h"
 #include "link/ReplyFields.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
@@ -125,6 +126,18 @@ void frmMain::PaintTree(KeyedTree& tree, bool highlightSelection) {
 void frmMain::UpdateRemoveAll(int side) {
     const KeyedTree& tree = *TreeViewOutput[side];
     if (tree.Count() > 0) cmdRemoveAllService[side]->setEnabled(tree.FindNode("NOSERVICE") == 0);
+}
+
+bool frmMain::AddStillWaiting(int side) {
+    if (!model::IsRaised(model::CommandServiceAdd[side])) return false;
+    ShowStatus(devlink::EditStillWaiting(devlink::ServiceEdit::Add));
+    return true;
+}
+
+bool frmMain::RemovalStillWaiting(int side) {
+    if (!model::IsRaised(model::CommandServiceRemove[side])) return false;
+    ShowStatus(devlink::EditStillWaiting(devlink::ServiceEdit::Remove));
+    return true;
 }
 
 // The apply dialog of a loaded configuration keeps the focus while it runs.
@@ -256,8 +269,11 @@ void frmMain::TreeViewInput_NodeClick(int Index, KeyedTreeNode* Node) {
             selection.InputKey = Node->Key();
             selection.InputText = Node->Text();
             selection.InputImage = QString::number(Node->Image());
-            model::ServiceAddId[Index] = ServiceIdOf(Node->Key());
-            model::ServiceAddLcn[Index] = 0;
+            // An add still to be sent keeps the service it was asked for.
+            if (!model::IsRaised(model::CommandServiceAdd[Index])) {
+                model::ServiceAddId[Index] = ServiceIdOf(Node->Key());
+                model::ServiceAddLcn[Index] = 0;
+            }
             ShowStatus(LanguageText(151) + " " + Node->Text());
         }
     } else {
@@ -276,10 +292,11 @@ void frmMain::TreeViewInput_DblClick(int Index, KeyedTreeNode* Node) {
     // Only the service under the pointer, the one the first click picked,
     // is added; a double click on empty space adds nothing.
     const bool onSelected = Node && Node->Key().compare(selection.InputKey, Qt::CaseInsensitive) == 0;
-    if (onSelected && HoldsService(selection.InputKey, selection.InputImage, selection.InputText)) {
+    if (onSelected && HoldsService(selection.InputKey, selection.InputImage, selection.InputText) &&
+        !AddStillWaiting(Index)) {
         // Taken now: a list applied while the dialog is open empties the
-        // selection. The dialog gets the node in its own record, so a
-        // removal waiting in the output selection keeps its key.
+        // selection. The dialog gets the node in its own record, so the
+        // output selection stays the output tree's.
         const QString key = selection.InputKey;
         // The dialog starts from the channel number and decrypt choice the
         // service already has on the output, wherever that output tree is.

@@ -80,6 +80,7 @@ void ClearServiceAddSlots() {
         ServiceAddLcn[s] = 0;
         ServiceAddWithLcn[s] = False;
         ServiceAddDecrypt[s] = 0;
+        ServiceRemoveKey[s].clear();
     }
 }
 
@@ -105,6 +106,7 @@ void ResetToStart() {
     CiType.clear();
     DualInput = False;
     DeviceModeWord.clear();
+    DeviceModeNamed = false;
     CamState = CamPresent = CamBufferSize = CamManufacturerId = CamDeviceId = 0;
     CamInfoField5 = CamApplication = CamManufacturer = CamResetCounter = 0;
     CamModuleName.clear();

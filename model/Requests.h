@@ -74,6 +74,12 @@ inline std::int16_t ServiceAddLcn[2] = {0, 0};
 inline Bool16 ServiceAddWithLcn[2] = {False, False};
 inline std::uint8_t ServiceAddDecrypt[2] = {0, 0};
 
+// Removal slot: the output node key ("S", the source side digit, the id) of
+// the service to remove through the side, filled before CommandServiceRemove
+// of the side is raised. The output tree's selection moves on freely while
+// the removal waits.
+inline QString ServiceRemoveKey[2];
+
 // Serial ports: the one in use (0 = none) and those the start-up probe opened.
 inline std::int16_t ComPort = 0;
 inline std::int16_t ComPortFound = 0;
@@ -86,7 +92,8 @@ bool RequestInFlight(Bool16 flag, SchedulerState state, int side = -1);
 
 // Clears every request flag of both sides (the full-refresh flags included).
 void ClearAllRequests();
-// Clears the add-service ids, channel numbers and channel-number switches.
+// Clears the add-service ids, channel numbers and channel-number switches,
+// and the keys of the removal slots.
 void ClearServiceAddSlots();
 
 }  // namespace model

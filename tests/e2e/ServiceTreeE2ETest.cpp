@@ -19,9 +19,11 @@
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/FileDialog.h"
 #include "platform/KeyedStatusBar.h"
 #include "platform/KeyedTree.h"
 #include "platform/TabSet.h"
+#include "unit/FileHelpers.h"
 #include "widgets/ServiceTreeTestSupport.h"
 
 using testsupport::Devsim;
@@ -42,6 +44,7 @@ protected:
     }
     void TearDown() override {
         op.Stop();
+        platform::SetFileDialogAnswerer(nullptr);
         if (app::ChannelForm().isVisible()) app::ChannelForm().hide();
         testsupport::SetNextAnswer(QMessageBox::Ok);
         app::SaveSettingsAndQuit();
@@ -52,8 +55,8 @@ protected:
     }
 
     // Starts the program connected to a box of this kind on COM3, its window
-    // shown and its input trees filled.
-    frmMain& Start(const QStringList& identity, int inputs) {
+    // shown and its input trees filled with the box's `services`.
+    frmMain& Start(const QStringList& identity, int inputs, int services = 20) {
         box = std::make_unique<Devsim>(dir, 3, identity);
         EXPECT_TRUE(box->Started());
         EXPECT_TRUE(app::StartProgram());
@@ -61,7 +64,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kDeadlineMs));
         op.Attach(&window);
         for (int side = 0; side < inputs; ++side)
-            EXPECT_TRUE(WaitFor([&] { return window.TreeViewInput[side]->Count() == 21; }))
+            EXPECT_TRUE(WaitFor([&] { return window.TreeViewInput[side]->Count() == services + 1; }))
                 << "side " << side << ": " << window.TreeViewInput[side]->Count();
         return window;
     }
@@ -110,6 +113,14 @@ protected:
                     QTest::mouseClick(window.cmdAddService[side], Qt::LeftButton);
             },
             [&] { return model::IsRaised(model::CommandServiceAdd[side]) || Edits().contains(edit); });
+    }
+
+    // Returns just after the box received a command while it answers late:
+    // the scheduler waits for that reply, so a request raised now stays
+    // pending (its flag up) for about the box's delay.
+    void JustSent() {
+        const qsizetype before = box->Log().size();
+        ASSERT_TRUE(WaitFor([&] { return box->Log().size() > before; }));
     }
 
     QTemporaryDir home, dir;
@@ -260,6 +271,98 @@ TEST_F(ServiceTreeE2ETest, OneOutputListFedByBothInputs) {
     ASSERT_TRUE(Received({"SERVICEADD 0, 1001, 5, 0", "SERVICEADD 1, 2001, 0, 0", "SERVICEREMOVE 1, 2001"}));
     ASSERT_TRUE(WaitFor([&] { return output.FindNode("S12001") == 0; }));
     EXPECT_NE(output.FindNode("S01001"), 0);
+}
+
+// The box answers late, so that every click below comes while the add or
+// removal asked just before still waits for the scheduler: each edit goes
+// out with the service and channel number the operator chose when asking,
+// and a second one of the same side meanwhile is refused with a text that
+// says to wait.
+TEST_F(ServiceTreeE2ETest, AClickWhileAnEditWaitsChangesNothingItSends) {
+    ASSERT_TRUE(testsupport::WriteQuickConfig(home.path(), 6000));
+    frmMain& window = Start({"--mode", "REMULTIPLEXER", "--services", "20"}, 1);
+    platform::KeyedTree& input = *window.TreeViewInput[0];
+    platform::KeyedTree& output = *window.TreeViewOutput[0];
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("NOSERVICE") != 0; }));
+    const auto msg = [&] { return window.StatusBar->PanelText("Msg"); };
+    const auto pending = [](const model::Bool16* flags) { return model::IsRaised(flags[0]); };
+    box->Control("fault delay-ms 1500");
+    JustSent();
+    JustSent();
+
+    {
+        SCOPED_TRACE("click 1001, Add, click 1004, Add again");
+        JustSent();
+        op.Click(input, "S01001");
+        QTest::mouseClick(window.cmdAddService[0], Qt::LeftButton);
+        ASSERT_TRUE(pending(model::CommandServiceAdd));
+        op.Click(input, "S01004");
+        ASSERT_EQ(model::ServiceSelection[0].InputKey.toStdString(), "S01004");
+        QTest::mouseClick(window.cmdAddService[0], Qt::LeftButton);
+        EXPECT_EQ(msg().toStdString(), "Wait: the Service Add asked before is not sent yet !!!");
+        ASSERT_TRUE(pending(model::CommandServiceAdd)) << "the clicks came while the add waited";
+        ASSERT_TRUE(Received({"SERVICEADD 1001, 0, 0"})) << Edits().join(" / ").toStdString();
+    }
+    {
+        SCOPED_TRACE("double click 1007 with channel 7, click 1004");
+        servicetreetest::ChannelAnswer add;
+        add.lcn = 7;
+        add.decrypt = 0;
+        // Changed once the scheduler has just written a command.
+        add.meanwhile = [&] { JustSent(); };
+        ASSERT_TRUE(WithDialog(add, [&] { op.DoubleClick(input, "S01007"); }));
+        ASSERT_TRUE(pending(model::CommandServiceAdd));
+        op.Click(input, "S01004");
+        ASSERT_EQ(model::ServiceSelection[0].InputKey.toStdString(), "S01004");
+        ASSERT_TRUE(pending(model::CommandServiceAdd)) << "the click came while the add waited";
+        ASSERT_TRUE(Received({"SERVICEADD 1001, 0, 0", "SERVICEADD 1007, 7, 0"}))
+            << Edits().join(" / ").toStdString();
+    }
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("S01001") != 0 && output.FindNode("S01007") != 0; }));
+    {
+        SCOPED_TRACE("Remove Service on 1001, click 1007, Remove Service again");
+        JustSent();
+        op.Click(output, "S01001");
+        QTest::mouseClick(window.cmdRemoveService[0], Qt::LeftButton);
+        ASSERT_TRUE(pending(model::CommandServiceRemove));
+        op.Click(output, "S01007");
+        ASSERT_EQ(model::ServiceSelection[0].OutputKey.toStdString(), "S01007");
+        QTest::mouseClick(window.cmdRemoveService[0], Qt::LeftButton);
+        EXPECT_EQ(msg().toStdString(), "Wait: the Service Remove asked before is not sent yet !!!");
+        ASSERT_TRUE(pending(model::CommandServiceRemove)) << "the clicks came while the removal waited";
+        ASSERT_TRUE(Received({"SERVICEADD 1001, 0, 0", "SERVICEADD 1007, 7, 0", "SERVICEREMOVE 1001"}))
+            << Edits().join(" / ").toStdString();
+    }
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("S01001") == 0 && output.FindNode("S01007") != 0; }));
+    EXPECT_EQ(output.Item("S01007")->Text().toStdString(), "[1007] Radio Classic - on Channel [7]");
+}
+
+// The box's service 1061 is named "Rai, 1, 2": on a remultiplexer with a
+// CAM its output line "1061, T, Rai, 1, 2, 7, 0" is read in the box's own
+// form, so the tree and Save Config show the whole name and channel 7.
+TEST_F(ServiceTreeE2ETest, ANameEndingInNumbersIsShownAndSavedWhole) {
+    frmMain& window = Start({"--mode", "REMULTIPLEXER", "--services", "21"}, 1, 21);
+    const platform::KeyedTree& output = *window.TreeViewOutput[0];
+    ASSERT_EQ(window.TreeViewInput[0]->Item("S01061")->Text(), "[1061] Rai");
+    model::ServiceAddId[0] = "1061";
+    model::ServiceAddLcn[0] = 7;
+    model::ServiceAddDecrypt[0] = 0;
+    model::ServiceAddWithLcn[0] = model::True;
+    model::CommandServiceAdd[0] = model::True;
+    ASSERT_TRUE(Received({"SERVICEADD 1061, 7, 0"}));
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("S01061") != 0; }))
+        << box->Log().join(" / ").toStdString();
+    EXPECT_EQ(output.Item("S01061")->Text().toStdString(), "[1061] Rai, 1, 2 - on Channel [7]");
+
+    const QString path = model::DataFolder + "save/numbers.s2t";
+    platform::SetFileDialogAnswerer(
+        [&](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
+    window.cmdSave->trigger();
+    EXPECT_TRUE(window.StatusBar->PanelText("Msg").startsWith("Config file saved in " + path + "."))
+        << window.StatusBar->PanelText("Msg").toStdString();
+    const QByteArray file = filehelpers::ReadBytes(path);
+    EXPECT_TRUE(file.contains("[service]\r\nSID1=1061, 7, 0, Rai, 1, 2\r\n")) << file.toStdString();
+    EXPECT_FALSE(file.contains("SID2")) << file.toStdString();
 }
 
 }  // namespace

@@ -225,20 +225,20 @@ TEST_F(CommandTextTest, EveryCommandForEveryDeviceKind) {
         {"service remove side A",
          [] {
              OneInput();
-             ServiceSelection[0].OutputKey = "S01234";
+             ServiceRemoveKey[0] = "S01234";
          },
          StateServiceRemove, 0, "SERVICEREMOVE 1234"},
         {"service remove side B of two",
          [] {
              TwoInputs();
-             ServiceSelection[1].OutputKey = "S177";
+             ServiceRemoveKey[1] = "S177";
          },
          StateServiceRemove, 1, "SERVICEREMOVE 1, 77"},
         {"service remove with nothing selected", OneInput, StateServiceRemove, 0, nullptr},
-        {"service remove of an information node", [] { ServiceSelection[0].OutputKey = "NOSERVICE"; },
+        {"service remove of an information node", [] { ServiceRemoveKey[0] = "NOSERVICE"; },
          StateServiceRemove, 0, nullptr},
-        {"service remove key of the other side", [] { ServiceSelection[0].OutputKey = "S1123"; },
-         StateServiceRemove, 0, nullptr},
+        {"service remove key of the other side", [] { ServiceRemoveKey[0] = "S1123"; }, StateServiceRemove, 0,
+         nullptr},
         {"service reset one input", OneInput, StateServiceReset, 0, "SERVICERESET"},
         {"service reset side B", TwoInputs, StateServiceReset, 1, "SERVICERESET 1"},
         {"status one input", OneInput, StateStatus, 0, "STATUS"},

@@ -447,7 +447,7 @@ TEST_F(LinkSchedulerTest, ServiceEditWithoutAValidIdNeverReachesTheLine) {
     EXPECT_EQ(ServiceAddWithLcn[0], False);
     EXPECT_TRUE(IsRaised(CommandReadListTuner[0]));
 
-    ServiceSelection[0].OutputKey = "NOSERVICE";
+    ServiceRemoveKey[0] = "NOSERVICE";
     CommandServiceRemove[0] = True;
     Selezione = 9;
     sched.TimerSerial_Timer();

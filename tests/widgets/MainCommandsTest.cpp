@@ -475,19 +475,24 @@ TEST_F(MainCommandsTest, DoubleClickOnAnOutputServiceRemovesIt) {
         op.DoubleClick(Out(c.tree), c.key);
         EXPECT_EQ(model::CommandServiceRemove[c.side], model::True);
         EXPECT_EQ(model::CommandServiceRemove[1 - c.side], model::False);
-        EXPECT_EQ(model::ServiceSelection[c.side].OutputKey, c.key);
+        EXPECT_EQ(model::ServiceRemoveKey[c.side], c.key);
         EXPECT_TRUE(window->cmdRemoveService[c.tree]->isEnabled());
         EXPECT_TRUE(window->cmdRemoveAllService[c.tree]->isEnabled());
         EXPECT_EQ(model::ServiceSelection[c.tree].InputKey, "");
         EXPECT_FALSE(window->cmdAddService[c.tree]->isEnabled());
         // The release that ends the double click selects the node again and says so.
         EXPECT_EQ(Msg(), "Selected Service Output " + Out(c.tree).Item(c.key)->Text());
+        // Another removal of the side before the scheduler sent this one is refused.
+        window->TreeViewOutput_DblClick(c.tree, Out(c.tree).Item(c.key));
+        EXPECT_EQ(Msg(), "Wait: the Service Remove asked before is not sent yet !!!");
+        EXPECT_EQ(model::ServiceRemoveKey[c.side], c.key);
+        model::CommandServiceRemove[c.side] = model::False;
         window->TreeViewOutput_DblClick(c.tree, Out(c.tree).Item(c.key));
         EXPECT_EQ(Msg(), "Remove Service on output channel ...");
 
         // The key the scheduler will send survives the list that arrives before it is sent.
         ASSERT_EQ(Channel(List(model::IsRemultiplexer() ? RemuxOutput : SharedOutput), c.tree), 0);
-        EXPECT_EQ(model::ServiceSelection[c.side].OutputKey, c.key);
+        EXPECT_EQ(model::ServiceRemoveKey[c.side], c.key);
     }
 }
 
@@ -551,7 +556,7 @@ TEST_F(MainCommandsTest, RemoveServiceTakesTheSideFromTheSelectedKey) {
         QTest::mouseClick(window->cmdRemoveService[c.button], Qt::LeftButton);
         EXPECT_EQ(model::CommandServiceRemove[c.side], model::True);
         EXPECT_EQ(model::CommandServiceRemove[1 - c.side], model::False);
-        EXPECT_EQ(model::ServiceSelection[c.side].OutputKey, c.key);
+        EXPECT_EQ(model::ServiceRemoveKey[c.side], c.key);
         EXPECT_EQ(Msg(), "Remove Service on output channel ...");
     }
     // Nothing selected: nothing to remove, not even a stray information node.

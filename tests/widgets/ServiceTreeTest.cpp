@@ -389,7 +389,9 @@ TEST_F(ServiceTreeTest, RemultiplexerListsShowChannelAndDecrypt) {
                                     {"S01202", "[1202] Channel Two - on Channel [5]", 12},
                                     {"S01203", "[1203] Pay One - on Channel [5] - Decrypt", 15},
                                     {"S01204", "[1204] Pay Radio - on Channel [12]", 16},
-                                    {"S01205", "[1205] Data - Decrypt", 14},
+                                    // A decrypt field other than 0 or 1 is no
+                                    // flag: the name ends in a number.
+                                    {"S01205", "[1205] Data, 0 - on Channel [3]", 14},
                                     {"S01206", "[1206] Radio", 13}};
     EXPECT_EQ(Nodes(Out(0)), want);
     // Side B of a remultiplexer has its own tree and keys.
@@ -490,10 +492,13 @@ TEST_F(ServiceTreeTest, APendingRemovalKeepsTheKeyItWillSend) {
     model::ServiceSelection[0].OutputKey = "S02";
     model::ServiceSelection[0].OutputImage = "12";
     model::ServiceSelection[0].OutputText = "[2] Two";
+    model::ServiceRemoveKey[0] = "S02";
     model::CommandServiceRemove[0] = model::True;
     ASSERT_EQ(Channel(List({"1, T, One, 0", "2, T, Two, 0"})), 0);
-    EXPECT_EQ(model::ServiceSelection[0].OutputKey, "S02");
-    EXPECT_EQ(model::ServiceSelection[0].OutputImage, "0") << "but nothing is selected for the next click";
+    EXPECT_EQ(devlink::CommandText(devlink::StateServiceRemove, 0), QString("SERVICEREMOVE 2"));
+    // Nothing is selected for the next click.
+    EXPECT_EQ(model::ServiceSelection[0].OutputKey, "");
+    EXPECT_EQ(model::ServiceSelection[0].OutputImage, "0");
     EXPECT_EQ(model::ServiceSelection[0].OutputText, "");
 }
 
@@ -572,9 +577,12 @@ TEST_F(ServiceTreeTest, UnreadableOutputLinesAreSkippedAndCounted) {
 
 // The fields after the name are numbers, read from the end of the line; the
 // name keeps everything between the type and them, commas included. Where
-// a name's last piece is a number too, the full form (with source side and
-// new id) is read first; a remultiplexer's short line is read with the
-// decrypt field unless the box says it has no CAM ("FREE").
+// a name's last pieces are numbers too, the line is read in the forms its
+// box sends, and a form fits only when its flags (decrypt, source side,
+// new-id flag) are 0 or 1: a remultiplexer's line with the decrypt field
+// unless the box says it has no CAM ("FREE"); a shared list's, and that of
+// a box that names no working mode ("unnamed", taken as a remultiplexer),
+// with the new id first, then without it.
 TEST_F(ServiceTreeTest, ANameWithCommasIsReadFromTheEndOfItsLine) {
     struct Case {
         const char* mode;
@@ -602,10 +610,30 @@ TEST_F(ServiceTreeTest, ANameWithCommasIsReadFromTheEndOfItsLine) {
          0},
         // The full form of a box that names no working mode: its channel
         // number and decrypt flag count.
-        {"REMULTIPLEXER", "CAM", "1010, T, News, Weather & Sport, 2, 1, 1, 0, 0", "S01010",
+        {"unnamed", "CAM", "1010, T, News, Weather & Sport, 2, 1, 1, 0, 0", "S01010",
          "[1010] News, Weather & Sport - on Channel [2] - Decrypt", " News, Weather & Sport", 2, 1},
-        {"REMULTIPLEXER", "FREE", "1001, T, One, 5, 0, 0, 0", "S01001", "[1001] One - on Channel [5]", " One",
-         5, 0},
+        {"unnamed", "FREE", "1001, T, One, 5, 0, 0, 0", "S01001", "[1001] One - on Channel [5]", " One", 5,
+         0},
+        {"unnamed", "CAM", "1201, T, Rai, 1, 2, 7, 0", "S01201", "[1201] Rai, 1, 2 - on Channel [7]",
+         " Rai, 1, 2", 7, 0},
+        // A remultiplexer's line is read in its own form even where the
+        // full form would read too.
+        {"REMULTIPLEXER", "CAM", "1010, T, News, Weather & Sport, 2, 1, 1, 0, 0", "S01010",
+         "[1010] News, Weather & Sport, 2, 1, 1", " News, Weather & Sport, 2, 1, 1", 0, 0},
+        {"REMULTIPLEXER", "FREE", "1001, T, One, 5, 0, 0, 0", "S01001", "[1001] One, 5, 0, 0",
+         " One, 5, 0, 0", 0, 0},
+        {"REMULTIPLEXER", "CAM", "1201, T, Rai, 1, 2, 7, 0", "S01201", "[1201] Rai, 1, 2 - on Channel [7]",
+         " Rai, 1, 2", 7, 0},
+        {"REMULTIPLEXER", "CAM", "1201, T, Rai, 1, 2, 7, 1", "S01201",
+         "[1201] Rai, 1, 2 - on Channel [7] - Decrypt", " Rai, 1, 2", 7, 1},
+        {"REMULTIPLEXER", "FREE", "1201, T, Rai, 1, 2, 7", "S01201", "[1201] Rai, 1, 2 - on Channel [7]",
+         " Rai, 1, 2", 7, 0},
+        // A decrypt field that is no flag: the channel number alone.
+        {"REMULTIPLEXER", "CAM", "1202, T, Rai, 1, 2", "S01202", "[1202] Rai, 1 - on Channel [2]", " Rai, 1",
+         2, 0},
+        // The shared list's full form: the channel number and decrypt flag count.
+        {"TWIN", "CAM", "1010, T, News, Weather & Sport, 2, 1, 1, 0, 0", "S11010",
+         "B - [1010] News, Weather & Sport - on Channel [2] - Decrypt", " News, Weather & Sport", 2, 1},
         {"TWIN", "CAM", "77, r, Radio, Two, 0, 1, 1, 1, 901", "S177",
          "B - [77] Radio, Two - Decrypt - New [901]", " Radio, Two", 0, 1},
         // Without the new id, when the new-id flag is 0.
@@ -613,10 +641,19 @@ TEST_F(ServiceTreeTest, ANameWithCommasIsReadFromTheEndOfItsLine) {
          " Tv, 4 You", 4, 0},
         {"TWIN", "CAM", "13, t, Pay, 2, 0, 0, 1, 0", "S013", "A - [13] Pay - on Channel [2] - New [0]",
          " Pay", 2, 0},
+        // Shared lines without the new id whose names end in numbers: the
+        // full form would take a number of the name as the channel and the
+        // channel number as a decrypt flag or a source side.
+        {"TWIN", "CAM", "101, T, News, 24, 5, 0, 0, 0", "S0101", "A - [101] News, 24 - on Channel [5]",
+         " News, 24", 5, 0},
+        {"TWIN", "CAM", "14, T, Hits, 1, 2, 1, 0, 0", "S014", "A - [14] Hits, 1 - on Channel [2] - Decrypt",
+         " Hits, 1", 2, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.ci) + " " + c.line);
-        model::DeviceModeWord = c.mode;
+        SCOPED_TRACE(std::string(c.mode) + " " + c.ci + " " + c.line);
+        const bool unnamed = std::string(c.mode) == "unnamed";
+        model::DeviceModeWord = unnamed ? "REMULTIPLEXER" : c.mode;
+        model::DeviceModeNamed = !unnamed;
         model::CiType = c.ci;
         ASSERT_EQ(Channel(List({"1, T, One, 0, 0, 0, 0", c.line, "2, T, Two, 0, 0, 0, 0"})), 0);
         EXPECT_EQ(window->OutputLinesUnread(0), 0);

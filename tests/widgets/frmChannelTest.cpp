@@ -268,7 +268,7 @@ TEST_F(frmChannelTest, ReopeningShowsTheNodeAgainNotTheLastChoice) {
 }
 
 TEST_F(frmChannelTest, ReadsTheNodeTheCallerHandsOverNotTheTreesSelections) {
-    // The trees' selections may hold other services (a removal waiting to be sent).
+    // The trees' selections may hold other services (clicked meanwhile).
     for (int side = 0; side < 2; ++side) {
         model::ServiceSelection[side].OutputKey = "S" + QString::number(side) + "999";
         model::ServiceSelection[side].OutputText = "[999] Wrong";

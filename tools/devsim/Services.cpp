@@ -34,6 +34,9 @@ constexpr Template kTemplates[] = {
     {"Cinema Plus", "t"},
     {"Talk Radio", "R"},
     {"Home & Garden", "T"},
+    // Beyond the default list: a name whose last comma pieces are numbers,
+    // so that its output line holds more numbers than the box's form.
+    {"Rai, 1, 2", "T"},
 };
 constexpr int kTemplateCount = sizeof kTemplates / sizeof kTemplates[0];
 constexpr const char* kCycleTypes[] = {"T", "t", "R", "r", "D"};
