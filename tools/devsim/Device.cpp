@@ -100,6 +100,9 @@ Device::Device(DeviceSettings settings, std::int64_t nowMs) : settings_(std::mov
     workingMode_[0] = SharedOutput() ? 1 : 0;
     workingMode_[1] = settings_.workingMode2;
     std::copy(std::begin(settings_.camTimings), std::end(settings_.camTimings), std::begin(camMode_.timings));
+    if (settings_.outputRate) dvbc_.symbolRate = dvbs_.symbolRate = *settings_.outputRate;
+    if (settings_.outputFrequencyKhz)
+        dvbt_.frequencyKhz = dvbc_.frequencyKhz = dvbs_.frequencyKhz = *settings_.outputFrequencyKhz;
     camInserted_ = settings_.camInserted;
     camInsertedAt_ = nowMs;
 }
@@ -459,10 +462,16 @@ std::string Device::Channel(const std::vector<std::string>& v) {
             // Frequency, then the constellation (DVB-C) or the code rate
             // (DVB-S), both 0 to 4, the roll-off and the symbol rate.
             if (v.size() != 4) return std::string(kBadValues);
-            // Symbol rates: 870 to 7200 Ksym/s on cable, 1000 to 16000 on satellite.
+            // Symbol rates: 870 to 7200 Ksym/s on cable, 1000 to 16000 on
+            // satellite; the rate the output holds is taken back whatever it
+            // is, so a box set up by other means takes its own report back.
             const bool cable = outputKind_ == OutputKind::DvbC;
+            const std::int64_t heldRate = cable ? dvbc_.symbolRate : dvbs_.symbolRate;
             const auto f = in(0, kLowestChannelKhz, kHighestChannelKhz), code = in(1, 0, 4),
-                       roll = in(2, 0, 2), sr = in(3, cable ? 870 : 1'000, cable ? 7'200 : 16'000);
+                       roll = in(2, 0, 2);
+            const auto sr = ParseInteger(v[3]) == heldRate
+                                ? std::optional<std::int64_t>(heldRate)
+                                : in(3, cable ? 870 : 1'000, cable ? 7'200 : 16'000);
             if (!f || !code || !roll || !sr) return std::string(kBadValues);
             if (outputKind_ == OutputKind::DvbC)
                 dvbc_ = {*f, static_cast<int>(*code), static_cast<int>(*roll), *sr};
