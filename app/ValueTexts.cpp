@@ -85,4 +85,24 @@ QString ChannelText(const QString& name, float MHz) {
     return name.isEmpty() ? frequency : "[" + name + "] " + frequency;
 }
 
+double RoundHalfEven(double value) {
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    if (fraction > 0.5) return below + 1;
+    if (fraction < 0.5) return below;
+    return std::fmod(below, 2.0) == 0 ? below : below + 1;
+}
+
+double OccupiedBand(float rolloff, double symbolRate) {
+    return (static_cast<double>(rolloff) + 1) * symbolRate / 1000;
+}
+
+QString BandText(double MHz) { return FixedText(RoundHalfEven(MHz * 100) / 100, 2); }
+
+QString OccupiedBandText(Choice table, int rolloffCode, std::int16_t symbolRate) {
+    float rolloff = 0;
+    if (!RolloffValue(table, rolloffCode, rolloff)) return Text(89);
+    return BandText(OccupiedBand(rolloff, symbolRate)) + " MHz";
+}
+
 }  // namespace app

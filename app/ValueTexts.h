@@ -44,4 +44,20 @@ QString OffsetText(float kHz);
 // "[name] 474.000 MHz", or "474.000 MHz" without a channel name.
 QString ChannelText(const QString& name, float MHz);
 
+// The nearest whole number, a value exactly halfway going to the even one.
+double RoundHalfEven(double value);
+// The band a DVB-C or DVB-S channel occupies, in MHz: the symbol rate in
+// Ksym/s widened by the roll-off, in double precision with the roll-off as
+// the single-precision number its list holds (0.15 counts as 0.150000006).
+double OccupiedBand(float rolloff, double symbolRate);
+// A band as every window shows it: rounded to two decimals, a value exactly
+// halfway going to the even digit, written with two decimals and the
+// system's decimal separator. 6900 Ksym/s at 0.15 reads 7.94, 1300 Ksym/s at
+// 0.25 (1.625) reads 1.62.
+QString BandText(double MHz);
+// The occupied band of an output channel followed by " MHz", from the code of
+// its roll-off in CableRolloff or SatelliteRolloff; text 89 ("None") for a
+// code outside the table, which has no band.
+QString OccupiedBandText(Choice table, int rolloffCode, std::int16_t symbolRate);
+
 }  // namespace app

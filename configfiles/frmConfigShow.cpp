@@ -99,14 +99,7 @@ void frmConfig::ShowOutputValues(int s) {
         lblModulator[2]->setText(app::ChoiceText(rolloffs, p.OutRolloff));
         lblModulator[3]->setText(QString::number(p.OutSymbolRate) + " Ksym/s");
         for (int i = 4; i < 7; ++i) lblModulator[i]->clear();
-        // The occupied band with the roll-off as the single-precision number
-        // its label shows; a roll-off outside its table has no band.
-        float rolloff = 0;
-        if (app::RolloffValue(rolloffs, p.OutRolloff, rolloff))
-            lblModulator[7]->setText(
-                app::FixedText((static_cast<double>(rolloff) + 1) * p.OutSymbolRate / 1000, 2) + " MHz");
-        else
-            lblModulator[7]->setText(Text(89));
+        lblModulator[7]->setText(app::OccupiedBandText(rolloffs, p.OutRolloff, p.OutSymbolRate));
     } else {
         for (QLabel* label : lblModulator) label->clear();
     }

@@ -1,5 +1,7 @@
 #include "dialogs/FrequencyBox.h"
 
+#include "app/ValueTexts.h"
+
 namespace {
 constexpr int kFrequencyLength = 7;
 }
@@ -11,18 +13,12 @@ FrequencyBox::FrequencyBox(QWidget* parent) : NumericBox(Kind::Decimal, kFrequen
     connect(this, &NumericBox::LostFocus, this, &FrequencyBox::Normalise);
 }
 
-QString FrequencyBox::FrequencyText(float Mhz) {
-    QString text = QString::number(static_cast<double>(Mhz), 'f', 3);
-    text.replace(u'.', Separator());
-    return text;
-}
-
 void FrequencyBox::Normalise() {
     // Losing the focus has put a number into an empty box already; text set
     // by an opening or a catalogue row is made safe here as well.
     if (!Value()) setText(LimitText(LowestFrequency));
     ClampTo(LowestFrequency, HighestFrequency);
-    setText(FrequencyText(static_cast<float>(*Value())));
+    setText(app::FrequencyText(static_cast<float>(*Value())));
 }
 
 float FrequencyBox::Committed() {

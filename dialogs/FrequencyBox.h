@@ -3,7 +3,7 @@
 // and DVB-S output dialogs: MHz with one decimal separator of the locale, at
 // most seven characters typed. Leaving it holds the value, rounded to a whole
 // number, within 48 to 858 MHz (47.6 stays, 47.4 becomes 48) and shows the
-// value again with three decimals.
+// value again with three decimals (app::FrequencyText).
 //
 // Text the program puts into the box (the stored frequency at an opening, a
 // catalogue row) is shown as it stands, and the box may never get the focus
@@ -23,10 +23,6 @@ public:
     static constexpr int HighestFrequency = static_cast<int>(app::limits::ChannelFrequency.High);
 
     explicit FrequencyBox(QWidget* parent = nullptr);
-
-    // A frequency in MHz as the box shows it: three decimals, the locale's
-    // decimal separator.
-    static QString FrequencyText(float Mhz);
 
     // Applies the box's rule to its text now and returns the frequency it
     // then holds.

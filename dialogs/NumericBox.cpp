@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/ValueTexts.h"
 #include "model/Settings.h"
 
 NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignRight); }
@@ -32,13 +33,7 @@ QString NumericBox::LimitText(double limit) {
     return text;
 }
 
-double NumericBox::RoundHalfEven(double value) {
-    const double below = std::floor(value);
-    const double fraction = value - below;
-    if (fraction > 0.5) return below + 1;
-    if (fraction < 0.5) return below;
-    return std::fmod(below, 2.0) == 0 ? below : below + 1;
-}
+double NumericBox::RoundHalfEven(double value) { return app::RoundHalfEven(value); }
 
 std::optional<double> NumericBox::ReadNumber(const QString& text) {
     int begin = 0;

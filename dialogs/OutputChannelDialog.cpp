@@ -11,6 +11,7 @@
 
 #include "app/Catalogues.h"
 #include "app/ValueLimits.h"
+#include "app/ValueTexts.h"
 #include "dialogs/NumericBox.h"
 #include "model/Settings.h"
 
@@ -61,11 +62,12 @@ OutputChannelDialog::OutputChannelDialog(const Coupling& coupling, QWidget* pare
     // The band keeps its decimals; its limits depend on the roll-off and are
     // applied by the dialog. An emptied band box gets back the band it showed.
     txtBand->SetRounding(NumericBox::Rounding::KeepDecimals);
-    txtBand->SetFallback([this] { return TwoDecimalsText(RoundTwoDecimals(CurrentBand)); });
+    bandShown_ = app::BandText(0);
+    txtBand->SetFallback([this] { return bandShown_; });
     Label3 = UnitLabel("MHz");
     lblSymbolRate = RightAligned();
+    // Its limits are applied by the dialog, to a rate the operator edited.
     txtSymbolRate = new NumericBox(NumericBox::Kind::Digits, kSymbolRateLength);
-    txtSymbolRate->SetLimits(coupling_.LowestSymbolRate, coupling_.HighestSymbolRate);
     Label1 = UnitLabel("Ksym/s");
     lblRolloff = RightAligned();
     cmbRolloff = new QComboBox;
@@ -119,14 +121,6 @@ QString OutputChannelDialog::WholeText(double value) {
     return QString::number(static_cast<qint64>(std::round(value)));
 }
 
-QString OutputChannelDialog::TwoDecimalsText(double value) {
-    return app::WithDecimalSeparator(QString::number(value, 'f', 2));
-}
-
-double OutputChannelDialog::RoundTwoDecimals(double value) {
-    return NumericBox::RoundHalfEven(value * 100) / 100;
-}
-
 bool OutputChannelDialog::SelectedRolloff(double& rolloff) const {
     if (cmbRolloff->currentIndex() < 0) return false;
     const std::optional<double> value =
@@ -158,15 +152,22 @@ void OutputChannelDialog::cmbRolloff_Click() {
     BandFromSymbolRate();
 }
 
-// The box has applied the symbol rate's limits as it lost the focus.
-void OutputChannelDialog::txtSymbolRate_LostFocus() { BandFromSymbolRate(); }
+// Only what the operator edited is limited and coupled: passing through a box
+// leaves the rate the device reported as it is, beyond the limits too (an
+// emptied box has got its text back and counts as not edited).
+void OutputChannelDialog::txtSymbolRate_LostFocus() {
+    if (!txtSymbolRate->isModified()) return;
+    LimitSymbolRate();
+    BandFromSymbolRate();
+}
 
 void OutputChannelDialog::txtBand_LostFocus() {
+    if (!txtBand->isModified()) return;
     LimitBand();
     const std::optional<double> band = txtBand->Value();
     if (!band) return;
     CurrentBand = static_cast<float>(*band);
-    txtBand->setText(TwoDecimalsText(RoundTwoDecimals(CurrentBand)));
+    ShowBand(app::BandText(CurrentBand));
     SymbolRateFromBand();
 }
 
@@ -181,10 +182,17 @@ void OutputChannelDialog::BandFromSymbolRate() {
     double rolloff = 0;
     const std::optional<double> symbolRate = txtSymbolRate->Value();
     if (!symbolRate || !SelectedRolloff(rolloff)) return;
-    CurrentBand =
-        static_cast<float>(static_cast<double>(static_cast<float>(*symbolRate)) * (1 + rolloff) / 1000);
-    txtBand->setText(TwoDecimalsText(RoundTwoDecimals(CurrentBand)));
+    // The box shows the band as computed, before it is kept in single
+    // precision, so it reads as the main window and the apply dialog show it.
+    const double band = app::OccupiedBand(static_cast<float>(rolloff), static_cast<float>(*symbolRate));
+    CurrentBand = static_cast<float>(band);
+    ShowBand(app::BandText(band));
     SymbolRateFromBand();
+}
+
+void OutputChannelDialog::ShowBand(const QString& text) {
+    bandShown_ = text;
+    txtBand->setText(text);
 }
 
 void OutputChannelDialog::LimitSymbolRate() {
@@ -211,7 +219,7 @@ void OutputChannelDialog::LimitBand() {
 
 void OutputChannelDialog::ShowStoredChannel(float frequency, int rolloff, std::int16_t symbolRate,
                                             QComboBox* secondList, int secondPosition) {
-    txtFrequencyTV->setText(FrequencyBox::FrequencyText(frequency));
+    txtFrequencyTV->setText(app::FrequencyText(frequency));
     SelectPosition(secondList, secondPosition);
     SelectPosition(cmbRolloff, rolloff);
 
@@ -219,8 +227,9 @@ void OutputChannelDialog::ShowStoredChannel(float frequency, int rolloff, std::i
     txtSymbolRate->setText(WholeText(CurrentSymbolRate));
     double r = 0;
     if (SelectedRolloff(r)) {
-        CurrentBand = static_cast<float>((1 + r) * static_cast<double>(CurrentSymbolRate) / 1000);
-        txtBand->setText(TwoDecimalsText(RoundTwoDecimals(CurrentBand)));
+        const double band = app::OccupiedBand(static_cast<float>(r), CurrentSymbolRate);
+        CurrentBand = static_cast<float>(band);
+        ShowBand(app::BandText(band));
     }
 
     const bool advanced = model::AdvancedMode != 0;
@@ -231,7 +240,7 @@ void OutputChannelDialog::ShowStoredChannel(float frequency, int rolloff, std::i
 
 void OutputChannelDialog::SetBandFromOutside(float band) {
     CurrentBand = band;
-    txtBand->setText(TwoDecimalsText(CurrentBand));
+    ShowBand(app::FixedText(CurrentBand, 2));
     SymbolRateFromBand();
 }
 
@@ -243,12 +252,15 @@ void OutputChannelDialog::LoadChannelCaptions() {
     cmdCancelTV->setText(Text(4));
 }
 
-// Held within the output's limits as the box holds it when it loses the
-// focus: a rate the box reported from a set-up made by other means, or one
-// typed and never left, goes out in range.
+// A rate nobody touched goes back as the device reported it, also outside
+// the limits, as a box set up by other means may hold it (in basic mode the
+// box cannot even be edited). Any other rate is held within the limits, as
+// leaving the box holds it: one derived from a catalogue channel's band,
+// which nothing limits on the way, or a box left without a number.
 std::int16_t OutputChannelDialog::SymbolRateToCommit(std::int16_t stored) const {
     const std::optional<double> value = txtSymbolRate->Value();
     const double whole = value ? NumericBox::RoundHalfEven(*value) : static_cast<double>(stored);
+    if (value && whole == stored) return stored;
     return static_cast<std::int16_t>(
         std::clamp(whole, coupling_.LowestSymbolRate, coupling_.HighestSymbolRate));
 }

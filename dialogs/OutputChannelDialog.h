@@ -75,14 +75,9 @@ public:
     // from its text; nothing while no item is selected.
     bool SelectedRolloff(double& rolloff) const;
 
-    // Formats of the boxes, with the locale's separator: "###0" a whole
-    // number; "0.#0" two decimals (the frequency's three decimals are the
-    // frequency box's own).
+    // The symbol-rate box's format "###0", a whole number. The band box
+    // shows its value as every window shows a band (app::BandText).
     static QString WholeText(double value);
-    static QString TwoDecimalsText(double value);
-    // Rounding to two decimals, a value exactly halfway going to the even
-    // digit: 1.625 gives 1.62.
-    static double RoundTwoDecimals(double value);
 
 protected:
     // Builds the shared controls in the dialog's grid: the frequency, band,
@@ -108,8 +103,9 @@ protected:
     void LoadChannelCaptions();
 
     // What Tune commits: the frequency box's value held within its limits
-    // (FrequencyBox); the symbol-rate box's whole value within the 16-bit
-    // field; a list's position (the stored value while nothing is selected).
+    // (FrequencyBox); the symbol rate the device reported when the box
+    // still shows it, else the box's whole value within the output's limits;
+    // a list's position (the stored value while nothing is selected).
     float FrequencyToCommit() { return txtFrequencyTV->Committed(); }
     std::int16_t SymbolRateToCommit(std::int16_t stored) const;
     static std::uint8_t PositionToCommit(const QComboBox* list, std::uint8_t stored);
@@ -122,7 +118,11 @@ private:
     void BandFromSymbolRate();  // the symbol-rate box -> CurrentBand, its box, and back
     void LimitSymbolRate();
     void LimitBand();
+    // The band box takes a band the dialog worked out; an emptied box gets
+    // that text back.
+    void ShowBand(const QString& text);
 
     const Coupling& coupling_;
     QGridLayout* layout_ = nullptr;
+    QString bandShown_ = QStringLiteral("0.00");
 };

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "app/ValueTexts.h"
 #include "dialogs/NumericBox.h"
 #include "model/DeviceModel.h"
 
@@ -24,7 +25,7 @@ void frmSintoniaDTT::Activate() {
     SelectStoredRows();
     // The tuning last read back from the device, whatever row was picked.
     const model::InputRecord& input = model::InputData[Side()];
-    txtFrequencyTV->setText(FrequencyBox::FrequencyText(input.DttFrequency));
+    txtFrequencyTV->setText(app::FrequencyText(input.DttFrequency));
     SelectPosition(cmbBand, input.DttBand);
     LoadCaptions();
 }

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "app/ValueTexts.h"
 #include "dialogs/NumericBox.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
@@ -113,7 +114,7 @@ void frmSintoniaTV::Activate() {
     SelectStoredRows();
     // The channel last read back from the device, whatever row was picked.
     const model::OutputRecord& output = model::OutputData[Side()];
-    txtFrequencyTV->setText(FrequencyBox::FrequencyText(output.DvbtFrequency));
+    txtFrequencyTV->setText(app::FrequencyText(output.DvbtFrequency));
     SelectPosition(cmbFEC, output.DvbtFec);
     SelectPosition(cmbMapping, output.DvbtMapping);
     SelectPosition(cmbBand, output.DvbtBand);

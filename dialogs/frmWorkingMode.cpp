@@ -7,6 +7,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 
 #include "dialogs/SettingsPictures.h"
 #include "model/DeviceModel.h"
@@ -65,6 +68,18 @@ constexpr int kInputWidth = 5445;
 constexpr int kPipeLeft = 105 + kInputWidth - 15;
 constexpr int kCaptionLeft = 1365, kCaptionWidth = 1605;
 constexpr int kValueLeft = 3060, kValueWidth = 2280;
+
+// Where a group box's contents begin, below the title and the top border as
+// the style draws them; the title's height follows the font, not its words.
+int ContentsTop(const QGroupBox* box) {
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = QStringLiteral("X");
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = box->alignment();
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, box).top();
+}
 
 }  // namespace
 
@@ -138,6 +153,17 @@ void frmWorkingMode::BuildInputPanel(int side) {
     p.lblInputBitrateInput_index = caption(kCaptionLeft, 1785);
     p.lblInputBitrateInput_index->setText("Bitrate Input :");
     p.lblInputBitrateInput = ValueLabel(f, Place(kValueLeft, 1785, kValueWidth, 225));
+    // Where the box's title takes more room than the layout gives it, the
+    // five tuning rows and the bit-rate row close up evenly below it, clear
+    // of the title and the top border; the bit-rate row keeps its place.
+    const int firstTop = std::max(Place(0, rowTop[0], 0, 0).top(), ContentsTop(p.frame));
+    const int bitrateTop = p.lblInputBitrateInput->y();
+    QLabel* const rows[6][2] = {
+        {p.lblTunerIndex[0], p.lblTuner[0]}, {p.lblTunerIndex[1], p.lblTuner[1]},
+        {p.lblTunerIndex[2], p.lblTuner[2]}, {p.lblTunerIndex[3], p.lblTuner[3]},
+        {p.lblTunerIndex[4], p.lblTuner[4]}, {p.lblInputBitrateInput_index, p.lblInputBitrateInput}};
+    for (int row = 0; row < 6; ++row)
+        for (QLabel* label : rows[row]) label->move(label->x(), firstTop + (bitrateTop - firstTop) * row / 5);
 
     const int lockTop = side == 0 ? 2100 : 1995;
     p.ledTunerLocked = new platform::LedRound(f);

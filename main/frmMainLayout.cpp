@@ -173,11 +173,15 @@ void frmMain::BuildWindow() {
     client->setFixedSize(Px(ClientWidth), Px(ClientHeight));
     setCentralWidget(client);
 
-    // The window's picture, drawn from the top left corner under the tab sets.
+    // The window's picture, drawn from the top left corner under the tab
+    // sets. Only the part the tab sets cover is drawn: the edge of the picture
+    // in the margin above and left of them would look like an empty tab.
+    const QRect tabsArea = Twips(105, 105, 6405 + 6210 - 105, 10410);
+    const QPixmap background = platform::MainWindowBackground();
     auto* picture = new QLabel(client);
-    picture->setPixmap(platform::MainWindowBackground());
-    picture->move(0, 0);
-    picture->resize(picture->sizeHint());
+    const QRect drawn = background.rect() & tabsArea;
+    picture->setPixmap(background.copy(drawn));
+    picture->setGeometry(drawn);
 
     // Made before the tab sets, so it lies under them: it only has to be able
     // to take the focus.

@@ -47,17 +47,6 @@ OutputStatus StatusOf(const model::OutputRecord& out, OutputKind kind) {
     }
 }
 
-// The band the channel occupies: the symbol rate widened by the roll-off.
-// The roll-off enters as the single-precision number the table holds, so
-// 3700 Ksym/s at 0.35 gives 4.99 MHz. A roll-off code outside its table has
-// no band; the label then says so instead of showing a made-up figure.
-QString OccupiedBandText(app::Choice table, int rolloffCode, std::int16_t symbolRate) {
-    float rolloff = 0;
-    if (!app::RolloffValue(table, rolloffCode, rolloff)) return Text(89);
-    const double band = (static_cast<double>(rolloff) + 1) * symbolRate / 1000;
-    return app::FixedText(band, 2) + " MHz";
-}
-
 void RedrawDvbt(QLabel* const (&label)[8], const model::OutputRecord& out) {
     using Choice = app::Choice;
     label[0]->setText(app::ChannelText(out.DvbtChannelName, out.DvbtFrequency));
@@ -83,7 +72,7 @@ void RedrawCableOrSatellite(QLabel* const (&label)[8], const QString& name, floa
     label[1]->setText(second);
     label[2]->setText(app::ChoiceText(rolloffTable, rolloffCode));
     label[3]->setText(QString::number(symbolRate) + " Ksym/s");
-    label[4]->setText(OccupiedBandText(rolloffTable, rolloffCode, symbolRate));
+    label[4]->setText(app::OccupiedBandText(rolloffTable, rolloffCode, symbolRate));
 }
 
 }  // namespace

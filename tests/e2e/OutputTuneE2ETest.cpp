@@ -44,11 +44,14 @@ class OutputTuneE2ETest : public testsupport::BoxProgramTest {
 protected:
     // A one-input box with the given output on COM1; the program starts,
     // connects and reads the channel, which enables Tune Out.
-    void StartConnected(const char* output, const std::function<bool()>& channelRead) {
+    // `channel` sets the box's output up as other means may have.
+    void StartConnected(const char* output, const std::function<bool()>& channelRead,
+                        const QStringList& channel = {}) {
         box = std::make_unique<Devsim>(
             dir, 1,
             QStringList{"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--output", output, "--hard",
-                        "3.10", "--download-ms", "600"});
+                        "3.10", "--download-ms", "600"} +
+                channel);
         ASSERT_TRUE(box->Started());
         ASSERT_TRUE(app::StartProgram());
         ASSERT_EQ(ComPort, 1);
@@ -139,15 +142,15 @@ TEST_F(OutputTuneE2ETest, CableOutputTunedFromTheCableChannelListIsWrittenAndRea
 }
 
 TEST_F(OutputTuneE2ETest, SatelliteOutputTunedByHandIsWrittenAndReadBack) {
-    // The box starts on 1250 MHz, 3/4, roll-off 0.35, 27500 Ksym/s.
-    StartConnected("DVB-S", [] { return OutputData[0].DvbsFrequency == 1250; });
+    // The box starts on 770 MHz, 3/4, roll-off 0.35, 10000 Ksym/s.
+    StartConnected("DVB-S", [] { return OutputData[0].DvbsFrequency == 770; });
     ASSERT_EQ(app::SatOutFormIfCreated(), nullptr);
     frmMain& window = app::MainForm();
     qsizetype before = box->Log().size();
     ASSERT_TRUE(TuneOut<frmSintoniaSATout>(SatOutDialog, [](frmSintoniaSATout& dialog) {
-        // What the box reports is shown as it is, beyond the limits too.
-        EXPECT_EQ(dialog.txtFrequencyTV->text(), "1250.000");
-        EXPECT_EQ(dialog.txtSymbolRate->text(), "27500");
+        EXPECT_EQ(dialog.txtFrequencyTV->text(), "770.000");
+        EXPECT_EQ(dialog.txtSymbolRate->text(), "10000");
+        EXPECT_EQ(dialog.txtBand->text(), "13.50");
         testsupport::TypeInto(dialog.txtFrequencyTV, "700");
         testsupport::PickWithKeys(dialog.cmbFEC, 0);
         testsupport::TypeInto(dialog.txtSymbolRate, "12000");
@@ -195,7 +198,8 @@ TEST_F(OutputTuneE2ETest, CableChannelListRowOutsideTheLimitsIsSentWithinThem) {
 }
 
 TEST_F(OutputTuneE2ETest, SatelliteFrequencyReportedOutsideTheLimitsIsSentWithinThem) {
-    StartConnected("DVB-S", [] { return OutputData[0].DvbsFrequency == 1250; });
+    StartConnected("DVB-S", [] { return OutputData[0].DvbsFrequency == 1250; },
+                   {"--output-frequency", "1250000", "--output-rate", "27500"});
     qsizetype before = box->Log().size();
     ASSERT_TRUE(TuneOut<frmSintoniaSATout>(SatOutDialog, [](frmSintoniaSATout& dialog) {
         QTest::mouseClick(dialog.cmdCancelTV, Qt::LeftButton);
@@ -207,10 +211,32 @@ TEST_F(OutputTuneE2ETest, SatelliteFrequencyReportedOutsideTheLimitsIsSentWithin
     before = box->Log().size();
     ASSERT_TRUE(TuneOut<frmSintoniaSATout>(SatOutDialog, [](frmSintoniaSATout& dialog) {
         EXPECT_FALSE(dialog.txtFrequencyTV->hasFocus());
+        // What the box reports is shown as it is, beyond the limits too.
         EXPECT_EQ(dialog.txtFrequencyTV->text(), "1250.000");
+        EXPECT_EQ(dialog.txtSymbolRate->text(), "27500");
         QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
     }));
-    // Frequency, code rate 3/4, roll-off 0.35 and the symbol rate the box
-    // reported (27500), both held within the output's limits.
-    ExpectOneChannelWriteAfter(before, "CHANNEL 858000, 2, 2, 16000");
+    // The frequency held within 48 to 858 MHz, code rate 3/4, roll-off 0.35
+    // and the symbol rate nobody touched as the box reported it.
+    ExpectOneChannelWriteAfter(before, "CHANNEL 858000, 2, 2, 27500");
+    EXPECT_TRUE(WaitFor([] { return OutputData[0].DvbsFrequency == 858; })) << OutputData[0].DvbsFrequency;
+    EXPECT_EQ(OutputData[0].DvbsSymbolRate, 27500);
+}
+
+// In basic mode the symbol rate cannot be edited: a box that reports a rate
+// beyond what the dialog offers gets it back when only the frequency changes.
+TEST_F(OutputTuneE2ETest, SatelliteRateNobodyTouchedIsSentAsTheBoxReportedIt) {
+    StartConnected("DVB-S", [] { return OutputData[0].DvbsSymbolRate == 27500; }, {"--output-rate", "27500"});
+    AdvancedMode = 0;
+    const qsizetype before = box->Log().size();
+    ASSERT_TRUE(TuneOut<frmSintoniaSATout>(SatOutDialog, [](frmSintoniaSATout& dialog) {
+        EXPECT_FALSE(dialog.txtSymbolRate->isEnabled());
+        EXPECT_EQ(dialog.txtSymbolRate->text(), "27500");
+        testsupport::TypeInto(dialog.txtFrequencyTV, "700");
+        QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+    }));
+    ExpectOneChannelWriteAfter(before, "CHANNEL 700000, 2, 2, 27500");
+    // The box took it: the read-back shows the new frequency with the same rate.
+    EXPECT_TRUE(WaitFor([] { return OutputData[0].DvbsFrequency == 700; })) << OutputData[0].DvbsFrequency;
+    EXPECT_EQ(OutputData[0].DvbsSymbolRate, 27500);
 }

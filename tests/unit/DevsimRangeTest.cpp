@@ -100,3 +100,27 @@ TEST_P(DevsimRangeLimits, TakesTheLimitsThemselves) {
 
 INSTANTIATE_TEST_SUITE_P(Values, DevsimRange, ::testing::ValuesIn(kRefused));
 INSTANTIATE_TEST_SUITE_P(Values, DevsimRangeLimits, ::testing::ValuesIn(kTaken));
+
+// A box set up by other means may hold a symbol rate beyond what "CHANNEL"
+// may set: it takes that rate back, as the configurator sends it when only
+// the frequency changes, and still refuses any other rate beyond the limits.
+TEST(DevsimHeldRate, TakesBackTheRateItHoldsAndNoOtherBeyondTheLimits) {
+    struct {
+        const char* output;
+        std::int64_t held;
+        const char* takenBack;
+        const char* refused;
+    } const rows[] = {
+        {"DVB-S", 27500, "CHANNEL 700000, 2, 2, 27500", "CHANNEL 700000, 2, 2, 27501"},
+        {"DVB-C", 7500, "CHANNEL 500000, 2, 1, 7500", "CHANNEL 500000, 2, 1, 7501"},
+    };
+    for (const auto& row : rows) {
+        DeviceSettings settings;
+        settings.output = row.output;
+        settings.outputRate = row.held;
+        Device device(settings);
+        EXPECT_EQ(device.Answer(row.refused, 0), kBad) << row.refused;
+        EXPECT_EQ(device.Answer(row.takenBack, 0), "OK\r\n") << row.takenBack;
+        EXPECT_EQ(device.Answer("GETCHANNEL", 0), std::string("OK ") + (row.takenBack + 8) + "\r\n");
+    }
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QTest>
 #include <memory>
 
@@ -93,6 +94,32 @@ TEST_F(MainWindowLookTest, CaptionsFitTheirPlacesOnEveryDeviceInEveryLanguage) {
             window->TableOutput->SetTab(0);
             Save(look, language);
         }
+    }
+}
+
+// Around the two tab sets the window shows its plain face: nothing drawn
+// under them (the window's picture) peeks out of the margin above, left of
+// and between them, where its edge would look like an empty tab.
+TEST_F(MainWindowLookTest, TheMarginAroundTheTabSetsShowsNothingOnEveryDevice) {
+    for (const Look& look : Looks) {
+        SCOPED_TRACE(look.file);
+        Show(look, "eng");
+        const QImage shown = window->grab().toImage();
+        const QRect input(window->TableInput->mapTo(window.get(), QPoint(0, 0)), window->TableInput->size());
+        const QRect output(window->TableOutput->mapTo(window.get(), QPoint(0, 0)),
+                           window->TableOutput->size());
+        const QPoint client = window->centralWidget()->mapTo(window.get(), QPoint(0, 0));
+        const QRgb face = window->palette().color(QPalette::Window).rgb();
+        int stray = 0;
+        QPoint first;
+        for (int y = client.y(); y <= input.bottom(); ++y) {
+            for (int x = client.x(); x <= output.right(); ++x) {
+                const QPoint at(x, y);
+                if (input.contains(at) || output.contains(at) || shown.pixel(at) == face) continue;
+                if (stray++ == 0) first = at;
+            }
+        }
+        EXPECT_EQ(stray, 0) << "first at " << first.x() << "," << first.y();
     }
 }
 

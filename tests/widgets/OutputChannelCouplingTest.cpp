@@ -32,16 +32,18 @@ struct Locale {
 const Locale English{"eng", "."};
 const Locale Italian{"ita", ","};
 
-// One thing the operator does: types into a box and leaves it with Tab, or
-// picks a roll-off with the keyboard. "\b" in a text is Backspace.
+// One thing the operator does: types into a box and leaves it with Tab,
+// picks a roll-off with the keyboard, or tabs from the band box through the
+// symbol-rate box without typing. "\b" in a text is Backspace.
 struct Step {
-    enum Kind { SymbolRate, Band, Rolloff } kind;
+    enum Kind { SymbolRate, Band, Rolloff, Visit } kind;
     const char* text = "";
     int position = 0;
 };
 Step SymbolRate(const char* text) { return {Step::SymbolRate, text, 0}; }
 Step Band(const char* text) { return {Step::Band, text, 0}; }
 Step Rolloff(int position) { return {Step::Rolloff, "", position}; }
+Step Visit() { return {Step::Visit, "", 0}; }
 
 struct CouplingCase {
     const char* name;
@@ -51,8 +53,7 @@ struct CouplingCase {
     std::vector<Step> steps;
     const char* symbolRate;  // shown at the end, and stored by Tune
     const char* band;        // shown at the end, with "." for the separator
-    // Stored by Tune when it is not what the box shows: a stored rate shown
-    // as it is, but sent within the output's limits.
+    // Stored by Tune when it is not read from what the box shows.
     int committed = -1;
 };
 
@@ -112,6 +113,12 @@ TEST_P(OutputChannelCoupling, StepsThroughTheBoxesAndTheRolloffGiveTheBandAndThe
                 case Step::Rolloff:
                     testsupport::PickWithKeys(dialog->cmbRolloff, step.position);
                     break;
+                case Step::Visit:
+                    dialog->txtBand->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(dialog->txtBand, Qt::Key_Tab);
+                    ASSERT_TRUE(dialog->txtSymbolRate->hasFocus());
+                    QTest::keyClick(dialog->txtSymbolRate, Qt::Key_Tab);
+                    break;
             }
         }
         EXPECT_EQ(dialog->txtSymbolRate->text(), QString::fromLatin1(c.symbolRate));
@@ -137,8 +144,18 @@ const CouplingCase kCouplingCases[] = {
     {"CableClampedBandTakenAsShownAgain", Output::Cable, 2, 6957, {Band("0.5"), Band("1.03")}, "873", "1.03"},
     {"CableRolloffHoldsTheBand", Output::Cable, 1, 6900, {Band("8"), Rolloff(0)}, "7143", "8.00"},
     {"CableRolloffHitsTheSymbolRateLimit", Output::Cable, 1, 7200, {Rolloff(0)}, "7200", "8.06"},
-    {"CableStoredZeroIsShownAndSentAtTheLimit", Output::Cable, 1, 0, {}, "0", "0.00", 870},
-    {"CableStoredAboveTheLimitIsShownAndSentAtTheLimit", Output::Cable, 1, 7300, {}, "7300", "8.40", 7200},
+    // A rate nobody edited goes back as the device reported it, beyond the
+    // limits too, also after the focus passed through the boxes.
+    {"CableStoredZeroIsShownAndSentAsReported", Output::Cable, 1, 0, {}, "0", "0.00", 0},
+    {"CableStoredAboveTheLimitIsShownAndSentAsReported", Output::Cable, 1, 7300, {}, "7300", "8.40", 7300},
+    {"CablePassingThroughTheBoxesKeepsTheRate",
+     Output::Cable,
+     1,
+     7300,
+     {Visit(), Visit()},
+     "7300",
+     "8.40",
+     7300},
     // An emptied box, a lone separator and a number too long for the field.
     {"CableEmptiedSymbolRateGetsItsValueBack", Output::Cable, 1, 6957, {SymbolRate("\b")}, "6957", "8.00"},
     {"CableTenDigitSymbolRate", Output::Cable, 1, 6957, {SymbolRate("9999999999")}, "7200", "8.28"},
@@ -152,7 +169,15 @@ const CouplingCase kCouplingCases[] = {
     // 1.625 is rounded halfway to the even digit.
     {"SatelliteBandRoundsHalfToEven", Output::Satellite, 1, 16000, {SymbolRate("1300")}, "1300", "1.62"},
     {"SatelliteRolloffHoldsTheBand", Output::Satellite, 0, 16000, {Rolloff(2)}, "14222", "19.20"},
-    {"SatelliteStoredZeroIsShownAndSentAtTheLimit", Output::Satellite, 0, 0, {}, "0", "0.00", 1000},
+    {"SatelliteStoredZeroIsShownAndSentAsReported", Output::Satellite, 0, 0, {}, "0", "0.00", 0},
+    {"SatellitePassingThroughTheBoxesKeepsTheRate",
+     Output::Satellite,
+     2,
+     27500,
+     {Visit(), Visit()},
+     "27500",
+     "37.12",
+     27500},
     {"SatelliteEmptiedBand", Output::Satellite, 0, 16000, {Band("\b\b\b\b\b")}, "16000", "19.20"},
 };
 

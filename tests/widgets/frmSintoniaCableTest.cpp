@@ -121,7 +121,7 @@ TEST_F(frmSintoniaCableTest, FirstOpeningShowsTheFirstRegionWithTheStoredChannel
         EXPECT_EQ(dialog->lblChannel->text(), "Channel on North");
         // 498 MHz is the channel of row 4; the boxes keep the stored values.
         EXPECT_EQ(dialog->gridChannels->Row(), 4);
-        EXPECT_EQ(Shown(), "freq 498.000 map 64QAM roll 0.15 sr 6900 band 7.93");
+        EXPECT_EQ(Shown(), "freq 498.000 map 64QAM roll 0.15 sr 6900 band 7.94");
         EXPECT_TRUE(dialog->IsDialogActive());
         QTest::mouseClick(dialog->cmdCancelTV, Qt::LeftButton);
     });
@@ -298,9 +298,9 @@ TEST_F(frmSintoniaCableTest, WithoutACatalogueTheGridsShowPlaceholdersAndTuneSti
         QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
     });
     EXPECT_EQ(model::OutputData[0].DvbcFrequency, 330);
-    // Tab led from the frequency into the band box, and leaving it takes the
-    // band as shown, 7.93 MHz: 6896 Ksym/s at 0.15.
-    EXPECT_EQ(model::OutputData[0].DvbcSymbolRate, 6896);
+    // Tab led from the frequency into the band box; leaving it untouched
+    // keeps the symbol rate the box reported.
+    EXPECT_EQ(model::OutputData[0].DvbcSymbolRate, 6900);
     EXPECT_EQ(model::OutputData[0].DvbcChannelName, "");
 }
 

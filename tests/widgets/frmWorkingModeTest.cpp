@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <functional>
 
@@ -320,3 +322,35 @@ TEST_F(frmWorkingModeTest, PickingTheOtherModeRedrawsOnTheNextTick) {
 }
 
 }  // namespace
+
+// The group boxes' titles take the top of each box: every row of an input
+// panel, the first one included, lies wholly within the box's contents, below
+// the title and the top border, and above the bottom border, in each language.
+TEST_F(frmWorkingModeTest, InputPanelRowsLieInsideTheirBoxesInEveryLanguage) {
+    for (const char* language : {"eng", "ita", "fra"}) {
+        model::LanguageCode = language;
+        dialogtest::RunModal(dialog, [&] {
+            for (const WorkingModeInputPanel& panel : dialog.InputPanel) {
+                QStyleOptionGroupBox option;
+                option.initFrom(panel.frame);
+                option.text = panel.frame->title();
+                option.lineWidth = 1;
+                option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+                option.textAlignment = panel.frame->alignment();
+                const QRect contents = panel.frame->style()->subControlRect(
+                    QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, panel.frame);
+                std::vector<QWidget*> rows(std::begin(panel.lblTunerIndex), std::end(panel.lblTunerIndex));
+                rows.insert(rows.end(), std::begin(panel.lblTuner), std::end(panel.lblTuner));
+                rows.insert(rows.end(), {panel.lblInputBitrateInput, panel.ledTunerLocked, panel.lblLevel,
+                                         panel.ledLevel, panel.lblQuality, panel.ledQuality});
+                for (QWidget* row : rows)
+                    EXPECT_TRUE(contents.contains(row->geometry()))
+                        << language << " " << panel.frame->title().toStdString() << ": "
+                        << row->metaObject()->className() << " at " << row->y() << ".."
+                        << row->geometry().bottom() << " outside " << contents.top() << ".."
+                        << contents.bottom();
+            }
+            dialog.cmdExit_Click();
+        });
+    }
+}

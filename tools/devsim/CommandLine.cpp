@@ -161,6 +161,15 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             const auto n = number(255);
             if (!n) return {std::nullopt, "--working-mode2 must be a whole number from 0 to 255"};
             d.workingMode2 = static_cast<int>(*n);
+        } else if (option == "output-rate") {
+            const auto n = number(65'535);
+            if (!n) return {std::nullopt, "--output-rate must be a whole number from 0 to 65535"};
+            d.outputRate = *n;
+        } else if (option == "output-frequency") {
+            const auto n = number(10'000'000);
+            if (!n)
+                return {std::nullopt, "--output-frequency must be a whole number of kHz from 0 to 10000000"};
+            d.outputFrequencyKhz = *n;
         } else if (option == "cam-timers") {
             if (!CamTimers(text, d.camTimings))
                 return {std::nullopt,

@@ -40,6 +40,11 @@ struct DeviceSettings {
     // CA PMT to CA PMT delay at start, in ms. A box set up by other means may
     // hold timings outside what a write may set (kCamTimingLimits).
     std::int64_t camTimings[4] = {3000, 1000, 500, 100};
+    // The output channel at start, when given: its symbol rate in Ksym/s (a
+    // DVB-C or DVB-S output) and its frequency in kHz. A box set up by other
+    // means may hold values outside what "CHANNEL" may set.
+    std::optional<std::int64_t> outputRate;
+    std::optional<std::int64_t> outputFrequencyKhz;
 };
 
 // What "SETCAMWORKINGMODE" may set each CAM timing to, in ms, as the module
@@ -127,10 +132,12 @@ private:
         int mapping = 2, rolloff = 1;
         std::int64_t symbolRate = 6'900;
     };
+    // Within what the configurator's DVB-S output dialog offers, so the
+    // demo box is one it can tune unchanged.
     struct DvbsChannel {
-        std::int64_t frequencyKhz = 1'250'000;
+        std::int64_t frequencyKhz = 770'000;
         int fec = 2, rolloff = 2;
-        std::int64_t symbolRate = 27'500;
+        std::int64_t symbolRate = 10'000;
     };
     struct OnOutput {
         int source = 0;  // input side the service comes from
@@ -154,7 +161,8 @@ private:
     // Whether the firmware of these versions knows the command.
     bool Offers(const CommandLine& command) const;
 
-    // One handler per command word.
+    // One handler per command word (those of the NIT, the Common Interface
+    // and the working modes in DeviceSettingsReplies.cpp).
     std::string Version() const;
     std::string GetTuner(const std::vector<std::string>& values, std::int64_t nowMs) const;
     std::string Tuner(const std::vector<std::string>& values, std::int64_t nowMs);
