@@ -13,6 +13,7 @@
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
+#include "common/ConfigFileDriving.h"
 #include "common/Devsim.h"
 #include "common/TestSupport.h"
 #include "main/frmMain.h"
@@ -355,11 +356,8 @@ TEST_F(ServiceTreeE2ETest, ANameEndingInNumbersIsShownAndSavedWhole) {
     EXPECT_EQ(output.Item("S01061")->Text().toStdString(), "[1061] Rai, 1, 2 - on Channel [7]");
 
     const QString path = model::DataFolder + "save/numbers.s2t";
-    platform::SetFileDialogAnswerer(
-        [&](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
-    window.cmdSave->trigger();
-    EXPECT_TRUE(window.StatusBar->PanelText("Msg").startsWith("Config file saved in " + path + "."))
-        << window.StatusBar->PanelText("Msg").toStdString();
+    const QString saved = testsupport::SaveConfig({path});
+    EXPECT_TRUE(saved.startsWith("Config file saved in " + path + ".")) << saved.toStdString();
     const QByteArray file = filehelpers::ReadBytes(path);
     EXPECT_TRUE(file.contains("[service]\r\nSID1=1061, 7, 0, Rai, 1, 2\r\n")) << file.toStdString();
     EXPECT_FALSE(file.contains("SID2")) << file.toStdString();
