@@ -1028,6 +1028,20 @@ TEST(DevsimFaults, IgnoredCommandsAreNeitherDoneNorAnswered) {
     EXPECT_TRUE(d.answer && d.execute && !d.error && !d.garbage && !d.junk && !d.noEol);
 }
 
+namespace {
+
+// What the box sends back for one command of `word` under the plan's faults,
+// "none" when nothing goes back; the real reply is "OK".
+std::string ReplyOfWord(FaultPlan& plan, std::mt19937& random, std::string_view word) {
+    const FaultDecision d = plan.ForCommand(word, plan.Next());
+    if (!d.answer) return "none";
+    EXPECT_EQ(d.execute, d.replyInstead.empty()) << word;
+    const std::vector<Piece> pieces = ShapeReply("OK\r\n", d, plan.Settings(), 0, random);
+    return pieces.empty() ? std::string() : pieces[0].bytes;
+}
+
+}  // namespace
+
 TEST(DevsimFaults, CommandFaultsTakeTheNextCommandsOfTheirWordOnly) {
     FaultPlan plan;
     ASSERT_TRUE(plan.Set("add-refuse", 2));
@@ -1037,13 +1051,7 @@ TEST(DevsimFaults, CommandFaultsTakeTheNextCommandsOfTheirWordOnly) {
     ASSERT_TRUE(plan.Set("remove-no-reply", 1));
     ASSERT_TRUE(plan.Set("tuner-refuse", 1));
     std::mt19937 random(1);
-    const auto reply = [&](std::string_view word) {
-        const FaultDecision d = plan.ForCommand(word, plan.Next());
-        if (!d.answer) return std::string("none");
-        EXPECT_EQ(d.execute, d.replyInstead.empty()) << word;
-        const std::vector<Piece> pieces = ShapeReply("OK\r\n", d, plan.Settings(), 0, random);
-        return pieces.empty() ? std::string() : pieces[0].bytes;
-    };
+    const auto reply = [&](std::string_view word) { return ReplyOfWord(plan, random, word); };
     EXPECT_EQ(reply("STATUS"), "OK\r\n");
     EXPECT_EQ(reply("SERVICEADD"), "none");  // ignoring comes first
     EXPECT_EQ(reply("SERVICEADD"), "ERROR 64\r\n");
@@ -1067,13 +1075,7 @@ TEST(DevsimFaults, CommandFaultsTakeTheNextCommandsOfTheirWordOnly) {
 TEST(DevsimFaults, TuningAndSettingsWritesCanBeRefusedOrLeftUnanswered) {
     FaultPlan plan;
     std::mt19937 random(1);
-    const auto reply = [&](std::string_view word) {
-        const FaultDecision d = plan.ForCommand(word, plan.Next());
-        if (!d.answer) return std::string("none");
-        EXPECT_EQ(d.execute, d.replyInstead.empty()) << word;
-        const std::vector<Piece> pieces = ShapeReply("OK\r\n", d, plan.Settings(), 0, random);
-        return pieces.empty() ? std::string() : pieces[0].bytes;
-    };
+    const auto reply = [&](std::string_view word) { return ReplyOfWord(plan, random, word); };
     const struct {
         std::string_view word, refuse, noReply;
     } writes[] = {{"SETNIT", "nit-refuse", "nit-no-reply"},
