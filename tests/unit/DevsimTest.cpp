@@ -1086,7 +1086,7 @@ TEST(DevsimFaults, TuningAndSettingsWritesCanBeRefusedOrLeftUnanswered) {
         ASSERT_TRUE(plan.Set(write.refuse, 1)) << write.refuse;
         ASSERT_TRUE(plan.Set(write.noReply, 1)) << write.noReply;
         EXPECT_EQ(reply("STATUS"), "OK\r\n");
-        EXPECT_EQ(reply("GETNIT"), "OK\r\n");  // reads are left alone
+        EXPECT_EQ(reply("GETNIT"), "OK\r\n");                // reads are left alone
         EXPECT_EQ(reply(write.word), "none") << write.word;  // ignoring comes first
         EXPECT_EQ(reply(write.word), "ERROR 99\r\n") << write.word;
         EXPECT_EQ(reply(write.word), "OK\r\n") << write.word;
