@@ -77,11 +77,19 @@ void RedrawCableOrSatellite(QLabel* const (&label)[8], const QString& name, floa
 
 }  // namespace
 
+bool frmMain::OutputValuesUnknown(int side) {
+    return model::DualInput == model::True && !model::OutputChannelReported(side);
+}
+
 void frmMain::RefreshOutputPanel(int side) {
     const OutputKind kind = KindOfOutput(side);
     OutputPanelControls& panel = OutputPanel[side];
     const model::OutputRecord& out = model::OutputData[side];
 
+    if (model::IsRaised(model::RedrawOutput[side]) && OutputValuesUnknown(side)) {
+        model::RedrawOutput[side] = model::False;
+        for (QLabel* label : panel.lblModulator) label->clear();
+    }
     if (model::IsRaised(model::RedrawOutput[side])) {
         model::RedrawOutput[side] = model::False;
         switch (kind) {

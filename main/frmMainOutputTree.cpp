@@ -135,6 +135,7 @@ QString frmMain::OutputRootText(int side) const {
     } else {
         return QString();
     }
+    if (OutputValuesUnknown(side)) return head.chopped(4);  // no " - [" without a channel
     const QString frequency = app::FrequencyText(mhz) + " MHz]";
     return name.isEmpty() ? head + frequency : head + name + " - " + frequency;
 }

@@ -794,6 +794,38 @@ TEST_F(StatusDisplayTest, CableAndSatelliteOutputsShowTheOccupiedBand) {
     }
 }
 
+// The channel reply of a two-input box describes output A; output B takes it
+// too for DVB-T and DVB-C, never for DVB-S, so that panel holds nothing the
+// box said and shows no value, and its tree names no channel.
+TEST_F(StatusDisplayTest, AnOutputTheBoxNeverReportsShowsNoValues) {
+    const struct Case {
+        const char* type;
+        bool reported;
+    } cases[] = {{"DVB-S", false}, {"DVB-T", true}, {"DVB-C", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        model::DualInput = model::True;
+        model::InputType[0] = model::InputType[1] = "DVB-SAT";
+        model::OutputType[0] = model::OutputType[1] = c.type;
+        model::OutputRecord& b = model::OutputData[1];
+        b.DvbtFrequency = b.DvbcFrequency = b.DvbsFrequency = 650.0f;
+        b.DvbcSymbolRate = b.DvbsSymbolRate = 6900;
+        for (QLabel* label : window->OutputPanel[1].lblModulator) label->setText("old");
+        RedrawOutput(1);
+        const QStringList labels = OutputLabels(1);
+        EXPECT_EQ(labels.first(), c.reported ? "650.000 MHz" : "") << labels.join('|').toStdString();
+        if (!c.reported) {
+            EXPECT_EQ(labels, QStringList(8, QString())) << labels.join('|').toStdString();
+            EXPECT_EQ(window->OutputRootText(1), "DVB-S/S2");
+        } else {
+            EXPECT_TRUE(window->OutputRootText(1).endsWith("650.000 MHz]"))
+                << window->OutputRootText(1).toStdString();
+        }
+    }
+    // Output A is what the reply describes.
+    EXPECT_EQ(window->OutputRootText(0), "DVB-C - [0.000 MHz]");
+}
+
 TEST_F(StatusDisplayTest, UnknownRolloffDoesNotStopTheTick) {
     model::OutputType[0] = "DVB-C";
     model::OutputData[0].DvbcRolloff = 9;
