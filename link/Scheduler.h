@@ -67,9 +67,10 @@ public:
     int ParseVersionAndLayOut(QString& buffer);
 
     // Writes panel "Msg" with a note the operator must read (a save that left
-    // values out), which routine reports leave standing like a failure until
-    // the operator's next command.
-    void ShowNote(const QString& text);
+    // values out, an edit refused while another waits), which routine reports
+    // leave standing like a failure until the operator's next command or, when
+    // a request of the box (state and side) is named, until its own report.
+    void ShowNote(const QString& text, int state = -1, int side = 0);
 
 private:
     void ScanStep();

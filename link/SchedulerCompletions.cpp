@@ -89,10 +89,10 @@ void Scheduler::ShowHeld(const QString& text) {
     heldBy_ = Requester();
 }
 
-void Scheduler::ShowNote(const QString& text) {
+void Scheduler::ShowNote(const QString& text, int state, int side) {
     host_.SetPanelText(QStringLiteral("Msg"), text);
     heldMsg_ = text;
-    heldBy_ = -1;  // no request of the box ends it
+    heldBy_ = state < 0 ? -1 : state * 2 + (side == 1 ? 1 : 0);
 }
 
 int Scheduler::Requester() const {

@@ -15,6 +15,7 @@
 #include "dialogs/frmChannel.h"
 #include "link/LinkTexts.h"
 #include "link/ReplyFields.h"
+#include "link/Scheduler.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -128,15 +129,16 @@ void frmMain::UpdateRemoveAll(int side) {
     if (tree.Count() > 0) cmdRemoveAllService[side]->setEnabled(tree.FindNode("NOSERVICE") == 0);
 }
 
+// The refusal stays on the panel until the waiting edit reports how it went.
 bool frmMain::AddStillWaiting(int side) {
     if (!model::IsRaised(model::CommandServiceAdd[side])) return false;
-    ShowStatus(devlink::EditStillWaiting(devlink::ServiceEdit::Add));
+    Link->ShowNote(devlink::EditStillWaiting(devlink::ServiceEdit::Add), model::StateServiceAdd, side);
     return true;
 }
 
 bool frmMain::RemovalStillWaiting(int side) {
     if (!model::IsRaised(model::CommandServiceRemove[side])) return false;
-    ShowStatus(devlink::EditStillWaiting(devlink::ServiceEdit::Remove));
+    Link->ShowNote(devlink::EditStillWaiting(devlink::ServiceEdit::Remove), model::StateServiceRemove, side);
     return true;
 }
 

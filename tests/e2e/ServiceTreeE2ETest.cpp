@@ -303,6 +303,15 @@ TEST_F(ServiceTreeE2ETest, AClickWhileAnEditWaitsChangesNothingItSends) {
         EXPECT_EQ(msg().toStdString(), "Wait: the Service Add asked before is not sent yet !!!");
         ASSERT_TRUE(pending(model::CommandServiceAdd)) << "the clicks came while the add waited";
         ASSERT_TRUE(Received({"SERVICEADD 1001, 0, 0"})) << Edits().join(" / ").toStdString();
+        // The refusal stands through the reports of the reads until the
+        // waiting add says how it went.
+        QStringList shown;
+        ASSERT_TRUE(WaitFor([&] {
+            if (shown.isEmpty() || shown.last() != msg()) shown << msg();
+            return msg().startsWith("Service Add on output channel");
+        })) << shown.join(" / ").toStdString();
+        EXPECT_EQ(shown.first().toStdString(), "Wait: the Service Add asked before is not sent yet !!!");
+        EXPECT_EQ(shown.size(), 2) << shown.join(" / ").toStdString();
     }
     {
         SCOPED_TRACE("double click 1007 with channel 7, click 1004");
