@@ -33,8 +33,6 @@ QString NumericBox::LimitText(double limit) {
     return text;
 }
 
-double NumericBox::RoundHalfEven(double value) { return app::RoundHalfEven(value); }
-
 std::optional<double> NumericBox::ReadNumber(const QString& text) {
     int begin = 0;
     int end = static_cast<int>(text.size());
@@ -70,14 +68,14 @@ std::optional<double> NumericBox::Value() const { return ReadNumber(text()); }
 std::int32_t NumericBox::WholeValue(std::int32_t otherwise) const {
     const std::optional<double> value = Value();
     if (!value) return otherwise;
-    const double whole = RoundHalfEven(*value);
+    const double whole = app::RoundHalfEven(*value);
     if (whole <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
     if (whole >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(whole);
 }
 
 double NumericBox::Compared(double value) const {
-    return rounding_ == Rounding::WholeNumber ? RoundHalfEven(value) : value;
+    return rounding_ == Rounding::WholeNumber ? app::RoundHalfEven(value) : value;
 }
 
 bool NumericBox::ClampTo(double lower, double upper) {

@@ -76,8 +76,6 @@ public:
     // A limit as the shortest decimal text with the locale's separator
     // (870, 0.974, 8.28).
     static QString LimitText(double limit);
-    // Nearest whole number, a half going to the even neighbour.
-    static double RoundHalfEven(double value);
 
 signals:
     void LostFocus();

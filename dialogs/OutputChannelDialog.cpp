@@ -259,7 +259,7 @@ void OutputChannelDialog::LoadChannelCaptions() {
 // which nothing limits on the way, or a box left without a number.
 std::int16_t OutputChannelDialog::SymbolRateToCommit(std::int16_t stored) const {
     const std::optional<double> value = txtSymbolRate->Value();
-    const double whole = value ? NumericBox::RoundHalfEven(*value) : static_cast<double>(stored);
+    const double whole = value ? app::RoundHalfEven(*value) : static_cast<double>(stored);
     if (value && whole == stored) return stored;
     return static_cast<std::int16_t>(
         std::clamp(whole, coupling_.LowestSymbolRate, coupling_.HighestSymbolRate));

@@ -124,5 +124,5 @@ private:
 
     const Coupling& coupling_;
     QGridLayout* layout_ = nullptr;
-    QString bandShown_ = QStringLiteral("0.00");
+    QString bandShown_;  // set when the dialog is built, with the locale's separator
 };

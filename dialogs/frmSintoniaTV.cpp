@@ -139,7 +139,7 @@ std::int32_t frmSintoniaTV::CommittedCellId() {
     // to 65535; an opening may have put a stored value outside it there.
     const std::optional<double> value = txtCellID->Value();
     if (!value) return 0;
-    const double whole = NumericBox::RoundHalfEven(*value);
+    const double whole = app::RoundHalfEven(*value);
     if (whole < 0) return 0;
     if (whole > HighestCellId) return HighestCellId;
     return static_cast<std::int32_t>(whole);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/ValueTexts.h"
 #include "dialogs/DialogFrame.h"
 #include "dialogs/NumericBox.h"
 #include "model/DeviceModel.h"
@@ -536,7 +537,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, NumericBoxRead,
 TEST(NumericBoxNumbers, RoundsHalvesToTheEvenNeighbour) {
     const std::pair<double, double> rows[] = {{0.5, 0},    {1.5, 2},   {2.5, 2},   {3.5, 4},     {2.4999, 2},
                                               {2.5001, 3}, {-2.5, -2}, {-3.5, -4}, {-0.4, -0.0}, {7, 7}};
-    for (const auto& [value, rounded] : rows) EXPECT_EQ(NumericBox::RoundHalfEven(value), rounded) << value;
+    for (const auto& [value, rounded] : rows) EXPECT_EQ(app::RoundHalfEven(value), rounded) << value;
 }
 
 TEST(NumericBoxNumbers, LimitsAreWrittenAsTheirShortestText) {
