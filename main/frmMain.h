@@ -354,11 +354,15 @@ private:
     // Empties the output selection of ServiceSelection(record); a removal
     // waiting for the scheduler has its key in its own slot.
     void EmptyOutputSelection(int record);
-    // True, with the status text that says to wait, while an add (a removal)
-    // of `side` asked before is still to be sent: another one now would
-    // replace the service and channel number the first is to send.
+    // True, with the status text that says to wait, while an add of `side`
+    // asked before is still to be sent: another one now would replace the
+    // service and channel number the first is to send.
     bool AddStillWaiting(int side);
-    bool RemovalStillWaiting(int side);
+    // Asks the box to remove the output service `key` of tree `Index` (a
+    // service of input B of the shared list goes through side B); false, with
+    // the status text that says to wait, while a removal of that side asked
+    // before is still to be sent.
+    bool AskRemoval(int Index, const QString& key);
     void PaintTree(platform::KeyedTree& tree, bool highlightSelection);
     bool ApplyDialogVisible() const;
     void FocusAfterList();

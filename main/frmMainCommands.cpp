@@ -188,11 +188,7 @@ void frmMain::cmdRemoveService_Click(int Index) {
     // The shared list keeps its selection in record 0; a service of input B
     // is removed through side B.
     const QString key = model::ServiceSelection[remux ? Index : 0].OutputKey;
-    if (!IsServiceKey(key)) return;
-    const int side = remux ? Index : (key.left(2) == "S0" ? 0 : 1);
-    if (RemovalStillWaiting(side)) return;
-    model::ServiceRemoveKey[side] = key;
-    model::CommandServiceRemove[side] = model::True;
+    if (!IsServiceKey(key) || !AskRemoval(Index, key)) return;
     UpdateRemoveAll(Index);
     ShowStatus(LanguageText(108) + " ...");
 }

@@ -286,11 +286,7 @@ void frmMain::TreeViewOutput_DblClick(int Index, KeyedTreeNode* Node) {
         !HoldsService(selected.OutputKey, selected.OutputImage, selected.OutputText))
         return;
 
-    // In the shared list a service of input B is removed through side B.
-    const int side = model::IsRemultiplexer() ? Index : (selected.OutputKey.startsWith("S0") ? 0 : 1);
-    if (RemovalStillWaiting(side)) return;
-    model::ServiceRemoveKey[side] = selected.OutputKey;
-    model::CommandServiceRemove[side] = model::True;
+    if (!AskRemoval(Index, selected.OutputKey)) return;
     const KeyedTree& tree = *TreeViewOutput[Index];
     if (tree.Count() > 0) {
         const bool services = tree.FindNode(NoServiceKey) == 0;

@@ -136,9 +136,16 @@ bool frmMain::AddStillWaiting(int side) {
     return true;
 }
 
-bool frmMain::RemovalStillWaiting(int side) {
-    if (!model::IsRaised(model::CommandServiceRemove[side])) return false;
-    Link->ShowNote(devlink::EditStillWaiting(devlink::ServiceEdit::Remove), model::StateServiceRemove, side);
+bool frmMain::AskRemoval(int Index, const QString& key) {
+    // In the shared list a service of input B is removed through side B.
+    const int side = model::IsRemultiplexer() ? Index : (key.startsWith("S0") ? 0 : 1);
+    if (model::IsRaised(model::CommandServiceRemove[side])) {
+        Link->ShowNote(devlink::EditStillWaiting(devlink::ServiceEdit::Remove), model::StateServiceRemove,
+                       side);
+        return false;
+    }
+    model::ServiceRemoveKey[side] = key;
+    model::CommandServiceRemove[side] = model::True;
     return true;
 }
 
