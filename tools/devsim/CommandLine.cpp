@@ -8,37 +8,9 @@ namespace devsim {
 
 namespace {
 
-constexpr std::string_view kFaultNames[] = {"no-reply-every",
-                                            "error-every",
-                                            "garbage-every",
-                                            "junk-every",
-                                            "no-eol-every",
-                                            "split",
-                                            "delay-ms",
-                                            "silent",
-                                            "unplug-after",
-                                            "cam-inserted",
-                                            "list-not-ready",
-                                            "list-downloading",
-                                            "add-refuse",
-                                            "add-no-reply",
-                                            "remove-no-reply",
-                                            "tuner-refuse",
-                                            "no-lock",
-                                            "tuner-no-reply",
-                                            "channel-no-reply",
-                                            "nit-refuse",
-                                            "nit-no-reply",
-                                            "cam-config-refuse",
-                                            "cam-config-no-reply",
-                                            "mode-refuse",
-                                            "mode-no-reply",
-                                            "setmode-refuse",
-                                            "setmode-no-reply"};
-
-bool IsFaultName(std::string_view name) {
-    return std::find(std::begin(kFaultNames), std::end(kFaultNames), name) != std::end(kFaultNames);
-}
+// A fault's name: one the fault plan takes, or the module's presence, which
+// the box itself keeps.
+bool IsFaultName(std::string_view name) { return name == "cam-inserted" || FaultPlan().Set(name, 0); }
 
 // A text that goes into a reply field: a comma or a line end would change the
 // reply's shape, so neither is accepted.
