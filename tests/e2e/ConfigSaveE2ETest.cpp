@@ -266,8 +266,8 @@ TEST_F(ConfigSaveE2ETest, EveryFileASaveWritesLoadsWithApplyEnabledOnItsOwnBox) 
         ASSERT_NO_FATAL_FAILURE(StartAnother(layout.identity + fast));
         ASSERT_TRUE(WaitFor([&] { return FirstReadsIn(*box); })) << Joined(box->Log());
         if (IsDvbsOutput(0)) {
-            // The box's satellite output starts beyond what any apply may
-            // send, as one set up by other means; Tune Out brings it in.
+            // The satellite output is tuned away from where the box starts,
+            // so the channel the file carries is one this test chose.
             OutputData[0].DvbsFrequency = 650;
             OutputData[0].DvbsSymbolRate = 8000;
             CommandWriteChannel = True;
