@@ -520,8 +520,8 @@ namespace {
 
 using app::TerrestrialCatalogueUser;
 
-const QString ExampleTransponders = QStringLiteral(TEST_SHARED_DIR "/testdata/catalogues/transponder.ini");
-const QString ExampleTerrestrial = QStringLiteral(TEST_SHARED_DIR "/testdata/catalogues/terrestrial.ini");
+const QString ExampleTransponders = QStringLiteral(TEST_DATA_DIR "/catalogues/transponder.ini");
+const QString ExampleTerrestrial = QStringLiteral(TEST_DATA_DIR "/catalogues/terrestrial.ini");
 
 class CatalogueReading : public ::testing::Test {
 protected:
