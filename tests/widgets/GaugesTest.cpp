@@ -81,6 +81,8 @@ struct FillCase {
     double expectedFraction;
 };
 
+void PrintTo(const FillCase& c, std::ostream* out) { *out << "position " << c.position; }
+
 class LedBarFill : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(LedBarFill, LitSegmentsFollowThePositionOnScreen) {

@@ -48,6 +48,12 @@ struct RelationshipCase {
     QStringList childrenOfB;
 };
 
+// The test list names a case by its relationship.
+void PrintTo(const RelationshipCase& c, std::ostream* out) {
+    static const char* const kNames[] = {"First", "Last", "Next", "Previous", "Child"};
+    *out << kNames[static_cast<int>(c.relationship)];
+}
+
 class KeyedTreeRelationship : public ::testing::TestWithParam<RelationshipCase> {};
 
 TEST_P(KeyedTreeRelationship, PlacesTheNodeAndNumbersItByAddition) {

@@ -30,7 +30,9 @@ struct BandCase {
     const char* band;  // as all three show it, without " MHz"
 };
 
-void PrintTo(const BandCase& c, std::ostream* os) { *os << c.output << " " << c.symbolRate; }
+void PrintTo(const BandCase& c, std::ostream* os) {
+    *os << c.output << " " << c.symbolRate << " with \"" << c.separator << '"';
+}
 
 const BandCase kBands[] = {
     // 1.15 x 6900 / 1000 with the single-precision 0.15 is 7.9350000411.

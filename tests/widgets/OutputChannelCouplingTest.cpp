@@ -24,6 +24,8 @@
 namespace {
 
 enum class Output { Cable, Satellite };
+const char* OutputName(Output output) { return output == Output::Cable ? "Cable" : "Satellite"; }
+void PrintTo(Output output, std::ostream* out) { *out << OutputName(output); }
 
 struct Locale {
     const char* language;
@@ -31,6 +33,7 @@ struct Locale {
 };
 const Locale English{"eng", "."};
 const Locale Italian{"ita", ","};
+void PrintTo(const Locale& locale, std::ostream* out) { *out << locale.language; }
 
 // One thing the operator does: types into a box and leaves it with Tab,
 // picks a roll-off with the keyboard, or tabs from the band box through the
@@ -271,9 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, OutputFrequencyBox,
                          ::testing::Combine(::testing::Values(Output::Cable, Output::Satellite),
                                             ::testing::Values(English, Italian)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == Output::Cable ? "Cable"
-                                                                                         : "Satellite") +
-                                    "_" + std::get<1>(info.param).language;
+                             return std::string(OutputName(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param).language;
                          });
 
 }  // namespace

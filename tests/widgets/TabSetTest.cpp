@@ -77,6 +77,14 @@ struct HideCase {
     bool clicked;
 };
 
+// The test list names a case by the tabs shown (1) or hidden (0), the one
+// selected and the one hidden: "tabs 110, on 1, hiding 1".
+void PrintTo(const HideCase& c, std::ostream* out) {
+    *out << "tabs ";
+    for (bool visible : c.visibleBefore) *out << (visible ? '1' : '0');
+    *out << ", on " << c.selectedBefore << ", hiding " << c.hide;
+}
+
 class TabSetHiding : public ::testing::TestWithParam<HideCase> {};
 
 TEST_P(TabSetHiding, TheSelectionLeavesAHiddenTab) {
