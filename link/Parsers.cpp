@@ -301,7 +301,6 @@ int ParseVersion(QString& buffer) {
         CiType = field(5);
         DualInput = False;
         DeviceModeWord = QStringLiteral("REMULTIPLEXER");
-        DeviceModeNamed = false;
     } else if (count <= 8) {
         InputType[0] = field(3);
         InputType[1] = field(4);
@@ -310,7 +309,6 @@ int ParseVersion(QString& buffer) {
         CiType = field(6);
         DualInput = InputType[1] != QStringLiteral("NONE") ? True : False;
         DeviceModeWord = count == 8 ? field(7) : QStringLiteral("REMULTIPLEXER");
-        DeviceModeNamed = count == 8;
     } else {
         InputType[0] = QStringLiteral("SAT");
         OutputType[0] = QStringLiteral("DVB-T");

@@ -106,7 +106,6 @@ void ResetToStart() {
     CiType.clear();
     DualInput = False;
     DeviceModeWord.clear();
-    DeviceModeNamed = false;
     CamState = CamPresent = CamBufferSize = CamManufacturerId = CamDeviceId = 0;
     CamInfoField5 = CamApplication = CamManufacturer = CamResetCounter = 0;
     CamModuleName.clear();

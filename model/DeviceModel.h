@@ -153,10 +153,6 @@ inline QString InputType[2], OutputType[2];
 inline QString CiType;
 inline Bool16 DualInput = False;
 inline QString DeviceModeWord;
-// Whether the VERSION reply named the mode word. A box that names none is
-// taken as "REMULTIPLEXER" but sends its output list in the shared list's
-// form, with source side and new id.
-inline bool DeviceModeNamed = false;
 
 inline InputRecord InputData[2];
 inline OutputRecord OutputData[2];

@@ -48,7 +48,7 @@ std::string Usage() {
            "  --hard 3.10 --soft 4.00 --serial 000123\n"
            "  --input1 SAT|DVB-SAT|DTT|DVB-DTT|ASI   --input2 NONE|SAT|DVB-SAT|DTT|DVB-DTT|ASI\n"
            "  --output DVB-T|DVB-C|DVB-S  (--output2, if given, must name the same kind)\n"
-           "  --ci CAM|FREE  --cam-module NAME  --mode WORD\n"
+           "  --ci CAM|FREE  --cam-module NAME  --mode WORD  --remux-full-lines\n"
            "  --services N (20)  --download-ms MS (3000)  --working-mode2 N (0)  --log FILE|-\n"
            "  --cam-timers T,P,D,C (3000,1000,500,100)\n"
            "  --no-reply-every N --error-every N --garbage-every N --junk-every N --no-eol-every N\n"
@@ -85,6 +85,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         if (option == "strict-gates") {
             if (value) return {std::nullopt, "--strict-gates takes no value"};
             config.device.strictGates = true;
+            continue;
+        }
+        if (option == "remux-full-lines") {
+            if (value) return {std::nullopt, "--remux-full-lines takes no value"};
+            config.device.remuxFullLines = true;
             continue;
         }
         if (!value) {
