@@ -123,6 +123,7 @@ int ParseDvbcChannel(FieldReader& f) {
     if (!f.Integer(3, rate)) return ParseFailed;
     a.DvbcSymbolRate = rate;
     if (mirror) b.DvbcSymbolRate = rate;
+    DvbcSymbolRateRead = true;
     return ParseOk;
 }
 
@@ -134,6 +135,7 @@ int ParseDvbsChannel(FieldReader& f) {
     a.DvbsFrequency = khz / 1000.0f;
     if (!f.Byte(1, a.DvbsFec) || !f.Byte(2, a.DvbsRolloff) || !f.Integer(3, a.DvbsSymbolRate))
         return ParseFailed;
+    DvbsSymbolRateRead = true;
     return ParseOk;
 }
 

@@ -1126,6 +1126,26 @@ TEST(DevsimFaults, TuningAndSettingsWritesCanBeRefusedOrLeftUnanswered) {
     EXPECT_EQ(reply("TUNER"), "OK\r\n");
 }
 
+TEST(DevsimFaults, AChannelReadCanComeCutAndAVersionReadRefused) {
+    FaultPlan plan;
+    std::mt19937 random(1);
+    ASSERT_TRUE(plan.Set("channel-unreadable", 1));
+    ASSERT_TRUE(plan.Set("version-refuse", 1));
+    const auto reply = [&](std::string_view word, std::string real) {
+        const FaultDecision d = plan.ForCommand(word, plan.Next());
+        const std::vector<Piece> pieces = ShapeReply(std::move(real), d, plan.Settings(), 0, random);
+        return pieces.empty() ? std::string() : pieces[0].bytes;
+    };
+    const std::string channel = "OK 346000, 2, 1, 6900\r\n";
+    const std::string version = "OK 3.10, 4.00, 000123, SAT, DVB-C, FREE\r\n";
+    EXPECT_EQ(reply("GETTUNER", "OK 1, 2\r\n"), "OK 1, 2\r\n");
+    EXPECT_EQ(reply("GETCHANNEL", channel), "OK 346000\r\n");
+    EXPECT_EQ(reply("GETCHANNEL", channel), channel);
+    EXPECT_EQ(reply("STATUS", version), version);
+    EXPECT_EQ(reply("VERSION", version), "ERROR 99\r\n");
+    EXPECT_EQ(reply("VERSION", version), version);
+}
+
 TEST(DevsimFaults, NoLockLeavesEveryInputWithoutSignalUntilItIsLifted) {
     DeviceSettings settings;
     settings.downloadMs = 1000;
