@@ -26,8 +26,7 @@ platform::ImageList ModulePictureList() {
     platform::ImageList list;
     for (int i = 0; i < kModuleCount; ++i)
         list.Add(SettingsPicture(QStringLiteral("cam-%1").arg(i + 1, 2, 10, QLatin1Char('0'))),
-                 QString::fromUtf8(kModuleCatalogue[i].key),
-                 QString::fromUtf8(kModuleCatalogue[i].displayName));
+                 QString::fromUtf8(kModuleCatalogue[i].key), QString::fromUtf8(kModuleCatalogue[i].displayName));
     return list;
 }
 

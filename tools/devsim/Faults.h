@@ -21,16 +21,19 @@ struct FaultSettings {
     int unplugAfter = 0;   // the adapter is pulled after this many commands (once)
     bool silent = false;   // nothing is done and nothing answered
     // Faults of one command word, each for the next N such commands.
-    int listNotReady = 0;       // "GETLISTTUNER" answered "not ready" (ERROR 16)
-    int listDownloading = 0;    // "GETLISTTUNER" answered "downloading" (ERROR 41)
-    int addRefuse = 0;          // "SERVICEADD" refused as busy (ERROR 64), not done
-    int addNoReply = 0;         // "SERVICEADD" neither done nor answered
-    int removeNoReply = 0;      // "SERVICEREMOVE" neither done nor answered
-    int tunerRefuse = 0;        // "TUNER" refused as values out of range (ERROR 2), not done
-    int tunerNoReply = 0;       // "TUNER" neither done nor answered
-    int channelNoReply = 0;     // "CHANNEL" neither done nor answered
+    int listNotReady = 0;     // "GETLISTTUNER" answered "not ready" (ERROR 16)
+    int listDownloading = 0;  // "GETLISTTUNER" answered "downloading" (ERROR 41)
+    int addRefuse = 0;        // "SERVICEADD" refused as busy (ERROR 64), not done
+    int addNoReply = 0;       // "SERVICEADD" neither done nor answered
+    int removeNoReply = 0;    // "SERVICEREMOVE" neither done nor answered
+    int tunerRefuse = 0;      // "TUNER" refused as values out of range (ERROR 2), not done
+    int tunerNoReply = 0;     // "TUNER" neither done nor answered
+    int channelNoReply = 0;   // "CHANNEL" neither done nor answered
+
+    // Reads answered so that the configurator cannot take them.
     int channelUnreadable = 0;  // "GETCHANNEL" answered with its first field only
     int versionRefuse = 0;      // "VERSION" refused (ERROR 99)
+
     // Settings writes refused (ERROR 99) or neither done nor answered.
     int nitRefuse = 0, nitNoReply = 0;              // "SETNIT"
     int camConfigRefuse = 0, camConfigNoReply = 0;  // "SETCAMWORKINGMODE"
@@ -49,7 +52,8 @@ struct FaultDecision {
     bool garbage = false;
     bool junk = false;
     bool noEol = false;
-    std::string replyInstead;     // answered with this instead of the real reply, not done
+    std::string replyInstead;  // answered with this instead of the real reply, not done
+
     bool firstFieldOnly = false;  // the real reply cut after its first field
 };
 
