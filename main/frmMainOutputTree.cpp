@@ -100,19 +100,20 @@ std::vector<std::optional<ListedService>> ReadOutputLines(const QStringList& lin
         read.push_back(ReadWithFieldsAfterName(fields.back(), after, shared, true));
         if (read.back()) ++carried[after];
     }
-    std::vector<int> counts;
-    for (auto it = carried.rbegin(); it != carried.rend(); ++it) counts.push_back(it->first);
-    std::stable_sort(counts.begin(), counts.end(), [&](int a, int b) { return carried[a] > carried[b]; });
+    // The counts of fields after the name to try, in order.
+    std::vector<int> tried;
+    for (auto it = carried.rbegin(); it != carried.rend(); ++it) tried.push_back(it->first);
+    std::stable_sort(tried.begin(), tried.end(), [&](int a, int b) { return carried.at(a) > carried.at(b); });
     const std::vector<int> forms = shared ? std::vector<int>{5, 4} : std::vector<int>{5, 4, 2, 1};
     for (const int after : forms)
-        if (std::find(counts.begin(), counts.end(), after) == counts.end()) counts.push_back(after);
+        if (std::find(tried.begin(), tried.end(), after) == tried.end()) tried.push_back(after);
 
     for (std::size_t n = 0; n < read.size(); ++n) {
         if (read[n]) continue;
         const int own = static_cast<int>(fields[n].size()) - 3;
         for (const bool strict : {true, false}) {
             if (!strict) read[n] = ReadWithFieldsAfterName(fields[n], own, shared, false);
-            for (auto after = counts.begin(); !read[n] && after != counts.end(); ++after)
+            for (auto after = tried.begin(); !read[n] && after != tried.end(); ++after)
                 read[n] = ReadWithFieldsAfterName(fields[n], *after, shared, strict);
             if (read[n]) break;
         }
