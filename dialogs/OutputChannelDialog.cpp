@@ -256,11 +256,12 @@ void OutputChannelDialog::LoadChannelCaptions() {
 // the limits, as a box set up by other means may hold it (in basic mode the
 // box cannot even be edited). Any other rate is held within the limits, as
 // leaving the box holds it: one derived from a catalogue channel's band,
-// which nothing limits on the way, or a box left without a number.
-std::int16_t OutputChannelDialog::SymbolRateToCommit(std::int16_t stored) const {
+// which nothing limits on the way, a box left without a number, and a stored
+// rate the device did not report (reset when the link failed, or never read).
+std::int16_t OutputChannelDialog::SymbolRateToCommit(std::int16_t stored, bool reported) const {
     const std::optional<double> value = txtSymbolRate->Value();
     const double whole = value ? app::RoundHalfEven(*value) : static_cast<double>(stored);
-    if (value && whole == stored) return stored;
+    if (reported && value && whole == stored) return stored;
     return static_cast<std::int16_t>(
         std::clamp(whole, coupling_.LowestSymbolRate, coupling_.HighestSymbolRate));
 }

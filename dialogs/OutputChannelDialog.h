@@ -103,11 +103,12 @@ protected:
     void LoadChannelCaptions();
 
     // What Tune commits: the frequency box's value held within its limits
-    // (FrequencyBox); the symbol rate the device reported when the box
-    // still shows it, else the box's whole value within the output's limits;
-    // a list's position (the stored value while nothing is selected).
+    // (FrequencyBox); the stored symbol rate when the box still shows it and
+    // the device reported it (`reported`), else the box's whole value within
+    // the output's limits; a list's position (the stored value while nothing
+    // is selected).
     float FrequencyToCommit() { return txtFrequencyTV->Committed(); }
-    std::int16_t SymbolRateToCommit(std::int16_t stored) const;
+    std::int16_t SymbolRateToCommit(std::int16_t stored, bool reported) const;
     static std::uint8_t PositionToCommit(const QComboBox* list, std::uint8_t stored);
     // Selects the item at position; a position outside the list leaves the
     // selection as it is.

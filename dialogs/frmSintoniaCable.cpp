@@ -177,7 +177,8 @@ void frmSintoniaCable::Deactivate() {
         out.DvbcFrequency = FrequencyToCommit();
         out.DvbcMapping = PositionToCommit(cmbMapping, out.DvbcMapping);
         out.DvbcRolloff = PositionToCommit(cmbRolloff, out.DvbcRolloff);
-        out.DvbcSymbolRate = SymbolRateToCommit(out.DvbcSymbolRate);
+        out.DvbcSymbolRate = SymbolRateToCommit(
+            out.DvbcSymbolRate, model::DvbcSymbolRateRead && model::OutputChannelReported(Side()));
         out.DvbcRegionRow = static_cast<std::int16_t>(gridRegions->Row() - 1);
         out.DvbcChannelRow = static_cast<std::int16_t>(gridChannels->Row() - 1);
     }

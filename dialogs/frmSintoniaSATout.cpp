@@ -45,7 +45,8 @@ void frmSintoniaSATout::Deactivate() {
         out.DvbsFrequency = FrequencyToCommit();
         out.DvbsFec = PositionToCommit(cmbFEC, out.DvbsFec);
         out.DvbsRolloff = PositionToCommit(cmbRolloff, out.DvbsRolloff);
-        out.DvbsSymbolRate = SymbolRateToCommit(out.DvbsSymbolRate);
+        out.DvbsSymbolRate = SymbolRateToCommit(
+            out.DvbsSymbolRate, model::DvbsSymbolRateRead && model::OutputChannelReported(Side()));
     }
     out.DvbsChannelName.clear();
 }

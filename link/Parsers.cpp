@@ -123,6 +123,7 @@ int ParseDvbcChannel(FieldReader& f) {
     if (!f.Integer(3, rate)) return ParseFailed;
     a.DvbcSymbolRate = rate;
     if (mirror) b.DvbcSymbolRate = rate;
+    DvbcSymbolRateRead = true;
     return ParseOk;
 }
 
@@ -134,6 +135,7 @@ int ParseDvbsChannel(FieldReader& f) {
     a.DvbsFrequency = khz / 1000.0f;
     if (!f.Byte(1, a.DvbsFec) || !f.Byte(2, a.DvbsRolloff) || !f.Integer(3, a.DvbsSymbolRate))
         return ParseFailed;
+    DvbsSymbolRateRead = true;
     return ParseOk;
 }
 
@@ -301,7 +303,6 @@ int ParseVersion(QString& buffer) {
         CiType = field(5);
         DualInput = False;
         DeviceModeWord = QStringLiteral("REMULTIPLEXER");
-        DeviceModeNamed = false;
     } else if (count <= 8) {
         InputType[0] = field(3);
         InputType[1] = field(4);
@@ -310,7 +311,6 @@ int ParseVersion(QString& buffer) {
         CiType = field(6);
         DualInput = InputType[1] != QStringLiteral("NONE") ? True : False;
         DeviceModeWord = count == 8 ? field(7) : QStringLiteral("REMULTIPLEXER");
-        DeviceModeNamed = count == 8;
     } else {
         InputType[0] = QStringLiteral("SAT");
         OutputType[0] = QStringLiteral("DVB-T");

@@ -6,7 +6,9 @@
 // feed one list from both inputs, shown in tree 0 with "A - " / "B - " texts.
 #include <QPushButton>
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "app/LanguageTexts.h"
 #include "app/ValueTexts.h"
@@ -25,13 +27,6 @@ namespace {
 const QString RootKey = QStringLiteral("Root");
 const QString NoServiceKey = QStringLiteral("NOSERVICE");
 
-// A number field of a list line; blanks around it do not count.
-bool NumberField(const QString& field, int& value) {
-    bool ok = false;
-    value = field.trimmed().toInt(&ok);
-    return ok;
-}
-
 // One service line of an output list, as read.
 struct ListedService {
     QString Id;    // the first field exactly as listed
@@ -45,73 +40,85 @@ struct ListedService {
     QString NewId;  // trimmed; shared lists only
 };
 
-// The fields after the name are numbers, so a line is read from its end: the
-// id and the type are its first two fields, the last `numbers` fields are
-// numbers (the channel number first), and the name is everything between,
-// commas included. Nothing when the line has too few fields or one of those
-// is no number.
-std::optional<ListedService> ReadFromTheEnd(const QStringList& fields, int numbers, QList<int>& values) {
-    const qsizetype name = fields.size() - numbers;
-    if (name < 3) return std::nullopt;
-    values.clear();
+bool IsFlag(int value) { return value == 0 || value == 1; }
+
+// After its name a line carries the channel number, the decrypt flag, the
+// source side, the new-id flag and the new id. A shared list's line carries
+// the first four, and the new id too when its flag is set; a
+// remultiplexer's line needs the channel number only, and its fields 6 to 8,
+// when it carries them, are not read: they only have to have the shared
+// list's shape, so that the numbers of a name are not taken for them.
+constexpr int kMostAfterName = 5;
+
+// The line read with `after` fields after the name, the name being
+// everything between the type and them, commas included. `strict` wants
+// the decrypt flag, the source side and the new-id flag 0 or 1; otherwise
+// any number passes (any source side but 0 is input B, any decrypt value but
+// 0 descrambles). Nothing when the line does not fit so.
+std::optional<ListedService> ReadWithFieldsAfterName(const QStringList& fields, int after, bool shared,
+                                                     bool strict) {
+    const qsizetype name = fields.size() - after;
+    if (after < (shared ? 4 : 1) || after > kMostAfterName || name < 3) return std::nullopt;
+    QList<int> v;
     for (qsizetype i = name; i < fields.size(); ++i) {
-        int value = 0;
-        if (!NumberField(fields[i], value)) return std::nullopt;
-        values.append(value);
+        bool ok = false;
+        v.append(fields[i].trimmed().toInt(&ok));
+        if (!ok) return std::nullopt;
     }
+    for (int i = 1; strict && i < std::min(after, 4); ++i)
+        if (!IsFlag(v[i])) return std::nullopt;
+    if (shared && after == 4 && v[3] != 0) return std::nullopt;  // the new id is missing
     ListedService line;
     line.Id = fields[0];
     line.Type = fields[1].trimmed();
     line.Name = fields.mid(2, name - 2).join(',');
-    line.Channel = values[0];
+    line.Channel = v[0];
     line.ChannelText = fields[name].trimmed();
+    line.Decrypt = after >= 2 ? v[1] : 0;
+    if (shared) {
+        line.Source = v[2];
+        line.NewIdFlag = v[3];
+        if (after == 5) line.NewId = fields.last().trimmed();
+    }
     return line;
 }
 
-bool IsFlag(int value) { return value == 0 || value == 1; }
+// The lines of one output list. A line is read with the name as its third
+// field wherever its numbers fit that (the channel number a number, the flags
+// 0 or 1). Only a line that does not fit so has a name holding commas; it is
+// read with as many fields after its name as the list's other lines carry
+// (the most usual count first), else in the forms its kind of box sends (the
+// longest first), and only then with flags that are no 0 or 1. Nothing for
+// a line that cannot be read at all.
+std::vector<std::optional<ListedService>> ReadOutputLines(const QStringList& lines, bool shared) {
+    std::vector<QStringList> fields;
+    std::vector<std::optional<ListedService>> read;
+    std::map<int, int> carried;  // fields after the name -> lines that carry so many
+    for (const QString& line : lines) {
+        fields.push_back(line.split(','));
+        const int after = static_cast<int>(fields.back().size()) - 3;
+        read.push_back(ReadWithFieldsAfterName(fields.back(), after, shared, true));
+        if (read.back()) ++carried[after];
+    }
+    // The counts of fields after the name to try, in order.
+    std::vector<int> tried;
+    for (auto it = carried.rbegin(); it != carried.rend(); ++it) tried.push_back(it->first);
+    std::stable_sort(tried.begin(), tried.end(), [&](int a, int b) { return carried.at(a) > carried.at(b); });
+    const std::vector<int> forms = shared ? std::vector<int>{5, 4} : std::vector<int>{5, 4, 2, 1};
+    for (const int after : forms)
+        if (std::find(tried.begin(), tried.end(), after) == tried.end()) tried.push_back(after);
 
-// The forms a box sends its output list lines in, by the numbers after the
-// name:
-// - the full form: channel number, decrypt flag, source side, new-id flag
-//   and new id, the new id left out when the new-id flag is 0; sent for a
-//   shared list, and by a box that names no working mode (which counts as
-//   a remultiplexer);
-// - a remultiplexer's short forms: channel number and decrypt flag, or the
-//   channel number alone. A box whose Common Interface is "FREE" has no CAM
-//   and sends no decrypt flag; any other box is read with it first.
-enum class LineForms { Full, FullThenShort, Short };
-
-// A line is read in the forms of its box, in that order, first only where
-// the flags are 0 or 1: a name whose last comma pieces are numbers thus
-// keeps them, instead of giving one of them as the channel number and the
-// channel number as a flag. A line that fits no form so is read in the
-// first that gives numbers (any source side but 0 is input B, any decrypt
-// value but 0 descrambles).
-std::optional<ListedService> ReadOutputLine(const QString& text, LineForms forms, bool decryptSent) {
-    const QStringList fields = text.split(',');
-    QList<int> v;
-    for (const bool strict : {true, false}) {
-        if (forms != LineForms::Short) {
-            for (const bool newId : {true, false}) {
-                std::optional<ListedService> line = ReadFromTheEnd(fields, newId ? 5 : 4, v);
-                if (!line || (!newId && v[3] != 0)) continue;
-                if (strict && !(IsFlag(v[1]) && IsFlag(v[2]) && IsFlag(v[3]))) continue;
-                line->Decrypt = v[1];
-                line->Source = v[2];
-                line->NewIdFlag = v[3];
-                if (newId) line->NewId = fields.last().trimmed();
-                return line;
-            }
-        }
-        if (forms == LineForms::Full) continue;
-        for (const bool decrypt : {decryptSent, !decryptSent}) {
-            std::optional<ListedService> line = ReadFromTheEnd(fields, decrypt ? 2 : 1, v);
-            if (!line || (strict && decrypt && !IsFlag(v[1]))) continue;
-            line->Decrypt = decrypt ? v[1] : 0;
-            return line;
+    for (std::size_t n = 0; n < read.size(); ++n) {
+        if (read[n]) continue;
+        const int own = static_cast<int>(fields[n].size()) - 3;
+        for (const bool strict : {true, false}) {
+            if (!strict) read[n] = ReadWithFieldsAfterName(fields[n], own, shared, false);
+            for (auto after = tried.begin(); !read[n] && after != tried.end(); ++after)
+                read[n] = ReadWithFieldsAfterName(fields[n], *after, shared, strict);
+            if (read[n]) break;
         }
     }
-    return std::nullopt;
+    return read;
 }
 
 }  // namespace
@@ -168,15 +175,12 @@ int frmMain::ParseListChannel(QString& buffer, std::int16_t& side) {
     const QString onChannel = LanguageText(179);
     const QString decryptText = LanguageText(181);
     const QString newIdText = LanguageText(243);
-    const bool decryptSent = model::CiType != QStringLiteral("FREE");
-    const LineForms forms =
-        !remux ? LineForms::Full : (model::DeviceModeNamed ? LineForms::Short : LineForms::FullThenShort);
     // A line that cannot be read is left out, and so is one the reply lacks;
     // the others are all shown, and the root keeps the count.
     const int listed = std::min(count, static_cast<int>(lines.size()) - 1);
+    const std::vector<std::optional<ListedService>> read = ReadOutputLines(lines.mid(1, listed), !remux);
     int unread = count - listed;
-    for (int n = 1; n <= listed; ++n) {
-        const std::optional<ListedService> line = ReadOutputLine(lines[n], forms, decryptSent);
+    for (const std::optional<ListedService>& line : read) {
         if (!line) {
             ++unread;
             continue;

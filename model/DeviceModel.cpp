@@ -87,6 +87,7 @@ void ClearServiceAddSlots() {
 void ForgetGroupReads() {
     NitRead[0] = NitRead[1] = false;
     OutputModeRead = CamModeRead = CamSettingsRead = false;
+    DvbcSymbolRateRead = DvbsSymbolRateRead = false;
 }
 
 void ResetToStart() {
@@ -106,7 +107,6 @@ void ResetToStart() {
     CiType.clear();
     DualInput = False;
     DeviceModeWord.clear();
-    DeviceModeNamed = false;
     CamState = CamPresent = CamBufferSize = CamManufacturerId = CamDeviceId = 0;
     CamInfoField5 = CamApplication = CamManufacturer = CamResetCounter = 0;
     CamModuleName.clear();

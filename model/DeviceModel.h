@@ -153,10 +153,6 @@ inline QString InputType[2], OutputType[2];
 inline QString CiType;
 inline Bool16 DualInput = False;
 inline QString DeviceModeWord;
-// Whether the VERSION reply named the mode word. A box that names none is
-// taken as "REMULTIPLEXER" but sends its output list in the shared list's
-// form, with source side and new id.
-inline bool DeviceModeNamed = false;
 
 inline InputRecord InputData[2];
 inline OutputRecord OutputData[2];
@@ -197,6 +193,13 @@ inline bool NitRead[2] = {false, false};
 inline bool OutputModeRead = false;
 inline bool CamModeRead = false;
 inline bool CamSettingsRead = false;
+// Whether the DVB-C and the DVB-S symbol rate of the output records are what
+// the box reported in its channel reply ("GETCHANNEL"): set by the channel
+// parser when it stored the rate, cleared with the group reads. A rate the
+// program reset or never read is no box's own, so the output dialogs send it
+// only within the limits.
+inline bool DvbcSymbolRateRead = false;
+inline bool DvbsSymbolRateRead = false;
 void ForgetGroupReads();
 inline std::uint8_t WorkingMode[2] = {};  // [0]: 0 single remux, 1 twin mux
 

@@ -240,3 +240,54 @@ TEST_F(OutputTuneE2ETest, SatelliteRateNobodyTouchedIsSentAsTheBoxReportedIt) {
     EXPECT_TRUE(WaitFor([] { return OutputData[0].DvbsFrequency == 700; })) << OutputData[0].DvbsFrequency;
     EXPECT_EQ(OutputData[0].DvbsSymbolRate, 27500);
 }
+
+namespace {
+
+// Tune Out on the DVB-C output with only the frequency changed, the rate box
+// showing the 0 of a rate the box did not report; the channel write the box
+// then receives. The box's channel replies cannot be read (each stores its
+// frequency before it fails), so the write carries the typed frequency or
+// the box's.
+QString TuneOnlyTheFrequency(const Devsim& box) {
+    AdvancedMode = 0;
+    const qsizetype before = box.Log().size();
+    EXPECT_TRUE(testsupport::PressOpeningDialog<frmSintoniaCable>(
+        app::MainForm().cmdTuneOut[0], CableDialog,
+        [](frmSintoniaCable& dialog) {
+            EXPECT_EQ(dialog.txtSymbolRate->text(), "0");
+            testsupport::TypeInto(dialog.txtFrequencyTV, "500");
+            QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+        },
+        testsupport::kDeadlineMs * 2));
+    EXPECT_TRUE(WaitFor([&] { return !box.LogFrom(before).filter(ChannelWrite).isEmpty(); }))
+        << Joined(box.LogFrom(before));
+    return box.LogFrom(before).filter(ChannelWrite).value(0);
+}
+
+const QRegularExpression HeldRateWrite("^CHANNEL (500000|346000), 0, 0, 870$");
+
+}  // namespace
+
+// A failed "VERSION" resets the channel values, Tune Out staying enabled;
+// the box's channel is not read again afterwards: the rate nobody read goes
+// out within the limits, not as the 0 of the reset.
+TEST_F(OutputTuneE2ETest, AfterAFailedVersionTheResetRateIsSentWithinTheLimits) {
+    StartConnected("DVB-C", [] { return OutputData[0].DvbcSymbolRate == 6900; });
+    box->Control("fault channel-unreadable 100000000");
+    box->Control("fault version-refuse 1");
+    app::MainForm().cmdRefresh->trigger();
+    ASSERT_TRUE(WaitFor([] { return OutputData[0].DvbcSymbolRate == 0; }));
+    ASSERT_TRUE(WaitFor([] { return app::MainForm().cmdTuneOut[0]->isEnabled(); }));
+    const QString write = TuneOnlyTheFrequency(*box);
+    EXPECT_TRUE(HeldRateWrite.match(write).hasMatch()) << write.toStdString();
+}
+
+// A channel reply that cannot be read enables Tune Out as well, with the
+// rate never read: it goes out within the limits.
+TEST_F(OutputTuneE2ETest, AfterAnUnreadableChannelReplyTheUnreadRateIsSentWithinTheLimits) {
+    StartConnected("DVB-C", [] { return OutputData[0].DvbcFrequency == 346; },
+                   {"--channel-unreadable", "100000000"});
+    ASSERT_EQ(OutputData[0].DvbcSymbolRate, 0);
+    const QString write = TuneOnlyTheFrequency(*box);
+    EXPECT_TRUE(HeldRateWrite.match(write).hasMatch()) << write.toStdString();
+}

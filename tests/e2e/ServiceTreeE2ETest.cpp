@@ -372,4 +372,45 @@ TEST_F(ServiceTreeE2ETest, ANameEndingInNumbersIsShownAndSavedWhole) {
     EXPECT_FALSE(file.contains("SID2")) << file.toStdString();
 }
 
+// A remultiplexer whose output lines carry fields 6 to 8, as the shared
+// list's do: every service keeps its name, channel number and decrypt flag
+// in the tree and in the file Save Config writes, the names with commas and
+// with trailing numbers too.
+TEST_F(ServiceTreeE2ETest, ARemultiplexerSendingFieldsSixToEightIsShownAndSavedWhole) {
+    frmMain& window = Start({"--mode", "REMULTIPLEXER", "--remux-full-lines", "--services", "21"}, 1, 21);
+    const platform::KeyedTree& output = *window.TreeViewOutput[0];
+    struct Add {
+        const char* id;
+        int lcn;
+        int decrypt;
+    };
+    QStringList sent;
+    for (const Add& add : {Add{"1004", 12, 1}, Add{"1010", 2, 1}, Add{"1061", 7, 0}}) {
+        model::ServiceAddId[0] = add.id;
+        model::ServiceAddLcn[0] = static_cast<std::int16_t>(add.lcn);
+        model::ServiceAddDecrypt[0] = static_cast<std::uint8_t>(add.decrypt);
+        model::ServiceAddWithLcn[0] = model::True;
+        model::CommandServiceAdd[0] = model::True;
+        sent << QString("SERVICEADD %1, %2, %3").arg(add.id).arg(add.lcn).arg(add.decrypt);
+        ASSERT_TRUE(Received(sent)) << Edits().join(" / ").toStdString();
+    }
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("S01061") != 0 && output.FindNode("S01010") != 0; }))
+        << box->Log().join(" / ").toStdString();
+    EXPECT_EQ(output.Item("S01004")->Text().toStdString(),
+              "[1004] Channel Two HD - on Channel [12] - Decrypt");
+    EXPECT_EQ(output.Item("S01010")->Text().toStdString(),
+              "[1010] News, Weather & Sport - on Channel [2] - Decrypt");
+    EXPECT_EQ(output.Item("S01061")->Text().toStdString(), "[1061] Rai, 1, 2 - on Channel [7]");
+
+    const QString path = model::DataFolder + "save/full.s2t";
+    const QString saved = testsupport::SaveConfig({path});
+    EXPECT_TRUE(saved.startsWith("Config file saved in " + path + ".")) << saved.toStdString();
+    const QByteArray file = filehelpers::ReadBytes(path);
+    EXPECT_TRUE(
+        file.contains("[service]\r\nSID1=1004, 12, 1, Channel Two HD\r\n"
+                      "SID2=1010, 2, 1, News, Weather & Sport\r\nSID3=1061, 7, 0, Rai, 1, 2\r\n"))
+        << file.toStdString();
+    EXPECT_FALSE(file.contains("SID4")) << file.toStdString();
+}
+
 }  // namespace

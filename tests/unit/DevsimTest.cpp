@@ -249,6 +249,12 @@ TEST(DevsimVersion, StrictFirmwareRefusesCommandsOutsideItsVersionRange) {
     EXPECT_FALSE(ParseArguments({"--strict-gates=1"}).config.has_value());
 }
 
+TEST(DevsimServices, FullRemultiplexerLinesAreAnOptionWithoutValue) {
+    EXPECT_TRUE(ParseArguments({"--remux-full-lines"}).config->device.remuxFullLines);
+    EXPECT_FALSE(ParseArguments({}).config->device.remuxFullLines);
+    EXPECT_FALSE(ParseArguments({"--remux-full-lines=1"}).config.has_value());
+}
+
 // ---- inputs ----------------------------------------------------------------------
 
 TEST(DevsimTuner, AnswersGetTunerWithTheFieldsOfEachInputKind) {
@@ -554,6 +560,12 @@ TEST(DevsimServices, OutputListLinesHaveTheFieldsOfTheBoxKind) {
     DeviceSettings remux;
     remux.mode = "REMULTIPLEXER";
     DeviceSettings twin = Dual("SAT", "SAT", "MULTIPLEXER");
+    DeviceSettings full = remux;
+    full.remuxFullLines = true;
+    DeviceSettings fullFree = free;
+    fullFree.remuxFullLines = true;
+    DeviceSettings fullTwo = Dual("SAT", "SAT", "REMULTIPLEXER");
+    fullTwo.remuxFullLines = true;
     const Case cases[] = {
         // Only a remultiplexer sends the short per-input form.
         {remux, {"SERVICEADD 1004, 5, 1"}, "GETLISTCHANNEL", "OK 1\r\n1004, t, Channel Two HD, 5, 1\r\n"},
@@ -562,6 +574,19 @@ TEST(DevsimServices, OutputListLinesHaveTheFieldsOfTheBoxKind) {
          {"SERVICEADD 1010, 2, 1"},
          "GETLISTCHANNEL",
          "OK 1\r\n1010, T, News, Weather & Sport, 2, 1\r\n"},
+        // A remultiplexer that sends fields 6 to 8: its input's side, no new id.
+        {full,
+         {"SERVICEADD 1010, 2, 1"},
+         "GETLISTCHANNEL",
+         "OK 1\r\n1010, T, News, Weather & Sport, 2, 1, 0, 0, 0\r\n"},
+        {fullFree,
+         {"SERVICEADD 1007, 4"},
+         "GETLISTCHANNEL",
+         "OK 1\r\n1007, R, Radio Classic, 4, 0, 0, 0, 0\r\n"},
+        {fullTwo,
+         {"SERVICEADD 1, 2001, 6, 1"},
+         "GETLISTCHANNEL 1",
+         "OK 1\r\n2001, T, Channel One, 6, 1, 1, 0, 0\r\n"},
         // A box that names no mode word has one shared output list.
         {DeviceSettings{},
          {"SERVICEADD 1004, 5, 1"},
@@ -1099,6 +1124,26 @@ TEST(DevsimFaults, TuningAndSettingsWritesCanBeRefusedOrLeftUnanswered) {
     EXPECT_EQ(reply("CHANNEL"), "none");
     EXPECT_EQ(reply("CHANNEL"), "OK\r\n");
     EXPECT_EQ(reply("TUNER"), "OK\r\n");
+}
+
+TEST(DevsimFaults, AChannelReadCanComeCutAndAVersionReadRefused) {
+    FaultPlan plan;
+    std::mt19937 random(1);
+    ASSERT_TRUE(plan.Set("channel-unreadable", 1));
+    ASSERT_TRUE(plan.Set("version-refuse", 1));
+    const auto reply = [&](std::string_view word, std::string real) {
+        const FaultDecision d = plan.ForCommand(word, plan.Next());
+        const std::vector<Piece> pieces = ShapeReply(std::move(real), d, plan.Settings(), 0, random);
+        return pieces.empty() ? std::string() : pieces[0].bytes;
+    };
+    const std::string channel = "OK 346000, 2, 1, 6900\r\n";
+    const std::string version = "OK 3.10, 4.00, 000123, SAT, DVB-C, FREE\r\n";
+    EXPECT_EQ(reply("GETTUNER", "OK 1, 2\r\n"), "OK 1, 2\r\n");
+    EXPECT_EQ(reply("GETCHANNEL", channel), "OK 346000\r\n");
+    EXPECT_EQ(reply("GETCHANNEL", channel), channel);
+    EXPECT_EQ(reply("STATUS", version), version);
+    EXPECT_EQ(reply("VERSION", version), "ERROR 99\r\n");
+    EXPECT_EQ(reply("VERSION", version), version);
 }
 
 TEST(DevsimFaults, NoLockLeavesEveryInputWithoutSignalUntilItIsLifted) {

@@ -1,6 +1,7 @@
 // Which groups of settings the box reported: the NIT, mode and CAM parsers
-// mark their group read when they take a reply, another box's answer
-// forgets them, and a save writes only the groups the box reported.
+// mark their group read when they take a reply, and the channel parser the
+// symbol rate; another box's answer forgets them, and a save writes only the
+// groups the box reported.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,6 +33,11 @@ QStringList Sections() {
     return sections;
 }
 
+int Channel(const char* output, QString& reply) {
+    OutputType[0] = output;
+    return devlink::ParseChannel(reply);
+}
+
 }  // namespace
 
 TEST_F(GroupReadTest, AParsedReplyMarksItsGroupRead) {
@@ -58,6 +64,14 @@ TEST_F(GroupReadTest, AParsedReplyMarksItsGroupRead) {
          [] { return CamSettingsRead && !CamModeRead; }, true},
         {"3.10", "OK 1, 1\r\n", [](QString& r) { return devlink::ParseCamWorkingMode(r); },
          [] { return CamSettingsRead; }, false},
+        {"3.10", "OK 346000, 2, 1, 6900\r\n", [](QString& r) { return Channel("DVB-C", r); },
+         [] { return DvbcSymbolRateRead && !DvbsSymbolRateRead; }, true},
+        {"3.10", "OK 346000, 2, 1\r\n", [](QString& r) { return Channel("DVB-C", r); },
+         [] { return DvbcSymbolRateRead; }, false},
+        {"3.10", "OK 770000, 2, 2, 27500\r\n", [](QString& r) { return Channel("DVB-S", r); },
+         [] { return DvbsSymbolRateRead && !DvbcSymbolRateRead; }, true},
+        {"3.10", "OK 770000\r\n", [](QString& r) { return Channel("DVB-S", r); },
+         [] { return DvbsSymbolRateRead; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -72,13 +86,13 @@ TEST_F(GroupReadTest, AParsedReplyMarksItsGroupRead) {
 TEST_F(GroupReadTest, AnotherBoxForgetsWhatTheLastOneReported) {
     QString version = "OK 3.10, 4.00, 000123, SAT, DVB-T, CAM\r\n";
     ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseNewSerial);
-    NitRead[0] = CamSettingsRead = true;
+    NitRead[0] = CamSettingsRead = DvbcSymbolRateRead = DvbsSymbolRateRead = true;
     version = "OK 3.10, 4.00, 000123, SAT, DVB-T, CAM\r\n";
     ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseOk);
-    EXPECT_TRUE(NitRead[0] && CamSettingsRead);
+    EXPECT_TRUE(NitRead[0] && CamSettingsRead && DvbcSymbolRateRead && DvbsSymbolRateRead);
     version = "OK 3.10, 4.00, 000124, SAT, DVB-T, CAM\r\n";
     ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseNewSerial);
-    EXPECT_FALSE(NitRead[0] || CamSettingsRead);
+    EXPECT_FALSE(NitRead[0] || CamSettingsRead || DvbcSymbolRateRead || DvbsSymbolRateRead);
 }
 
 TEST_F(GroupReadTest, ASaveWritesOnlyTheGroupsTheBoxReported) {

@@ -474,7 +474,6 @@ TEST_F(ParseReplyTest, VersionIdentifiesTheDevice) {
         DecimalSeparator = ".";
         HardVersion = SoftVersion = "old";
         InputType[0] = InputType[1] = OutputType[0] = OutputType[1] = CiType = DeviceModeWord = "old";
-        DeviceModeNamed = true;
         QString reply = Q(c.reply);
         EXPECT_EQ(ParseVersion(reply), c.result) << c.name;
         EXPECT_EQ(HardVersion, c.hard) << c.name;
@@ -485,8 +484,6 @@ TEST_F(ParseReplyTest, VersionIdentifiesTheDevice) {
         EXPECT_EQ(OutputType[1], c.out1) << c.name;
         EXPECT_EQ(CiType, c.ci) << c.name;
         EXPECT_EQ(DeviceModeWord, c.mode) << c.name;
-        // A reply without the mode word stands for "REMULTIPLEXER".
-        EXPECT_EQ(DeviceModeNamed, std::string(c.mode) != "REMULTIPLEXER") << c.name;
         EXPECT_EQ(DualInput == True, c.dual) << c.name;
     }
 }

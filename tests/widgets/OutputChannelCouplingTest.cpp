@@ -58,6 +58,9 @@ struct CouplingCase {
     const char* band;        // shown at the end, with "." for the separator
     // Stored by Tune when it is not read from what the box shows.
     int committed = -1;
+    // Whether the stored rate is what the device reported (not reset, not
+    // left unread).
+    bool reported = true;
 };
 
 void PrintTo(const CouplingCase& c, std::ostream* out) { *out << c.name; }
@@ -101,6 +104,7 @@ TEST_P(OutputChannelCoupling, StepsThroughTheBoxesAndTheRolloffGiveTheBandAndThe
     out.DvbcFrequency = out.DvbsFrequency = 474;
     out.DvbcRolloff = out.DvbsRolloff = static_cast<std::uint8_t>(c.storedRolloff);
     out.DvbcSymbolRate = out.DvbsSymbolRate = static_cast<std::int16_t>(c.storedSymbolRate);
+    model::DvbcSymbolRateRead = model::DvbsSymbolRateRead = c.reported;
     const std::unique_ptr<OutputChannelDialog> dialog = MakeDialog(c.output);
 
     Open(*dialog, [&] {
@@ -151,6 +155,27 @@ const CouplingCase kCouplingCases[] = {
     // limits too, also after the focus passed through the boxes.
     {"CableStoredZeroIsShownAndSentAsReported", Output::Cable, 1, 0, {}, "0", "0.00", 0},
     {"CableStoredAboveTheLimitIsShownAndSentAsReported", Output::Cable, 1, 7300, {}, "7300", "8.40", 7300},
+    // A rate the device did not report (reset, or never read) is held
+    // within the limits, though nobody edited it.
+    {"CableStoredZeroNotReportedIsSentWithinTheLimits", Output::Cable, 1, 0, {}, "0", "0.00", 870, false},
+    {"CableStoredAboveTheLimitNotReportedIsSentWithinTheLimits",
+     Output::Cable,
+     1,
+     7300,
+     {},
+     "7300",
+     "8.40",
+     7200,
+     false},
+    {"CableStoredWithinTheLimitsNotReportedIsSentAsItIs",
+     Output::Cable,
+     1,
+     6900,
+     {},
+     "6900",
+     "7.94",
+     6900,
+     false},
     {"CablePassingThroughTheBoxesKeepsTheRate",
      Output::Cable,
      1,
@@ -173,6 +198,24 @@ const CouplingCase kCouplingCases[] = {
     {"SatelliteBandRoundsHalfToEven", Output::Satellite, 1, 16000, {SymbolRate("1300")}, "1300", "1.62"},
     {"SatelliteRolloffHoldsTheBand", Output::Satellite, 0, 16000, {Rolloff(2)}, "14222", "19.20"},
     {"SatelliteStoredZeroIsShownAndSentAsReported", Output::Satellite, 0, 0, {}, "0", "0.00", 0},
+    {"SatelliteStoredZeroNotReportedIsSentWithinTheLimits",
+     Output::Satellite,
+     0,
+     0,
+     {},
+     "0",
+     "0.00",
+     1000,
+     false},
+    {"SatelliteStoredAboveTheLimitNotReportedIsSentWithinTheLimits",
+     Output::Satellite,
+     2,
+     27500,
+     {Visit()},
+     "27500",
+     "37.12",
+     16000,
+     false},
     {"SatellitePassingThroughTheBoxesKeepsTheRate",
      Output::Satellite,
      2,

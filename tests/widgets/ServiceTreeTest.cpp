@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QMap>
 #include <QPushButton>
 #include <memory>
 #include <optional>
@@ -575,18 +576,25 @@ TEST_F(ServiceTreeTest, UnreadableOutputLinesAreSkippedAndCounted) {
     EXPECT_EQ(window->OutputLinesUnread(0), 0);
 }
 
-// The fields after the name are numbers, read from the end of the line; the
-// name keeps everything between the type and them, commas included. Where
-// a name's last pieces are numbers too, the line is read in the forms its
-// box sends, and a form fits only when its flags (decrypt, source side,
-// new-id flag) are 0 or 1: a remultiplexer's line with the decrypt field
-// unless the box says it has no CAM ("FREE"); a shared list's, and that of
-// a box that names no working mode ("unnamed", taken as a remultiplexer),
-// with the new id first, then without it.
-TEST_F(ServiceTreeTest, ANameWithCommasIsReadFromTheEndOfItsLine) {
+// A line is read with the name as its third field wherever its numbers fit
+// that: the channel number a number, the decrypt flag, the source side and
+// the new-id flag 0 or 1 (a remultiplexer's fields 6 to 8 are not read). A
+// name holds commas only where that does not fit, and then the line has as
+// many fields after the name as the list's other lines: without fields 6 to
+// 8 ("short" lines without the decrypt field, "decrypt" lines with it), with
+// them ("full", the new id included; "full7" without it on a shared list),
+// or the line alone in its list.
+TEST_F(ServiceTreeTest, ANameHoldsCommasOnlyWhereTheLineDoesNotFitWithoutThem) {
+    const QMap<QString, QStringList> others = {
+        {"short", {"1, T, One, 0", "2, T, Two, 3"}},
+        {"decrypt", {"1, T, One, 0, 0", "2, T, Two, 3, 1"}},
+        {"full", {"1, T, One, 0, 0, 0, 0, 0", "2, T, Two, 3, 1, 0, 0, 0"}},
+        {"full7", {"1, T, One, 0, 0, 0, 0", "2, T, Two, 3, 1, 0, 0"}},
+        {"alone", {}},
+    };
     struct Case {
         const char* mode;
-        const char* ci;
+        const char* others;
         const char* line;
         const char* key;
         const char* text;
@@ -594,72 +602,81 @@ TEST_F(ServiceTreeTest, ANameWithCommasIsReadFromTheEndOfItsLine) {
         int lcn;
         int decrypt;
     } cases[] = {
-        {"REMULTIPLEXER", "CAM", "1010, T, News, Weather & Sport, 0, 1", "S01010",
+        // A remultiplexer's lines without fields 6 to 8.
+        {"REMULTIPLEXER", "decrypt", "1010, T, News, Weather & Sport, 0, 1", "S01010",
          "[1010] News, Weather & Sport - Decrypt", " News, Weather & Sport", 0, 1},
-        {"REMULTIPLEXER", "FREE", "1010, T, News, Weather & Sport, 0", "S01010",
+        {"REMULTIPLEXER", "short", "1010, T, News, Weather & Sport, 0", "S01010",
          "[1010] News, Weather & Sport", " News, Weather & Sport", 0, 0},
-        {"REMULTIPLEXER", "FREE", "1011, T, Top, 40, 5", "S01011", "[1011] Top, 40 - on Channel [5]",
+        {"REMULTIPLEXER", "short", "1011, T, Top, 40, 5", "S01011", "[1011] Top, 40 - on Channel [5]",
          " Top, 40", 5, 0},
-        {"REMULTIPLEXER", "CAM", "1011, T, Top, 40, 5, 1", "S01011",
+        {"REMULTIPLEXER", "decrypt", "1011, T, Top, 40, 5, 1", "S01011",
          "[1011] Top, 40 - on Channel [5] - Decrypt", " Top, 40", 5, 1},
-        {"REMULTIPLEXER", "", "1011, T, Top, 40, 5, 1", "S01011", "[1011] Top, 40 - on Channel [5] - Decrypt",
-         " Top, 40", 5, 1},
-        // A CAM box's line without the decrypt field is read without it.
-        {"REMULTIPLEXER", "CAM", "1012, T, Top, 40", "S01012", "[1012] Top - on Channel [40]", " Top", 40, 0},
-        {"REMULTIPLEXER", "FREE", "1013, T,A, B,, 7 ", "S01013", "[1013]A, B, - on Channel [7]", "A, B,", 7,
+        // A line without the decrypt field among lines with it.
+        {"REMULTIPLEXER", "decrypt", "1012, T, Top, 40", "S01012", "[1012] Top - on Channel [40]", " Top", 40,
          0},
-        // The full form of a box that names no working mode: its channel
-        // number and decrypt flag count.
-        {"unnamed", "CAM", "1010, T, News, Weather & Sport, 2, 1, 1, 0, 0", "S01010",
-         "[1010] News, Weather & Sport - on Channel [2] - Decrypt", " News, Weather & Sport", 2, 1},
-        {"unnamed", "FREE", "1001, T, One, 5, 0, 0, 0", "S01001", "[1001] One - on Channel [5]", " One", 5,
+        {"REMULTIPLEXER", "short", "1013, T,A, B,, 7 ", "S01013", "[1013]A, B, - on Channel [7]", "A, B,", 7,
          0},
-        {"unnamed", "CAM", "1201, T, Rai, 1, 2, 7, 0", "S01201", "[1201] Rai, 1, 2 - on Channel [7]",
+        {"REMULTIPLEXER", "short", "1201, T, Rai, 1, 2, 7", "S01201", "[1201] Rai, 1, 2 - on Channel [7]",
          " Rai, 1, 2", 7, 0},
-        // A remultiplexer's line is read in its own form even where the
-        // full form would read too.
-        {"REMULTIPLEXER", "CAM", "1010, T, News, Weather & Sport, 2, 1, 1, 0, 0", "S01010",
-         "[1010] News, Weather & Sport, 2, 1, 1", " News, Weather & Sport, 2, 1, 1", 0, 0},
-        {"REMULTIPLEXER", "FREE", "1001, T, One, 5, 0, 0, 0", "S01001", "[1001] One, 5, 0, 0",
-         " One, 5, 0, 0", 0, 0},
-        {"REMULTIPLEXER", "CAM", "1201, T, Rai, 1, 2, 7, 0", "S01201", "[1201] Rai, 1, 2 - on Channel [7]",
-         " Rai, 1, 2", 7, 0},
-        {"REMULTIPLEXER", "CAM", "1201, T, Rai, 1, 2, 7, 1", "S01201",
+        {"REMULTIPLEXER", "decrypt", "1201, T, Rai, 1, 2, 7, 1", "S01201",
          "[1201] Rai, 1, 2 - on Channel [7] - Decrypt", " Rai, 1, 2", 7, 1},
-        {"REMULTIPLEXER", "FREE", "1201, T, Rai, 1, 2, 7", "S01201", "[1201] Rai, 1, 2 - on Channel [7]",
+        {"REMULTIPLEXER", "alone", "1201, T, Rai, 1, 2, 7, 0", "S01201", "[1201] Rai, 1, 2 - on Channel [7]",
          " Rai, 1, 2", 7, 0},
         // A decrypt field that is no flag: the channel number alone.
-        {"REMULTIPLEXER", "CAM", "1202, T, Rai, 1, 2", "S01202", "[1202] Rai, 1 - on Channel [2]", " Rai, 1",
-         2, 0},
-        // The shared list's full form: the channel number and decrypt flag count.
-        {"TWIN", "CAM", "1010, T, News, Weather & Sport, 2, 1, 1, 0, 0", "S11010",
+        {"REMULTIPLEXER", "decrypt", "1202, T, Rai, 1, 2", "S01202", "[1202] Rai, 1 - on Channel [2]",
+         " Rai, 1", 2, 0},
+        // Where the other lines carry two fields after the name, so does
+        // this one: its name ends in the numbers before them.
+        {"REMULTIPLEXER", "decrypt", "1010, T, News, Weather & Sport, 2, 1, 1, 0, 0", "S01010",
+         "[1010] News, Weather & Sport, 2, 1, 1", " News, Weather & Sport, 2, 1, 1", 0, 0},
+        // A remultiplexer's lines with fields 6 to 8: the channel number and
+        // the decrypt flag count, whatever the other lines carry.
+        {"REMULTIPLEXER", "full", "120, T, Juniper TV 1, 10, 0, 0, 0, 0", "S0120",
+         "[120] Juniper TV 1 - on Channel [10]", " Juniper TV 1", 10, 0},
+        {"REMULTIPLEXER", "short", "120, T, Juniper TV 1, 10, 1, 0, 0, 0", "S0120",
+         "[120] Juniper TV 1 - on Channel [10] - Decrypt", " Juniper TV 1", 10, 1},
+        {"REMULTIPLEXER", "full", "1001, T, One, 5, 0, 0, 0", "S01001", "[1001] One - on Channel [5]", " One",
+         5, 0},
+        {"REMULTIPLEXER", "full", "1010, T, News, Weather & Sport, 2, 1, 1, 0, 0", "S01010",
+         "[1010] News, Weather & Sport - on Channel [2] - Decrypt", " News, Weather & Sport", 2, 1},
+        {"REMULTIPLEXER", "alone", "1010, T, News, Weather & Sport, 2, 1, 1, 0, 0", "S01010",
+         "[1010] News, Weather & Sport - on Channel [2] - Decrypt", " News, Weather & Sport", 2, 1},
+        {"REMULTIPLEXER", "full", "1201, T, Rai, 1, 2, 7, 0, 0, 0, 0", "S01201",
+         "[1201] Rai, 1, 2 - on Channel [7]", " Rai, 1, 2", 7, 0},
+        {"REMULTIPLEXER", "full", "1203, T, Hits, 1, 0, 5, 1, 1, 0, 0", "S01203",
+         "[1203] Hits, 1, 0 - on Channel [5] - Decrypt", " Hits, 1, 0", 5, 1},
+        // The shared list's lines.
+        {"TWIN", "full", "1010, T, News, Weather & Sport, 2, 1, 1, 0, 0", "S11010",
          "B - [1010] News, Weather & Sport - on Channel [2] - Decrypt", " News, Weather & Sport", 2, 1},
-        {"TWIN", "CAM", "77, r, Radio, Two, 0, 1, 1, 1, 901", "S177",
+        {"TWIN", "full", "77, r, Radio, Two, 0, 1, 1, 1, 901", "S177",
          "B - [77] Radio, Two - Decrypt - New [901]", " Radio, Two", 0, 1},
         // Without the new id, when the new-id flag is 0.
-        {"TWIN", "CAM", "12, T, Tv, 4 You, 4, 0, 0, 0", "S012", "A - [12] Tv, 4 You - on Channel [4]",
+        {"TWIN", "full", "12, T, Tv, 4 You, 4, 0, 0, 0", "S012", "A - [12] Tv, 4 You - on Channel [4]",
          " Tv, 4 You", 4, 0},
-        {"TWIN", "CAM", "13, t, Pay, 2, 0, 0, 1, 0", "S013", "A - [13] Pay - on Channel [2] - New [0]",
+        {"TWIN", "full", "13, t, Pay, 2, 0, 0, 1, 0", "S013", "A - [13] Pay - on Channel [2] - New [0]",
          " Pay", 2, 0},
-        // Shared lines without the new id whose names end in numbers: the
-        // full form would take a number of the name as the channel and the
-        // channel number as a decrypt flag or a source side.
-        {"TWIN", "CAM", "101, T, News, 24, 5, 0, 0, 0", "S0101", "A - [101] News, 24 - on Channel [5]",
+        // Names that end in numbers: read with the name as the third field,
+        // a number of the name would be the channel and the channel number
+        // a decrypt flag.
+        {"TWIN", "full", "101, T, News, 24, 5, 0, 0, 0", "S0101", "A - [101] News, 24 - on Channel [5]",
          " News, 24", 5, 0},
-        {"TWIN", "CAM", "14, T, Hits, 1, 2, 1, 0, 0", "S014", "A - [14] Hits, 1 - on Channel [2] - Decrypt",
+        {"TWIN", "full", "14, T, Hits, 1, 2, 1, 0, 0", "S014", "A - [14] Hits, 1 - on Channel [2] - Decrypt",
          " Hits, 1", 2, 1},
+        // The same line among lines with or without the new id.
+        {"TWIN", "full", "101, T, News, 24, 5, 0, 0, 0, 0", "S0101", "A - [101] News, 24 - on Channel [5]",
+         " News, 24", 5, 0},
+        {"TWIN", "full7", "101, T, News, 24, 5, 0, 0, 0, 0", "S0101", "A - [101] News, 24, 5", " News, 24, 5",
+         0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + " " + c.ci + " " + c.line);
-        const bool unnamed = std::string(c.mode) == "unnamed";
-        model::DeviceModeWord = unnamed ? "REMULTIPLEXER" : c.mode;
-        model::DeviceModeNamed = !unnamed;
-        model::CiType = c.ci;
-        ASSERT_EQ(Channel(List({"1, T, One, 0, 0, 0, 0", c.line, "2, T, Two, 0, 0, 0, 0"})), 0);
+        SCOPED_TRACE(std::string(c.mode) + " " + c.others + " " + c.line);
+        model::DeviceModeWord = c.mode;
+        const QStringList list = others.value(c.others) + QStringList{c.line};
+        ASSERT_EQ(Channel(List(list)), 0);
         EXPECT_EQ(window->OutputLinesUnread(0), 0);
-        ASSERT_EQ(Out(0).Count(), 4);
-        const platform::KeyedTreeNode* node = Out(0).Item(3);
-        EXPECT_EQ(node->Key(), c.key);
+        ASSERT_EQ(Out(0).Count(), list.size() + 1);
+        const platform::KeyedTreeNode* node = Out(0).Item(c.key);
+        ASSERT_NE(node, nullptr) << Keys(Out(0)).join(" ").toStdString();
         EXPECT_EQ(node->Text(), c.text);
         const std::optional<OutputServiceData> data = OutputServiceDataOf(*node);
         ASSERT_TRUE(data);
@@ -667,6 +684,12 @@ TEST_F(ServiceTreeTest, ANameWithCommasIsReadFromTheEndOfItsLine) {
         EXPECT_EQ(data->Name, c.name);
         EXPECT_EQ(data->Lcn, c.lcn);
         EXPECT_EQ(data->Decrypt, c.decrypt);
+        // The other lines read with the name as their third field.
+        if (const platform::KeyedTreeNode* two = Out(0).Item("S02")) {
+            EXPECT_TRUE(two->Text().endsWith(QString(c.others) == "short" ? "Two - on Channel [3]"
+                                                                          : "Two - on Channel [3] - Decrypt"))
+                << two->Text().toStdString();
+        }
     }
 }
 

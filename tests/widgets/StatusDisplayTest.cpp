@@ -1274,6 +1274,8 @@ void ExpectDeviceDataForgotten() {
         EXPECT_EQ(out.DvbsFifoAverage, 13);
         EXPECT_EQ(out.DvbsFifoMax, 14);
         EXPECT_EQ(out.DvbsLocked, 1);
+        // The DVB-S rate stays, but no longer counts as the box's report.
+        EXPECT_FALSE(DvbcSymbolRateRead || DvbsSymbolRateRead);
 
         const ServiceSelectionRecord& sel = ServiceSelection[s];
         EXPECT_EQ(sel.RemuxBitrate, 0);
@@ -1340,6 +1342,7 @@ TEST_F(StatusDisplayTest, ResetForgetsWhatTheDeviceReportedAndKeepsTheRest) {
     const double levelMax = window->ledLevel_A->PositionMax();
     const bool lampLit = window->ledTunerLocked_A->Active();
     const QString captionLabel = window->lblTuner1_A_Index->text();
+    model::DvbcSymbolRateRead = model::DvbsSymbolRateRead = true;
 
     window->ResetDeviceData();
     ExpectDeviceDataForgotten();

@@ -48,13 +48,14 @@ std::string Usage() {
            "  --hard 3.10 --soft 4.00 --serial 000123\n"
            "  --input1 SAT|DVB-SAT|DTT|DVB-DTT|ASI   --input2 NONE|SAT|DVB-SAT|DTT|DVB-DTT|ASI\n"
            "  --output DVB-T|DVB-C|DVB-S  (--output2, if given, must name the same kind)\n"
-           "  --ci CAM|FREE  --cam-module NAME  --mode WORD\n"
+           "  --ci CAM|FREE  --cam-module NAME  --mode WORD  --remux-full-lines\n"
            "  --services N (20)  --download-ms MS (3000)  --working-mode2 N (0)  --log FILE|-\n"
            "  --cam-timers T,P,D,C (3000,1000,500,100)\n"
            "  --no-reply-every N --error-every N --garbage-every N --junk-every N --no-eol-every N\n"
            "  --split N --delay-ms MS --silent --unplug-after N\n"
            "  --list-not-ready N --list-downloading N --add-refuse N --add-no-reply N --remove-no-reply N\n"
-           "  --tuner-refuse N --tuner-no-reply N --channel-no-reply N --no-lock 1\n"
+           "  --tuner-refuse N --tuner-no-reply N --channel-no-reply N --channel-unreadable N\n"
+           "  --version-refuse N --no-lock 1\n"
            "  --nit-refuse N --cam-config-refuse N --mode-refuse N --setmode-refuse N\n"
            "  --nit-no-reply N --cam-config-no-reply N --mode-no-reply N --setmode-no-reply N\n"
            "stdin: fault NAME VALUE | faults off | unplug | replug | quit\n";
@@ -85,6 +86,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         if (option == "strict-gates") {
             if (value) return {std::nullopt, "--strict-gates takes no value"};
             config.device.strictGates = true;
+            continue;
+        }
+        if (option == "remux-full-lines") {
+            if (value) return {std::nullopt, "--remux-full-lines takes no value"};
+            config.device.remuxFullLines = true;
             continue;
         }
         if (!value) {

@@ -505,6 +505,8 @@ std::string Device::GetListChannel(const std::vector<std::string>& values) const
             fields.push_back(Num(entry.source));
             fields.push_back(newId ? "1" : "0");
             fields.push_back(Num(newId));
+        } else if (settings_.remuxFullLines) {
+            for (const int field : {entry.decrypt, entry.source, 0, 0}) fields.push_back(Num(field));
         } else if (cam) {
             fields.push_back(Num(entry.decrypt));
         }

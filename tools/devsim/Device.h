@@ -33,6 +33,10 @@ struct DeviceSettings {
     // Firmware that knows only what its versions offer: a command outside its
     // version range is refused as unknown.
     bool strictGates = false;
+    // A remultiplexer whose output lines carry fields 6 to 8 as a shared
+    // list's do (source side, new-id flag 0, new id 0), the decrypt field
+    // always before them.
+    bool remuxFullLines = false;
     int services = 20;
     int downloadMs = 3000;
     int workingMode2 = 0;  // second working-mode byte, kept and reported as written

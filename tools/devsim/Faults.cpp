@@ -32,6 +32,8 @@ constexpr WordFault kSettingsWrites[] = {
 int* FaultPlan::WordCount(std::string_view name) {
     if (name == "tuner-no-reply") return &settings_.tunerNoReply;
     if (name == "channel-no-reply") return &settings_.channelNoReply;
+    if (name == "channel-unreadable") return &settings_.channelUnreadable;
+    if (name == "version-refuse") return &settings_.versionRefuse;
     for (const WordFault& fault : kSettingsWrites) {
         if (name == fault.refuseName) return &(settings_.*fault.refuse);
         if (name == fault.noReplyName) return &(settings_.*fault.noReply);
@@ -148,6 +150,10 @@ FaultDecision FaultPlan::ForCommand(std::string_view word, FaultDecision decisio
             decision.replyInstead = "ERROR 2\r\n";
     } else if (word == "CHANNEL") {
         if (take(settings_.channelNoReply)) decision.answer = false;
+    } else if (word == "GETCHANNEL") {
+        if (take(settings_.channelUnreadable)) decision.firstFieldOnly = true;
+    } else if (word == "VERSION") {
+        if (take(settings_.versionRefuse)) decision.replyInstead = "ERROR 99\r\n";
     } else {
         for (const WordFault& fault : kSettingsWrites) {
             if (word != fault.word) continue;
@@ -192,6 +198,8 @@ std::vector<Piece> ShapeReply(std::string reply, const FaultDecision& decision, 
     if (!decision.answer) return {};
     if (decision.error) reply = std::string(kUnknownCommand);
     if (!decision.replyInstead.empty()) reply = decision.replyInstead;
+    if (const auto comma = reply.find(','); decision.firstFieldOnly && comma != std::string::npos)
+        reply = reply.substr(0, comma) + "\r\n";
     if (decision.noEol && reply.size() >= 2 && reply.ends_with("\r\n")) reply.resize(reply.size() - 2);
     if (decision.junk) reply = JunkBytes(random) + reply;
     if (decision.garbage) reply = GarbageLine(random) + reply;

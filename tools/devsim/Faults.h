@@ -29,6 +29,11 @@ struct FaultSettings {
     int tunerRefuse = 0;      // "TUNER" refused as values out of range (ERROR 2), not done
     int tunerNoReply = 0;     // "TUNER" neither done nor answered
     int channelNoReply = 0;   // "CHANNEL" neither done nor answered
+
+    // Reads answered so that the configurator cannot take them.
+    int channelUnreadable = 0;  // "GETCHANNEL" answered with its first field only
+    int versionRefuse = 0;      // "VERSION" refused (ERROR 99)
+
     // Settings writes refused (ERROR 99) or neither done nor answered.
     int nitRefuse = 0, nitNoReply = 0;              // "SETNIT"
     int camConfigRefuse = 0, camConfigNoReply = 0;  // "SETCAMWORKINGMODE"
@@ -48,6 +53,8 @@ struct FaultDecision {
     bool junk = false;
     bool noEol = false;
     std::string replyInstead;  // answered with this instead of the real reply, not done
+
+    bool firstFieldOnly = false;  // the real reply cut after its first field
 };
 
 class FaultPlan {
@@ -75,7 +82,7 @@ private:
         bool Hit();
     };
     void Load();
-    // The count of a "next N" fault of a tuning or settings write by its name.
+    // The count of a "next N" fault of one command word by its name.
     int* WordCount(std::string_view name);
 
     FaultSettings settings_;
