@@ -100,6 +100,7 @@ void ApplySequence::Fail() { failed_ = true; }
 void ApplySequence::Start(int side) {
     if (running_) return;
     running_ = true;
+    if (Started) Started();
     side_ = side == 1 ? 1 : 0;
     for (int i = 0; i < PendingConfig.Services.size(); ++i) emit ServiceCell(i + 1, "-", Black, false);
     failed_ = false;

@@ -60,6 +60,9 @@ public:
     // request, so an add still without a result never gets one. Unset means
     // the port is taken as open.
     std::function<bool()> LinkOpen;
+    // Told when a run starts: the operator's command, which ends a text the
+    // main window's status bar held. Unset tells no one.
+    std::function<void()> Started;
 
     // Starts a run for side 0 (A) or 1 (B); a run in progress is left alone.
     void Start(int side);

@@ -78,6 +78,13 @@ int TakeSide(Bool16* pair, bool& taken) {
     return HasInputB() ? 1 : -1;
 }
 
+// The slot of a state, of the 22 that send a command of their own.
+const Slot* SlotOfState(int state) {
+    for (int slot = 0; slot < StatusSlotNumber; ++slot)
+        if (SlotAt(slot).state == state && state != 0) return &SlotAt(slot);
+    return nullptr;
+}
+
 void ClearServiceAddSlot(int side) {
     ServiceAddId[side].clear();
     ServiceAddLcn[side] = 0;
@@ -128,7 +135,24 @@ void Scheduler::TimerSerial_Timer() {
         HardwareFailure();
         return;
     }
+    // A note that waits for an edit ends when the edit will not come.
+    if (heldWaits_ && HeldRequestDropped()) EndHeld();
     host_.SetLinkPicture(LinkPhase);
+}
+
+int Scheduler::HoldKey(int state, int side) {
+    const Slot* slot = SlotOfState(state);
+    const bool perSide = state == StateStatus || (slot && slot->perSide);
+    return state * 2 + (perSide && side == 1 ? 1 : 0);
+}
+
+bool Scheduler::HeldRequestDropped() const {
+    if (heldBy_ < 0) return false;
+    const int state = heldBy_ / 2, side = heldBy_ % 2;
+    const Slot* slot = SlotOfState(state);
+    if (!slot) return false;
+    const Bool16 flag = slot->single ? *slot->single : slot->perSide[side];
+    return !RequestInFlight(flag, static_cast<SchedulerState>(state), slot->perSide ? side : -1);
 }
 
 void Scheduler::HardwareFailure() {

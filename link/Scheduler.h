@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 
 #include "link/Framing.h"
 #include "link/LinkHost.h"
@@ -66,11 +67,23 @@ public:
     // (RefreshLanguage): what the probe and the VERSION completion run.
     int ParseVersionAndLayOut(QString& buffer);
 
+    // A text that routine reports leave standing, made again in the
+    // operator's language whenever the language changes.
+    using HeldText = std::function<QString()>;
     // Writes panel "Msg" with a note the operator must read (a save that left
     // values out, an edit refused while another waits), which routine reports
     // leave standing like a failure until the operator's next command or, when
-    // a request of the box (state and side) is named, until its own report.
-    void ShowNote(const QString& text, int state = -1, int side = 0);
+    // a request of the box (state, and side for a per-side one) is named,
+    // until its own report or until that request is dropped unsent (a closed
+    // port clears every request).
+    void ShowNote(const HeldText& text, int state = -1, int side = 0);
+    // The operator's next command, where it writes no text of its own
+    // (Refresh, Reset, Mode, Working Mode, Load Config, an apply): a held
+    // failure or note no longer stands and leaves the panel.
+    void EndHeld();
+    // After a language change: a held text still on the panel is written
+    // again in the new language.
+    void RetranslateHeld();
 
 private:
     void ScanStep();
@@ -112,14 +125,24 @@ private:
     // operator's next command or a later success of the same request.
     void ShowMsg(const QString& text);
     void ShowAlert(const QString& text);
-    void ShowHeld(const QString& text);
-    // The request whose reply is being handled: its state and side.
+    void ShowHeld(const HeldText& text);
+    // The request whose reply is being handled, as HoldKey names it.
     int Requester() const;
+    // Names a request: state * 2, plus the side for a request that has one
+    // (a single-flag request is the same request whatever CommandSide holds).
+    static int HoldKey(int state, int side);
+    // Whether the note names a request that is no longer asked for.
+    bool HeldRequestDropped() const;
+    // Whether the held text still stands on the panel.
+    bool HoldStands() const;
+    void ClearHold();
 
     LinkHost& host_;
-    QString heldMsg_;      // the failure text routine reports leave standing
-    int heldBy_ = -1;      // the request that failed: state * 2 + side; -1 none
-    int completing_ = -1;  // the state whose completion runs; -1 outside one
+    QString heldMsg_;         // the failure text routine reports leave standing
+    HeldText heldText_;       // makes heldMsg_ in the operator's language
+    int heldBy_ = -1;         // the request that failed (HoldKey); -1 none
+    bool heldWaits_ = false;  // a note that waits for heldBy_ to be sent
+    int completing_ = -1;     // the state whose completion runs; -1 outside one
 };
 
 }  // namespace devlink

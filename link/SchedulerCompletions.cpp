@@ -60,47 +60,18 @@ bool TimedOut(const QString& reply) { return ClassifyReply(reply) == ReplyKind::
 // The plain judgement of an edit's reply: an answer with no "ERROR" in it.
 bool Accepted(const QString& reply) { return !reply.isEmpty() && !reply.contains(QStringLiteral("ERROR")); }
 
+// Held texts, made again in the operator's language when it changes.
+Scheduler::HeldText HeldDone(int n) {
+    return [n] { return Done(n); };
+}
+Scheduler::HeldText HeldFailed(int n) {
+    return [n] { return Failed(n); };
+}
+Scheduler::HeldText HeldLink(LinkText text, const QString& reply = QString()) {
+    return [text, reply] { return LinkMessage(text, reply); };
+}
+
 }  // namespace
-
-// A routine report does not replace the failure of an edit, a tuning or a
-// settings write while the panel still shows it: the operator would
-// otherwise see it only for the moment until the reads that follow report
-// their success. The operator's next command writes the panel and so ends
-// the hold; so does a later success of the request that failed (an apply
-// that tries a step again), since the failure no longer stands.
-void Scheduler::ShowMsg(const QString& text) {
-    if (!heldMsg_.isEmpty()) {
-        if (host_.PanelText(QStringLiteral("Msg")) == heldMsg_ && heldBy_ != Requester()) return;
-        heldMsg_.clear();
-        heldBy_ = -1;
-    }
-    host_.SetPanelText(QStringLiteral("Msg"), text);
-}
-
-void Scheduler::ShowAlert(const QString& text) {
-    heldMsg_.clear();
-    heldBy_ = -1;
-    host_.SetPanelText(QStringLiteral("Msg"), text);
-}
-
-void Scheduler::ShowHeld(const QString& text) {
-    host_.SetPanelText(QStringLiteral("Msg"), text);
-    heldMsg_ = text;
-    heldBy_ = Requester();
-}
-
-void Scheduler::ShowNote(const QString& text, int state, int side) {
-    host_.SetPanelText(QStringLiteral("Msg"), text);
-    heldMsg_ = text;
-    heldBy_ = state < 0 ? -1 : state * 2 + (side == 1 ? 1 : 0);
-}
-
-int Scheduler::Requester() const {
-    // A command refused before it reached the line ends in the send phase,
-    // outside any completion.
-    const int state = completing_ >= 0 ? completing_ : SerialState;
-    return state * 2 + (CommandSide == 1 ? 1 : 0);
-}
 
 void Scheduler::RaiseFullRefresh() {
     CommandReadVersion = True;
@@ -221,7 +192,7 @@ void Scheduler::CompleteWriteTuner(const QString& reply, int side) {
         // The box kept its tuning: nothing to clear, only what it has to read back.
         CommandReadTuner[side] = True;
         LinkPhase = 5;
-        ShowHeld(LinkMessage(LinkText::TunerRefused, reply));
+        ShowHeld(HeldLink(LinkText::TunerRefused, reply));
         CommandResult = 2;
         return;
     }
@@ -237,7 +208,7 @@ void Scheduler::CompleteWriteTuner(const QString& reply, int side) {
     RedrawInput[side] = True;
     LinkPhase = 5;
     if (TimedOut(reply))
-        ShowHeld(LinkMessage(LinkText::TunerNoAnswer));
+        ShowHeld(HeldLink(LinkText::TunerNoAnswer));
     else
         ShowMsg(Done(117));
     CommandResult = 1;
@@ -268,7 +239,7 @@ void Scheduler::CompleteWriteChannel(const QString& reply) {
     if (ClassifyReply(reply) == ReplyKind::Error) {
         CommandReadChannel = True;
         LinkPhase = 5;
-        ShowHeld(LinkMessage(LinkText::ChannelRefused, reply));
+        ShowHeld(HeldLink(LinkText::ChannelRefused, reply));
         CommandResult = 2;
         return;
     }
@@ -281,7 +252,7 @@ void Scheduler::CompleteWriteChannel(const QString& reply) {
     if (TwoInputs()) RedrawOutput[1] = True;
     LinkPhase = 5;
     if (TimedOut(reply))
-        ShowHeld(LinkMessage(LinkText::ChannelNoAnswer));
+        ShowHeld(HeldLink(LinkText::ChannelNoAnswer));
     else
         ShowMsg(Done(121));
     CommandResult = 1;
@@ -294,7 +265,7 @@ void Scheduler::CompleteNotSent(int state, int side) {
     LinkText text = tuner ? LinkText::TunerNotSent : LinkText::ChannelNotSent;
     if (!kindKnown) text = tuner ? LinkText::TunerKindUnknown : LinkText::ChannelKindUnknown;
     LinkPhase = 1;
-    ShowHeld(LinkMessage(text));
+    ShowHeld(HeldLink(text));
     CommandResult = 2;
 }
 
@@ -381,7 +352,7 @@ void Scheduler::CompleteServiceAdd(const QString& reply, int side, bool notSent)
     // A time-out is no answer of the device, so it cannot count as an added
     // service although its text holds no "ERROR".
     if (notSent || TimedOut(reply) || (!Accepted(reply) && !BeginsWithError(reply))) {
-        ShowHeld(Done(139));
+        ShowHeld(HeldDone(139));
         ServiceAddResult = 2;
     } else if (Accepted(reply)) {
         ShowMsg(Done(132));
@@ -392,7 +363,7 @@ void Scheduler::CompleteServiceAdd(const QString& reply, int side, bool notSent)
         if (code == 62 && host_.ApplyRunning())
             ShowMsg(Done(ServiceAddCodeText(code)));
         else
-            ShowHeld(Done(ServiceAddCodeText(code)));
+            ShowHeld(HeldDone(ServiceAddCodeText(code)));
         ServiceAddResult = code == 62 ? 3 : 2;
     }
     LinkPhase = 5;
@@ -402,11 +373,11 @@ void Scheduler::CompleteServiceAdd(const QString& reply, int side, bool notSent)
 
 void Scheduler::CompleteServiceRemove(const QString& reply, int side, bool notSent) {
     if (notSent || TimedOut(reply) || (!Accepted(reply) && !BeginsWithError(reply)))
-        ShowHeld(Done(144));
+        ShowHeld(HeldDone(144));
     else if (Accepted(reply))
         ShowMsg(Done(140));
     else
-        ShowHeld(Done(ServiceRemoveCodeText(DeviceErrorCode(reply))));
+        ShowHeld(HeldDone(ServiceRemoveCodeText(DeviceErrorCode(reply))));
     LinkPhase = 5;
     CommandReadListTuner[side] = True;
     CommandReadListChannel[side] = True;
@@ -414,16 +385,16 @@ void Scheduler::CompleteServiceRemove(const QString& reply, int side, bool notSe
 
 void Scheduler::CompleteServiceReset(const QString& reply, int side) {
     if (TimedOut(reply)) {
-        ShowHeld(Done(147));  // CommandResult keeps the time-out's 3
+        ShowHeld(HeldDone(147));  // CommandResult keeps the time-out's 3
     } else if (Accepted(reply)) {
         ShowMsg(Done(145));
         CommandResult = 1;
     } else if (BeginsWithError(reply)) {
         const bool busy = DeviceErrorCode(reply) == 64;
-        ShowHeld(Done(busy ? 146 : 138));
+        ShowHeld(HeldDone(busy ? 146 : 138));
         CommandResult = busy ? 4 : 2;
     } else {
-        ShowHeld(Done(147));
+        ShowHeld(HeldDone(147));
         CommandResult = 2;
     }
     LinkPhase = 5;
@@ -540,6 +511,9 @@ void Scheduler::CompleteWriteSettings(int state, const QString& reply, int side)
                 break;
             default:
                 CommandReadWorkingMode = True;
+                // It writes no text of its own: its refusal before leaves
+                // the panel.
+                if (heldBy_ == Requester()) EndHeld();
                 break;
         }
         return;
@@ -547,15 +521,15 @@ void Scheduler::CompleteWriteSettings(int state, const QString& reply, int side)
     switch (state) {
         case StateWriteMode:
             RefreshOnFailure(0);
-            ShowHeld(Failed(217));
+            ShowHeld(HeldFailed(217));
             break;
         case StateWriteNit:
             RefreshOnFailure(side);
-            ShowHeld(Failed(219));
+            ShowHeld(HeldFailed(219));
             break;
         case StateWriteCamMode:
             RefreshOnFailure(0);
-            ShowHeld(Failed(233));
+            ShowHeld(HeldFailed(233));
             break;
         default:
             // The version read alone: its reply carries the mode word that
@@ -563,8 +537,8 @@ void Scheduler::CompleteWriteSettings(int state, const QString& reply, int side)
             CommandReadVersion = True;
             Selezione = 0;
             LinkPhase = 1;
-            ShowHeld(TimedOut(reply) ? LinkMessage(LinkText::WorkingModeNoAnswer)
-                                     : LinkMessage(LinkText::WorkingModeRefused, reply));
+            ShowHeld(TimedOut(reply) ? HeldLink(LinkText::WorkingModeNoAnswer)
+                                     : HeldLink(LinkText::WorkingModeRefused, reply));
             break;
     }
 }

@@ -358,6 +358,9 @@ private:
     // asked before is still to be sent: another one now would replace the
     // service and channel number the first is to send.
     bool AddStillWaiting(int side);
+    // Whether an add of `side` is still to be written (raised, or taken by
+    // the scheduler and not yet on the line); its slot must not change.
+    bool AddNotSent(int side);
     // Asks the box to remove the output service `key` of tree `Index` (a
     // service of input B of the shared list goes through side B); false, with
     // the status text that says to wait, while a removal of that side asked

@@ -82,11 +82,14 @@ void frmMain::ConnectTreesAndCommands() {
 }
 
 // ---- File, Refresh, Config, Mode ----
+// A command that writes no status text of its own still ends a failure or
+// note held on the panel: it is the operator's next command.
 
 void frmMain::cmdExit_Click() { app::SaveSettingsAndQuit(); }
 
 // Reads everything again, starting with the version, from the first slot.
 void frmMain::cmdRefresh_Click() {
+    Link->EndHeld();
     model::CommandReadVersion = model::True;
     model::CommandReadAll[0] = model::True;
     if (model::HasInputB()) model::CommandReadAll[1] = model::True;
@@ -101,7 +104,11 @@ void frmMain::cmdLanguageSelect_Click() {
 
 void frmMain::cmdSplash_Click() { model::ShowSplash = cmdSplash->isChecked() ? 1 : 0; }
 
-void frmMain::cmdReset_Click() { model::CommandReset = model::True; }
+// Its completion says how it went ("Reset send OK.").
+void frmMain::cmdReset_Click() {
+    Link->EndHeld();
+    model::CommandReset = model::True;
+}
 
 // The extra fields and menus of the advanced mode need the device read again.
 void frmMain::cmdAdvanced_Click() {
@@ -111,6 +118,7 @@ void frmMain::cmdAdvanced_Click() {
 
 void frmMain::cmdMode_Click(int Index) {
     if (Index < 0 || Index > 6) return;
+    Link->EndHeld();
     model::OutputMode = static_cast<std::uint8_t>(Index);
     model::CommandWriteMode = model::True;
 }

@@ -209,11 +209,12 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
     // save that fails leaves an existing file as it was.
     if (failure.isEmpty() &&
         platform::IniWriteFile(*path, configfiles::ComposeConfig(Side, services), &failure)) {
-        const QString status = MessageText(Message::Saved) + " " + *path + ".";
+        const QString saved = *path;
+        const auto status = [saved] { return MessageText(Message::Saved) + " " + saved + "."; };
         if (const auto leftOut = configfiles::GroupsLeftOut(Side); !leftOut.isEmpty())
-            Link->ShowNote(status + " " + configfiles::LeftOutText(leftOut));
+            Link->ShowNote([status, leftOut] { return status() + " " + configfiles::LeftOutText(leftOut); });
         else
-            StatusBar->SetPanelText("Msg", status);
+            StatusBar->SetPanelText("Msg", status());
         return;
     }
     platform::MsgBox(MessageText(Message::SaveFailed) + "\r\n" + *path + "\r\n(" + failure + ")\r\n\r\n" +
@@ -222,6 +223,7 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
 }
 
 void frmMain::cmdLoad_Click() {
+    Link->EndHeld();
     const QString title = Text(kLoadText) + " " + model::DeviceTitle + " " + Text(kConfigFileText);
     if (!VersionsKnown(title)) return;
     const CamTimerPause pause(TimerCam);

@@ -183,4 +183,6 @@ void frmMain::cmdLanguage_Click(int Index) {
     model::LanguageCode = LanguageCodes[Index];
     CheckLanguageItem(Index);
     RefreshLanguage();
+    // A failure or note held on the status bar is said in the new language.
+    Link->RetranslateHeld();
 }

@@ -129,19 +129,27 @@ void frmMain::UpdateRemoveAll(int side) {
     if (tree.Count() > 0) cmdRemoveAllService[side]->setEnabled(tree.FindNode("NOSERVICE") == 0);
 }
 
+// An add or a removal stays as the operator asked it until its command is
+// on the line: from the click that raised it, through the tick at which the
+// scheduler takes it, to the tick that writes it.
+bool frmMain::AddNotSent(int side) {
+    return model::RequestNotSent(model::CommandServiceAdd[side], model::StateServiceAdd, side);
+}
+
 // The refusal stays on the panel until the waiting edit reports how it went.
 bool frmMain::AddStillWaiting(int side) {
-    if (!model::IsRaised(model::CommandServiceAdd[side])) return false;
-    Link->ShowNote(devlink::EditStillWaiting(devlink::ServiceEdit::Add), model::StateServiceAdd, side);
+    if (!AddNotSent(side)) return false;
+    Link->ShowNote([] { return devlink::EditStillWaiting(devlink::ServiceEdit::Add); },
+                   model::StateServiceAdd, side);
     return true;
 }
 
 bool frmMain::AskRemoval(int Index, const QString& key) {
     // In the shared list a service of input B is removed through side B.
     const int side = model::IsRemultiplexer() ? Index : (key.startsWith("S0") ? 0 : 1);
-    if (model::IsRaised(model::CommandServiceRemove[side])) {
-        Link->ShowNote(devlink::EditStillWaiting(devlink::ServiceEdit::Remove), model::StateServiceRemove,
-                       side);
+    if (model::RequestNotSent(model::CommandServiceRemove[side], model::StateServiceRemove, side)) {
+        Link->ShowNote([] { return devlink::EditStillWaiting(devlink::ServiceEdit::Remove); },
+                       model::StateServiceRemove, side);
         return false;
     }
     model::ServiceRemoveKey[side] = key;
@@ -279,7 +287,7 @@ void frmMain::TreeViewInput_NodeClick(int Index, KeyedTreeNode* Node) {
             selection.InputText = Node->Text();
             selection.InputImage = QString::number(Node->Image());
             // An add still to be sent keeps the service it was asked for.
-            if (!model::IsRaised(model::CommandServiceAdd[Index])) {
+            if (!AddNotSent(Index)) {
                 model::ServiceAddId[Index] = ServiceIdOf(Node->Key());
                 model::ServiceAddLcn[Index] = 0;
             }

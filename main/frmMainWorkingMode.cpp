@@ -11,6 +11,7 @@
 #include "model/Requests.h"
 
 void frmMain::cmdWorkingMode_Click() {
+    Link->EndHeld();
     frmWorkingMode& dialog = app::WorkingModeForm();
     dialog.Matrix = model::WorkingMode[0];
     dialog.ShowModal(this);

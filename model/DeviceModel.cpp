@@ -50,6 +50,10 @@ bool RequestInFlight(Bool16 flag, SchedulerState state, int side) {
     return SerialState == state && (side < 0 || CommandSide == side);
 }
 
+bool RequestNotSent(Bool16 flag, SchedulerState state, int side) {
+    return IsRaised(flag) || (RequestInFlight(flag, state, side) && AwaitingReply != True);
+}
+
 std::optional<bool> CamWorkingModeLongForm() {
     const auto hard = VersionValue(HardVersion);
     if (!hard) return std::nullopt;

@@ -89,6 +89,10 @@ inline Bool16 PortAvailable[16] = {};
 // its slot, or its command (state, and side for a per-side one) is the one
 // in progress. A request in flight gets an answer or the reply time-out.
 bool RequestInFlight(Bool16 flag, SchedulerState state, int side = -1);
+// Whether a request is still to be written: its flag is raised, or the
+// scheduler has taken it (state, and side for a per-side one) and writes its
+// command at its next tick. Until then the values it sends may not change.
+bool RequestNotSent(Bool16 flag, SchedulerState state, int side = -1);
 
 // Clears every request flag of both sides (the full-refresh flags included).
 void ClearAllRequests();

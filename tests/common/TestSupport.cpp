@@ -27,12 +27,13 @@ void InstallRecordingAnswerer() {
     });
 }
 
-bool WriteQuickConfig(const QString& home, int replyTimeoutMs) {
+bool WriteQuickConfig(const QString& home, int replyTimeoutMs, int pollMs) {
     const QString config = home + "/Configurator/config";
     QDir().mkpath(config);
     QFile ini(config + "/config.ini");
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    ini.write("[serial]\r\nport=0\r\ntimer=5\r\ntimeout=" + QByteArray::number(replyTimeoutMs) +
+    ini.write("[serial]\r\nport=0\r\ntimer=" + QByteArray::number(pollMs) +
+              "\r\ntimeout=" + QByteArray::number(replyTimeoutMs) +
               "\r\n[config]\r\nlanguage=eng\r\nlanguageselect=0\r\nsplash=0\r\nadvanced=0\r\n");
     return true;
 }

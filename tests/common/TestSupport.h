@@ -13,8 +13,8 @@ void SetNextAnswer(QMessageBox::StandardButton button);
 void InstallRecordingAnswerer();
 
 // Writes <home>/Configurator/config/config.ini for a whole-program test: a
-// 5 ms poll, the given reply time-out, English, no splash and no wizard.
-// False when the file cannot be written.
-bool WriteQuickConfig(const QString& home, int replyTimeoutMs = 1000);
+// 5 ms poll (or the given one), the given reply time-out, English, no splash
+// and no wizard. False when the file cannot be written.
+bool WriteQuickConfig(const QString& home, int replyTimeoutMs = 1000, int pollMs = 5);
 
 }  // namespace testsupport

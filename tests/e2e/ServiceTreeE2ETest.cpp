@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 
 #include "app/Forms.h"
@@ -345,6 +346,89 @@ TEST_F(ServiceTreeE2ETest, AClickWhileAnEditWaitsChangesNothingItSends) {
     }
     ASSERT_TRUE(WaitFor([&] { return output.FindNode("S01001") == 0 && output.FindNode("S01007") != 0; }));
     EXPECT_EQ(output.Item("S01007")->Text().toStdString(), "[1007] Radio Classic - on Channel [7]");
+}
+
+// The scheduler takes an add or a removal at one tick and writes it at the
+// next. With the ticks driven by hand, a click and a second edit of the side
+// between the two change nothing it sends, and the second edit is refused
+// with the text that says to wait.
+TEST_F(ServiceTreeE2ETest, AnEditTakenButNotYetWrittenIsStillTheOperators) {
+    frmMain& window = Start({"--mode", "REMULTIPLEXER", "--services", "20"}, 1);
+    platform::KeyedTree& input = *window.TreeViewInput[0];
+    platform::KeyedTree& output = *window.TreeViewOutput[0];
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("NOSERVICE") != 0; }));
+    const auto msg = [&] { return window.StatusBar->PanelText("Msg").toStdString(); };
+    // Ticks until the scheduler has taken the edit and not yet written it.
+    const auto taken = [&](int state) {
+        return WaitFor([&] {
+            window.Link->TimerSerial_Timer();
+            return model::SerialState == state && model::AwaitingReply != model::True;
+        });
+    };
+    servicetreetest::ChannelAnswer dialog;
+    dialog.accept = false;
+
+    window.TimerSerial.stop();
+    op.Click(input, "S01001");
+    QTest::mouseClick(window.cmdAddService[0], Qt::LeftButton);
+    ASSERT_TRUE(model::IsRaised(model::CommandServiceAdd[0]));
+    ASSERT_TRUE(taken(model::StateServiceAdd));
+    op.Click(input, "S01004");
+    ASSERT_EQ(model::ServiceSelection[0].InputKey.toStdString(), "S01004");
+    QTest::mouseClick(window.cmdAddService[0], Qt::LeftButton);
+    EXPECT_EQ(msg(), "Wait: the Service Add asked before is not sent yet !!!");
+    op.Answer(dialog);
+    window.TreeViewInput_DblClick(0, input.Item("S01004"));
+    EXPECT_FALSE(dialog.shown);
+    EXPECT_EQ(msg(), "Wait: the Service Add asked before is not sent yet !!!");
+    window.Link->TimerSerial_Timer();  // writes the add
+    window.TimerSerial.start();
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("S01001") != 0; }));
+    EXPECT_EQ(Edits(), QStringList{"SERVICEADD 1001, 0, 0"});
+    ASSERT_TRUE(PickAndAdd(window, 0, "S01007", "SERVICEADD 1007, 0, 0"));
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("S01007") != 0; }));
+
+    window.TimerSerial.stop();
+    op.Click(output, "S01001");
+    QTest::mouseClick(window.cmdRemoveService[0], Qt::LeftButton);
+    ASSERT_TRUE(model::IsRaised(model::CommandServiceRemove[0]));
+    ASSERT_TRUE(taken(model::StateServiceRemove));
+    op.Click(output, "S01007");
+    ASSERT_EQ(model::ServiceSelection[0].OutputKey.toStdString(), "S01007");
+    QTest::mouseClick(window.cmdRemoveService[0], Qt::LeftButton);
+    EXPECT_EQ(msg(), "Wait: the Service Remove asked before is not sent yet !!!");
+    window.Link->TimerSerial_Timer();  // writes the removal
+    window.TimerSerial.start();
+    ASSERT_TRUE(WaitFor([&] { return output.FindNode("S01001") == 0; }));
+    const qsizetype from = box->Log().size();
+    ASSERT_TRUE(WaitFor([&] { return box->LogFrom(from).count("STATUS") >= 3; }));
+    EXPECT_EQ(Edits(), (QStringList{"SERVICEADD 1001, 0, 0", "SERVICEADD 1007, 0, 0", "SERVICEREMOVE 1001"}));
+    EXPECT_NE(output.FindNode("S01007"), 0);
+}
+
+// With a 200 ms tick the add waits a whole tick between being taken and
+// being written; the operator clicks other services until it has gone out,
+// and it goes out with the service chosen.
+TEST_F(ServiceTreeE2ETest, WithASlowTickAnAddClickedAwayFromGoesOutAsChosen) {
+    ASSERT_TRUE(testsupport::WriteQuickConfig(home.path(), 2000, 200));
+    frmMain& window = Start({"--mode", "REMULTIPLEXER", "--services", "20"}, 1);
+    platform::KeyedTree& input = *window.TreeViewInput[0];
+    ASSERT_TRUE(WaitFor([&] { return window.TreeViewOutput[0]->FindNode("NOSERVICE") != 0; }));
+    ASSERT_TRUE(Until(
+        [&] {
+            op.Click(input, "S01010");
+            if (window.cmdAddService[0]->isEnabled())
+                QTest::mouseClick(window.cmdAddService[0], Qt::LeftButton);
+        },
+        [&] { return model::IsRaised(model::CommandServiceAdd[0]) || !Edits().isEmpty(); }));
+    const char* const others[] = {"S01004", "S01007", "S01013"};
+    for (int n = 0; Edits().isEmpty() && n < 2000; ++n) {
+        // A list the box sends meanwhile may rebuild the tree.
+        if (input.Item(others[n % 3])) op.Click(input, others[n % 3]);
+        QTest::qWait(5);
+    }
+    ASSERT_TRUE(WaitFor([&] { return window.TreeViewOutput[0]->FindNode("S01010") != 0; }));
+    EXPECT_EQ(Edits(), QStringList{"SERVICEADD 1010, 0, 0"});
 }
 
 // The box's service 1061 is named "Rai, 1, 2": on a remultiplexer with a

@@ -89,6 +89,48 @@ protected:
         window.cmdMode[2]->trigger();
         return true;
     }
+
+    // The program started against a box of the row's kind, in the row's
+    // language, and the row's write made once with the box's fault set:
+    // the write went out once, and the reads and polls after it are done.
+    void RefusedWrite(const WriteCase& row) {
+        ASSERT_TRUE(home.SetReplyTimeout(400));
+        box = std::make_unique<Devsim>(dir, 1, row.box + QStringList{"--download-ms", "300"});
+        ASSERT_TRUE(box->Started());
+        ASSERT_TRUE(app::StartProgram());
+        ASSERT_EQ(ComPort, 1);
+        frmMain& window = app::MainForm();
+        ASSERT_TRUE(WaitFor([] { return !SoftVersion.isEmpty(); }));
+        window.cmdAdvanced->trigger();
+        ASSERT_EQ(AdvancedMode, 1);
+        window.cmdLanguage[row.language]->trigger();
+        const QString write = row.write;
+        QAction* item = write.startsWith("SETNIT")              ? window.cmdNIT
+                        : write.startsWith("SETCAMWORKINGMODE") ? window.cmdCamConfig
+                        : write.startsWith("SETMODE")           ? window.cmdWorkingMode
+                                                                : window.menuMode->menuAction();
+        ASSERT_TRUE(WaitFor([&] { return item->isEnabled() && item->isVisible(); }));
+        // The box has been read whole since the advanced mode came on.
+        ASSERT_TRUE(WaitFor([&] { return Polls(box->Log()) >= 8; }));
+        box->Control(row.fault);
+        WriteAndRead(row, 1);
+    }
+
+    // Makes the row's write and waits for the polls after it, and after a
+    // refused write for the row's read; the box has received the write
+    // `times` times.
+    void WriteAndRead(const WriteCase& row, int times, bool refused = true) {
+        const QString write = row.write;
+        const qsizetype before = box->Log().size();
+        ASSERT_TRUE(Write(write));
+        const QRegularExpression sent("^" + QRegularExpression::escape(write) + ".*");
+        ASSERT_TRUE(WaitFor([&] {
+            const QStringList log = box->LogFrom(before);
+            const qsizetype at = log.indexOf(sent);
+            return at >= 0 && (!refused || log.indexOf(row.read, at) > at) && Polls(log.mid(at)) >= 3;
+        })) << Joined(box->LogFrom(before));
+        EXPECT_EQ(box->Log().filter(sent).size(), times) << Joined(box->LogFrom(before));
+    }
 };
 
 // The box refuses the write, or ignores it (the reply time-out ends it), and
@@ -96,35 +138,8 @@ protected:
 // operator's language, through the reads that follow and the polls after them.
 TEST_P(SettingsWriteFailureE2E, TheFailureStaysSaidAfterTheRefresh) {
     const WriteCase& row = GetParam();
-    ASSERT_TRUE(home.SetReplyTimeout(400));
-    box = std::make_unique<Devsim>(dir, 1, row.box + QStringList{"--download-ms", "300"});
-    ASSERT_TRUE(box->Started());
-    ASSERT_TRUE(app::StartProgram());
-    ASSERT_EQ(ComPort, 1);
-    frmMain& window = app::MainForm();
-    ASSERT_TRUE(WaitFor([] { return !SoftVersion.isEmpty(); }));
-    window.cmdAdvanced->trigger();
-    ASSERT_EQ(AdvancedMode, 1);
-    window.cmdLanguage[row.language]->trigger();
-    const QString write = row.write;
-    QAction* item = write.startsWith("SETNIT")              ? window.cmdNIT
-                    : write.startsWith("SETCAMWORKINGMODE") ? window.cmdCamConfig
-                    : write.startsWith("SETMODE")           ? window.cmdWorkingMode
-                                                            : window.menuMode->menuAction();
-    ASSERT_TRUE(WaitFor([&] { return item->isEnabled() && item->isVisible(); }));
-    // The box has been read whole since the advanced mode came on.
-    ASSERT_TRUE(WaitFor([&] { return Polls(box->Log()) >= 8; }));
-    box->Control(row.fault);
-
-    const qsizetype before = box->Log().size();
-    ASSERT_TRUE(Write(write));
-    const QRegularExpression sent("^" + QRegularExpression::escape(write) + ".*");
-    ASSERT_TRUE(WaitFor([&] {
-        const QStringList log = box->LogFrom(before);
-        const qsizetype at = log.indexOf(sent);
-        return at >= 0 && log.indexOf(row.read, at) > at && Polls(log.mid(at)) >= 3;
-    })) << Joined(box->LogFrom(before));
-    EXPECT_EQ(box->LogFrom(before).filter(sent).size(), 1) << Joined(box->LogFrom(before));
+    RefusedWrite(row);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(Msg().toStdString(), QString::fromUtf8(row.shown).toStdString());
 }
 
@@ -148,6 +163,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "ERRORE invio richiesta stato NIT !!!"},
         WriteCase{"WorkingModeUnanswered", kWorkingModeBox, "fault setmode-no-reply 1", 0,
                   "SETMODE microchip", "VERSION", "Working mode write not answered by the box !!!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// On a box of two inputs, whose polls change the side of the link between
+// the two writes: the box refuses the write once, the operator makes it again
+// and it goes through, and the failure leaves the status bar.
+class SettingsWriteRetryE2E : public SettingsWriteFailureE2E {};
+
+TEST_P(SettingsWriteRetryE2E, AWriteThatGoesThroughOnTheRetryEndsTheFailure) {
+    const WriteCase& row = GetParam();
+    RefusedWrite(row);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(Msg().toStdString(), QString::fromUtf8(row.shown).toStdString());
+    WriteAndRead(row, 2, false);
+    EXPECT_NE(Msg().toStdString(), QString::fromUtf8(row.shown).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Retries, SettingsWriteRetryE2E,
+    ::testing::Values(
+        WriteCase{"WorkingMode", kWorkingModeBox, "fault setmode-refuse 1", 0, "SETMODE microchip", "VERSION",
+                  "Working mode write refused by the box (ERROR 99) !!!"},
+        WriteCase{"Mode", QStringList{"--hard", "2.20", "--soft", "2.21", "--input2", "DTT"},
+                  "fault mode-refuse 1", 1, "MODE 2", "GETLISTTUNER 0",
+                  "ERRORE invio richiesta stato modalità !!!"},
+        WriteCase{"CamSettings",
+                  QStringList{"--hard", "3.10", "--soft", "4.00", "--ci", "CAM", "--input2", "SAT"},
+                  "fault cam-config-refuse 1", 2, "SETCAMWORKINGMODE", "GETLISTTUNER 0",
+                  "ERREUR d'envoi de la demande de mode de réinitialisation CAM !!!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class LinkTextsE2ETest : public testsupport::BoxProgramTest {};

@@ -549,6 +549,33 @@ TEST_F(LinkCompletionTest, AHeldFailureStandsUntilItsRequestSucceeds) {
          false,
          {{StateServiceAdd, 0, "ERROR 62\r\n"}, listRead},
          "Service already on channel output."},
+        // A request without a side is the same request whatever side the
+        // polls of a two-input box left in CommandSide.
+        {"channel refused, then written after a poll of the other side",
+         true,
+         {{StateWriteChannel, 1, "ERROR 2\r\n"}, listRead, {StateWriteChannel, 0, "OK\r\n"}},
+         "Channel write OK."},
+        {"mode refused, then written after a poll of the other side",
+         true,
+         {{StateWriteMode, 0, "ERROR 99\r\n"}, listRead, {StateWriteMode, 1, "OK\r\n"}},
+         "Mode write OK."},
+        {"cam settings refused, then written after a poll of the other side",
+         true,
+         {{StateWriteCamMode, 1, "ERROR 99\r\n"}, listRead, {StateWriteCamMode, 0, "OK\r\n"}},
+         "CAM Reset Mode write OK."},
+        // Its success writes no text: the refusal leaves the panel.
+        {"working mode refused, then written",
+         false,
+         {{StateWriteWorkingMode, 0, "ERROR 99\r\n"}, listRead, {StateWriteWorkingMode, 1, "OK\r\n"}},
+         ""},
+        {"working mode refused, then written, then a read",
+         false,
+         {{StateWriteWorkingMode, 1, "ERROR 99\r\n"}, {StateWriteWorkingMode, 0, "OK\r\n"}, listRead},
+         "Tuner Service Request OK."},
+        {"a nit of the other side written leaves the failure",
+         false,
+         {{StateWriteNit, 0, "ERROR 99\r\n"}, {StateWriteNit, 1, "OK\r\n"}, listRead},
+         "ERROR send NIT status Request !!!"},
     };
     for (const HoldCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,8 @@
 // An add or a removal of a service waits for the scheduler, which reads its
-// slot only when it writes the command. Until then every click and button
-// of the trees leaves the slot as the operator filled it: a click only
-// selects, and another add or removal of the same side is refused with a
-// text, in the operator's language, that says to wait.
+// slot only when it writes the command, a tick after it has taken it. Until
+// then every click and button of the trees leaves the slot as the operator
+// filled it: a click only selects, and another add or removal of the same
+// side is refused with a text, in the operator's language, that says to wait.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -102,46 +102,59 @@ TEST_F(ServiceEditWaitTest, NothingTheOperatorDoesChangesAWaitingEdit) {
          true},
     };
     int n = 0;
-    for (const Case& c : cases) {
-        const int language = n++ % 3;
-        SCOPED_TRACE(std::string(c.name) + " in " + languages[language]);
-        model::LanguageCode = languages[language];
-        model::ClearAllRequests();
-        ASSERT_EQ(servicetreetest::ApplyTunerList(
-                      *window, List({"1201, T, Channel One", "1202, t, Pay One", "1203, R, Radio One"}), 0),
-                  0);
-        ASSERT_EQ(servicetreetest::ApplyChannelList(
-                      *window, List({"1201, T, Channel One, 0, 0", "1202, t, Pay One, 3, 1"}), 0),
-                  0);
-        // What the operator asked for before.
-        model::ServiceAddId[0] = "1203";
-        model::ServiceAddLcn[0] = 9;
-        model::ServiceAddWithLcn[0] = model::True;
-        model::ServiceAddDecrypt[0] = 1;
-        model::ServiceRemoveKey[0] = "S01201";
-        (c.removal ? model::CommandServiceRemove : model::CommandServiceAdd)[0] = model::True;
-        window->StatusBar->SetPanelText("Msg", "");
+    // The edit waits with its flag raised, or taken by the scheduler, whose
+    // next tick writes it.
+    for (const bool taken : {false, true})
+        for (const Case& c : cases) {
+            const int language = n++ % 3;
+            SCOPED_TRACE(std::string(c.name) + " in " + languages[language] +
+                         (taken ? ", taken" : ", raised"));
+            model::LanguageCode = languages[language];
+            model::ClearAllRequests();
+            model::SerialState = model::SerialScanning;
+            ASSERT_EQ(
+                servicetreetest::ApplyTunerList(
+                    *window, List({"1201, T, Channel One", "1202, t, Pay One", "1203, R, Radio One"}), 0),
+                0);
+            ASSERT_EQ(servicetreetest::ApplyChannelList(
+                          *window, List({"1201, T, Channel One, 0, 0", "1202, t, Pay One, 3, 1"}), 0),
+                      0);
+            // What the operator asked for before.
+            model::ServiceAddId[0] = "1203";
+            model::ServiceAddLcn[0] = 9;
+            model::ServiceAddWithLcn[0] = model::True;
+            model::ServiceAddDecrypt[0] = 1;
+            model::ServiceRemoveKey[0] = "S01201";
+            if (taken) {
+                model::SerialState = c.removal ? model::StateServiceRemove : model::StateServiceAdd;
+                model::AwaitingReply = model::False;
+                model::CommandSide = 0;
+            } else {
+                (c.removal ? model::CommandServiceRemove : model::CommandServiceAdd)[0] = model::True;
+            }
+            window->StatusBar->SetPanelText("Msg", "");
 
-        servicetreetest::ChannelAnswer dialog;
-        dialog.accept = false;
-        op.Answer(dialog);
-        c.act(*this);
-        EXPECT_FALSE(dialog.shown);
-        const char* const waits = c.removal ? removalWaits[language] : addWaits[language];
-        const QString msg = window->StatusBar->PanelText("Msg");
-        if (c.refused)
-            EXPECT_EQ(msg, QString::fromUtf8(waits));
-        else  // a click alone selects and says so
-            EXPECT_TRUE(msg.contains("[1202] Pay One")) << msg.toStdString();
-        EXPECT_EQ(model::CommandServiceAdd[0], c.removal ? model::False : model::True);
-        EXPECT_EQ(model::CommandServiceRemove[0], c.removal ? model::True : model::False);
-        EXPECT_EQ(model::ServiceAddId[0], "1203");
-        EXPECT_EQ(model::ServiceAddLcn[0], 9);
-        EXPECT_EQ(model::ServiceAddWithLcn[0], model::True);
-        EXPECT_EQ(model::ServiceAddDecrypt[0], 1);
-        EXPECT_EQ(model::ServiceRemoveKey[0], "S01201");
-        op.Stop();
-    }
+            servicetreetest::ChannelAnswer dialog;
+            dialog.accept = false;
+            op.Answer(dialog);
+            c.act(*this);
+            EXPECT_FALSE(dialog.shown);
+            const char* const waits = c.removal ? removalWaits[language] : addWaits[language];
+            const QString msg = window->StatusBar->PanelText("Msg");
+            if (c.refused)
+                EXPECT_EQ(msg, QString::fromUtf8(waits));
+            else  // a click alone selects and says so
+                EXPECT_TRUE(msg.contains("[1202] Pay One")) << msg.toStdString();
+            EXPECT_EQ(model::CommandServiceAdd[0], !taken && !c.removal ? model::True : model::False);
+            EXPECT_EQ(model::CommandServiceRemove[0], !taken && c.removal ? model::True : model::False);
+            EXPECT_EQ(model::ServiceAddId[0], "1203");
+            EXPECT_EQ(model::ServiceAddLcn[0], 9);
+            EXPECT_EQ(model::ServiceAddWithLcn[0], model::True);
+            EXPECT_EQ(model::ServiceAddDecrypt[0], 1);
+            EXPECT_EQ(model::ServiceRemoveKey[0], "S01201");
+            op.Stop();
+        }
+    model::SerialState = model::SerialScanning;
 }
 
 }  // namespace
