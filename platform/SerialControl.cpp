@@ -163,6 +163,10 @@ int SerialControl::InBufferCount() const {
 
 QByteArray SerialControl::Input() { return port_.isOpen() ? port_.readAll() : QByteArray(); }
 
+void SerialControl::DiscardInput() {
+    if (port_.isOpen()) port_.clear(QSerialPort::Input);
+}
+
 bool SerialControl::Output(const QByteArray& text) {
     if (!port_.isOpen()) return false;
     if (port_.write(text) != text.size()) {

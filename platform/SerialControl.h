@@ -33,6 +33,8 @@ public:
     int InBufferCount() const;
     QByteArray Input();  // everything waiting
     bool Output(const QByteArray& text);
+    // Drops every character the port has received and not yet handed over.
+    void DiscardInput();
     // Blocks until a line end has arrived or the time is up (the start-up
     // probe only); true when something is waiting.
     bool WaitForLine(int milliseconds);

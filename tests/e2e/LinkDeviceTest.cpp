@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -310,4 +311,78 @@ TEST_F(LinkDeviceTest, TunerWriteAndServiceAddReachTheBoxAndAreReadBack) {
     EXPECT_EQ(ServiceAddResult, 1);
     EXPECT_TRUE(box.LogFrom(before).contains("SERVICEADD " + key.mid(2) + ", 0"));
     EXPECT_TRUE(WaitFor([&] { return host.Nodes(devlink::Tree::Output, 0).contains(key); }));
+}
+
+// The box is pulled in the middle of a reply: the piece that came is no part
+// of what the box says after the operator connects again.
+TEST_F(LinkDeviceTest, AConnectAfterABoxPulledMidReplyReadsOnlyWhatTheBoxSaysThen) {
+    Devsim& box = AddDevice(1, {"--input1", "SAT", "--ci", "FREE", "--hard", "3.10", "--serial", "004711"});
+    testsupport::TraceCapture trace;
+    ReplyTimeout = 2000;
+    StartLink();
+    ASSERT_TRUE(WaitFor([&] { return box.Log().count("STATUS") >= 2 && LinkPhase == 5; }));
+    box.Control("fault no-eol-every 1");
+    ASSERT_TRUE(WaitFor([&] { return !sched->Framing.ReceiveBuffer().isEmpty(); }));
+    testsupport::Unplug(box, dir.filePath("com1"));
+    ASSERT_TRUE(WaitFor([&] { return !sched->RS232.PortOpen(); }));
+
+    box.Control("faults off");
+    const int before = static_cast<int>(box.Log().size());
+    ASSERT_TRUE(box.Replug());
+    const qsizetype heard = trace.lines.size();
+    ASSERT_TRUE(WaitFor([&] {
+        sched->cmdCOM_Click(1);
+        return sched->RS232.PortOpen();
+    }));
+    ASSERT_TRUE(WaitFor([&] { return box.LogFrom(before).count("STATUS") >= 1; }))
+        << box.LogFrom(before).join(" / ").toStdString();
+    const QStringList received = trace.lines.mid(heard).filter("<<<< RX : ");
+    ASSERT_FALSE(received.isEmpty());
+    EXPECT_EQ(received.first().toStdString(), "<<<< RX : OK 3.10, 4.00, 004711, SAT, DVB-T, FREE");
+    EXPECT_EQ(SerialNumber.toStdString(), "004711");
+}
+
+// A slow box: the operator connects again on the port still open while the
+// answer to the command before is on its way, and it arrives before the
+// connect's first command is written. The ticks are driven by hand from the
+// connect on, so the answer comes between the take of the version read and
+// its send; the version read takes the box's answer to VERSION.
+TEST_F(LinkDeviceTest, AConnectOnTheOpenPortReadsTheVersionAndNotALateAnswerBeforeIt) {
+    Devsim& box = AddDevice(1, {"--input1", "SAT", "--ci", "FREE", "--hard", "3.10", "--serial", "004711"});
+    testsupport::TraceCapture trace;
+    ReplyTimeout = 5000;
+    StartLink();
+    ASSERT_TRUE(WaitFor([&] { return box.Log().count("STATUS") >= 2; }));
+    sched->TimerSerial.stop();
+    auto tick = [&] { sched->TimerSerial_Timer(); };
+    ASSERT_TRUE(WaitFor([&] {
+        tick();
+        return SerialState == SerialScanning && LinkPhase == 5;
+    }));
+    box.Control("fault delay-ms 600");
+    const int asked = static_cast<int>(box.Log().size());
+    ASSERT_TRUE(WaitFor([&] {
+        tick();
+        return AwaitingReply == True && box.Log().size() > asked;
+    }));
+    const auto heard = [&] { return trace.lines.filter("<<<< RX : ").size(); };
+    const qsizetype before = heard();
+
+    sched->cmdCOM_Click(1);
+    ASSERT_EQ(heard(), before) << "the box answered before the connect";
+    ASSERT_TRUE(sched->RS232.PortOpen());
+    for (int i = 0; i < 23 && SerialState != StateReadVersion; ++i) tick();
+    ASSERT_EQ(SerialState, StateReadVersion);
+    ASSERT_EQ(AwaitingReply, False);
+    ASSERT_TRUE(WaitFor([&] { return heard() > before; }));  // the late answer is in
+
+    const qsizetype sent = trace.lines.size();
+    ASSERT_TRUE(WaitFor([&] {
+        tick();
+        return trace.lines.mid(sent).contains(">>>> TX : VERSION") && SerialState == SerialScanning;
+    }));
+    EXPECT_EQ(SerialNumber.toStdString(), "004711");
+    EXPECT_EQ(HardVersion.toStdString(), "3.10");
+    EXPECT_EQ(trace.lines.mid(sent).filter("<<<< RX : ").value(0).toStdString(),
+              "<<<< RX : OK 3.10, 4.00, 004711, SAT, DVB-T, FREE");
 }
