@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -208,23 +209,34 @@ TEST_F(LinkDeviceTest, UnplugGivesThePortClosedStateAndAReconnectRefreshesEveryt
 }
 
 // The system lists the ports that exist now, as a USB bus does: a pulled
-// adapter leaves the list and the ones after it move up. No CONFIGURATOR_COMn
-// is set while it stands in for the system.
+// adapter leaves the list and the ones after it move up. An adapter is
+// reported with the identity that `identities` gives its path now, a path it
+// does not name with none. No CONFIGURATOR_COMn is set while it stands in for
+// the system.
 class ListedPorts {
 public:
     explicit ListedPorts(const QStringList& paths) {
         for (int n = 1; n <= 16; ++n) qunsetenv(("CONFIGURATOR_COM" + QByteArray::number(n)).constData());
-        platform::SetSystemPortSource([paths] {
-            QStringList present;
+        platform::SetSystemPortSource([this, paths] {
+            QList<platform::SystemPort> present;
             for (const QString& path : paths)
-                if (QFileInfo::exists(path)) present << path;
+                if (QFileInfo::exists(path)) present.append({path, identities.value(path)});
             return present;
         });
     }
     ~ListedPorts() { platform::SetSystemPortSource(nullptr); }
     ListedPorts(const ListedPorts&) = delete;
     ListedPorts& operator=(const ListedPorts&) = delete;
+
+    QMap<QString, QString> identities;
 };
+
+// Points the device path `path` at `target`, as the system gives a path to
+// the adapter plugged in; an empty target leaves the path without a device.
+void PointPath(const QString& path, const QString& target) {
+    QFile::remove(path);
+    if (!target.isEmpty()) QFile::link(target, path);
+}
 
 // The box is pulled while a command waits; the reply time-out reopens COM1,
 // which stays the box's path: the adapter that the system now lists first
@@ -311,6 +323,48 @@ TEST_F(LinkDeviceTest, TunerWriteAndServiceAddReachTheBoxAndAreReadBack) {
     EXPECT_EQ(ServiceAddResult, 1);
     EXPECT_TRUE(box.LogFrom(before).contains("SERVICEADD " + key.mid(2) + ", 0"));
     EXPECT_TRUE(WaitFor([&] { return host.Nodes(devlink::Tree::Output, 0).contains(key); }));
+}
+
+// The box's adapter is pulled and another one is plugged in meanwhile, which
+// the system gives the box's old path; the box comes back on the other
+// adapter's path. COM1 follows the box's adapter by its identity: the other
+// adapter is never written to, and the box is polled again where it now is.
+TEST_F(LinkDeviceTest, APulledBoxIsReopenedOnItsOwnAdapterWhereverTheSystemNowPutsIt) {
+    Devsim& box = AddDevice(1, {"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--hard", "3.10"});
+    Devsim& other = AddDevice(2, {"--silent"});
+    const QString usb0 = dir.filePath("ttyUSB0"), usb1 = dir.filePath("ttyUSB1");
+    PointPath(usb0, dir.filePath("com1"));
+    PointPath(usb1, dir.filePath("com2"));
+    ListedPorts ports({usb0, usb1});
+    ports.identities = {{usb0, "0403:6001:BOX1"}, {usb1, "0403:6001:OTHER2"}};
+    testsupport::TraceCapture trace;
+    ReplyTimeout = 500;
+    StartLink();
+    ASSERT_EQ(ComPort, 1);
+    ASSERT_TRUE(WaitFor([&] { return box.Log().count("STATUS") >= 2; }));
+    ASSERT_TRUE(testsupport::SilenceWithACommandWaiting(box, trace.lines));
+
+    testsupport::Unplug(box, dir.filePath("com1"));
+    PointPath(usb1, QString());
+    PointPath(usb0, dir.filePath("com2"));
+    ports.identities = {{usb0, "0403:6001:OTHER2"}};
+    ASSERT_TRUE(WaitFor([&] { return !sched->RS232.PortOpen(); }));
+    // Away for several reply time-outs, with another adapter on its path.
+    QElapsedTimer away;
+    away.start();
+    WaitFor([&] { return away.elapsed() >= 4 * ReplyTimeout; });
+    EXPECT_FALSE(sched->RS232.PortOpen());
+    EXPECT_EQ(other.Log().join(" / ").toStdString(), "VERSION");  // the probe's only
+
+    box.Control("faults off");
+    const int before = static_cast<int>(box.Log().size());
+    ASSERT_TRUE(box.Replug());
+    PointPath(usb1, dir.filePath("com1"));
+    ports.identities = {{usb0, "0403:6001:OTHER2"}, {usb1, "0403:6001:BOX1"}};
+    ASSERT_TRUE(WaitFor([&] { return box.LogFrom(before).count("STATUS") >= 2 && HardVersion == "3.10"; }))
+        << box.LogFrom(before).join(" / ").toStdString();
+    EXPECT_EQ(box.LogFrom(before).value(0).toStdString(), "VERSION");
+    EXPECT_EQ(other.Log().join(" / ").toStdString(), "VERSION");
 }
 
 // The box is pulled in the middle of a reply: the piece that came is no part
