@@ -75,7 +75,8 @@ void ReplyFraming::TimeOut() {
 
 void ReplyFraming::ClearReply() { SetReplyText(QString()); }
 
-void ReplyFraming::EmptyMailbox() {
+void ReplyFraming::Restart() {
+    receiveBuffer_.clear();
     ReplyReady = model::False;
     ClearReply();
 }

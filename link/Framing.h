@@ -25,9 +25,11 @@ public:
     void TimeOut();
     // The scheduler empties the mailbox when a command's state ends.
     void ClearReply();
-    // A connect starts with an empty mailbox: neither a reply nor the
-    // time-out of an exchange on the port before is ready.
-    void EmptyMailbox();
+    // A connect starts with nothing received: the characters kept after the
+    // last line end are dropped (the start of a reply cut short by a pulled
+    // box), and the mailbox is empty, neither a reply nor the time-out of an
+    // exchange before ready.
+    void Restart();
 
     const QString& ReceiveBuffer() const { return receiveBuffer_; }
     const QString& ReplyText() const { return replyText_; }

@@ -1,6 +1,7 @@
 #include "link/Scheduler.h"
 
 #include <QThread>
+#include <algorithm>
 #include <exception>
 
 #include "link/Commands.h"
@@ -20,6 +21,7 @@ using namespace model;
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
+const QString HardwareDisconnected = QStringLiteral("ERROR !!! Hardware disconnected.");
 constexpr int FullRefreshSlotNumber = 11;
 constexpr int StatusSlotNumber = 22;
 
@@ -126,10 +128,17 @@ void Scheduler::TimerSerial_Timer() {
         } else if (SerialState == SerialScanning) {
             ScanStep();
         } else if (SerialState >= 1 && SerialState <= 22) {
-            if (AwaitingReply == True)
+            if (AwaitingReply == True) {
                 WaitPhase();
-            else
+            } else {
+                if (discardBeforeSend_) {
+                    // What came between the connect and its first command is
+                    // no answer to it (a slow box's late reply).
+                    discardBeforeSend_ = false;
+                    DiscardReceived();
+                }
                 SendPhase();
+            }
         }
     } catch (const std::exception&) {
         HardwareFailure();
@@ -158,7 +167,7 @@ bool Scheduler::HeldRequestDropped() const {
 void Scheduler::HardwareFailure() {
     CommandReadAll[0] = CommandReadAll[1] = True;
     LinkPhase = 1;
-    ShowAlert(QStringLiteral("ERROR !!! Hardware disconnected."));
+    ShowAlert(HardwareDisconnected);
 }
 
 void Scheduler::PortClosedBranch() {
@@ -166,6 +175,25 @@ void Scheduler::PortClosedBranch() {
     ClearAllRequests();
     CommandReadAll[0] = CommandReadAll[1] = True;
     LinkPhase = 1;
+    // A port closed with one in use (not after None or a failed connect) was
+    // lost: its adapter pulled, or a reopen after a time-out failed.
+    if (ComPort != 0 && SerialState != SerialNoPort) ReopenLostPort();
+}
+
+// While the port in use is lost the status bar says so, whatever wrote it
+// meanwhile, and the port is tried again a few times a reply time-out,
+// without a pause: the window goes on meanwhile. Once it opens, the box is
+// read again from its version, as after a connect.
+void Scheduler::ReopenLostPort() {
+    const int retryMs = std::max(1, (ReplyTimeout >= 1 ? ReplyTimeout : 2000) / 2);
+    if (!portLost_) {
+        portLost_ = true;
+        reopenAt_.setRemainingTime(retryMs);
+    }
+    if (host_.PanelText(QStringLiteral("Msg")) != HardwareDisconnected) ShowAlert(HardwareDisconnected);
+    if (!reopenAt_.hasExpired()) return;
+    reopenAt_.setRemainingTime(retryMs);
+    if (OpenPort(ComPort)) StartOnOpenPort();
 }
 
 void Scheduler::ScanStep() {
@@ -293,7 +321,7 @@ void Scheduler::WaitPhase() {
         // The reply is consumed: end the state as a failed exchange rather
         // than wait for a reply that will not come again.
         RefreshOnFailure(CommandSide);
-        ShowAlert(QStringLiteral("ERROR !!! Hardware disconnected."));
+        ShowAlert(HardwareDisconnected);
     }
     EndState();
 }
@@ -318,9 +346,11 @@ void Scheduler::TimerReset_Timer() {
         // the port before must not open the newly chosen one behind the
         // operator's back. The port stays closed until a connect succeeds.
         TimerReset.stop();
-    } else {
+    } else if (RS232.PortOpen()) {
         ReopenPort(ComPort);
     }
+    // A lost port is left to the tick, which opens it again once it is back,
+    // without the pause of a reopen.
     platform::LogTimeout();
     CommandResult = 3;
 }
@@ -374,6 +404,27 @@ bool Scheduler::OpenPort(int n) {
 
 bool Scheduler::ClosePort() { return RS232.SetPortOpen(false); }
 
+void Scheduler::DiscardReceived() {
+    RS232.DiscardInput();
+    Framing.Restart();
+}
+
+void Scheduler::StartOnOpenPort() {
+    portLost_ = false;
+    // A time-out of the exchange the lost port cut short has nothing left
+    // to end.
+    TimerReset.stop();
+    DiscardReceived();
+    discardBeforeSend_ = true;
+    SerialState = SerialScanning;
+    AwaitingReply = False;
+    RaiseFullRefresh();
+    Selezione = 0;
+    ShowAlert(Text(103) + QString::number(ComPort) + QStringLiteral(" ..."));
+    host_.SetButtonEnabled(Button::Load, 0, true);
+    host_.SetButtonEnabled(Button::Save, 0, true);
+}
+
 bool Scheduler::ReopenPort(int n) {
     ClosePort();
     // The device needs the line quiet for a moment before it is opened again.
@@ -393,22 +444,19 @@ void Scheduler::cmdCOM_Click(int index) {
     if (index < 0 || index > 16) return;
     host_.SetHourglass(false);
     host_.SetComMenuChecked(index);
+    // The operator's choice ends the search for a lost port.
+    portLost_ = false;
     if (index >= 1) {
         // What the port before left pending ends here: its time-out would
-        // reopen a port of its own choosing, and its "TIMEOUT" would be taken
-        // as the reply to the first command of this connect.
+        // reopen a port of its own choosing, and its "TIMEOUT" or the start
+        // of a reply cut short would be taken as (part of) the reply to the
+        // first command of this connect.
         TimerReset.stop();
-        Framing.EmptyMailbox();
+        Framing.Restart();
         ComPort = static_cast<std::int16_t>(index);
         host_.SetPanelText(QStringLiteral("Serial"), QStringLiteral("COM") + QString::number(ComPort));
         if (OpenPort(ComPort)) {
-            SerialState = SerialScanning;
-            AwaitingReply = False;
-            RaiseFullRefresh();
-            Selezione = 0;
-            ShowAlert(Text(103) + QString::number(ComPort) + QStringLiteral(" ..."));
-            host_.SetButtonEnabled(Button::Load, 0, true);
-            host_.SetButtonEnabled(Button::Save, 0, true);
+            StartOnOpenPort();
             return;
         }
         SerialState = SerialNoPort;

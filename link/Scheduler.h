@@ -9,6 +9,7 @@
 //
 // The link's namespace is devlink: a namespace named link cannot exist beside
 // the POSIX link() function that the Qt headers declare.
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -93,6 +94,12 @@ private:
     void SendPhase();
     void WaitPhase();
     void PortClosedBranch();
+    void ReopenLostPort();
+    // What a connect does once the port is open: the scan starts afresh with
+    // the version read and a full refresh, and nothing received before counts
+    // (DiscardReceived now and again just before the first command is written).
+    void StartOnOpenPort();
+    void DiscardReceived();
     void HardwareFailure();
     void EndState();
 
@@ -143,6 +150,10 @@ private:
     int heldBy_ = -1;         // the request that failed (HoldKey); -1 none
     bool heldWaits_ = false;  // a note that waits for heldBy_ to be sent
     int completing_ = -1;     // the state whose completion runs; -1 outside one
+
+    bool portLost_ = false;           // the port in use was found closed
+    QDeadlineTimer reopenAt_;         // next try to open it again
+    bool discardBeforeSend_ = false;  // a connect's first command is still to be written
 };
 
 }  // namespace devlink

@@ -22,36 +22,90 @@ bool AnyPortOverride() {
 
 int g_listsMade = 0;
 std::optional<QStringList> g_snapshot;
-std::function<QStringList()> g_systemSource;
+std::function<QList<SystemPort>()> g_systemSource;
 // The system's ports as COM1..COM16, taken once and kept for the whole run:
 // when an adapter goes away the system's list closes up, and a list made
 // again would give its COM number to the adapter after it.
-std::optional<QStringList> g_systemPorts;
+std::optional<QList<SystemPort>> g_systemPorts;
 
-QStringList SystemPortPaths() {
-    if (g_systemSource) return g_systemSource();
-    QStringList paths;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) paths << info.systemLocation();
-    return paths;
+// Vendor id, product id and serial number, as far as the system reports
+// them; empty for a port it reports none of them for.
+QString AdapterIdentity(const QSerialPortInfo& info) {
+    const auto hex = [](quint16 id) { return QString::number(id, 16).rightJustified(4, u'0'); };
+    const QString vendor = info.hasVendorIdentifier() ? hex(info.vendorIdentifier()) : QString();
+    const QString product = info.hasProductIdentifier() ? hex(info.productIdentifier()) : QString();
+    const QString serial = info.serialNumber();
+    if (vendor.isEmpty() && product.isEmpty() && serial.isEmpty()) return QString();
+    return vendor + u':' + product + u':' + serial;
 }
 
-// The paths of COM1..COM16 in order, "" where there is no such port.
-QStringList MakePortList() {
-    if (AnyPortOverride()) {
-        ++g_listsMade;
-        QStringList paths;
-        for (int n = 1; n <= MaxPorts; ++n) paths << qEnvironmentVariable(EnvName(n).constData());
-        return paths;
-    }
+QList<SystemPort> SystemPorts() {
+    ++g_listsMade;
+    if (g_systemSource) return g_systemSource();
+    QList<SystemPort> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports.append({info.systemLocation(), AdapterIdentity(info)});
+    return ports;
+}
+
+// The system's ports of the first list, sorted by path, 16 entries ("" where
+// there is no such port); made at the first need.
+const QList<SystemPort>& FirstSystemList() {
     if (!g_systemPorts) {
-        ++g_listsMade;
-        QStringList paths = SystemPortPaths();
-        std::sort(paths.begin(), paths.end());
-        while (paths.size() < MaxPorts) paths << QString();
-        g_systemPorts = paths;
+        QList<SystemPort> ports = SystemPorts();
+        std::sort(ports.begin(), ports.end(),
+                  [](const SystemPort& a, const SystemPort& b) { return a.path < b.path; });
+        while (ports.size() < MaxPorts) ports.append(SystemPort{});
+        ports.resize(MaxPorts);
+        g_systemPorts = ports;
     }
     return *g_systemPorts;
 }
+
+// Where the adapter of a port of the first list is now, among the ports
+// listed now: found by its identity wherever it is, on its old path while
+// that still carries it. Two adapters of the first list with the same
+// identity (alike adapters without a serial number) cannot be told apart by
+// it: each is only taken on its own path. A device of another identity is
+// never taken.
+QString WhereNow(const SystemPort& listed, const QList<SystemPort>& now) {
+    QStringList carrying;
+    for (const SystemPort& port : now)
+        if (port.identity == listed.identity) carrying << port.path;
+    if (carrying.contains(listed.path)) return listed.path;
+    const auto& first = *g_systemPorts;
+    const auto alike = std::count_if(
+        first.begin(), first.end(), [&](const SystemPort& port) { return port.identity == listed.identity; });
+    return alike == 1 && carrying.size() == 1 ? carrying.first() : QString();
+}
+
+QStringList OverridePaths() {
+    ++g_listsMade;
+    QStringList paths;
+    for (int n = 1; n <= MaxPorts; ++n) paths << qEnvironmentVariable(EnvName(n).constData());
+    return paths;
+}
+
+// The paths of COM1..COM16 now, "" where there is no such port.
+QStringList MakePortList() {
+    if (AnyPortOverride()) return OverridePaths();
+    const bool firstTime = !g_systemPorts;
+    const QList<SystemPort>& listed = FirstSystemList();
+    QStringList paths;
+    std::optional<QList<SystemPort>> now;
+    for (const SystemPort& port : listed) {
+        // The list just made tells where every adapter is now; a port the
+        // system gives no identity (an on-board port) keeps its path.
+        if (firstTime || port.identity.isEmpty()) {
+            paths << port.path;
+            continue;
+        }
+        if (!now) now = SystemPorts();
+        paths << WhereNow(port, *now);
+    }
+    return paths;
+}
+
 }  // namespace
 
 QString PortPath(int n) {
@@ -59,7 +113,7 @@ QString PortPath(int n) {
     return (g_snapshot ? *g_snapshot : MakePortList()).value(n - 1);
 }
 
-void SetSystemPortSource(std::function<QStringList()> source) {
+void SetSystemPortSource(std::function<QList<SystemPort>()> source) {
     g_systemSource = std::move(source);
     g_systemPorts.reset();
 }
@@ -162,6 +216,10 @@ int SerialControl::InBufferCount() const {
 }
 
 QByteArray SerialControl::Input() { return port_.isOpen() ? port_.readAll() : QByteArray(); }
+
+void SerialControl::DiscardInput() {
+    if (port_.isOpen()) port_.clear(QSerialPort::Input);
+}
 
 bool SerialControl::Output(const QByteArray& text) {
     if (!port_.isOpen()) return false;

@@ -4,6 +4,7 @@
 // waiting, read everything, write a command, and one event for arriving data
 // or a failing line.
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
@@ -33,6 +34,8 @@ public:
     int InBufferCount() const;
     QByteArray Input();  // everything waiting
     bool Output(const QByteArray& text);
+    // Drops every character the port has received and not yet handed over.
+    void DiscardInput();
     // Blocks until a line end has arrived or the time is up (the start-up
     // probe only); true when something is waiting.
     bool WaitForLine(int milliseconds);
@@ -53,18 +56,28 @@ private:
 
 // The device path of COMn (1..16). When CONFIGURATOR_COM<n> is set it names
 // the path, and when any such variable is set only those ports exist;
-// otherwise COM1..COM16 are the system's serial ports sorted by location, as
-// the system listed them the first time they were asked for (the start-up
-// probe): the numbers stay those of that list for the whole run, so a port
-// lost in use is opened again only on its own device path. Empty when there
-// is no such port. While a PortListSnapshot lives, the paths are those it
-// took.
+// otherwise COM1..COM16 are the system's serial ports sorted by path, as the
+// system listed them the first time they were asked for (the start-up
+// probe): the numbers stay those of that list for the whole run. A port
+// whose adapter the system reported an identity for names that adapter
+// wherever the system now puts it ("" while it is away, and never a device
+// of another identity on its old path); a port without one (an on-board
+// port) keeps its path. Empty when there is no such port. While a
+// PortListSnapshot lives, the paths are those it took.
 QString PortPath(int n);
+
+// One serial port as the system lists it: its device path and the identity
+// of the adapter behind it, "vendor:product:serial" (ids in four hex digits)
+// as far as the system reports them, "" when it reports none of them.
+struct SystemPort {
+    QString path;
+    QString identity;
+};
 
 // Where the system's serial ports come from: the system itself, or a list
 // of the caller's (empty function: the system again). The list kept for the
 // run is dropped and taken anew from the new source at the next need.
-void SetSystemPortSource(std::function<QStringList()> source);
+void SetSystemPortSource(std::function<QList<SystemPort>()> source);
 
 // Ports named by CONFIGURATOR_COM<n> are read again at every open; the start-
 // up probe opens COM1 to COM16 in turn, and with a snapshot around it the
@@ -82,7 +95,8 @@ private:
 };
 
 // How many times the port list has been made (from the environment or from
-// the system) since the program started.
+// the system, also to find where an adapter is now) since the program
+// started.
 int PortListsMade();
 
 }  // namespace platform

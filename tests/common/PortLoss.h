@@ -21,8 +21,9 @@ inline bool SilenceWithACommandWaiting(Devsim& box, const QStringList& trace) {
 
 // Pulls the box's adapter: the pty hangs up and `link`, the device path the
 // program knows it by, goes too, as a pulled adapter's device node does (the
-// closed pty's number may be given to another program meanwhile).
-// Devsim::Replug puts both back.
+// closed pty's number may be given to another program meanwhile). devsim
+// takes the link away itself once it reads the control line; removing it
+// here as well has it gone when this returns. Devsim::Replug puts both back.
 inline void Unplug(Devsim& box, const QString& link) {
     box.Control("unplug");
     QFile::remove(link);

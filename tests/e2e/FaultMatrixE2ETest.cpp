@@ -26,6 +26,7 @@
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/KeyedStatusBar.h"
 
 using namespace model;
 using testsupport::Devsim;
@@ -176,6 +177,8 @@ TEST_P(FaultMatrixE2ETest, KeepsPollingThroughTheFaultAndShowsTheBoxAgainAfterIt
         // The port-closed state: what the box gave is gone, nothing hangs.
         ASSERT_TRUE(WaitFor(
             [&] { return SerialNumber.isEmpty() && window.InputPanel[0].lblTuner[0]->text().isEmpty(); }));
+        EXPECT_TRUE(WaitFor(
+            [&] { return window.StatusBar->PanelText("Msg") == "ERROR !!! Hardware disconnected."; }));
         EXPECT_TRUE(window.isVisible());
     } else {
         ASSERT_TRUE(underFault.RunUntil(
@@ -191,10 +194,10 @@ TEST_P(FaultMatrixE2ETest, KeepsPollingThroughTheFaultAndShowsTheBoxAgainAfterIt
     CommandWatch afterFault(*box);
     const int stopped = afterFault.Received();
     if (fault.unplug) {
+        // Back on its path: the program finds it by itself.
         box->Control("faults off");
         ASSERT_TRUE(box->Replug());
         recovery.start();
-        window.cmdCOM_Click(3);
     } else {
         box->Control("faults off");
         recovery.start();

@@ -6,9 +6,11 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -207,23 +209,34 @@ TEST_F(LinkDeviceTest, UnplugGivesThePortClosedStateAndAReconnectRefreshesEveryt
 }
 
 // The system lists the ports that exist now, as a USB bus does: a pulled
-// adapter leaves the list and the ones after it move up. No CONFIGURATOR_COMn
-// is set while it stands in for the system.
+// adapter leaves the list and the ones after it move up. An adapter is
+// reported with the identity that `identities` gives its path now, a path it
+// does not name with none. No CONFIGURATOR_COMn is set while it stands in for
+// the system.
 class ListedPorts {
 public:
     explicit ListedPorts(const QStringList& paths) {
         for (int n = 1; n <= 16; ++n) qunsetenv(("CONFIGURATOR_COM" + QByteArray::number(n)).constData());
-        platform::SetSystemPortSource([paths] {
-            QStringList present;
+        platform::SetSystemPortSource([this, paths] {
+            QList<platform::SystemPort> present;
             for (const QString& path : paths)
-                if (QFileInfo::exists(path)) present << path;
+                if (QFileInfo::exists(path)) present.append({path, identities.value(path)});
             return present;
         });
     }
     ~ListedPorts() { platform::SetSystemPortSource(nullptr); }
     ListedPorts(const ListedPorts&) = delete;
     ListedPorts& operator=(const ListedPorts&) = delete;
+
+    QMap<QString, QString> identities;
 };
+
+// Points the device path `path` at `target`, as the system gives a path to
+// the adapter plugged in; an empty target leaves the path without a device.
+void PointPath(const QString& path, const QString& target) {
+    QFile::remove(path);
+    if (!target.isEmpty()) QFile::link(target, path);
+}
 
 // The box is pulled while a command waits; the reply time-out reopens COM1,
 // which stays the box's path: the adapter that the system now lists first
@@ -310,4 +323,120 @@ TEST_F(LinkDeviceTest, TunerWriteAndServiceAddReachTheBoxAndAreReadBack) {
     EXPECT_EQ(ServiceAddResult, 1);
     EXPECT_TRUE(box.LogFrom(before).contains("SERVICEADD " + key.mid(2) + ", 0"));
     EXPECT_TRUE(WaitFor([&] { return host.Nodes(devlink::Tree::Output, 0).contains(key); }));
+}
+
+// The box's adapter is pulled and another one is plugged in meanwhile, which
+// the system gives the box's old path; the box comes back on the other
+// adapter's path. COM1 follows the box's adapter by its identity: the other
+// adapter is never written to, and the box is polled again where it now is.
+TEST_F(LinkDeviceTest, APulledBoxIsReopenedOnItsOwnAdapterWhereverTheSystemNowPutsIt) {
+    Devsim& box = AddDevice(1, {"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--hard", "3.10"});
+    Devsim& other = AddDevice(2, {"--silent"});
+    const QString usb0 = dir.filePath("ttyUSB0"), usb1 = dir.filePath("ttyUSB1");
+    PointPath(usb0, dir.filePath("com1"));
+    PointPath(usb1, dir.filePath("com2"));
+    ListedPorts ports({usb0, usb1});
+    ports.identities = {{usb0, "0403:6001:BOX1"}, {usb1, "0403:6001:OTHER2"}};
+    testsupport::TraceCapture trace;
+    ReplyTimeout = 500;
+    StartLink();
+    ASSERT_EQ(ComPort, 1);
+    ASSERT_TRUE(WaitFor([&] { return box.Log().count("STATUS") >= 2; }));
+    ASSERT_TRUE(testsupport::SilenceWithACommandWaiting(box, trace.lines));
+
+    testsupport::Unplug(box, dir.filePath("com1"));
+    PointPath(usb1, QString());
+    PointPath(usb0, dir.filePath("com2"));
+    ports.identities = {{usb0, "0403:6001:OTHER2"}};
+    ASSERT_TRUE(WaitFor([&] { return !sched->RS232.PortOpen(); }));
+    // Away for several reply time-outs, with another adapter on its path.
+    QElapsedTimer away;
+    away.start();
+    WaitFor([&] { return away.elapsed() >= 4 * ReplyTimeout; });
+    EXPECT_FALSE(sched->RS232.PortOpen());
+    EXPECT_EQ(other.Log().join(" / ").toStdString(), "VERSION");  // the probe's only
+
+    box.Control("faults off");
+    const int before = static_cast<int>(box.Log().size());
+    ASSERT_TRUE(box.Replug());
+    PointPath(usb1, dir.filePath("com1"));
+    ports.identities = {{usb0, "0403:6001:OTHER2"}, {usb1, "0403:6001:BOX1"}};
+    ASSERT_TRUE(WaitFor([&] { return box.LogFrom(before).count("STATUS") >= 2 && HardVersion == "3.10"; }))
+        << box.LogFrom(before).join(" / ").toStdString();
+    EXPECT_EQ(box.LogFrom(before).value(0).toStdString(), "VERSION");
+    EXPECT_EQ(other.Log().join(" / ").toStdString(), "VERSION");
+}
+
+// The box is pulled in the middle of a reply: the piece that came is no part
+// of what the box says after the operator connects again.
+TEST_F(LinkDeviceTest, AConnectAfterABoxPulledMidReplyReadsOnlyWhatTheBoxSaysThen) {
+    Devsim& box = AddDevice(1, {"--input1", "SAT", "--ci", "FREE", "--hard", "3.10", "--serial", "004711"});
+    testsupport::TraceCapture trace;
+    ReplyTimeout = 2000;
+    StartLink();
+    ASSERT_TRUE(WaitFor([&] { return box.Log().count("STATUS") >= 2 && LinkPhase == 5; }));
+    box.Control("fault no-eol-every 1");
+    ASSERT_TRUE(WaitFor([&] { return !sched->Framing.ReceiveBuffer().isEmpty(); }));
+    testsupport::Unplug(box, dir.filePath("com1"));
+    ASSERT_TRUE(WaitFor([&] { return !sched->RS232.PortOpen(); }));
+
+    box.Control("faults off");
+    const int before = static_cast<int>(box.Log().size());
+    ASSERT_TRUE(box.Replug());
+    const qsizetype heard = trace.lines.size();
+    ASSERT_TRUE(WaitFor([&] {
+        sched->cmdCOM_Click(1);
+        return sched->RS232.PortOpen();
+    }));
+    ASSERT_TRUE(WaitFor([&] { return box.LogFrom(before).count("STATUS") >= 1; }))
+        << box.LogFrom(before).join(" / ").toStdString();
+    const QStringList received = trace.lines.mid(heard).filter("<<<< RX : ");
+    ASSERT_FALSE(received.isEmpty());
+    EXPECT_EQ(received.first().toStdString(), "<<<< RX : OK 3.10, 4.00, 004711, SAT, DVB-T, FREE");
+    EXPECT_EQ(SerialNumber.toStdString(), "004711");
+}
+
+// A slow box: the operator connects again on the port still open while the
+// answer to the command before is on its way, and it arrives before the
+// connect's first command is written. The ticks are driven by hand from the
+// connect on, so the answer comes between the take of the version read and
+// its send; the version read takes the box's answer to VERSION.
+TEST_F(LinkDeviceTest, AConnectOnTheOpenPortReadsTheVersionAndNotALateAnswerBeforeIt) {
+    Devsim& box = AddDevice(1, {"--input1", "SAT", "--ci", "FREE", "--hard", "3.10", "--serial", "004711"});
+    testsupport::TraceCapture trace;
+    ReplyTimeout = 5000;
+    StartLink();
+    ASSERT_TRUE(WaitFor([&] { return box.Log().count("STATUS") >= 2; }));
+    sched->TimerSerial.stop();
+    auto tick = [&] { sched->TimerSerial_Timer(); };
+    ASSERT_TRUE(WaitFor([&] {
+        tick();
+        return SerialState == SerialScanning && LinkPhase == 5;
+    }));
+    box.Control("fault delay-ms 600");
+    const int asked = static_cast<int>(box.Log().size());
+    ASSERT_TRUE(WaitFor([&] {
+        tick();
+        return AwaitingReply == True && box.Log().size() > asked;
+    }));
+    const auto heard = [&] { return trace.lines.filter("<<<< RX : ").size(); };
+    const qsizetype before = heard();
+
+    sched->cmdCOM_Click(1);
+    ASSERT_EQ(heard(), before) << "the box answered before the connect";
+    ASSERT_TRUE(sched->RS232.PortOpen());
+    for (int i = 0; i < 23 && SerialState != StateReadVersion; ++i) tick();
+    ASSERT_EQ(SerialState, StateReadVersion);
+    ASSERT_EQ(AwaitingReply, False);
+    ASSERT_TRUE(WaitFor([&] { return heard() > before; }));  // the late answer is in
+
+    const qsizetype sent = trace.lines.size();
+    ASSERT_TRUE(WaitFor([&] {
+        tick();
+        return trace.lines.mid(sent).contains(">>>> TX : VERSION") && SerialState == SerialScanning;
+    }));
+    EXPECT_EQ(SerialNumber.toStdString(), "004711");
+    EXPECT_EQ(HardVersion.toStdString(), "3.10");
+    EXPECT_EQ(trace.lines.mid(sent).filter("<<<< RX : ").value(0).toStdString(),
+              "<<<< RX : OK 3.10, 4.00, 004711, SAT, DVB-T, FREE");
 }

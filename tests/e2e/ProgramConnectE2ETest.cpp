@@ -4,10 +4,12 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <ostream>
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
@@ -57,6 +59,19 @@ protected:
     QTemporaryDir home, dir;
     std::vector<std::unique_ptr<Devsim>> devices;
 };
+
+const QString kDisconnected = QStringLiteral("ERROR !!! Hardware disconnected.");
+
+// When the box's adapter is pulled: between two exchanges, or while the
+// program waits for the box's reply, so that the reply time-out runs while
+// the box is away.
+struct PullMoment {
+    const char* name;
+    bool replyAwaited;
+};
+void PrintTo(const PullMoment& moment, std::ostream* os) { *os << moment.name; }
+
+class PulledBoxE2ETest : public ProgramConnectE2ETest, public ::testing::WithParamInterface<PullMoment> {};
 
 }  // namespace
 
@@ -207,4 +222,70 @@ TEST_F(ProgramConnectE2ETest, AFailedConnectLeavesThePortClosedWhateverTimeOutWa
     ASSERT_TRUE(WaitFor([&] { return spare.Log().count("STATUS") >= 2 && SerialNumber == "000222"; }))
         << spare.Log().join(" / ").toStdString();
     EXPECT_EQ(spare.Log().mid(0, 2), (QStringList{"VERSION", "VERSION"}));  // the probe, then the connect
+}
+
+// The box is pulled and stays away for several reply time-outs: the status
+// bar says the hardware is disconnected all along, and once the box is back
+// on its path the program finds it by itself and reads it from its version
+// on, as after the connect at start-up.
+TEST_P(PulledBoxE2ETest, IsSaidToBeGoneWhileAwayAndIsPolledAgainByItselfOnceBack) {
+    Devsim& box = AddDevice(3, {"--ci", "FREE", "--serial", "004711"});
+    testsupport::TraceCapture trace;
+    ASSERT_TRUE(app::StartProgram());
+    frmMain& window = app::MainForm();
+    ASSERT_TRUE(WaitFor([&] { return box.Log().count("STATUS") >= 2; }));
+    if (GetParam().replyAwaited) {
+        ASSERT_TRUE(testsupport::SilenceWithACommandWaiting(box, trace.lines));
+    }
+    testsupport::Unplug(box, dir.filePath("com3"));
+    ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && Panel("Msg") == kDisconnected; }))
+        << Panel("Msg").toStdString();
+    QElapsedTimer away;
+    away.start();
+    QStringList shown;
+    WaitFor([&] {
+        shown << Panel("Msg");
+        return away.elapsed() >= 4 * ReplyTimeout;
+    });
+    shown.removeDuplicates();
+    EXPECT_EQ(shown.join(" / ").toStdString(), kDisconnected.toStdString());
+    EXPECT_FALSE(window.RS232.PortOpen());
+    EXPECT_EQ(LinkPhase, 1);
+
+    box.Control("faults off");
+    const int before = static_cast<int>(box.Log().size());
+    ASSERT_TRUE(box.Replug());
+    ASSERT_TRUE(WaitFor([&] { return box.LogFrom(before).count("STATUS") >= 2 && SerialNumber == "004711"; }))
+        << box.LogFrom(before).join(" / ").toStdString();
+    const QStringList after = box.LogFrom(before);
+    EXPECT_EQ(after.mid(0, 5), box.Log().mid(1, 5)) << after.join(" / ").toStdString();
+    EXPECT_EQ(Panel("Serial"), "COM3");
+    EXPECT_TRUE(window.cmdCOM[3]->isChecked());
+    EXPECT_TRUE(WaitFor([&] { return Panel("Msg") != kDisconnected; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, PulledBoxE2ETest,
+                         ::testing::Values(PullMoment{"BetweenTwoExchanges", false},
+                                           PullMoment{"WhileAReplyIsAwaited", true}),
+                         [](const ::testing::TestParamInfo<PullMoment>& info) { return info.param.name; });
+
+// Serial > None while the box is away: no port is in use, so the box back
+// on its path is left alone.
+TEST_F(ProgramConnectE2ETest, APulledBoxIsLeftAloneOnceTheOperatorPicksNone) {
+    Devsim& box = AddDevice(3, {"--ci", "FREE", "--serial", "004711"});
+    ASSERT_TRUE(app::StartProgram());
+    frmMain& window = app::MainForm();
+    ASSERT_TRUE(WaitFor([&] { return box.Log().count("STATUS") >= 2; }));
+    testsupport::Unplug(box, dir.filePath("com3"));
+    ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && LinkPhase == 1; }));
+    window.cmdCOM_Click(0);
+    const int before = static_cast<int>(box.Log().size());
+    ASSERT_TRUE(box.Replug());
+    QElapsedTimer back;
+    back.start();
+    WaitFor([&] { return back.elapsed() >= 4 * ReplyTimeout; });
+    EXPECT_FALSE(window.RS232.PortOpen());
+    EXPECT_EQ(box.LogFrom(before).join(" / ").toStdString(), "");
+    EXPECT_EQ(Panel("Msg").toStdString(), "Disconnected from Transmodulator.");
+    EXPECT_EQ(Panel("Serial"), "NONE");
 }

@@ -1533,10 +1533,11 @@ TEST(DevsimProgram, UnplugAndReplugThroughStdin) {
     ASSERT_GE(fd, 0);
     EXPECT_TRUE(Ask(fd, "VERSION").starts_with("OK "));
 
-    // A pulled adapter: the open port hangs up.
+    // A pulled adapter: the open port hangs up and its device path goes.
     devsim.Control("unplug");
     EXPECT_TRUE(WaitForHangUp(fd));
     ::close(fd);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());  // gone before the pty closed
 
     devsim.Control("replug");
     const std::string second = devsim.NextLine();

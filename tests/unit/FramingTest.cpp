@@ -118,3 +118,18 @@ TEST(FramingTest, PartialLineSurvivesAStateChange) {
     framing.Receive(Q("34\r\n"), 2);
     EXPECT_EQ(framing.ReplyText(), Q("OK 1234\r\n"));
 }
+
+// A box pulled in the middle of a reply leaves its start in the buffer; the
+// connect that follows starts with nothing received.
+TEST(FramingTest, ARestartDropsAPartialLineAndTheMailbox) {
+    ReplyFraming framing;
+    framing.Receive(Q("OK 1\r\nOK 1, 2, 3"), 11);
+    ASSERT_EQ(framing.ReceiveBuffer(), Q("OK 1, 2, 3"));
+    ASSERT_EQ(framing.ReplyReady, -1);
+    framing.Restart();
+    EXPECT_EQ(framing.ReceiveBuffer(), Q(""));
+    EXPECT_EQ(framing.ReplyText(), Q(""));
+    EXPECT_EQ(framing.ReplyReady, 0);
+    framing.Receive(Q("OK 2.5, 2.5, 0815, SAT, DVB-T, FREE\r\n"), 22);
+    EXPECT_EQ(framing.ReplyText(), Q("OK 2.5, 2.5, 0815, SAT, DVB-T, FREE\r\n"));
+}

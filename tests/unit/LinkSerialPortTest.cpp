@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <ostream>
 
 #include "platform/SerialControl.h"
 
@@ -58,7 +59,65 @@ struct Pty {
     }
 };
 
+// Ports the system reports without an identity: on-board ports, as the
+// system lists them.
+QList<platform::SystemPort> Unidentified(const QStringList& paths) {
+    QList<platform::SystemPort> ports;
+    for (const QString& path : paths) ports.append({path, QString()});
+    return ports;
+}
+
+// The system's port list when the program first asks for it and later, when
+// a lost COM number is opened again, and the path each COM number then names.
+struct ReopenCase {
+    const char* name;
+    QList<platform::SystemPort> first, now;
+    QStringList paths;  // COM1, COM2, ...
+};
+void PrintTo(const ReopenCase& c, std::ostream* os) { *os << c.name; }
+
+const QString U0 = "/nonexistent/ttyUSB0", U1 = "/nonexistent/ttyUSB1", U2 = "/nonexistent/ttyUSB2",
+              S0 = "/nonexistent/ttyS0";
+const QString Box = "0403:6001:FT4711", Other = "067b:2303:", Alike = "1a86:7523:";
+
+class PortIdentityTest : public ::testing::TestWithParam<ReopenCase> {};
+
 }  // namespace
+
+// COMn names the adapter it was first listed with, found by its identity
+// wherever the system now puts it, and never a device of another identity on
+// its old path; a port the system gives no identity keeps its path.
+TEST_P(PortIdentityTest, AReopenedPortNamesItsOwnAdapter) {
+    PortEnvironment env;
+    const ReopenCase& c = GetParam();
+    QList<platform::SystemPort> present = c.first;
+    platform::SetSystemPortSource([&] { return present; });
+    for (int n = 1; n <= static_cast<int>(c.first.size()); ++n)
+        EXPECT_EQ(PortPath(n).toStdString(), c.first[n - 1].path.toStdString());
+    present = c.now;
+    for (int n = 1; n <= static_cast<int>(c.paths.size()); ++n)
+        EXPECT_EQ(PortPath(n).toStdString(), c.paths[n - 1].toStdString()) << "COM" << n;
+    platform::SetSystemPortSource(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, PortIdentityTest,
+    ::testing::Values(
+        ReopenCase{"TwoAdaptersSwapPaths", {{U0, Box}, {U1, Other}}, {{U0, Other}, {U1, Box}}, {U1, U0}},
+        ReopenCase{"AnotherAdapterOnTheOldPathIsNotOpened", {{U0, Box}}, {{U0, Other}}, {""}},
+        ReopenCase{"BackOnANewPath", {{U0, Box}, {U1, Other}}, {{U1, Other}, {U2, Box}}, {U2, U1}},
+        ReopenCase{"AwayAltogether", {{U0, Box}}, {}, {""}},
+        ReopenCase{"APortWithoutIdentityKeepsItsPath", {{S0, ""}, {U0, Box}}, {{U0, Box}}, {S0, U0}},
+        // Two adapters alike, with no serial number, cannot be told apart by
+        // their identity: each keeps its own path, and only while a device
+        // of that identity is on it.
+        ReopenCase{
+            "AlikeAdaptersKeepTheirPaths", {{U0, Alike}, {U1, Alike}}, {{U1, Alike}, {U2, Alike}}, {"", U1}},
+        ReopenCase{"AlikeAdapterReplacedByAnother",
+                   {{U0, Alike}, {U1, Alike}},
+                   {{U0, Other}, {U1, Alike}},
+                   {"", U1}}),
+    [](const ::testing::TestParamInfo<ReopenCase>& info) { return info.param.name; });
 
 TEST(LinkSerialPortTest, PortPathsFollowTheEnvironmentOrTheSystem) {
     PortEnvironment env;
@@ -162,7 +221,7 @@ TEST(LinkSerialPortTest, SystemPortNumbersStayThoseOfTheFirstListForTheWholeRun)
     int asked = 0;
     platform::SetSystemPortSource([&] {
         ++asked;
-        return present;
+        return Unidentified(present);
     });
     const QStringList first{"/nonexistent/ttyACM0", "/nonexistent/ttyUSB0", "/nonexistent/ttyUSB1", ""};
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(PortPath(n), first[n - 1]) << n;
@@ -176,7 +235,7 @@ TEST(LinkSerialPortTest, SystemPortNumbersStayThoseOfTheFirstListForTheWholeRun)
     EXPECT_EQ(asked, 1);
 
     // A list of the system's taken anew only when its source changes.
-    platform::SetSystemPortSource([&] { return present; });
+    platform::SetSystemPortSource([&] { return Unidentified(present); });
     EXPECT_EQ(PortPath(2), "/nonexistent/ttyUSB1");
     platform::SetSystemPortSource(nullptr);
 }

@@ -106,6 +106,14 @@ bool Simulator::Plug() {
     return true;
 }
 
+void Simulator::Pull() {
+    // A pulled adapter's device node goes with it: nobody opening the link
+    // may find the closed pty's number, which the system may give to another
+    // program's pty meanwhile.
+    RemoveLink();
+    Unplug();
+}
+
 void Simulator::Unplug() {
     if (master_ >= 0) ::close(master_);
     master_ = -1;
@@ -257,7 +265,7 @@ void Simulator::HandleControl(const std::string& text) {
             unplugAt_ = -1;
             break;
         case ControlLine::Kind::Unplug:
-            Unplug();
+            Pull();
             break;
         case ControlLine::Kind::Replug:
             Unplug();
@@ -309,7 +317,7 @@ int Simulator::Run() {
         Flush();
         if (unplugPending_ && pending_.empty()) {
             if (unplugAt_ < 0) unplugAt_ = Now() + kUnplugGraceMs;
-            if (Now() >= unplugAt_) Unplug();
+            if (Now() >= unplugAt_) Pull();
         }
 
         std::int64_t timeout = -1;

@@ -29,8 +29,9 @@ public:
 
 private:
     std::int64_t Now() const;
-    bool Plug();  // a new pty, the link re-pointed, its path printed
-    void Unplug();
+    bool Plug();    // a new pty, the link re-pointed, its path printed
+    void Unplug();  // the pty closed
+    void Pull();    // the adapter pulled: the pty closed and the link gone
     bool RelinkTo(const std::string& path);
     void RemoveLink();
     void ReadMaster();
