@@ -73,7 +73,8 @@ QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& serv
 // Reads the file at path into the pending configuration for the input side
 // and output side of the selected tabs. Every key the file does not hold
 // takes the box's current value; a value outside the range its dialog
-// allows, or no number, is refused and takes the box's current value too;
+// allows (other than the output symbol rate the box reported), or no number,
+// is refused and takes the box's current value too;
 // a version group takes a box's value only where the box reported it. The
 // services are replaced whole. Touches nothing else.
 // False, with nothing loaded, when the file is there but cannot be read (the

@@ -1,7 +1,9 @@
 // Load Config's reading of a file into the pending configuration. Every key
 // is read into the range that the dialog editing its value allows; a value
 // outside it, or one that is no number, is refused and the box's current
-// value stands in for it, as for a key the file does not hold. A version
+// value stands in for it, as for a key the file does not hold. The output's
+// symbol rate as the box reported it counts as within the range: sending it
+// back changes nothing, as Tune Out sends it back untouched. A version
 // group is taken only as far as the file holds it, and a refused or missing
 // value of it is filled only from a value the box reported; only a key the
 // CAM settings lack takes a fixed default instead.
@@ -59,6 +61,18 @@ std::optional<qint64> Reported(bool read, qint64 value) {
     return read ? std::optional<qint64>(value) : std::nullopt;
 }
 
+constexpr Range kAnyLong{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+
+// Within the range, or the value the box reported: sending that back
+// changes nothing, also beyond what the dialogs allow.
+bool Sendable(qint64 value, Range range, std::optional<qint64> own) {
+    return range.Contains(value) || (own && *own == value);
+}
+
+// The output symbol rate of the box's last channel reply (output A's, which
+// output B copies); nothing while the channel has not been read from it.
+std::optional<qint64> OwnRate(std::int16_t rate) { return Reported(ChannelRead, rate); }
+
 template <typename Field>
 std::function<void(qint64)> Into(Field& field) {
     return [&field](qint64 value) { field = static_cast<Field>(value); };
@@ -104,18 +118,21 @@ public:
 
     // A whole-number key of the tuning or the output channel: the file's
     // value when it lies in the range, else the fallback (the box's current
-    // value) when that does; else the key cannot be sent.
+    // value) when that does; else the key cannot be sent. A value equal to
+    // `own`, one the box reported, counts as in range.
     template <typename Field>
-    void Take(const char* section, const char* key, Range range, qint64 fallback, Field& field) {
+    void Take(const char* section, const char* key, Range range, qint64 fallback, Field& field,
+              std::optional<qint64> own = std::nullopt) {
         if (const auto text = Value(section, key)) {
-            if (const auto v = WholeIn(*text, range)) {
+            if (const auto v = WholeIn(*text, kAnyLong); v && Sendable(*v, range, own)) {
                 field = static_cast<Field>(*v);
                 return;
             }
             Refuse(section, key, *text);
         }
-        if (range.Contains(fallback)) field = static_cast<Field>(fallback);
-        Need(range.Contains(fallback), section, key);
+        const bool sendable = Sendable(fallback, range, own);
+        if (sendable) field = static_cast<Field>(fallback);
+        Need(sendable, section, key);
     }
     // A frequency in MHz with its decimals, its whole value in the range of
     // the frequency boxes.
@@ -201,8 +218,7 @@ void ReadSatellite(Reader& file, PendingConfigRecord& p, const InputRecord& in) 
     };
     std::optional<qint64> frequency;
     if (const auto text = file.Value("input", "frequency")) {
-        const auto v = WholeIn(
-            *text, {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()});
+        const auto v = WholeIn(*text, kAnyLong);
         if (v && fits(oscillator, *v))
             frequency = v;
         else
@@ -269,7 +285,8 @@ void FollowOutputA(Reader& file, PendingConfigRecord& p) {
         p.OutRolloff = outA.DvbcRolloff;
         p.OutSymbolRate = outA.DvbcSymbolRate;
         file.Need(InRange(p.OutFrequency[0], limits::ChannelFrequency), "output", "frequency");
-        file.Need(InRange(p.OutSymbolRate, limits::CableSymbolRate), "output", "symbolrate");
+        file.Need(Sendable(p.OutSymbolRate, limits::CableSymbolRate, OwnRate(outA.DvbcSymbolRate)), "output",
+                  "symbolrate");
     } else if (IsDvbsOutput(1)) {
         p.OutFrequency[0] = outA.DvbsFrequency;
         p.OutChannelName[0].clear();
@@ -277,7 +294,8 @@ void FollowOutputA(Reader& file, PendingConfigRecord& p) {
         p.OutRolloff = outA.DvbsRolloff;
         p.OutSymbolRate = outA.DvbsSymbolRate;
         file.Need(InRange(p.OutFrequency[0], limits::ChannelFrequency), "output", "frequency");
-        file.Need(InRange(p.OutSymbolRate, limits::SatOutSymbolRate), "output", "symbolrate");
+        file.Need(Sendable(p.OutSymbolRate, limits::SatOutSymbolRate, OwnRate(outA.DvbsSymbolRate)), "output",
+                  "symbolrate");
     }
 }
 
@@ -304,13 +322,15 @@ void ReadOutput(Reader& file, PendingConfigRecord& p, int side) {
         p.OutChannelName[0] = CatalogueName(outA.DvbcChannelEntries, p.OutFrequency[0]);
         file.Take("output", "mapping", limits::CableConstellation, out.DvbcMapping, p.OutMapping);
         file.Take("output", "rolloff", limits::Rolloff, out.DvbcRolloff, p.OutRolloff);
-        file.Take("output", "symbolrate", limits::CableSymbolRate, out.DvbcSymbolRate, p.OutSymbolRate);
+        file.Take("output", "symbolrate", limits::CableSymbolRate, out.DvbcSymbolRate, p.OutSymbolRate,
+                  OwnRate(out.DvbcSymbolRate));
     } else if (IsDvbsOutput(side)) {
         file.TakeFrequency("output", "frequency", out.DvbsFrequency, p.OutFrequency[0]);
         p.OutChannelName[0].clear();
         file.Take("output", "fec", limits::CodeRate, out.DvbsFec, p.OutFec);
         file.Take("output", "rolloff", limits::Rolloff, out.DvbsRolloff, p.OutRolloff);
-        file.Take("output", "symbolrate", limits::SatOutSymbolRate, out.DvbsSymbolRate, p.OutSymbolRate);
+        file.Take("output", "symbolrate", limits::SatOutSymbolRate, out.DvbsSymbolRate, p.OutSymbolRate,
+                  OwnRate(out.DvbsSymbolRate));
     }
 }
 

@@ -216,13 +216,24 @@ int ParseTuner(QString& reply, int side) {
     return ParseOk;
 }
 
-int ParseChannel(QString& reply) {
+namespace {
+
+int ParseChannelFields(QString& reply) {
     if (const auto early = ClassifyNumeric(reply)) return *early;
     FieldReader f = CommaFields(reply);
     if (IsDvbtOutput(0)) return ParseDvbtChannel(f);
     if (IsDvbcOutput(0)) return ParseDvbcChannel(f);
     if (IsDvbsOutput(0)) return ParseDvbsChannel(f);
     return ParseOk;
+}
+
+}  // namespace
+
+int ParseChannel(QString& reply) {
+    // A reply that failed may have left part of the record from before.
+    const int result = ParseChannelFields(reply);
+    ChannelRead = result == ParseOk;
+    return result;
 }
 
 int ParseStatus(QString& reply, int side, int shownInputTab) {

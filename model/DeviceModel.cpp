@@ -87,6 +87,7 @@ void ClearServiceAddSlots() {
 void ForgetGroupReads() {
     NitRead[0] = NitRead[1] = false;
     OutputModeRead = CamModeRead = CamSettingsRead = false;
+    ChannelRead = false;
 }
 
 void ResetToStart() {

@@ -197,6 +197,11 @@ inline bool NitRead[2] = {false, false};
 inline bool OutputModeRead = false;
 inline bool CamModeRead = false;
 inline bool CamSettingsRead = false;
+// Whether the output channel in OutputData is the box's last "GETCHANNEL"
+// reply, taken whole: only then is a symbol rate beyond the dialogs' limits
+// one the box reported, which may go back to it as it is. Forgotten with the
+// groups above, and by a channel reply that fails.
+inline bool ChannelRead = false;
 void ForgetGroupReads();
 inline std::uint8_t WorkingMode[2] = {};  // [0]: 0 single remux, 1 twin mux
 

@@ -11,6 +11,7 @@
 #include "configfiles/ConfigFormat.h"
 #include "configfiles/ConfigTexts.h"
 #include "configfiles/PendingConfig.h"
+#include "link/Parsers.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
 #include "platform/Ini.h"
@@ -482,6 +483,164 @@ TEST_F(ConfigFileRange, AKeyWithoutAnyValueInRangeIsListedAsNotSendable) {
     ASSERT_TRUE(configfiles::LoadConfigFile(path, 0, 0));
     EXPECT_TRUE(PendingConfig.Unsendable.isEmpty());
     EXPECT_TRUE(PendingConfig.Refused.isEmpty());
+}
+
+// The output's symbol rate the box reported on its channel reply goes back
+// as it is, also beyond the dialog's limits: a file value equal to it changes
+// nothing. Any other value beyond the limits is refused and the box's own
+// kept. A rate the program never read from the box (set by hand here, reset
+// after a lost link, or left by a channel reply that failed) stays held to
+// the limits. Output B of a two-input box follows output A's.
+TEST_F(ConfigFileRange, TheBoxsOwnSymbolRateIsTakenBeyondTheLimits) {
+    struct Case {
+        const char* what;
+        const char* output;
+        bool outputB;          // a two-input remultiplexer, loaded on output tab B
+        QStringList replies;   // the channel replies the box gave, in order
+        std::int16_t boxRate;  // the rate set by hand when no reply gives it
+        QByteArray file;
+        std::int32_t rate;  // the pending symbol rate
+        QStringList refused;
+        bool sendable;
+    };
+    const Case cases[] = {
+        {"DVB-S at 27500, the file's 27500",
+         "DVB-S",
+         false,
+         {"OK 770000, 2, 2, 27500"},
+         0,
+         "[output]\r\nsymbolrate=27500\r\n",
+         27500,
+         {},
+         true},
+        {"DVB-S at 27500, no rate in the file",
+         "DVB-S",
+         false,
+         {"OK 770000, 2, 2, 27500"},
+         0,
+         "[output]\r\nfec=1\r\n",
+         27500,
+         {},
+         true},
+        {"DVB-S at 27500, another rate beyond the limits",
+         "DVB-S",
+         false,
+         {"OK 770000, 2, 2, 27500"},
+         0,
+         "[output]\r\nsymbolrate=30000\r\n",
+         27500,
+         {"[output] symbolrate = 30000"},
+         true},
+        {"DVB-S at 27500, a rate within the limits",
+         "DVB-S",
+         false,
+         {"OK 770000, 2, 2, 27500"},
+         0,
+         "[output]\r\nsymbolrate=12000\r\n",
+         12000,
+         {},
+         true},
+        {"DVB-S at 27500 never read",
+         "DVB-S",
+         false,
+         {},
+         27500,
+         "[output]\r\nsymbolrate=27500\r\n",
+         12000,
+         {"[output] symbolrate = 27500"},
+         false},
+        {"DVB-S at 27500, the last channel reply failed",
+         "DVB-S",
+         false,
+         {"OK 770000, 2, 2, 27500", "OK 770000, 2"},
+         0,
+         "[output]\r\nsymbolrate=27500\r\n",
+         12000,
+         {"[output] symbolrate = 27500"},
+         false},
+        {"DVB-C at 7500, the file's 7500",
+         "DVB-C",
+         false,
+         {"OK 346000, 2, 1, 7500"},
+         0,
+         "[output]\r\nsymbolrate=7500\r\n",
+         7500,
+         {},
+         true},
+        {"DVB-C at 800, another rate beyond the limits",
+         "DVB-C",
+         false,
+         {"OK 346000, 2, 1, 800"},
+         0,
+         "[output]\r\nsymbolrate=7500\r\n",
+         800,
+         {"[output] symbolrate = 7500"},
+         true},
+        {"DVB-C reset to 0 after a lost link",
+         "DVB-C",
+         false,
+         {},
+         0,
+         "[output]\r\nsymbolrate=0\r\n",
+         6900,
+         {"[output] symbolrate = 0"},
+         false},
+        {"output B follows output A's 27500",
+         "DVB-S",
+         true,
+         {"OK 770000, 2, 2, 27500"},
+         0,
+         "[output]\r\nsymbolrate=12000\r\n",
+         27500,
+         {},
+         true},
+        {"output B follows output A's 7500",
+         "DVB-C",
+         true,
+         {"OK 346000, 2, 1, 7500"},
+         0,
+         "[input]\r\n",
+         7500,
+         {},
+         true},
+        {"output B follows output A's 27500 never read",
+         "DVB-S",
+         true,
+         {},
+         27500,
+         "[input]\r\n",
+         27500,
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetToStart();
+        FillBox();
+        InputType[0] = "ASI";
+        InputType[1] = c.outputB ? "ASI" : "NONE";
+        DualInput = c.outputB ? True : False;
+        DeviceModeWord = "REMULTIPLEXER";
+        OutputType[0] = OutputType[1] = c.output;
+        HardVersion = SoftVersion = "4.00";
+        const bool cable = QString(c.output) == "DVB-C";
+        (cable ? OutputData[0].DvbcSymbolRate : OutputData[0].DvbsSymbolRate) = c.boxRate;
+        for (const QString& line : c.replies) {
+            QString reply = line + "\r\n";
+            devlink::ParseChannel(reply);
+        }
+        const QString path = dir.filePath("rate.cfg");
+        ASSERT_TRUE(filehelpers::WriteBytes(path, c.file));
+        platform::IniClearCache();
+        PendingConfig = configfiles::PendingConfigRecord{};
+        PendingConfig.OutSymbolRate = cable ? 6900 : 12000;
+        ASSERT_TRUE(configfiles::LoadConfigFile(path, c.outputB ? 1 : 0, c.outputB ? 1 : 0));
+        EXPECT_EQ(PendingConfig.OutSymbolRate, c.rate);
+        EXPECT_EQ(Texts(PendingConfig.Refused).join(" / ").toStdString(),
+                  c.refused.join(" / ").toStdString());
+        EXPECT_EQ(PendingConfig.Unsendable.isEmpty(), c.sendable)
+            << Texts(PendingConfig.Unsendable).join(" / ").toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ConfigFileRangeTest, ::testing::ValuesIn(kCases));

@@ -1,0 +1,126 @@
+// A file saved from a box applies on that same box, end to end: the whole
+// program against the simulated transmodulator, File > Save Config and
+// File > Load Config answered through the file-dialog seam, the apply
+// dialog run by its own buttons. The output symbol rate the box holds beyond
+// the dialogs' limits goes back as the box reported it.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+
+#include "app/StartUp.h"
+#include "common/ConfigFileDriving.h"
+#include "common/Devsim.h"
+#include "common/ProgramHome.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+#include "platform/FileDialog.h"
+#include "unit/FileHelpers.h"
+
+using namespace model;
+using testsupport::Devsim;
+using testsupport::WaitFor;
+
+namespace {
+
+std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
+
+// Each box runs with a program of its own: a home, a folder for the box
+// and its command log.
+class OwnBoxApplyE2ETest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        platform::SetFileDialogAnswerer(nullptr);
+        Stop();
+    }
+    void Stop() {
+        if (!box) return;
+        app::SaveSettingsAndQuit();
+        box.reset();
+        home.reset();
+    }
+
+    // The program started on a box of this identity, its first reads of
+    // every input and of the output channel through, and the polls after.
+    void StartBox(const QStringList& identity) {
+        Stop();
+        home.emplace();
+        ASSERT_TRUE(home->Ready());
+        boxDir.emplace();
+        ASSERT_TRUE(boxDir->isValid());
+        box = std::make_unique<Devsim>(*boxDir, 1, identity + QStringList{"--download-ms", "0"});
+        ASSERT_TRUE(box->Started());
+        ASSERT_TRUE(app::StartProgram());
+        ASSERT_EQ(ComPort, 1);
+        ASSERT_TRUE(WaitFor([&] {
+            for (int s = 0; s < (DualInput == True ? 2 : 1); ++s)
+                if (InputData[s].SatLocked != 1 && InputData[s].DttLocked != 1) return false;
+            const QStringList log = box->Log();
+            const qsizetype channel = log.lastIndexOf("GETCHANNEL");
+            return ChannelRead && channel >= 0 &&
+                   log.mid(channel).filter(QRegularExpression("^STATUS")).size() >= 4;
+        })) << Joined(box->Log());
+    }
+
+    // Save Config of every channel of the box into files named after `name`.
+    QStringList SaveAll(const QString& name) {
+        QStringList paths;
+        for (int s = 0; s < (DualInput == True ? 2 : 1); ++s)
+            paths << files.filePath(QString("%1-%2.cfg").arg(name).arg(s));
+        const QString status = testsupport::SaveConfig(paths);
+        EXPECT_TRUE(status.startsWith("Config file saved in " + paths.last() + ".")) << status.toStdString();
+        return paths;
+    }
+
+    std::optional<testsupport::ProgramHome> home;
+    std::optional<QTemporaryDir> boxDir;
+    std::unique_ptr<Devsim> box;
+    QTemporaryDir files;
+};
+
+}  // namespace
+
+// A box whose output runs beyond what Tune Out offers (a DVB-S output at
+// 27500 Ksym/s, a DVB-C one at 7500), set up by other means: its own file
+// loads with Apply enabled, applies with "Configuration Successfull." and
+// sends the rate back as the box holds it. On a two-input remultiplexer
+// channel B's file follows output A, which the channel command carries.
+TEST_F(OwnBoxApplyE2ETest, TheBoxsOwnSymbolRateBeyondTheLimitsAppliesBack) {
+    ASSERT_TRUE(files.isValid());
+    const struct {
+        const char* name;
+        QStringList identity;
+        int side;  // the channel whose file is applied
+        const char* rate;
+    } cases[] = {
+        {"dvbs", {"--input1", "SAT", "--output", "DVB-S", "--output-rate", "27500"}, 0, "27500"},
+        {"dvbc", {"--input1", "DTT", "--output", "DVB-C", "--output-rate", "7500"}, 0, "7500"},
+        {"dvbc-low", {"--input1", "SAT", "--output", "DVB-C", "--output-rate", "800"}, 0, "800"},
+        {"remux-s",
+         {"--input1", "SAT", "--input2", "SAT", "--mode", "REMULTIPLEXER", "--output", "DVB-S",
+          "--output-rate", "27500"},
+         1,
+         "27500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(StartBox(c.identity));
+        const QStringList paths = SaveAll(c.name);
+        if (c.side == 0) {
+            EXPECT_TRUE(
+                filehelpers::ReadBytes(paths[0]).contains(QByteArray("symbolrate=") + c.rate + "\r\n"))
+                << filehelpers::ReadBytes(paths[0]).toStdString();
+        }
+        const testsupport::ShownApply shown = testsupport::LoadConfig(paths[c.side], c.side, box.get());
+        ASSERT_TRUE(shown.opened);
+        EXPECT_TRUE(shown.applyEnabled) << shown.status.toStdString();
+        EXPECT_TRUE(shown.finished) << Joined(shown.log);
+        EXPECT_EQ(shown.log.value(shown.log.size() - 1), "Configuration Successfull.") << Joined(shown.log);
+        const QStringList channel = box->LogFrom(shown.applyFrom).filter(QRegularExpression("^CHANNEL "));
+        ASSERT_FALSE(channel.isEmpty()) << Joined(box->LogFrom(shown.applyFrom));
+        EXPECT_TRUE(channel[0].endsWith(QString(", ") + c.rate)) << Joined(channel);
+    }
+}
