@@ -153,8 +153,10 @@ public:
 
     // The keys of a version group. Absent when the file holds none of them;
     // Held when every key has a value, its own or its fallback; Incomplete
-    // when one has neither: a missing key is then listed too.
-    GroupState Group(const QList<GroupKey>& keys) {
+    // when one has neither: a missing key is then listed too. Without
+    // `take`, only how much of the group the file holds is told: no field
+    // is set and nothing is listed as refused.
+    GroupState Group(const QList<GroupKey>& keys, bool take = true) {
         QList<std::optional<QString>> texts;
         bool any = false;
         for (const GroupKey& k : keys) {
@@ -169,17 +171,17 @@ public:
             std::optional<qint64> fallback = k.fallback;
             if (text) {
                 value = WholeIn(*text, k.range);
-                if (!value) Refuse(k.section, k.key, *text);
+                if (!value && take) Refuse(k.section, k.key, *text);
             } else if (k.whenMissing) {
                 fallback = k.whenMissing;
             }
             if (!value && fallback && k.range.Contains(*fallback)) value = fallback;
             if (value) {
-                k.set(*value);
+                if (take) k.set(*value);
                 continue;
             }
             complete = false;
-            if (!text && any)
+            if (!text && any && take)
                 p_.Refused.append({k.section, k.key, RefusedValue::Part::Whole, QString(), true});
         }
         if (!any) return GroupState::Absent;
@@ -385,26 +387,33 @@ void ReadGroups(Reader& file, PendingConfigRecord& p, int inputSide, int outputS
          Into(p.TransportIdState)},
         {"transportid", "value", limits::Identifier, Reported(nitRead, nit.TransportId), Into(p.TransportId)},
     });
-    if (group == 3)
-        p.CamModeGroup =
-            file.Group({{"cammode", "value", limits::Flag, Reported(CamModeRead, CamMode), Into(p.CamMode)}});
-    if (group == 4 && outputSide == 0) {
+    // The CAM form the box takes on the line is read. Of the other form only
+    // whether the file holds it is told, for the apply to say that the box
+    // does not take it; a [camconfig] counts only on output A.
+    const auto cam = CamSectionOf(group, outputSide);
+    if (!cam) return;
+    const bool longForm = *cam == ConfigGroup::CamSettings;
+    p.CamModeGroup = file.Group(
+        {{"cammode", "value", limits::Flag, Reported(CamModeRead, CamMode), Into(p.CamMode)}}, !longForm);
+    if (outputSide == 0) {
         // A key the file lacks takes a fixed default, not the box's current
         // setting; a refused value keeps the box's own, as the apply dialog
         // tells the operator.
         const auto box = [](qint64 value) { return Reported(CamSettingsRead, value); };
-        p.CamSettingsGroup = file.Group({
-            {"camconfig", "mode", limits::CamCommandMode, box(CamCommandMode), Into(p.ModeValue), 0},
-            {"camconfig", "monitor", limits::Flag, box(CamMonitor), Into(p.CamMonitor), 1},
-            {"camconfig", "timeouttimer", limits::CamTimer, box(CamTimeoutTimer), Into(p.CamTimeoutTimer),
-             2000},
-            {"camconfig", "pollingtimer", limits::CamTimer, box(CamPollingTimer), Into(p.CamPollingTimer),
-             100},
-            {"camconfig", "pmttocapmtdelay", limits::CamDelay, box(CamPmtToCaPmtDelay),
-             Into(p.CamPmtToCaPmtDelay), 1000},
-            {"camconfig", "capmttocapmtdelay", limits::CamDelay, box(CamCaPmtToCaPmtDelay),
-             Into(p.CamCaPmtToCaPmtDelay), 1000},
-        });
+        p.CamSettingsGroup = file.Group(
+            {
+                {"camconfig", "mode", limits::CamCommandMode, box(CamCommandMode), Into(p.ModeValue), 0},
+                {"camconfig", "monitor", limits::Flag, box(CamMonitor), Into(p.CamMonitor), 1},
+                {"camconfig", "timeouttimer", limits::CamTimer, box(CamTimeoutTimer), Into(p.CamTimeoutTimer),
+                 2000},
+                {"camconfig", "pollingtimer", limits::CamTimer, box(CamPollingTimer), Into(p.CamPollingTimer),
+                 100},
+                {"camconfig", "pmttocapmtdelay", limits::CamDelay, box(CamPmtToCaPmtDelay),
+                 Into(p.CamPmtToCaPmtDelay), 1000},
+                {"camconfig", "capmttocapmtdelay", limits::CamDelay, box(CamCaPmtToCaPmtDelay),
+                 Into(p.CamCaPmtToCaPmtDelay), 1000},
+            },
+            longForm);
     }
 }
 

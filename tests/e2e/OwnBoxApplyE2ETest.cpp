@@ -10,17 +10,21 @@
 #include <memory>
 #include <optional>
 
+#include "app/Forms.h"
 #include "app/StartUp.h"
 #include "common/ConfigFileDriving.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
+#include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/FileDialog.h"
+#include "platform/KeyedTree.h"
 #include "unit/FileHelpers.h"
 
 using namespace model;
+using testsupport::ApplyWrites;
 using testsupport::Devsim;
 using testsupport::WaitFor;
 
@@ -122,5 +126,84 @@ TEST_F(OwnBoxApplyE2ETest, TheBoxsOwnSymbolRateBeyondTheLimitsAppliesBack) {
         const QStringList channel = box->LogFrom(shown.applyFrom).filter(QRegularExpression("^CHANNEL "));
         ASSERT_FALSE(channel.isEmpty()) << Joined(box->LogFrom(shown.applyFrom));
         EXPECT_TRUE(channel[0].endsWith(QString(", ") + c.rate)) << Joined(channel);
+    }
+}
+
+namespace {
+
+// A one-input satellite box of these versions and Common Interface, its
+// firmware refusing what its versions do not offer.
+QStringList SatelliteBox(const char* hard, const char* soft, const char* ci) {
+    return {"--input1", "SAT", "--output", "DVB-T", "--ci",          ci,
+            "--hard",   hard,  "--soft",   soft,    "--strict-gates"};
+}
+
+// Puts service 1001 on output A, so that an apply runs through to the NIT
+// and CAM steps.
+bool AddService() {
+    ServiceAddId[0] = "1001";
+    ServiceAddLcn[0] = 5;
+    ServiceAddWithLcn[0] = True;
+    ServiceAddDecrypt[0] = 0;
+    CommandServiceAdd[0] = True;
+    return WaitFor([] { return app::MainForm().TreeViewOutput[0]->FindNode("S01001") != 0; });
+}
+
+}  // namespace
+
+// The CAM settings of a box with a CAM are saved in the form the box takes
+// on the line, which its hardware version decides, and applied back in it:
+// also where the software version falls in the other form's group
+// (hardware 3.20 with software 3.05 takes the long form, 3.00 with 3.20 the
+// short one). The box's CAM is set otherwise between the save and the apply.
+TEST_F(OwnBoxApplyE2ETest, TheCamSettingsSaveAndApplyInTheFormTheBoxTakes) {
+    ASSERT_TRUE(files.isValid());
+    const QByteArray longForm =
+        "[camconfig]\r\nmode=0\r\nmonitor=1\r\ntimeouttimer=3000\r\npollingtimer=1000\r\npmttocapmtdelay="
+        "500\r\n"
+        "capmttocapmtdelay=100\r\n";
+    const struct {
+        const char* hard;
+        const char* soft;
+        bool longForm;
+    } cases[] = {
+        {"3.20", "3.05", true},
+        {"3.00", "3.20", false},
+        // The ordinary groups: the same form by either version.
+        {"3.10", "4.00", true},
+        {"2.40", "2.40", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hard) + " / " + c.soft);
+        ASSERT_NO_FATAL_FAILURE(StartBox(SatelliteBox(c.hard, c.soft, "CAM")));
+        ASSERT_TRUE(WaitFor([&] { return c.longForm ? CamSettingsRead : CamModeRead; }));
+        ASSERT_TRUE(AddService());
+        const QStringList paths = SaveAll(QString("cam-%1-%2").arg(c.hard, c.soft));
+        const QByteArray file = filehelpers::ReadBytes(paths[0]);
+        EXPECT_TRUE(file.contains(c.longForm ? longForm : QByteArray("[cammode]\r\nvalue=0\r\n")))
+            << file.toStdString();
+        EXPECT_FALSE(file.contains(c.longForm ? "[cammode]" : "[camconfig]")) << file.toStdString();
+
+        // Set otherwise on the box meanwhile.
+        if (c.longForm)
+            CamTimeoutTimer = 4000;
+        else
+            CamMode = 1;
+        const QString changed =
+            c.longForm ? "SETCAMWORKINGMODE 0, 1, 4000, 1000, 500, 100" : "SETCAMWORKINGMODE 1";
+        CommandWriteCamMode = True;
+        ASSERT_TRUE(WaitFor([&] { return box->Log().contains(changed) && !IsRaised(CommandReadCamMode); }))
+            << Joined(box->Log());
+
+        const testsupport::ShownApply shown = testsupport::LoadConfig(paths[0], 0, box.get());
+        ASSERT_TRUE(shown.opened);
+        EXPECT_TRUE(shown.finished) << Joined(shown.log);
+        const QStringList writes = ApplyWrites(box->LogFrom(shown.applyFrom));
+        const QString applied =
+            c.longForm ? "SETCAMWORKINGMODE 0, 1, 3000, 1000, 500, 100" : "SETCAMWORKINGMODE 0";
+        EXPECT_EQ(writes.value(writes.size() - 1), applied) << Joined(writes);
+        EXPECT_TRUE(shown.log.contains("Send CAM Reset Mode ... OK")) << Joined(shown.log);
+        EXPECT_EQ(shown.log.value(shown.log.size() - 1), "Configuration Successfull.") << Joined(shown.log);
+        EXPECT_TRUE(WaitFor([&] { return c.longForm ? CamTimeoutTimer == 3000 : CamMode == 0; }));
     }
 }

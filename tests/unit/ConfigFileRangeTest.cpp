@@ -78,7 +78,9 @@ QStringList Texts(const QList<configfiles::RefusedValue>& values) {
 struct RangeCase {
     const char* input;
     const char* output;
-    const char* soft;  // hardware 3.10 with 4.00: NIT and [camconfig]; 2.25: [mode]; 2.40: [cammode]
+    // The box's hardware and software version: 4.00 NIT and [camconfig];
+    // 2.25 [mode]; 2.40 NIT and [cammode].
+    const char* soft;
     QByteArray file;
     std::function<void(P)> check;
     QStringList refused;  // "[section] key = text", in the order the loader reads the keys
@@ -329,6 +331,14 @@ protected:
     }
     void TearDown() override { ResetToStart(); }
 
+    // Loads a file of these bytes for the input and output side given.
+    bool Load(const QByteArray& bytes, int side = 0) {
+        const QString path = dir.filePath("load.cfg");
+        if (!filehelpers::WriteBytes(path, bytes)) return false;
+        platform::IniClearCache();
+        return configfiles::LoadConfigFile(path, side, side);
+    }
+
     QTemporaryDir dir;
 };
 
@@ -340,8 +350,7 @@ TEST_P(ConfigFileRangeTest, AValueOutsideItsRangeKeepsTheBoxsValue) {
     const RangeCase& c = GetParam();
     InputType[0] = c.input;
     OutputType[0] = OutputType[1] = c.output;
-    HardVersion = "3.10";
-    SoftVersion = c.soft;
+    HardVersion = SoftVersion = c.soft;
     const QString path = dir.filePath("case.cfg");
     ASSERT_TRUE(filehelpers::WriteBytes(path, c.file));
     ASSERT_TRUE(configfiles::LoadConfigFile(path, 0, 0));
@@ -441,17 +450,75 @@ TEST_F(ConfigFileRange, AGroupIsHeldAsFarAsTheFileAndTheBoxsReportsGo) {
         SCOPED_TRACE(c.what);
         InputType[0] = "ASI";
         OutputType[0] = "DVB-S";
-        HardVersion = "3.10";
-        SoftVersion = c.soft;
+        HardVersion = SoftVersion = c.soft;
         NitRead[0] = OutputModeRead = CamModeRead = CamSettingsRead = c.read;
-        const QString path = dir.filePath("group.cfg");
-        ASSERT_TRUE(filehelpers::WriteBytes(path, c.file));
-        platform::IniClearCache();
-        ASSERT_TRUE(configfiles::LoadConfigFile(path, 0, 0));
+        ASSERT_TRUE(Load(c.file));
         EXPECT_EQ(PendingConfig.NitGroup, c.nit);
         EXPECT_EQ(PendingConfig.CamModeGroup, c.camMode);
         EXPECT_EQ(PendingConfig.CamSettingsGroup, c.camSettings);
         EXPECT_EQ(PendingConfig.OutputModeGroup, c.mode);
+        EXPECT_EQ(Texts(PendingConfig.Refused).join(" / ").toStdString(),
+                  c.refused.join(" / ").toStdString());
+    }
+}
+
+// The CAM section read is the form the box takes on the line, which its
+// hardware version decides, whatever group its software version falls in.
+// A file holding only the other form is seen to hold it, so that the apply
+// can say so, but nothing of it is taken or refused.
+TEST_F(ConfigFileRange, TheCamFormTheBoxTakesOnTheLineIsRead) {
+    using configfiles::GroupState;
+    const QByteArray camMode = "[cammode]\r\nvalue=0\r\n";
+    const QByteArray camSettings =
+        "[camconfig]\r\nmode=1\r\nmonitor=1\r\ntimeouttimer=4000\r\npollingtimer=200\r\n"
+        "pmttocapmtdelay=300\r\ncapmttocapmtdelay=50\r\n";
+    struct Case {
+        const char* hard;
+        const char* soft;
+        int outputSide;
+        QByteArray file;
+        GroupState camMode, camSettings;
+        int pendingCamMode, pendingTimeout;  // CamMode and CamTimeoutTimer after the load
+        QStringList refused;
+    };
+    const GroupState A = GroupState::Absent, H = GroupState::Held;
+    const Case cases[] = {
+        // The ordinary groups, as before.
+        {"2.40", "2.40", 0, camMode, H, A, 0, 7, {}},
+        {"3.10", "4.00", 0, camSettings, A, H, 9, 4000, {}},
+        {"3.10", "4.00", 1, camSettings, A, A, 9, 7, {}},
+        // Hardware 3.20 takes the long form, software 3.05 is in the
+        // short form's group; hardware 3.00 with software 3.20 the other
+        // way round.
+        {"3.20", "3.05", 0, camSettings, A, H, 9, 4000, {}},
+        {"3.00", "3.20", 0, camMode, H, A, 0, 7, {}},
+        {"3.00", "3.20", 1, camMode, H, A, 0, 7, {}},
+        // The other form only: held in the file, neither taken nor refused;
+        // the form the box takes is absent and has its usual stand-ins (the
+        // fixed CAM settings, the box's reported CAM mode).
+        {"3.20", "3.05", 0, "[cammode]\r\nvalue=5\r\n", H, A, 9, 2000, {}},
+        {"3.00", "3.20", 0, "[camconfig]\r\nmode=1\r\ntimeouttimer=5\r\n", A, H, 1, 7, {}},
+        // Both forms: the one the box takes.
+        {"3.20", "3.05", 0, camMode + camSettings, H, H, 9, 4000, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.hard) + " / " + c.soft + " output " + std::to_string(c.outputSide) + ": " +
+                     c.file.toStdString());
+        InputType[0] = "ASI";
+        InputType[1] = c.outputSide == 1 ? "ASI" : "NONE";
+        DualInput = c.outputSide == 1 ? True : False;
+        DeviceModeWord = "REMULTIPLEXER";
+        OutputType[0] = OutputType[1] = "DVB-S";
+        HardVersion = c.hard;
+        SoftVersion = c.soft;
+        PendingConfig = configfiles::PendingConfigRecord{};
+        PendingConfig.CamMode = 9;
+        PendingConfig.CamTimeoutTimer = 7;
+        ASSERT_TRUE(Load(c.file, c.outputSide));
+        EXPECT_EQ(PendingConfig.CamModeGroup, c.camMode);
+        EXPECT_EQ(PendingConfig.CamSettingsGroup, c.camSettings);
+        EXPECT_EQ(PendingConfig.CamMode, c.pendingCamMode);
+        EXPECT_EQ(PendingConfig.CamTimeoutTimer, c.pendingTimeout);
         EXPECT_EQ(Texts(PendingConfig.Refused).join(" / ").toStdString(),
                   c.refused.join(" / ").toStdString());
     }
@@ -629,12 +696,9 @@ TEST_F(ConfigFileRange, TheBoxsOwnSymbolRateIsTakenBeyondTheLimits) {
             QString reply = line + "\r\n";
             devlink::ParseChannel(reply);
         }
-        const QString path = dir.filePath("rate.cfg");
-        ASSERT_TRUE(filehelpers::WriteBytes(path, c.file));
-        platform::IniClearCache();
         PendingConfig = configfiles::PendingConfigRecord{};
         PendingConfig.OutSymbolRate = cable ? 6900 : 12000;
-        ASSERT_TRUE(configfiles::LoadConfigFile(path, c.outputB ? 1 : 0, c.outputB ? 1 : 0));
+        ASSERT_TRUE(Load(c.file, c.outputB ? 1 : 0));
         EXPECT_EQ(PendingConfig.OutSymbolRate, c.rate);
         EXPECT_EQ(Texts(PendingConfig.Refused).join(" / ").toStdString(),
                   c.refused.join(" / ").toStdString());
