@@ -2,7 +2,9 @@
 // program against the simulated transmodulator, File > Save Config and
 // File > Load Config answered through the file-dialog seam, the apply
 // dialog run by its own buttons. The output symbol rate the box holds beyond
-// the dialogs' limits goes back as the box reported it.
+// the dialogs' limits goes back as the box reported it; the CAM settings go
+// in the form the box takes on the line, and a box without a CAM slot says
+// why it was sent none.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -205,5 +207,36 @@ TEST_F(OwnBoxApplyE2ETest, TheCamSettingsSaveAndApplyInTheFormTheBoxTakes) {
         EXPECT_TRUE(shown.log.contains("Send CAM Reset Mode ... OK")) << Joined(shown.log);
         EXPECT_EQ(shown.log.value(shown.log.size() - 1), "Configuration Successfull.") << Joined(shown.log);
         EXPECT_TRUE(WaitFor([&] { return c.longForm ? CamTimeoutTimer == 3000 : CamMode == 0; }));
+    }
+}
+
+// CAM settings of a file applied on a box without a CAM slot: nothing goes
+// out for them, the log says why, and the run succeeds.
+TEST_F(OwnBoxApplyE2ETest, CamSettingsOnABoxWithoutACamSlotSayWhyTheyWereNotSent) {
+    ASSERT_TRUE(files.isValid());
+    const struct {
+        const char* hard;
+        const char* soft;
+        QByteArray section;
+    } cases[] = {
+        {"3.10", "4.00",
+         "[camconfig]\r\nmode=1\r\nmonitor=1\r\ntimeouttimer=4000\r\npollingtimer=200\r\npmttocapmtdelay="
+         "300\r\n"
+         "capmttocapmtdelay=50\r\n"},
+        {"2.40", "2.40", "[cammode]\r\nvalue=1\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hard) + " / " + c.soft);
+        ASSERT_NO_FATAL_FAILURE(StartBox(SatelliteBox(c.hard, c.soft, "FREE")));
+        const QString path = files.filePath(QString("free-%1.s2t").arg(c.soft));
+        ASSERT_TRUE(filehelpers::WriteBytes(path, "[service]\r\nSID1=1001, 5, 0, One\r\n" + c.section));
+        const testsupport::ShownApply shown = testsupport::LoadConfig(path, 0, box.get());
+        ASSERT_TRUE(shown.opened);
+        EXPECT_TRUE(shown.finished) << Joined(shown.log);
+        const QStringList writes = ApplyWrites(box->LogFrom(shown.applyFrom));
+        EXPECT_EQ(writes.value(writes.size() - 1), "SERVICEADD 1001, 5") << Joined(writes);
+        EXPECT_TRUE(shown.log.contains("Send CAM Reset Mode ... not sent: the box has no CAM slot."))
+            << Joined(shown.log);
+        EXPECT_EQ(shown.log.value(shown.log.size() - 1), "Configuration Successfull.") << Joined(shown.log);
     }
 }
