@@ -197,10 +197,11 @@ inline bool NitRead[2] = {false, false};
 inline bool OutputModeRead = false;
 inline bool CamModeRead = false;
 inline bool CamSettingsRead = false;
-// Whether the output channel in OutputData is the box's last "GETCHANNEL"
-// reply, taken whole: only then is a symbol rate beyond the dialogs' limits
-// one the box reported, which may go back to it as it is. Forgotten with the
-// groups above, and by a channel reply that fails.
+// Whether the output channel was read from this box: set by a "GETCHANNEL"
+// reply taken whole, cleared by one that fails (it may leave part of the
+// record from before) and forgotten with the groups above. Only then is an
+// output symbol rate beyond the dialogs' limits one the box reported, which
+// may go back to it as it is.
 inline bool ChannelRead = false;
 void ForgetGroupReads();
 inline std::uint8_t WorkingMode[2] = {};  // [0]: 0 single remux, 1 twin mux
