@@ -446,10 +446,18 @@ void ApplySequence::NitStep() {
         const float hard = VersionValue(HardVersion).value_or(0);
         const float soft = VersionValue(SoftVersion).value_or(0);
         // Only input A's CAM takes a working mode.
-        if (hard >= 2.2f && soft >= 2.33f && HasCam() && side_ == 0)
-            Wait(CycleMs(), [this] { CamStep(); });
-        else
+        if (hard < 2.2f || soft < 2.33f || side_ != 0) {
             Verdict();
+        } else if (HasCam()) {
+            Wait(CycleMs(), [this] { CamStep(); });
+        } else {
+            // CAM settings of the file that a box without a slot cannot
+            // take: the operator learns why they were not sent.
+            if (PendingConfig.CamModeGroup != GroupState::Absent ||
+                PendingConfig.CamSettingsGroup != GroupState::Absent)
+                emit Log(Text(235) + " ... " + NoCamSlotText(), false);
+            Verdict();
+        }
     };
     if (PendingConfig.NitGroup != GroupState::Held) {
         SkipGroup(223, PendingConfig.NitGroup);

@@ -83,6 +83,13 @@ std::optional<SavedService> ServiceFromNodeText(const QString& key, const QStrin
     return service;
 }
 
+std::optional<ConfigGroup> CamSectionOf(int group, int outputIndex) {
+    if (group != 3 && group != 4) return std::nullopt;
+    if (!CamWorkingModeLongForm().value_or(group == 4)) return ConfigGroup::CamMode;
+    if (outputIndex != 0) return std::nullopt;
+    return ConfigGroup::CamSettings;
+}
+
 QList<ConfigGroup> GroupsLeftOut(int side) {
     QList<ConfigGroup> groups;
     const int group = VersionGroup(HardVersion, SoftVersion).value_or(4);
@@ -91,8 +98,10 @@ QList<ConfigGroup> GroupsLeftOut(int side) {
         return groups;
     }
     if (!NitRead[side == 1 ? 1 : 0]) groups << ConfigGroup::Nit;
-    if (group == 3 && !CamModeRead) groups << ConfigGroup::CamMode;
-    if (group == 4 && OutputIndexOf(side) == 0 && !CamSettingsRead) groups << ConfigGroup::CamSettings;
+    // The box is read in the form it takes on the line, as the file holds it.
+    const auto cam = CamSectionOf(group, OutputIndexOf(side));
+    if (cam == ConfigGroup::CamMode && !CamModeRead) groups << ConfigGroup::CamMode;
+    if (cam == ConfigGroup::CamSettings && !CamSettingsRead) groups << ConfigGroup::CamSettings;
     return groups;
 }
 
@@ -160,8 +169,10 @@ QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& serv
         put("transportid", "state", Number(nit.TransportIdState));
         put("transportid", "value", Number(nit.TransportId));
     }
-    if (group == 3 && !leftOut.contains(ConfigGroup::CamMode)) put("cammode", "value", Number(CamMode));
-    if (group == 4 && index == 0 && !leftOut.contains(ConfigGroup::CamSettings)) {
+    const auto cam = CamSectionOf(group, index);
+    if (cam == ConfigGroup::CamMode && !leftOut.contains(ConfigGroup::CamMode))
+        put("cammode", "value", Number(CamMode));
+    if (cam == ConfigGroup::CamSettings && !leftOut.contains(ConfigGroup::CamSettings)) {
         put("camconfig", "mode", Number(CamCommandMode));
         put("camconfig", "monitor", Number(CamMonitor));
         put("camconfig", "timeouttimer", Number(CamTimeoutTimer));

@@ -25,8 +25,8 @@ QString ConfigKind(const QString& inputType, const QString& outputType);
 QString KindFilter(const QString& kind);
 
 // Which optional sections the box's versions give a file:
-// 1 [mode]; 2 [networkid] [transportid]; 3 those and [cammode];
-// 4 the NIT sections and, for output A's file, [camconfig].
+// 1 [mode]; 2 [networkid] [transportid]; 3 and 4 those and the CAM section
+// (CamSectionOf).
 // Nothing when either version text is not a number (no answer yet).
 std::optional<int> VersionGroup(const QString& hardVersion, const QString& softVersion);
 
@@ -59,6 +59,14 @@ std::optional<SavedService> ServiceFromNodeText(const QString& key, const QStrin
 // The optional groups of settings a file may hold.
 enum class ConfigGroup { OutputMode, Nit, CamMode, CamSettings };
 
+// The CAM section of a file, one rule for the save, the load and the apply:
+// in the version groups that carry CAM settings (3 and 4), the form the box
+// takes on the line by its hardware version (CamWorkingModeLongForm), not
+// the group its software version falls in: [camconfig] for the long form,
+// only in the file of output index 0, else [cammode]. Nothing for the other
+// groups, or [camconfig] on another output.
+std::optional<ConfigGroup> CamSectionOf(int group, int outputIndex);
+
 // The groups that the box's versions give the file of `side` but whose
 // values the box never reported (the NIT is read only in advanced mode,
 // say): a save leaves them out of the file.
@@ -73,7 +81,8 @@ QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& serv
 // Reads the file at path into the pending configuration for the input side
 // and output side of the selected tabs. Every key the file does not hold
 // takes the box's current value; a value outside the range its dialog
-// allows, or no number, is refused and takes the box's current value too;
+// allows (other than the output symbol rate the box reported), or no number,
+// is refused and takes the box's current value too;
 // a version group takes a box's value only where the box reported it. The
 // services are replaced whole. Touches nothing else.
 // False, with nothing loaded, when the file is there but cannot be read (the

@@ -1,7 +1,9 @@
 // Load Config's reading of a file into the pending configuration. Every key
 // is read into the range that the dialog editing its value allows; a value
 // outside it, or one that is no number, is refused and the box's current
-// value stands in for it, as for a key the file does not hold. A version
+// value stands in for it, as for a key the file does not hold. The output's
+// symbol rate as the box reported it counts as within the range: sending it
+// back changes nothing, as Tune Out sends it back untouched. A version
 // group is taken only as far as the file holds it, and a refused or missing
 // value of it is filled only from a value the box reported; only a key the
 // CAM settings lack takes a fixed default instead.
@@ -59,6 +61,19 @@ std::optional<qint64> Reported(bool read, qint64 value) {
     return read ? std::optional<qint64>(value) : std::nullopt;
 }
 
+constexpr Range kAnyLong{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+
+// Within the range, or the value the box reported: sending that back
+// changes nothing, also beyond what the dialogs allow.
+bool Sendable(qint64 value, Range range, std::optional<qint64> own) {
+    return range.Contains(value) || (own && *own == value);
+}
+
+// The output symbol rate the box's channel reply gave (output A's, which
+// output B copies); nothing while no channel reply since the connect gave it.
+std::optional<qint64> OwnCableRate(std::int16_t rate) { return Reported(DvbcSymbolRateRead, rate); }
+std::optional<qint64> OwnSatRate(std::int16_t rate) { return Reported(DvbsSymbolRateRead, rate); }
+
 template <typename Field>
 std::function<void(qint64)> Into(Field& field) {
     return [&field](qint64 value) { field = static_cast<Field>(value); };
@@ -104,18 +119,21 @@ public:
 
     // A whole-number key of the tuning or the output channel: the file's
     // value when it lies in the range, else the fallback (the box's current
-    // value) when that does; else the key cannot be sent.
+    // value) when that does; else the key cannot be sent. A value equal to
+    // `own`, one the box reported, counts as in range.
     template <typename Field>
-    void Take(const char* section, const char* key, Range range, qint64 fallback, Field& field) {
+    void Take(const char* section, const char* key, Range range, qint64 fallback, Field& field,
+              std::optional<qint64> own = std::nullopt) {
         if (const auto text = Value(section, key)) {
-            if (const auto v = WholeIn(*text, range)) {
+            if (const auto v = WholeIn(*text, kAnyLong); v && Sendable(*v, range, own)) {
                 field = static_cast<Field>(*v);
                 return;
             }
             Refuse(section, key, *text);
         }
-        if (range.Contains(fallback)) field = static_cast<Field>(fallback);
-        Need(range.Contains(fallback), section, key);
+        const bool sendable = Sendable(fallback, range, own);
+        if (sendable) field = static_cast<Field>(fallback);
+        Need(sendable, section, key);
     }
     // A frequency in MHz with its decimals, its whole value in the range of
     // the frequency boxes.
@@ -136,8 +154,10 @@ public:
 
     // The keys of a version group. Absent when the file holds none of them;
     // Held when every key has a value, its own or its fallback; Incomplete
-    // when one has neither: a missing key is then listed too.
-    GroupState Group(const QList<GroupKey>& keys) {
+    // when one has neither: a missing key is then listed too. Without
+    // `take`, only how much of the group the file holds is told: no field
+    // is set and nothing is listed as refused.
+    GroupState Group(const QList<GroupKey>& keys, bool take = true) {
         QList<std::optional<QString>> texts;
         bool any = false;
         for (const GroupKey& k : keys) {
@@ -152,17 +172,17 @@ public:
             std::optional<qint64> fallback = k.fallback;
             if (text) {
                 value = WholeIn(*text, k.range);
-                if (!value) Refuse(k.section, k.key, *text);
+                if (!value && take) Refuse(k.section, k.key, *text);
             } else if (k.whenMissing) {
                 fallback = k.whenMissing;
             }
             if (!value && fallback && k.range.Contains(*fallback)) value = fallback;
             if (value) {
-                k.set(*value);
+                if (take) k.set(*value);
                 continue;
             }
             complete = false;
-            if (!text && any)
+            if (!text && any && take)
                 p_.Refused.append({k.section, k.key, RefusedValue::Part::Whole, QString(), true});
         }
         if (!any) return GroupState::Absent;
@@ -201,8 +221,7 @@ void ReadSatellite(Reader& file, PendingConfigRecord& p, const InputRecord& in) 
     };
     std::optional<qint64> frequency;
     if (const auto text = file.Value("input", "frequency")) {
-        const auto v = WholeIn(
-            *text, {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()});
+        const auto v = WholeIn(*text, kAnyLong);
         if (v && fits(oscillator, *v))
             frequency = v;
         else
@@ -269,7 +288,8 @@ void FollowOutputA(Reader& file, PendingConfigRecord& p) {
         p.OutRolloff = outA.DvbcRolloff;
         p.OutSymbolRate = outA.DvbcSymbolRate;
         file.Need(InRange(p.OutFrequency[0], limits::ChannelFrequency), "output", "frequency");
-        file.Need(InRange(p.OutSymbolRate, limits::CableSymbolRate), "output", "symbolrate");
+        file.Need(Sendable(p.OutSymbolRate, limits::CableSymbolRate, OwnCableRate(outA.DvbcSymbolRate)), "output",
+                  "symbolrate");
     } else if (IsDvbsOutput(1)) {
         p.OutFrequency[0] = outA.DvbsFrequency;
         p.OutChannelName[0].clear();
@@ -277,7 +297,8 @@ void FollowOutputA(Reader& file, PendingConfigRecord& p) {
         p.OutRolloff = outA.DvbsRolloff;
         p.OutSymbolRate = outA.DvbsSymbolRate;
         file.Need(InRange(p.OutFrequency[0], limits::ChannelFrequency), "output", "frequency");
-        file.Need(InRange(p.OutSymbolRate, limits::SatOutSymbolRate), "output", "symbolrate");
+        file.Need(Sendable(p.OutSymbolRate, limits::SatOutSymbolRate, OwnSatRate(outA.DvbsSymbolRate)), "output",
+                  "symbolrate");
     }
 }
 
@@ -304,13 +325,15 @@ void ReadOutput(Reader& file, PendingConfigRecord& p, int side) {
         p.OutChannelName[0] = CatalogueName(outA.DvbcChannelEntries, p.OutFrequency[0]);
         file.Take("output", "mapping", limits::CableConstellation, out.DvbcMapping, p.OutMapping);
         file.Take("output", "rolloff", limits::Rolloff, out.DvbcRolloff, p.OutRolloff);
-        file.Take("output", "symbolrate", limits::CableSymbolRate, out.DvbcSymbolRate, p.OutSymbolRate);
+        file.Take("output", "symbolrate", limits::CableSymbolRate, out.DvbcSymbolRate, p.OutSymbolRate,
+                  OwnCableRate(out.DvbcSymbolRate));
     } else if (IsDvbsOutput(side)) {
         file.TakeFrequency("output", "frequency", out.DvbsFrequency, p.OutFrequency[0]);
         p.OutChannelName[0].clear();
         file.Take("output", "fec", limits::CodeRate, out.DvbsFec, p.OutFec);
         file.Take("output", "rolloff", limits::Rolloff, out.DvbsRolloff, p.OutRolloff);
-        file.Take("output", "symbolrate", limits::SatOutSymbolRate, out.DvbsSymbolRate, p.OutSymbolRate);
+        file.Take("output", "symbolrate", limits::SatOutSymbolRate, out.DvbsSymbolRate, p.OutSymbolRate,
+                  OwnSatRate(out.DvbsSymbolRate));
     }
 }
 
@@ -365,26 +388,33 @@ void ReadGroups(Reader& file, PendingConfigRecord& p, int inputSide, int outputS
          Into(p.TransportIdState)},
         {"transportid", "value", limits::Identifier, Reported(nitRead, nit.TransportId), Into(p.TransportId)},
     });
-    if (group == 3)
-        p.CamModeGroup =
-            file.Group({{"cammode", "value", limits::Flag, Reported(CamModeRead, CamMode), Into(p.CamMode)}});
-    if (group == 4 && outputSide == 0) {
+    // The CAM form the box takes on the line is read. Of the other form only
+    // whether the file holds it is told, for the apply to say that the box
+    // does not take it; a [camconfig] counts only on output A.
+    const auto cam = CamSectionOf(group, outputSide);
+    if (!cam) return;
+    const bool longForm = *cam == ConfigGroup::CamSettings;
+    p.CamModeGroup = file.Group(
+        {{"cammode", "value", limits::Flag, Reported(CamModeRead, CamMode), Into(p.CamMode)}}, !longForm);
+    if (outputSide == 0) {
         // A key the file lacks takes a fixed default, not the box's current
         // setting; a refused value keeps the box's own, as the apply dialog
         // tells the operator.
         const auto box = [](qint64 value) { return Reported(CamSettingsRead, value); };
-        p.CamSettingsGroup = file.Group({
-            {"camconfig", "mode", limits::CamCommandMode, box(CamCommandMode), Into(p.ModeValue), 0},
-            {"camconfig", "monitor", limits::Flag, box(CamMonitor), Into(p.CamMonitor), 1},
-            {"camconfig", "timeouttimer", limits::CamTimer, box(CamTimeoutTimer), Into(p.CamTimeoutTimer),
-             2000},
-            {"camconfig", "pollingtimer", limits::CamTimer, box(CamPollingTimer), Into(p.CamPollingTimer),
-             100},
-            {"camconfig", "pmttocapmtdelay", limits::CamDelay, box(CamPmtToCaPmtDelay),
-             Into(p.CamPmtToCaPmtDelay), 1000},
-            {"camconfig", "capmttocapmtdelay", limits::CamDelay, box(CamCaPmtToCaPmtDelay),
-             Into(p.CamCaPmtToCaPmtDelay), 1000},
-        });
+        p.CamSettingsGroup = file.Group(
+            {
+                {"camconfig", "mode", limits::CamCommandMode, box(CamCommandMode), Into(p.ModeValue), 0},
+                {"camconfig", "monitor", limits::Flag, box(CamMonitor), Into(p.CamMonitor), 1},
+                {"camconfig", "timeouttimer", limits::CamTimer, box(CamTimeoutTimer), Into(p.CamTimeoutTimer),
+                 2000},
+                {"camconfig", "pollingtimer", limits::CamTimer, box(CamPollingTimer), Into(p.CamPollingTimer),
+                 100},
+                {"camconfig", "pmttocapmtdelay", limits::CamDelay, box(CamPmtToCaPmtDelay),
+                 Into(p.CamPmtToCaPmtDelay), 1000},
+                {"camconfig", "capmttocapmtdelay", limits::CamDelay, box(CamCaPmtToCaPmtDelay),
+                 Into(p.CamCaPmtToCaPmtDelay), 1000},
+            },
+            longForm);
     }
 }
 

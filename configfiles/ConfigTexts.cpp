@@ -25,6 +25,7 @@ enum class Words {
     NotInFile,
     Incomplete,
     OtherCamForm,
+    NoCamSlot,
 };
 
 QString Say(Words w) {
@@ -56,6 +57,8 @@ QString Say(Words w) {
         {"not sent: the file holds the other CAM form (%1), which the box does not take.",
          "non inviato: il file ha l'altra forma CAM (%1), che l'apparato non accetta.",
          "non envoyé : l'appareil refuse cette forme CAM (%1)."},
+        {"not sent: the box has no CAM slot.", "non inviato: l'apparato non ha uno slot CAM.",
+         "non envoyé : l'appareil n'a pas d'emplacement CAM."},
     };
     return QString::fromUtf8(texts[static_cast<int>(w)][language]);
 }
@@ -134,5 +137,7 @@ QString SkippedText(GroupState state) {
 }
 
 QString OtherCamFormText(ConfigGroup held) { return Say(Words::OtherCamForm).arg(GroupName(held)); }
+
+QString NoCamSlotText() { return Say(Words::NoCamSlot); }
 
 }  // namespace configfiles

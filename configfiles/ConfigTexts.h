@@ -37,5 +37,8 @@ QString SkippedText(GroupState state);
 // The end of the CAM step's log line when the file holds only the CAM form
 // (`held`) that the box does not take.
 QString OtherCamFormText(ConfigGroup held);
+// The end of the CAM step's log line when the file holds CAM settings and
+// the box has no CAM slot to take them.
+QString NoCamSlotText();
 
 }  // namespace configfiles

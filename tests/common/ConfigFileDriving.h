@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +36,17 @@ inline QString SaveConfig(const QStringList& paths) {
     app::MainForm().cmdSave->trigger();
     platform::SetFileDialogAnswerer(nullptr);
     return app::MainForm().StatusBar->PanelText("Msg");
+}
+
+// The writes of an apply as the box received them, in order, a write that
+// was repeated once.
+inline QStringList ApplyWrites(const QStringList& log) {
+    static const QRegularExpression write(
+        "^(TUNER|CHANNEL|SERVICERESET|SERVICEADD|SETNIT|MODE|SETCAMWORKINGMODE)\\b");
+    QStringList writes;
+    for (const QString& line : log)
+        if (write.match(line).hasMatch() && !writes.contains(line)) writes << line;
+    return writes;
 }
 
 // What the apply dialog showed when it came up, and how its run went.

@@ -38,6 +38,7 @@
 #include "unit/FileHelpers.h"
 
 using namespace model;
+using testsupport::ApplyWrites;
 using testsupport::Devsim;
 using testsupport::WaitFor;
 
@@ -49,16 +50,6 @@ std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdStr
 // the long CAM form; its input locks and lists at once after a tune.
 const QStringList kOneInputBox{"--input1", "SAT",  "--output", "DVB-T", "--ci",          "CAM",
                                "--hard",   "3.10", "--soft",   "4.00",  "--download-ms", "0"};
-
-// The writes of an apply as the box received them, a repeated write once.
-QStringList Writes(const QStringList& log) {
-    static const QRegularExpression write(
-        "^(TUNER|CHANNEL|SERVICERESET|SERVICEADD|SETNIT|MODE|SETCAMWORKINGMODE)\\b");
-    QStringList writes;
-    for (const QString& line : log)
-        if (write.match(line).hasMatch() && !writes.contains(line)) writes << line;
-    return writes;
-}
 
 using Shown = testsupport::ShownApply;
 
@@ -173,7 +164,7 @@ TEST_F(ApplyFileValuesE2ETest, APlainModeSaveHoldsNoNitAndItsApplySendsNone) {
     const Shown shown = Load(path, 0, true);
     ASSERT_TRUE(shown.opened);
     ASSERT_TRUE(shown.finished) << Joined(shown.log);
-    const QStringList writes = Writes(box->LogFrom(applyFrom));
+    const QStringList writes = ApplyWrites(box->LogFrom(applyFrom));
     EXPECT_TRUE(writes.filter(QRegularExpression("^SETNIT")).isEmpty()) << Joined(writes);
     EXPECT_TRUE(writes.contains("TUNER 2016000, 27500, 999, 0, 1, 0")) << Joined(writes);
     EXPECT_TRUE(shown.log.contains("Send NIT ... not in the file, not sent.")) << Joined(shown.log);
@@ -240,7 +231,7 @@ TEST_F(ApplyFileValuesE2ETest, AFileOfAnotherKindSendsOnlyValuesInRange) {
     ASSERT_TRUE(shown.opened);
     ASSERT_TRUE(shown.finished) << Joined(shown.log);
     EXPECT_EQ(
-        Writes(box->LogFrom(applyFrom)).join("\n").toStdString(),
+        ApplyWrites(box->LogFrom(applyFrom)).join("\n").toStdString(),
         QStringList({"TUNER 2016000, 27500, 999, 0, 1, 0", "CHANNEL 306250, 2, 2, 0, 0, 0, 0", "SERVICERESET",
                      "SERVICEADD 1001, 0, 0", "SERVICEADD 1004, 0, 1", "SERVICEADD 1007, 12, 1",
                      "SETNIT 0, 0, 1, 77", "SETCAMWORKINGMODE 0, 1, 3500, 200, 300, 150"})
@@ -292,7 +283,7 @@ TEST_F(ApplyFileValuesE2ETest, TheDialogShowsWhatItSendsOnASharedOutput) {
     // Hardware 3.10 takes no transmission mode: none is shown.
     EXPECT_EQ(Joined(shownB.modulator.mid(1, 3)), Joined({"8 MHz", "2/3", ""}));
     EXPECT_EQ(shownB.modulator.value(7), "Enabled - 321");
-    const QStringList writes = Writes(box->LogFrom(applyFrom));
+    const QStringList writes = ApplyWrites(box->LogFrom(applyFrom));
     EXPECT_EQ(Joined(writes.filter(QRegularExpression("^CHANNEL"))), "CHANNEL 610000, 1, 2, 0, 1, 1, 321")
         << Joined(writes);
 
@@ -319,7 +310,7 @@ void ApplyFileValuesE2ETest::ApplyWithAPartNotSent(const PartNotSent& c) {
     const Shown shown = Load(path, 0, true);
     ASSERT_TRUE(shown.opened);
     ASSERT_TRUE(shown.finished) << Joined(shown.log);
-    const QStringList writes = Writes(box->LogFrom(applyFrom));
+    const QStringList writes = ApplyWrites(box->LogFrom(applyFrom));
     for (const QString& unsent : c.unsent)
         EXPECT_TRUE(writes.filter(QRegularExpression("^" + unsent + "\\b")).isEmpty()) << Joined(writes);
     EXPECT_EQ(writes.value(writes.size() - 1).toStdString(), c.sentLast.toStdString()) << Joined(writes);
@@ -354,4 +345,16 @@ TEST_F(ApplyFileValuesE2ETest, CamSettingsInTheFormTheBoxDoesNotTakeFailTheRun) 
          "which the box does not take.",
          {"SETNIT", "SETCAMWORKINGMODE"},
          "SERVICEADD 1001, 5, 0"});
+}
+
+// Hardware 3.20 takes the long CAM form on the line, whatever group its
+// software 3.05 falls in: a file holding only the short one is not sent.
+TEST_F(ApplyFileValuesE2ETest, CamModeOnABoxThatTakesTheLongFormFailsTheRun) {
+    ApplyWithAPartNotSent({"3.20",
+                           "3.05",
+                           "[cammode]\r\nvalue=1\r\n",
+                           "Send CAM Reset Mode ... not sent: the file holds the other CAM form (CAM mode), "
+                           "which the box does not take.",
+                           {"SETNIT", "SETCAMWORKINGMODE"},
+                           "SERVICEADD 1001, 5, 0"});
 }

@@ -215,7 +215,10 @@ TEST_F(ApplySequenceTest, AGroupTheFileHoldsButCannotBeSentFailsTheRun) {
         GroupState mode, nit, camMode, camSettings;
         QStringList lines;  // the log after the services, the verdict last
         QStringList sent;   // what the run sends after the services
+        const char* ci = "CAM";
+        const char* language = "eng";
     };
+    const QString noSlot = "Send CAM Reset Mode ... not sent: the box has no CAM slot.";
     const Case cases[] = {
         {"2.20", "2.25", I, H, H, H, {"Send Mode ... " + incomplete, failure}, {}},
         {"2.20", "2.25", A, H, H, H, {"Send Mode ... " + notInFile, success}, {}},
@@ -270,10 +273,44 @@ TEST_F(ApplySequenceTest, AGroupTheFileHoldsButCannotBeSentFailsTheRun) {
          A,
          {"Send NIT ... OK", "Send CAM Reset Mode ... OK", success},
          {"nit 0", "cam"}},
+        // A box without a CAM slot takes no CAM settings, whichever form the
+        // file holds them in: the log says why, in the operator's language,
+        // and the run goes on. A file without them says nothing of them.
+        {"3.10", "4.00", H, H, A, H, {"Send NIT ... OK", noSlot, success}, {"nit 0"}, "FREE"},
+        {"2.40", "2.40", H, H, H, A, {"Send NIT ... OK", noSlot, success}, {"nit 0"}, "FREE"},
+        {"3.20", "3.05", H, H, H, A, {"Send NIT ... OK", noSlot, success}, {"nit 0"}, "FREE"},
+        // A type word the box does not give counts as no slot.
+        {"3.10", "4.00", H, H, A, H, {"Send NIT ... OK", noSlot, success}, {"nit 0"}, ""},
+        {"3.10", "4.00", H, H, A, A, {"Send NIT ... OK", success}, {"nit 0"}, "FREE"},
+        {"3.10",
+         "4.00",
+         H,
+         H,
+         A,
+         H,
+         {"Invia NIT ... OK", "Invia modalità reset CAM ... non inviato: l'apparato non ha uno slot CAM.",
+          "Configurazione riuscita."},
+         {"nit 0"},
+         "FREE",
+         "ita"},
+        {"3.10",
+         "4.00",
+         H,
+         H,
+         A,
+         H,
+         {"Envoyer la NIT ... OK",
+          "Envoyer le mode de réinitialisation CAM ... non envoyé : l'appareil n'a pas d'emplacement CAM.",
+          "Configuration réussie."},
+         {"nit 0"},
+         "FREE",
+         "fra"},
     };
-    CiType = "CAM";
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.hard) + " / " + c.soft + ": " + c.lines.join(" / ").toStdString());
+        SCOPED_TRACE(std::string(c.hard) + " / " + c.soft + " " + c.ci + ": " +
+                     c.lines.join(" / ").toStdString());
+        CiType = c.ci;
+        LanguageCode = c.language;
         HardVersion = c.hard;
         SoftVersion = c.soft;
         PendingConfig.OutputModeGroup = c.mode;
@@ -288,6 +325,7 @@ TEST_F(ApplySequenceTest, AGroupTheFileHoldsButCannotBeSentFailsTheRun) {
         EXPECT_EQ(lines.mid(5).join(" / ").toStdString(), c.lines.join(" / ").toStdString());
         EXPECT_EQ(failed, c.lines.last() == failure);
     }
+    LanguageCode = "eng";
 }
 
 TEST_F(ApplySequenceTest, ASymbolRateTheOutputCannotHoldIsLimitedAndLogged) {

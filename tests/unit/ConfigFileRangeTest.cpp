@@ -11,6 +11,7 @@
 #include "configfiles/ConfigFormat.h"
 #include "configfiles/ConfigTexts.h"
 #include "configfiles/PendingConfig.h"
+#include "link/Parsers.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
 #include "platform/Ini.h"
@@ -77,7 +78,9 @@ QStringList Texts(const QList<configfiles::RefusedValue>& values) {
 struct RangeCase {
     const char* input;
     const char* output;
-    const char* soft;  // hardware 3.10 with 4.00: NIT and [camconfig]; 2.25: [mode]; 2.40: [cammode]
+    // The box's hardware and software version: 4.00 NIT and [camconfig];
+    // 2.25 [mode]; 2.40 NIT and [cammode].
+    const char* soft;
     QByteArray file;
     std::function<void(P)> check;
     QStringList refused;  // "[section] key = text", in the order the loader reads the keys
@@ -328,6 +331,14 @@ protected:
     }
     void TearDown() override { ResetToStart(); }
 
+    // Loads a file of these bytes for the input and output side given.
+    bool Load(const QByteArray& bytes, int side = 0) {
+        const QString path = dir.filePath("load.cfg");
+        if (!filehelpers::WriteBytes(path, bytes)) return false;
+        platform::IniClearCache();
+        return configfiles::LoadConfigFile(path, side, side);
+    }
+
     QTemporaryDir dir;
 };
 
@@ -339,8 +350,7 @@ TEST_P(ConfigFileRangeTest, AValueOutsideItsRangeKeepsTheBoxsValue) {
     const RangeCase& c = GetParam();
     InputType[0] = c.input;
     OutputType[0] = OutputType[1] = c.output;
-    HardVersion = "3.10";
-    SoftVersion = c.soft;
+    HardVersion = SoftVersion = c.soft;
     const QString path = dir.filePath("case.cfg");
     ASSERT_TRUE(filehelpers::WriteBytes(path, c.file));
     ASSERT_TRUE(configfiles::LoadConfigFile(path, 0, 0));
@@ -440,17 +450,75 @@ TEST_F(ConfigFileRange, AGroupIsHeldAsFarAsTheFileAndTheBoxsReportsGo) {
         SCOPED_TRACE(c.what);
         InputType[0] = "ASI";
         OutputType[0] = "DVB-S";
-        HardVersion = "3.10";
-        SoftVersion = c.soft;
+        HardVersion = SoftVersion = c.soft;
         NitRead[0] = OutputModeRead = CamModeRead = CamSettingsRead = c.read;
-        const QString path = dir.filePath("group.cfg");
-        ASSERT_TRUE(filehelpers::WriteBytes(path, c.file));
-        platform::IniClearCache();
-        ASSERT_TRUE(configfiles::LoadConfigFile(path, 0, 0));
+        ASSERT_TRUE(Load(c.file));
         EXPECT_EQ(PendingConfig.NitGroup, c.nit);
         EXPECT_EQ(PendingConfig.CamModeGroup, c.camMode);
         EXPECT_EQ(PendingConfig.CamSettingsGroup, c.camSettings);
         EXPECT_EQ(PendingConfig.OutputModeGroup, c.mode);
+        EXPECT_EQ(Texts(PendingConfig.Refused).join(" / ").toStdString(),
+                  c.refused.join(" / ").toStdString());
+    }
+}
+
+// The CAM section read is the form the box takes on the line, which its
+// hardware version decides, whatever group its software version falls in.
+// A file holding only the other form is seen to hold it, so that the apply
+// can say so, but nothing of it is taken or refused.
+TEST_F(ConfigFileRange, TheCamFormTheBoxTakesOnTheLineIsRead) {
+    using configfiles::GroupState;
+    const QByteArray camMode = "[cammode]\r\nvalue=0\r\n";
+    const QByteArray camSettings =
+        "[camconfig]\r\nmode=1\r\nmonitor=1\r\ntimeouttimer=4000\r\npollingtimer=200\r\n"
+        "pmttocapmtdelay=300\r\ncapmttocapmtdelay=50\r\n";
+    struct Case {
+        const char* hard;
+        const char* soft;
+        int outputSide;
+        QByteArray file;
+        GroupState camMode, camSettings;
+        int pendingCamMode, pendingTimeout;  // CamMode and CamTimeoutTimer after the load
+        QStringList refused;
+    };
+    const GroupState A = GroupState::Absent, H = GroupState::Held;
+    const Case cases[] = {
+        // The ordinary groups, as before.
+        {"2.40", "2.40", 0, camMode, H, A, 0, 7, {}},
+        {"3.10", "4.00", 0, camSettings, A, H, 9, 4000, {}},
+        {"3.10", "4.00", 1, camSettings, A, A, 9, 7, {}},
+        // Hardware 3.20 takes the long form, software 3.05 is in the
+        // short form's group; hardware 3.00 with software 3.20 the other
+        // way round.
+        {"3.20", "3.05", 0, camSettings, A, H, 9, 4000, {}},
+        {"3.00", "3.20", 0, camMode, H, A, 0, 7, {}},
+        {"3.00", "3.20", 1, camMode, H, A, 0, 7, {}},
+        // The other form only: held in the file, neither taken nor refused;
+        // the form the box takes is absent and has its usual stand-ins (the
+        // fixed CAM settings, the box's reported CAM mode).
+        {"3.20", "3.05", 0, "[cammode]\r\nvalue=5\r\n", H, A, 9, 2000, {}},
+        {"3.00", "3.20", 0, "[camconfig]\r\nmode=1\r\ntimeouttimer=5\r\n", A, H, 1, 7, {}},
+        // Both forms: the one the box takes.
+        {"3.20", "3.05", 0, camMode + camSettings, H, H, 9, 4000, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.hard) + " / " + c.soft + " output " + std::to_string(c.outputSide) + ": " +
+                     c.file.toStdString());
+        InputType[0] = "ASI";
+        InputType[1] = c.outputSide == 1 ? "ASI" : "NONE";
+        DualInput = c.outputSide == 1 ? True : False;
+        DeviceModeWord = "REMULTIPLEXER";
+        OutputType[0] = OutputType[1] = "DVB-S";
+        HardVersion = c.hard;
+        SoftVersion = c.soft;
+        PendingConfig = configfiles::PendingConfigRecord{};
+        PendingConfig.CamMode = 9;
+        PendingConfig.CamTimeoutTimer = 7;
+        ASSERT_TRUE(Load(c.file, c.outputSide));
+        EXPECT_EQ(PendingConfig.CamModeGroup, c.camMode);
+        EXPECT_EQ(PendingConfig.CamSettingsGroup, c.camSettings);
+        EXPECT_EQ(PendingConfig.CamMode, c.pendingCamMode);
+        EXPECT_EQ(PendingConfig.CamTimeoutTimer, c.pendingTimeout);
         EXPECT_EQ(Texts(PendingConfig.Refused).join(" / ").toStdString(),
                   c.refused.join(" / ").toStdString());
     }
@@ -482,6 +550,162 @@ TEST_F(ConfigFileRange, AKeyWithoutAnyValueInRangeIsListedAsNotSendable) {
     ASSERT_TRUE(configfiles::LoadConfigFile(path, 0, 0));
     EXPECT_TRUE(PendingConfig.Unsendable.isEmpty());
     EXPECT_TRUE(PendingConfig.Refused.isEmpty());
+}
+
+// The output's symbol rate the box reported on its channel reply goes back
+// as it is, also beyond the dialog's limits: a file value equal to it changes
+// nothing. Any other value beyond the limits is refused and the box's own
+// kept. A rate the program never read from the box (set by hand here, or
+// reset after a lost link) stays held to the limits; a later reply cut short
+// before its rate leaves the rate the box gave before. Output B of a
+// two-input box follows output A's.
+TEST_F(ConfigFileRange, TheBoxsOwnSymbolRateIsTakenBeyondTheLimits) {
+    struct Case {
+        const char* what;
+        const char* output;
+        bool outputB;          // a two-input remultiplexer, loaded on output tab B
+        QStringList replies;   // the channel replies the box gave, in order
+        std::int16_t boxRate;  // the rate set by hand when no reply gives it
+        QByteArray file;
+        std::int32_t rate;  // the pending symbol rate
+        QStringList refused;
+        bool sendable;
+    };
+    const Case cases[] = {
+        {"DVB-S at 27500, the file's 27500",
+         "DVB-S",
+         false,
+         {"OK 770000, 2, 2, 27500"},
+         0,
+         "[output]\r\nsymbolrate=27500\r\n",
+         27500,
+         {},
+         true},
+        {"DVB-S at 27500, no rate in the file",
+         "DVB-S",
+         false,
+         {"OK 770000, 2, 2, 27500"},
+         0,
+         "[output]\r\nfec=1\r\n",
+         27500,
+         {},
+         true},
+        {"DVB-S at 27500, another rate beyond the limits",
+         "DVB-S",
+         false,
+         {"OK 770000, 2, 2, 27500"},
+         0,
+         "[output]\r\nsymbolrate=30000\r\n",
+         27500,
+         {"[output] symbolrate = 30000"},
+         true},
+        {"DVB-S at 27500, a rate within the limits",
+         "DVB-S",
+         false,
+         {"OK 770000, 2, 2, 27500"},
+         0,
+         "[output]\r\nsymbolrate=12000\r\n",
+         12000,
+         {},
+         true},
+        {"DVB-S at 27500 never read",
+         "DVB-S",
+         false,
+         {},
+         27500,
+         "[output]\r\nsymbolrate=27500\r\n",
+         12000,
+         {"[output] symbolrate = 27500"},
+         false},
+        {"DVB-S at 27500, a later channel reply cut short before the rate",
+         "DVB-S",
+         false,
+         {"OK 770000, 2, 2, 27500", "OK 770000, 2"},
+         0,
+         "[output]\r\nsymbolrate=27500\r\n",
+         27500,
+         {},
+         true},
+        {"DVB-C at 7500, the file's 7500",
+         "DVB-C",
+         false,
+         {"OK 346000, 2, 1, 7500"},
+         0,
+         "[output]\r\nsymbolrate=7500\r\n",
+         7500,
+         {},
+         true},
+        {"DVB-C at 800, another rate beyond the limits",
+         "DVB-C",
+         false,
+         {"OK 346000, 2, 1, 800"},
+         0,
+         "[output]\r\nsymbolrate=7500\r\n",
+         800,
+         {"[output] symbolrate = 7500"},
+         true},
+        {"DVB-C reset to 0 after a lost link",
+         "DVB-C",
+         false,
+         {},
+         0,
+         "[output]\r\nsymbolrate=0\r\n",
+         6900,
+         {"[output] symbolrate = 0"},
+         false},
+        {"output B follows output A's 27500",
+         "DVB-S",
+         true,
+         {"OK 770000, 2, 2, 27500"},
+         0,
+         "[output]\r\nsymbolrate=12000\r\n",
+         27500,
+         {},
+         true},
+        {"output B follows output A's 7500",
+         "DVB-C",
+         true,
+         {"OK 346000, 2, 1, 7500"},
+         0,
+         "[input]\r\n",
+         7500,
+         {},
+         true},
+        {"output B follows output A's 27500 never read",
+         "DVB-S",
+         true,
+         {},
+         27500,
+         "[input]\r\n",
+         27500,
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetToStart();
+        FillBox();
+        InputType[0] = "ASI";
+        InputType[1] = c.outputB ? "ASI" : "NONE";
+        DualInput = c.outputB ? True : False;
+        DeviceModeWord = "REMULTIPLEXER";
+        OutputType[0] = OutputType[1] = c.output;
+        HardVersion = SoftVersion = "4.00";
+        const bool cable = QString(c.output) == "DVB-C";
+        (cable ? OutputData[0].DvbcSymbolRate : OutputData[0].DvbsSymbolRate) = c.boxRate;
+        for (const QString& line : c.replies) {
+            QString reply = line + "\r\n";
+            devlink::ParseChannel(reply);
+        }
+        PendingConfig = configfiles::PendingConfigRecord{};
+        PendingConfig.OutSymbolRate = cable ? 6900 : 12000;
+        ASSERT_TRUE(Load(c.file, c.outputB ? 1 : 0));
+        EXPECT_EQ(PendingConfig.OutSymbolRate, c.rate);
+        EXPECT_EQ(Texts(PendingConfig.Refused).join(" / ").toStdString(),
+                  c.refused.join(" / ").toStdString());
+        EXPECT_EQ(PendingConfig.Unsendable.isEmpty(), c.sendable)
+            << Texts(PendingConfig.Unsendable).join(" / ").toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ConfigFileRangeTest, ::testing::ValuesIn(kCases));

@@ -512,7 +512,7 @@ TEST_F(ConfigFileTest, LoaderTakesWhatEachFileHolds) {
              EXPECT_EQ(p.CamMode, 0);
              EXPECT_EQ(p.CamTimeoutTimer, 1);
          }},
-        {"group 4 without [camconfig]: the fixed CAM values, not the box's", "ASI", "DVB-S", "2.2", "3.1",
+        {"group 4 without [camconfig]: the fixed CAM values, not the box's", "ASI", "DVB-S", "3.10", "3.1",
          "[networkid]\r\nvalue=9\r\n",
          [](P p) {
              EXPECT_EQ(p.NetworkId, 9);

@@ -95,39 +95,73 @@ TEST_F(GroupReadTest, AnotherBoxForgetsWhatTheLastOneReported) {
     EXPECT_FALSE(NitRead[0] || CamSettingsRead || DvbcSymbolRateRead || DvbsSymbolRateRead);
 }
 
+// The CAM section of a file is the form the box takes on the line, which
+// its hardware version decides (the form the box is read in): a box whose
+// software version falls in the other form's group still saves the CAM
+// settings it reported.
 TEST_F(GroupReadTest, ASaveWritesOnlyTheGroupsTheBoxReported) {
     InputType[0] = "ASI";
     OutputType[0] = "DVB-T";
     struct Case {
+        const char* hard;
         const char* soft;
         std::function<void()> read;
         QStringList sections;
         QList<ConfigGroup> leftOut;
     };
     const Case cases[] = {
-        {"4.00", [] {}, {"output"}, {ConfigGroup::Nit, ConfigGroup::CamSettings}},
-        {"4.00",
+        {"3.10", "4.00", [] {}, {"output"}, {ConfigGroup::Nit, ConfigGroup::CamSettings}},
+        {"3.10",
+         "4.00",
          [] { NitRead[0] = true; },
          {"output", "networkid", "transportid"},
          {ConfigGroup::CamSettings}},
-        {"4.00", [] { CamSettingsRead = true; }, {"output", "camconfig"}, {ConfigGroup::Nit}},
+        {"3.10", "4.00", [] { CamSettingsRead = true; }, {"output", "camconfig"}, {ConfigGroup::Nit}},
         // The NIT of input B is no NIT of input A.
-        {"4.00", [] { NitRead[1] = CamSettingsRead = true; }, {"output", "camconfig"}, {ConfigGroup::Nit}},
+        {"3.10",
+         "4.00",
+         [] { NitRead[1] = CamSettingsRead = true; },
+         {"output", "camconfig"},
+         {ConfigGroup::Nit}},
         {"2.40",
+         "2.40",
          [] { NitRead[0] = CamModeRead = true; },
          {"output", "networkid", "transportid", "cammode"},
          {}},
         {"2.40",
+         "2.40",
          [] { NitRead[0] = CamSettingsRead = true; },
          {"output", "networkid", "transportid"},
          {ConfigGroup::CamMode}},
-        {"2.25", [] {}, {"output"}, {ConfigGroup::OutputMode}},
-        {"2.25", [] { OutputModeRead = true; }, {"output", "mode"}, {}},
+        // Hardware 3.20 takes the long form, whatever its software's group.
+        {"3.20",
+         "3.05",
+         [] { NitRead[0] = CamSettingsRead = true; },
+         {"output", "networkid", "transportid", "camconfig"},
+         {}},
+        {"3.20",
+         "3.05",
+         [] { NitRead[0] = CamModeRead = true; },
+         {"output", "networkid", "transportid"},
+         {ConfigGroup::CamSettings}},
+        // Hardware 3.00 takes the short one.
+        {"3.00",
+         "3.20",
+         [] { NitRead[0] = CamModeRead = true; },
+         {"output", "networkid", "transportid", "cammode"},
+         {}},
+        {"3.00",
+         "3.20",
+         [] { NitRead[0] = CamSettingsRead = true; },
+         {"output", "networkid", "transportid"},
+         {ConfigGroup::CamMode}},
+        {"3.10", "2.25", [] {}, {"output"}, {ConfigGroup::OutputMode}},
+        {"3.10", "2.25", [] { OutputModeRead = true; }, {"output", "mode"}, {}},
     };
-    HardVersion = "3.10";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.soft);
+        SCOPED_TRACE(std::string(c.hard) + " / " + c.soft);
         ForgetGroupReads();
+        HardVersion = c.hard;
         SoftVersion = c.soft;
         c.read();
         EXPECT_EQ(Sections().join(" ").toStdString(), c.sections.join(" ").toStdString());

@@ -89,6 +89,7 @@ QStringList RunLines() {
                                 T(223) + skipped,
                                 T(235) + skipped,
                                 T(235) + otherForm,
+                                T(235) + " ... " + configfiles::NoCamSlotText(),
                                 T(80) + failed,
                                 T(81) + " (" + T(17) + " 65535 -> 45000 Ksym/s)" + failed,
                                 T(82) + "." + T(85) + ".",
