@@ -171,8 +171,10 @@ void Scheduler::HardwareFailure() {
 }
 
 void Scheduler::PortClosedBranch() {
-    host_.ResetDeviceData();
+    // The requests go first: a write dropped with them keeps no values from
+    // the reset.
     ClearAllRequests();
+    host_.ResetDeviceData();
     CommandReadAll[0] = CommandReadAll[1] = True;
     LinkPhase = 1;
     // A port closed with one in use (not after None or a failed connect) was

@@ -219,7 +219,15 @@ void Scheduler::CompleteReadChannel(QString& reply, int side) {
         host_.SetButtonEnabled(Button::TuneOut, 0, true);
     else
         host_.SetButtonEnabled(Button::TuneOut, 1, false);
+    // While a channel write waits, the output records hold the values it is
+    // to send: the box's channel from before the write does not replace them.
+    const bool writeWaits = RequestNotSent(CommandWriteChannel, StateWriteChannel);
+    const OutputRecord chosen[2] = {OutputData[0], OutputData[1]};
     const int result = ParseChannel(reply);
+    if (writeWaits) {
+        OutputData[0] = chosen[0];
+        OutputData[1] = chosen[1];
+    }
     if (result == ParseOk) {
         RedrawOutput[0] = True;
         if (TwoInputs()) RedrawOutput[1] = True;

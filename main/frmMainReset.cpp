@@ -7,6 +7,7 @@
 
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/Requests.h"
 #include "platform/KeyedTree.h"
 
 namespace {
@@ -87,9 +88,13 @@ void Empty(platform::KeyedTree* tree) {
 }  // namespace
 
 void frmMain::ResetDeviceData() {
+    // A channel write still to be sent takes its values from the output
+    // records, where Tune Out (or an apply) put what the operator chose:
+    // they are not the box's to forget, and the box must not get zeros.
+    const bool channelWriteWaits = model::RequestNotSent(model::CommandWriteChannel, model::StateWriteChannel);
     for (int side = 0; side < 2; ++side) {
         ForgetInput(model::InputData[side]);
-        ForgetOutput(model::OutputData[side]);
+        if (!channelWriteWaits) ForgetOutput(model::OutputData[side]);
         model::ServiceSelection[side].RemuxBitrate = 0;
         model::WorkingMode[side] = 0;
     }

@@ -291,3 +291,41 @@ TEST_F(OutputTuneE2ETest, AfterAnUnreadableChannelReplyTheUnreadRateIsSentWithin
     const QString write = TuneOnlyTheFrequency(*box);
     EXPECT_TRUE(HeldRateWrite.match(write).hasMatch()) << write.toStdString();
 }
+
+// Between Tune and the channel write the output record holds the operator's
+// values, which the write sends. A device data reset (after a failed
+// exchange) or a channel read that the scan takes first leaves them alone
+// while the write waits, so the box gets the channel chosen, not zeros or the
+// channel it had. The ticks are the test's while the write waits.
+TEST_F(OutputTuneE2ETest, AChannelWriteWaitingToGoOutKeepsTheValuesChosen) {
+    StartConnected("DVB-C", [] { return OutputData[0].DvbcSymbolRate == 6900; });
+    frmMain& window = app::MainForm();
+    const std::function<void()> meanwhile[] = {
+        [&] { window.ResetDeviceData(); },
+        [] {
+            CommandReadChannel = True;
+            Selezione = 0;  // the read's slot comes before the write's
+        },
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "a device data reset" : "a channel read taken first");
+        ASSERT_TRUE(WaitFor([] { return SerialState == SerialScanning; }));
+        window.TimerSerial.stop();
+        const qsizetype before = box->Log().size();
+        ASSERT_TRUE(TuneOut<frmSintoniaCable>(CableDialog, [i](frmSintoniaCable& dialog) {
+            dialog.txtFrequencyTV->end(false);
+            testsupport::TypeInto(dialog.txtFrequencyTV, QString(10, u'\b') + (i == 0 ? "500" : "522"));
+            QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+        }));
+        ASSERT_TRUE(IsRaised(CommandWriteChannel));
+        meanwhile[i]();
+        window.TimerSerial.start();
+        ASSERT_TRUE(WaitFor([&] { return !box->LogFrom(before).filter(ChannelWrite).isEmpty(); }))
+            << Joined(box->LogFrom(before));
+        EXPECT_EQ(box->LogFrom(before).filter(ChannelWrite).value(0).toStdString(),
+                  (i == 0 ? "CHANNEL 500000, 2, 1, 6900" : "CHANNEL 522000, 2, 1, 6900"));
+        ASSERT_TRUE(WaitFor([&] {
+            return box->LogFrom(before).count("GETCHANNEL") >= 1 && !IsRaised(CommandReadChannel);
+        }));
+    }
+}
