@@ -91,7 +91,8 @@ void frmMain::ResetDeviceData() {
     // A channel write still to be sent takes its values from the output
     // records, where Tune Out (or an apply) put what the operator chose:
     // they are not the box's to forget, and the box must not get zeros.
-    const bool channelWriteWaits = model::RequestNotSent(model::CommandWriteChannel, model::StateWriteChannel);
+    const bool channelWriteWaits =
+        model::RequestNotSent(model::CommandWriteChannel, model::StateWriteChannel);
     for (int side = 0; side < 2; ++side) {
         ForgetInput(model::InputData[side]);
         if (!channelWriteWaits) ForgetOutput(model::OutputData[side]);

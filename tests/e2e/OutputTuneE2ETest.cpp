@@ -324,8 +324,7 @@ TEST_F(OutputTuneE2ETest, AChannelWriteWaitingToGoOutKeepsTheValuesChosen) {
             << Joined(box->LogFrom(before));
         EXPECT_EQ(box->LogFrom(before).filter(ChannelWrite).value(0).toStdString(),
                   (i == 0 ? "CHANNEL 500000, 2, 1, 6900" : "CHANNEL 522000, 2, 1, 6900"));
-        ASSERT_TRUE(WaitFor([&] {
-            return box->LogFrom(before).count("GETCHANNEL") >= 1 && !IsRaised(CommandReadChannel);
-        }));
+        ASSERT_TRUE(WaitFor(
+            [&] { return box->LogFrom(before).count("GETCHANNEL") >= 1 && !IsRaised(CommandReadChannel); }));
     }
 }
