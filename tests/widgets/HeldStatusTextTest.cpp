@@ -14,7 +14,7 @@
 #include "app/Forms.h"
 #include "app/StartUp.h"
 #include "common/DialogDriving.h"
-#include "common/ProgramHome.h"
+#include "common/StartedProgramTest.h"
 #include "configfiles/frmConfig.h"
 #include "dialogs/frmWorkingMode.h"
 #include "main/frmMain.h"
@@ -29,15 +29,14 @@
 
 namespace {
 
-class HeldStatusTextTest : public ::testing::Test {
+class HeldStatusTextTest : public testsupport::StartedProgramTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.Ready());
-        ASSERT_TRUE(app::StartProgram());
+        StartedProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The ticks stay the test's; the first activation's connect (here to
+        // no port) is over before the test begins.
         frmMain& window = app::MainForm();
-        // The ticks are the test's: without a device the scheduler would
-        // clear every request it finds.
-        window.TimerSerial.stop();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, widgettest::kDeadlineMs));
         ASSERT_TRUE(widgettest::WaitFor([&] { return window.FirstActivationDone; }));
@@ -48,10 +47,8 @@ protected:
     }
     void TearDown() override {
         platform::SetFileDialogAnswerer(nullptr);
-        if (!app::ShutdownStarted()) app::UnloadForms();
+        StartedProgramTest::TearDown();
     }
-
-    static QString Msg() { return app::MainForm().StatusBar->PanelText("Msg"); }
 
     // A NIT write the box refused: its failure is held.
     static void RefusedNit() {
@@ -63,8 +60,6 @@ protected:
         model::CommandSide = 0;
         app::MainForm().Link->Complete(model::StateReadListTuner, "OK 0\r\n");
     }
-
-    testsupport::ProgramHome home;
 };
 
 TEST_F(HeldStatusTextTest, ACommandWithoutATextOfItsOwnEndsAHeldFailure) {
@@ -107,14 +102,14 @@ TEST_F(HeldStatusTextTest, ACommandWithoutATextOfItsOwnEndsAHeldFailure) {
         model::ClearAllRequests();
         RefusedNit();
         ListRead();
-        ASSERT_EQ(Msg().toStdString(), "ERROR send NIT status Request !!!");
+        ASSERT_EQ(Status().toStdString(), "ERROR send NIT status Request !!!");
         c.command();
-        EXPECT_EQ(Msg().toStdString(), "");
+        EXPECT_EQ(Status().toStdString(), "");
         if (c.reply) window.Link->Complete(c.state, c.reply);
-        EXPECT_EQ(Msg().toStdString(), c.after);
+        EXPECT_EQ(Status().toStdString(), c.after);
         // The routine reports are shown again.
         ListRead();
-        EXPECT_EQ(Msg().toStdString(), "Tuner Service Request OK.");
+        EXPECT_EQ(Status().toStdString(), "Tuner Service Request OK.");
     }
 }
 
@@ -123,11 +118,11 @@ TEST_F(HeldStatusTextTest, ALanguageChangeSaysTheHeldFailureInTheNewLanguage) {
     frmMain& window = app::MainForm();
     RefusedNit();
     window.cmdLanguage[1]->trigger();
-    EXPECT_EQ(Msg().toStdString(), "ERRORE invio richiesta stato NIT !!!");
+    EXPECT_EQ(Status().toStdString(), "ERRORE invio richiesta stato NIT !!!");
     ListRead();
-    EXPECT_EQ(Msg().toStdString(), "ERRORE invio richiesta stato NIT !!!");
+    EXPECT_EQ(Status().toStdString(), "ERRORE invio richiesta stato NIT !!!");
     window.cmdLanguage[2]->trigger();
-    EXPECT_EQ(Msg().toStdString(), "ERREUR d'envoi de la demande d'état NIT !!!");
+    EXPECT_EQ(Status().toStdString(), "ERREUR d'envoi de la demande d'état NIT !!!");
 }
 
 // "Wait" stands while the add it waits for is to be sent; a closed port
@@ -148,17 +143,17 @@ TEST_F(HeldStatusTextTest, TheWaitNoteEndsWhenTheEditItWaitsForIsDropped) {
     window.TreeViewInput_NodeClick(0, input.Item("S01202"));
     QTest::mouseClick(window.cmdAddService[0], Qt::LeftButton);
     const std::string wait = "Wait: the Service Add asked before is not sent yet !!!";
-    ASSERT_EQ(Msg().toStdString(), wait);
+    ASSERT_EQ(Status().toStdString(), wait);
     ListRead();
-    ASSERT_EQ(Msg().toStdString(), wait);
+    ASSERT_EQ(Status().toStdString(), wait);
 
     // No port is open: the tick finds it closed and clears every request.
     ASSERT_FALSE(window.RS232.PortOpen());
     window.Link->TimerSerial_Timer();
     ASSERT_FALSE(model::IsRaised(model::CommandServiceAdd[0]));
-    EXPECT_NE(Msg().toStdString(), wait);
+    EXPECT_NE(Status().toStdString(), wait);
     ListRead();
-    EXPECT_EQ(Msg().toStdString(), "Tuner Service Request OK.");
+    EXPECT_EQ(Status().toStdString(), "Tuner Service Request OK.");
 }
 
 }  // namespace
