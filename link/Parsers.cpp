@@ -316,8 +316,14 @@ int ParseVersion(QString& buffer) {
         OutputType[0] = QStringLiteral("DVB-T");
         CiType = QStringLiteral("FREE");
     }
-    if (serial == SerialNumber) return ParseOk;
-    // Another box: what the last one reported is not this one's.
+    // The serial number and the types name the box; a box with other types
+    // on the same serial is another box too.
+    const QString identity =
+        QStringList{serial, InputType[0], InputType[1], OutputType[0], OutputType[1]}.join(QLatin1Char('|'));
+    const bool anotherBox = NoteBoxIdentity(identity);
+    if (serial == SerialNumber && !anotherBox) return ParseOk;
+    // Another box, or the first reply since the device data was forgotten:
+    // what the last one reported is not this one's.
     ForgetGroupReads();
     SerialNumber = serial;
     return ParseNewSerial;

@@ -88,6 +88,13 @@ void ClearServiceAddSlots() {
     }
 }
 
+bool NoteBoxIdentity(const QString& identity) {
+    const bool another = !BoxIdentity.isEmpty() && identity != BoxIdentity;
+    BoxIdentity = identity;
+    if (another) ++BoxChanges;
+    return another;
+}
+
 void ForgetGroupReads() {
     NitRead[0] = NitRead[1] = false;
     OutputModeRead = CamModeRead = CamSettingsRead = false;
@@ -98,6 +105,8 @@ void ResetToStart() {
     HardVersion.clear();
     SoftVersion.clear();
     SerialNumber.clear();
+    BoxIdentity.clear();
+    BoxChanges = 0;
     for (int s = 0; s < 2; ++s) {
         InputType[s].clear();
         OutputType[s].clear();

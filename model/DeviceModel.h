@@ -153,6 +153,19 @@ inline QString InputType[2], OutputType[2];
 inline QString CiType;
 inline Bool16 DualInput = False;
 inline QString DeviceModeWord;
+// Which box answered last: its serial number and its input and output types
+// as its last readable version reply named them. A device data reset forgets
+// what the box reported, not which box it was, so the next version reply
+// tells whether the same box is back or another one took its place.
+inline QString BoxIdentity;
+// Counts the version replies that named a box other than the one heard from
+// before (the first box since start is no change). What was asked of one box
+// (a request still waiting, an apply under way) is for that box only: its
+// owners compare this count with the one they started under.
+inline std::uint32_t BoxChanges = 0;
+// Records the box a readable version reply named; true when it is another
+// box than the one last heard from.
+bool NoteBoxIdentity(const QString& identity);
 
 inline InputRecord InputData[2];
 inline OutputRecord OutputData[2];

@@ -496,13 +496,43 @@ TEST_F(ParseReplyTest, VersionSerialNumberTellsANewDevice) {
     EXPECT_EQ(ParseVersion(reply), 0);
     reply = Q("OK 2.43, 2.50, 54321, SAT, DVB-T, CAM\r\n");
     EXPECT_EQ(ParseVersion(reply), 3);
-    SerialNumber = "";
+    reply = Q("OK 2.43, 2.50, xxxxx, SAT, DVB-T, CAM\r\n");
+    EXPECT_EQ(ParseVersion(reply), 3);
+    EXPECT_EQ(SerialNumber, "");
     reply = Q("OK 2.43, 2.50, xxxxx, SAT, DVB-T, CAM\r\n");
     EXPECT_EQ(ParseVersion(reply), 0);
     EXPECT_TRUE(ParseVersionReachedLayout(0));
     EXPECT_TRUE(ParseVersionReachedLayout(3));
     EXPECT_FALSE(ParseVersionReachedLayout(1));
     EXPECT_FALSE(ParseVersionReachedLayout(2));
+}
+
+// Which box answered is kept through a device data reset (which clears the
+// serial number): the same box back after it is no change, another serial or
+// other types on the same serial are.
+TEST_F(ParseReplyTest, VersionCountsEveryChangeOfBoxAndNoReturnOfTheSameOne) {
+    struct Step {
+        const char* reply;
+        bool forgetFirst;  // the device data was reset before the reply
+        std::uint32_t changes;
+    };
+    const Step steps[] = {
+        {"OK 3.10, 4.00, 55555, SAT, DVB-T, CAM\r\n", false, 0},
+        {"OK 3.10, 4.00, 55555, SAT, DVB-T, CAM\r\n", true, 0},
+        {"ERROR 12\r\n", false, 0},
+        {"OK 3.10, 4.00, 55555, SAT, DVB-T, CAM\r\n", false, 0},
+        {"OK 3.10, 4.00, 99999, SAT, DVB-S, CAM\r\n", true, 1},
+        {"OK 3.10, 4.00, 99999, SAT, DVB-T, CAM\r\n", false, 2},
+        {"OK 3.10, 4.00, 99999, SAT, DVB-T, CAM\r\n", false, 2},
+        {"OK 3.10, 4.00, 55555, SAT, DVB-T, CAM\r\n", false, 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.reply);
+        if (step.forgetFirst) SerialNumber.clear();
+        QString reply = Q(step.reply);
+        ParseVersion(reply);
+        EXPECT_EQ(BoxChanges, step.changes);
+    }
 }
 
 TEST_F(ParseReplyTest, CamModuleInfo) {
