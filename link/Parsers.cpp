@@ -323,8 +323,15 @@ int ParseVersion(QString& buffer) {
     const bool anotherBox = NoteBoxIdentity(identity);
     if (serial == SerialNumber && !anotherBox) return ParseOk;
     // Another box, or the first reply since the device data was forgotten:
-    // what the last one reported is not this one's.
-    ForgetGroupReads();
+    // what the last one reported is not this one's. The values a reset keeps
+    // (the DVB-S channel, the CAM settings) are still the box's own when the
+    // same box comes back; another box has them forgotten here.
+    if (anotherBox) {
+        ForgetGroupReads();
+        ForgetCamSettings();
+    } else {
+        ForgetGroupReadsOfReset();
+    }
     SerialNumber = serial;
     return ParseNewSerial;
 }

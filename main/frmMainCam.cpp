@@ -1,8 +1,9 @@
 // The Common Interface menu, kept in step with the device once a second: it
 // is offered only on a device with a CAM slot, shows the CAM mode submenu
 // (short form of the CAM working mode) or the CAM settings item (long form)
-// by the device's versions, carries the device's CAM mode as its check mark,
-// and asks for the module's CA system list again after a module change.
+// by the device's versions and the form its hardware takes on the line,
+// carries the device's CAM mode as its check mark, and asks for the module's
+// CA system list again after a module change.
 #include <QAction>
 #include <QMenu>
 
@@ -14,11 +15,23 @@ namespace {
 enum class CamEntry { None, Mode, Config };
 
 // Which settings entry the versions call for; the first rule that holds wins.
-CamEntry CamEntryFor(float hard, float soft) {
+CamEntry GatedEntry(float hard, float soft) {
     if (hard >= 2.2f && soft < 2.33f) return CamEntry::None;
     if (hard >= 2.33f && soft < 2.5f) return CamEntry::Mode;
     if (hard >= 3.0f && soft >= 3.0f && soft < 3.1f) return CamEntry::Mode;
     return CamEntry::Config;
+}
+
+// The entry offered: the one of the form the box takes on the line, which
+// its hardware version alone decides (the long form is the settings dialog,
+// the short form the Normal / Reset submenu). Where the gate above calls for
+// the other one, the operator's choice would go out in a form that carries
+// nothing of it; where the gate offers no entry, none is offered.
+CamEntry CamEntryFor(float hard, float soft) {
+    const CamEntry gated = GatedEntry(hard, soft);
+    if (gated == CamEntry::None) return gated;
+    return model::CamWorkingModeLongForm().value_or(gated == CamEntry::Config) ? CamEntry::Config
+                                                                               : CamEntry::Mode;
 }
 
 void Offer(QAction* item, bool offered) {

@@ -155,6 +155,35 @@ void frmMain::cmdSave_Click() {
 
 namespace {
 
+// Whether this box could have given a group of settings that a save left
+// out: its firmware has the read command (the output mode on the software
+// that has it, the NIT from hardware 2.2 with software 2.26, the CAM working
+// mode from hardware 2.2 with software 2.33), and for the CAM a slot. What
+// the box cannot give was never to be asked for, so the note does not name it.
+bool BoxCouldGive(configfiles::ConfigGroup group) {
+    using configfiles::ConfigGroup;
+    const auto soft = model::VersionValue(model::SoftVersion);
+    const bool hard22 = model::VersionAtLeast(model::HardVersion, 2.2f);
+    switch (group) {
+        case ConfigGroup::OutputMode:
+            return hard22 && soft && *soft >= 2.21f && *soft <= 2.25f;
+        case ConfigGroup::Nit:
+            return hard22 && model::VersionAtLeast(model::SoftVersion, 2.26f);
+        case ConfigGroup::CamMode:
+        case ConfigGroup::CamSettings:
+            return model::HasCam() && hard22 && model::VersionAtLeast(model::SoftVersion, 2.33f);
+    }
+    return false;
+}
+
+// The groups the note of a save names: left out of the file, as the box was
+// not asked for them, though it could have given them.
+QList<configfiles::ConfigGroup> NotAskedFor(int side) {
+    QList<configfiles::ConfigGroup> groups = configfiles::GroupsLeftOut(side);
+    groups.removeIf([](configfiles::ConfigGroup group) { return !BoxCouldGive(group); });
+    return groups;
+}
+
 // An output list that lost lines: the file would lack their services. True
 // when the operator saves the others all the same.
 bool SaveWithoutUnreadLines(int lines, const QString& title) {
@@ -211,7 +240,7 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
         platform::IniWriteFile(*path, configfiles::ComposeConfig(Side, services), &failure)) {
         const QString saved = *path;
         const auto status = [saved] { return MessageText(Message::Saved) + " " + saved + "."; };
-        if (const auto leftOut = configfiles::GroupsLeftOut(Side); !leftOut.isEmpty())
+        if (const auto leftOut = NotAskedFor(Side); !leftOut.isEmpty())
             Link->ShowNote([status, leftOut] { return status() + " " + configfiles::LeftOutText(leftOut); });
         else
             StatusBar->SetPanelText("Msg", status());

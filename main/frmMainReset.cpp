@@ -100,8 +100,9 @@ void frmMain::ResetDeviceData() {
         model::WorkingMode[side] = 0;
     }
     // "0.00" rather than "": the displays that compare versions keep a number to read.
-    // The NIT, mode and CAM values stay, but no longer count as this box's.
-    model::ForgetGroupReads();
+    // The NIT, mode and CAM values stay, but no longer count as this box's;
+    // the DVB-S channel stays as the box reported it, and so does its rate.
+    model::ForgetGroupReadsOfReset();
     model::HardVersion = QStringLiteral("0.00");
     model::SoftVersion.clear();
     model::SerialNumber.clear();

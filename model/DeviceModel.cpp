@@ -101,6 +101,17 @@ void ForgetGroupReads() {
     DvbcSymbolRateRead = DvbsSymbolRateRead = false;
 }
 
+void ForgetGroupReadsOfReset() {
+    const bool satelliteRateRead = DvbsSymbolRateRead;
+    ForgetGroupReads();
+    DvbsSymbolRateRead = satelliteRateRead;
+}
+
+void ForgetCamSettings() {
+    CamMode = CamCommandMode = CamMonitor = 0;
+    CamTimeoutTimer = CamPollingTimer = CamPmtToCaPmtDelay = CamCaPmtToCaPmtDelay = 0;
+}
+
 void ResetToStart() {
     HardVersion.clear();
     SoftVersion.clear();
@@ -125,8 +136,7 @@ void ResetToStart() {
     CamModuleName.clear();
     CaSystemIds.clear();
     CamSupportRead = False;
-    CamMode = CamCommandMode = CamMonitor = 0;
-    CamTimeoutTimer = CamPollingTimer = CamPmtToCaPmtDelay = CamCaPmtToCaPmtDelay = 0;
+    ForgetCamSettings();
     OutputMode = 0;
     ForgetGroupReads();
     RedrawModeMenu = False;

@@ -214,6 +214,13 @@ inline bool CamSettingsRead = false;
 inline bool DvbcSymbolRateRead = false;
 inline bool DvbsSymbolRateRead = false;
 void ForgetGroupReads();
+// The group reads a device data reset forgets: all but the DVB-S rate's. The
+// reset keeps the DVB-S values, and the same box coming back still holds
+// them; only a version reply that names another box forgets whose they are.
+void ForgetGroupReadsOfReset();
+// The CAM working mode of both forms back to its program-start values: what
+// another box reported is not shown or sent as this one's until it is read.
+void ForgetCamSettings();
 inline std::uint8_t WorkingMode[2] = {};  // [0]: 0 single remux, 1 twin mux
 
 // Redraw flags, taken by the display timer and the input-list parser.

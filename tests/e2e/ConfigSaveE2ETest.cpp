@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <memory>
 #include <optional>
 
@@ -298,5 +301,54 @@ TEST_F(ConfigSaveE2ETest, EveryFileASaveWritesLoadsWithApplyEnabledOnItsOwnBox) 
             EXPECT_TRUE(channel[0].startsWith(QString("CHANNEL %1,").arg(qRound(outputA * 1000))))
                 << channel[0].toStdString();
         }
+    }
+}
+
+// The note of a save names what the box could have given and was not asked
+// for, and no more: a box without a CAM slot has no CAM settings to give,
+// firmware before the NIT and CAM commands neither of them. In basic mode the
+// NIT is never asked. The status panel may be too narrow for the whole note:
+// its tooltip holds all of it.
+TEST_F(ConfigSaveE2ETest, TheNoteOfASaveNamesOnlyWhatTheBoxCouldHaveGivenAndReadsWhole) {
+    struct Case {
+        const char* name;
+        QStringList identity;
+        const char* file;
+        const char* leftOut;  // after "Config file saved in <path>."
+    } cases[] = {
+        {"a DVB-S box without a CAM slot",
+         {"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--output", "DVB-S", "--hard", "3.10",
+          "--soft", "4.00"},
+         "noadv.s2s",
+         " Left out, as the box was not asked for them: NIT."},
+        {"firmware before the NIT and the CAM working mode",
+         {"--input1", "SAT", "--input2", "NONE", "--ci", "CAM", "--output", "DVB-T", "--hard", "2.10",
+          "--soft", "2.10"},
+         "old.s2t",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAnother(c.identity + QStringList{"--download-ms", "300"});
+        frmMain& window = app::MainForm();
+        ASSERT_EQ(AdvancedMode, 0);
+        ASSERT_TRUE(WaitFor([&] { return window.cmdSave->isEnabled() && box->Log().count("STATUS") >= 3; }))
+            << Joined(box->Log());
+        const QString path = DataFolder + "save/" + c.file;
+        platform::SetFileDialogAnswerer(
+            [&](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
+        window.cmdSave->trigger();
+        const QString note = "Config file saved in " + path + "." + c.leftOut;
+        EXPECT_EQ(window.StatusBar->PanelText("Msg").toStdString(), note.toStdString());
+        EXPECT_TRUE(QFileInfo(path).isFile());
+
+        platform::StatusPanel* panel = window.StatusBar->Panel("Msg");
+        ASSERT_NE(panel, nullptr);
+        const QPoint at = panel->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, panel->mapToGlobal(at));
+        QApplication::sendEvent(panel, &help);
+        EXPECT_TRUE(WaitFor([] { return QToolTip::isVisible(); }));
+        EXPECT_EQ(QToolTip::text().toStdString(), note.toStdString());
+        QToolTip::hideText();
     }
 }

@@ -1,6 +1,6 @@
 // The NIT identifiers and the CAM settings end to end: the whole program
-// against the simulated transmodulator. The operator chooses NIT or
-// CI > Config, edits the dialog and presses Change; the box receives the
+// against the simulated transmodulator. The operator chooses NIT, CI > Config
+// or CI > Mode, edits the dialog and presses Change; the box receives the
 // write in the form its hardware takes, and the program reads it back.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -118,54 +119,75 @@ INSTANTIATE_TEST_SUITE_P(Boxes, NitE2E,
 
 struct CamCase {
     const char* hard;
-    const char* write;
+    const char* soft;
+    const char* write;  // the long form has six values, the short form one
 };
 
-void PrintTo(const CamCase& row, std::ostream* out) { *out << row.hard; }
+void PrintTo(const CamCase& row, std::ostream* out) { *out << row.hard << "/" << row.soft; }
 
 class CamConfigE2E : public NitCamE2ETest, public ::testing::WithParamInterface<CamCase> {};
 
-// The box starts in command mode 0 with the monitor on, 3000, 1000, 500 and
-// 100 ms. The operator picks UPDATE, turns the monitor off and sets the
-// polling period; the long form carries all of it, the short form the CAM
-// mode of CI > Mode alone.
-TEST_P(CamConfigE2E, ChangeSendsTheFormTheHardwareTakes) {
+// The CI menu offers the entry of the form the box's hardware takes on the
+// line. The box starts in command mode 0 with the monitor on, 3000, 1000, 500
+// and 100 ms, and with CAM mode Normal. On a box of the long form the
+// operator opens CI > Config, picks UPDATE, turns the monitor off and sets
+// the polling period; on one of the short form the operator picks
+// CI > Mode > Reset. The box gets the choice and reports it back.
+TEST_P(CamConfigE2E, TheEntryOfferedSendsTheChoiceInTheFormTheHardwareTakes) {
     const CamCase& row = GetParam();
-    StartConnected({"--hard", row.hard, "--soft", "4.00", "--ci", "CAM"});
+    StartConnected({"--hard", row.hard, "--soft", row.soft, "--ci", "CAM"});
     frmMain& window = app::MainForm();
-    ASSERT_TRUE(WaitFor([&] { return window.cmdCamConfig->isVisible(); }));
     const bool longForm = QString(row.write).count(',') == 5;
-    if (longForm) {
-        ASSERT_TRUE(WaitFor([] { return CamTimeoutTimer == 3000; }));
-    }
+    QAction* offered = longForm ? window.cmdCamConfig : window.cmdCamMode->menuAction();
+    QAction* other = longForm ? window.cmdCamMode->menuAction() : window.cmdCamConfig;
+    ASSERT_TRUE(WaitFor([&] { return window.menuCI->menuAction()->isVisible() && offered->isVisible(); }));
+    EXPECT_FALSE(other->isVisible());
+    ASSERT_TRUE(WaitFor([=] { return longForm ? CamSettingsRead : CamModeRead; }));
     const qsizetype before = box->Log().size();
-    ASSERT_TRUE(Choose<frmCamConfig>(window.cmdCamConfig, &app::CamConfigForm(), [&](frmCamConfig& dialog) {
-        if (longForm) {
-            EXPECT_EQ(dialog.txtPollingTimer->text(), "1000");
-        }
-        dialog.optCamMode[2]->click();
-        QTest::mouseClick(dialog.cmdCamMonitorOff, Qt::LeftButton);
-        Type(dialog.txtPollingTimer, "250");
-        QTest::mouseClick(dialog.cmdChange, Qt::LeftButton);
-    }));
+    if (longForm) {
+        ASSERT_TRUE(
+            Choose<frmCamConfig>(window.cmdCamConfig, &app::CamConfigForm(), [&](frmCamConfig& dialog) {
+                EXPECT_EQ(dialog.txtPollingTimer->text(), "1000");
+                dialog.optCamMode[2]->click();
+                QTest::mouseClick(dialog.cmdCamMonitorOff, Qt::LeftButton);
+                Type(dialog.txtPollingTimer, "250");
+                QTest::mouseClick(dialog.cmdChange, Qt::LeftButton);
+            }));
+    } else {
+        ASSERT_TRUE(window.cmdCamModeNormal->isChecked());
+        testsupport::ChooseItem(window.cmdCamModeReset);
+    }
     ASSERT_TRUE(WaitFor([&] { return ReadAfterWrite(before, row.write, "GETCAMWORKINGMODE"); }))
         << Joined(box->LogFrom(before));
     EXPECT_EQ(box->LogFrom(before).filter(QRegularExpression("^SETCAMWORKINGMODE")), QStringList{row.write});
+    // Read back from the box, which took the write.
     if (longForm) {
-        // Read back from the box.
         EXPECT_TRUE(WaitFor([] { return CamPollingTimer == 250 && CamMonitor == 0; }));
         EXPECT_EQ(CamCommandMode, 2);
+    } else {
+        EXPECT_TRUE(WaitFor([&] { return window.cmdCamModeReset->isChecked(); }));
+        EXPECT_FALSE(window.cmdCamModeNormal->isChecked());
+        EXPECT_EQ(CamMode, 1);
     }
 }
 
-// Long form on hardware 2.5 to below 3.0 and from 3.1; short form otherwise.
-INSTANTIATE_TEST_SUITE_P(HardwareVersions, CamConfigE2E,
-                         ::testing::Values(CamCase{"2.40", "SETCAMWORKINGMODE 0"},
-                                           CamCase{"2.50", "SETCAMWORKINGMODE 2, 0, 3000, 250, 500, 100"},
-                                           CamCase{"2.90", "SETCAMWORKINGMODE 2, 0, 3000, 250, 500, 100"},
-                                           CamCase{"3.00", "SETCAMWORKINGMODE 0"},
-                                           CamCase{"3.10", "SETCAMWORKINGMODE 2, 0, 3000, 250, 500, 100"}),
-                         [](const auto& info) { return QString(info.param.hard).remove('.').toStdString(); });
+// Long form on hardware 2.5 to below 3.0 and from 3.1; short form otherwise,
+// also where the software version alone would call for the other entry
+// (3.20 / 3.05, 3.00 / 3.20, 2.40 / 4.00).
+INSTANTIATE_TEST_SUITE_P(
+    HardwareVersions, CamConfigE2E,
+    ::testing::Values(CamCase{"2.40", "4.00", "SETCAMWORKINGMODE 1"},
+                      CamCase{"2.43", "2.43", "SETCAMWORKINGMODE 1"},
+                      CamCase{"2.50", "4.00", "SETCAMWORKINGMODE 2, 0, 3000, 250, 500, 100"},
+                      CamCase{"2.90", "4.00", "SETCAMWORKINGMODE 2, 0, 3000, 250, 500, 100"},
+                      CamCase{"3.00", "4.00", "SETCAMWORKINGMODE 1"},
+                      CamCase{"3.10", "4.00", "SETCAMWORKINGMODE 2, 0, 3000, 250, 500, 100"},
+                      CamCase{"3.20", "3.05", "SETCAMWORKINGMODE 2, 0, 3000, 250, 500, 100"},
+                      CamCase{"3.00", "3.20", "SETCAMWORKINGMODE 1"}),
+    [](const auto& info) {
+        return "Hw" + QString(info.param.hard).remove('.').toStdString() + "Sw" +
+               QString(info.param.soft).remove('.').toStdString();
+    });
 
 // A box set up by other means reports a time-out and a polling period that
 // the timer boxes would not take from the operator. Outside advanced mode the

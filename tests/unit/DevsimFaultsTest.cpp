@@ -147,11 +147,14 @@ TEST(DevsimFaults, TuningAndSettingsWritesCanBeRefusedOrLeftUnanswered) {
     EXPECT_EQ(reply("TUNER"), "OK\r\n");
 }
 
-TEST(DevsimFaults, AChannelReadCanComeCutAndAVersionReadRefused) {
+// A read comes cut or refused for as many reads of its word as the fault
+// says; a write of the same settings is still taken.
+TEST(DevsimFaults, AChannelReadCanComeCutAndAVersionOrCamModeReadRefused) {
     FaultPlan plan;
     std::mt19937 random(1);
     ASSERT_TRUE(plan.Set("channel-unreadable", 1));
     ASSERT_TRUE(plan.Set("version-refuse", 1));
+    ASSERT_TRUE(plan.Set("cam-mode-read-refuse", 2));
     const auto reply = [&](std::string_view word, std::string real) {
         const FaultDecision d = plan.ForCommand(word, plan.Next());
         const std::vector<Piece> pieces = ShapeReply(std::move(real), d, plan.Settings(), 0, random);
@@ -165,6 +168,11 @@ TEST(DevsimFaults, AChannelReadCanComeCutAndAVersionReadRefused) {
     EXPECT_EQ(reply("STATUS", version), version);
     EXPECT_EQ(reply("VERSION", version), "ERROR 99\r\n");
     EXPECT_EQ(reply("VERSION", version), version);
+    const std::string mode = "OK 0, 1, 3000, 1000, 500, 100\r\n";
+    EXPECT_EQ(reply("GETCAMWORKINGMODE", mode), "ERROR 99\r\n");
+    EXPECT_EQ(reply("SETCAMWORKINGMODE", "OK\r\n"), "OK\r\n");
+    EXPECT_EQ(reply("GETCAMWORKINGMODE", mode), "ERROR 99\r\n");
+    EXPECT_EQ(reply("GETCAMWORKINGMODE", mode), mode);
 }
 
 TEST(DevsimFaults, NoLockLeavesEveryInputWithoutSignalUntilItIsLifted) {

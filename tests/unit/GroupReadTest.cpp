@@ -95,6 +95,42 @@ TEST_F(GroupReadTest, AnotherBoxForgetsWhatTheLastOneReported) {
     EXPECT_FALSE(NitRead[0] || CamSettingsRead || DvbcSymbolRateRead || DvbsSymbolRateRead);
 }
 
+// A device data reset keeps the DVB-S channel and the CAM settings. The same
+// box answering again after it still holds them, and its DVB-S rate is
+// still the one it reported; another box after a reset gets neither as its
+// own: its rate is no reported one and the CAM settings are the start values.
+TEST_F(GroupReadTest, WhatAResetKeepsStaysTheSameBoxsAndGoesWithAnotherBox) {
+    struct Step {
+        const char* version;
+        bool satelliteRateRead;
+        std::uint8_t monitor;
+        std::int32_t timeout;
+    };
+    const Step steps[] = {
+        {"OK 3.10, 4.00, 000123, SAT, DVB-S, CAM\r\n", true, 1, 3000},
+        {"OK 3.10, 4.00, 000124, SAT, DVB-S, CAM\r\n", false, 0, 0},
+    };
+    QString version = "OK 3.10, 4.00, 000123, SAT, DVB-S, CAM\r\n";
+    ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseNewSerial);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.version);
+        NitRead[0] = CamSettingsRead = DvbsSymbolRateRead = true;
+        CamMonitor = 1;
+        CamTimeoutTimer = 3000;
+        // What the reset does to the box's identity and its group reads.
+        ForgetGroupReadsOfReset();
+        SerialNumber.clear();
+        EXPECT_TRUE(DvbsSymbolRateRead);
+        EXPECT_FALSE(NitRead[0] || CamSettingsRead);
+        version = step.version;
+        ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseNewSerial);
+        EXPECT_EQ(DvbsSymbolRateRead, step.satelliteRateRead);
+        EXPECT_FALSE(NitRead[0] || CamSettingsRead);
+        EXPECT_EQ(CamMonitor, step.monitor);
+        EXPECT_EQ(CamTimeoutTimer, step.timeout);
+    }
+}
+
 // The CAM section of a file is the form the box takes on the line, which
 // its hardware version decides (the form the box is read in): a box whose
 // software version falls in the other form's group still saves the CAM

@@ -822,14 +822,26 @@ struct CiCase {
     bool menu, mode, config;
 };
 
+// The versions pick whether an entry is offered; which one, the form the
+// hardware takes on the line (the short form below 2.5 and from 3.0 to below
+// 3.1, the long form otherwise).
 TEST_F(MainCommandsTest, TheCiMenuFollowsTheModuleAndTheVersions) {
     const CiCase cases[] = {
-        {"CAM", "2.43", "2.43", 1, true, true, false}, {"CAM", "2.2", "2.21", 0, true, false, false},
-        {"CAM", "2.33", "2.33", 0, true, true, false}, {"CAM", "2.5", "2.5", 0, true, false, true},
-        {"CAM", "3.1", "3.1", 0, true, false, true},   {"CAM", "2.0", "2.0", 0, true, false, true},
-        {"CAM", "3.0", "3.05", 1, true, true, false},  {"CAM", "3.1", "3.0", 0, true, true, false},
-        {"CAM", "3.0", "3.1", 0, true, false, true},   {"FREE", "2.43", "2.43", 0, false, false, false},
+        {"CAM", "2.43", "2.43", 1, true, true, false},
+        {"CAM", "2.2", "2.21", 0, true, false, false},
+        {"CAM", "2.33", "2.33", 0, true, true, false},
+        {"CAM", "2.5", "2.5", 0, true, false, true},
+        {"CAM", "3.1", "3.1", 0, true, false, true},
+        {"CAM", "3.0", "3.05", 1, true, true, false},
+        {"FREE", "2.43", "2.43", 0, false, false, false},
         {"", "2.43", "2.43", 0, false, false, false},
+        // Where the versions' rule and the line's form differ, the line's form.
+        {"CAM", "2.0", "2.0", 1, true, true, false},
+        {"CAM", "3.0", "3.1", 0, true, true, false},
+        {"CAM", "3.00", "3.20", 1, true, true, false},
+        {"CAM", "3.1", "3.0", 0, true, false, true},
+        {"CAM", "3.20", "3.05", 0, true, false, true},
+        {"CAM", "2.90", "2.43", 0, true, false, true},
     };
     for (const CiCase& c : cases) {
         SCOPED_TRACE(std::string(c.ciType) + " " + c.hard + "/" + c.soft);

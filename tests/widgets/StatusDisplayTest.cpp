@@ -1274,8 +1274,10 @@ void ExpectDeviceDataForgotten() {
         EXPECT_EQ(out.DvbsFifoAverage, 13);
         EXPECT_EQ(out.DvbsFifoMax, 14);
         EXPECT_EQ(out.DvbsLocked, 1);
-        // The DVB-S rate stays, but no longer counts as the box's report.
-        EXPECT_FALSE(DvbcSymbolRateRead || DvbsSymbolRateRead);
+        // The DVB-S rate stays, and still counts as the box's report until a
+        // version reply names another box; the DVB-C rate goes with its channel.
+        EXPECT_FALSE(DvbcSymbolRateRead);
+        EXPECT_TRUE(DvbsSymbolRateRead);
 
         const ServiceSelectionRecord& sel = ServiceSelection[s];
         EXPECT_EQ(sel.RemuxBitrate, 0);
