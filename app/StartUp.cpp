@@ -113,6 +113,11 @@ bool StartProgram() {
         InstanceLock().reset();
         return false;
     }
+    // A shutdown killed while it wrote the settings may have left its
+    // temporary file beside config.ini. Only the instance that goes on
+    // removes it: a second one must not take the file of a first one that is
+    // writing right now.
+    RemoveLeftoverTemporaries(ConfigIniPath);
 
     // 12. Small screen warning.
     if (screenWidth < 1024 || screenHeight < 768) {
