@@ -64,7 +64,7 @@ protected:
         }
         EXPECT_TRUE(window.cmdCOM[0]->isChecked());
         for (int n = 1; n <= 16; ++n)
-            if (window.cmdCOM[n]) EXPECT_FALSE(window.cmdCOM[n]->isChecked()) << "COM" << n;
+            EXPECT_FALSE(window.cmdCOM[n] && window.cmdCOM[n]->isChecked()) << "COM" << n;
         EXPECT_EQ(Panel("Serial"), "NONE");
         EXPECT_EQ(Panel("Msg").toStdString(), "Disconnected from Transmodulator.");
     }
