@@ -27,16 +27,31 @@ QString GetIniString(const QString& FileName, const QString& Section, const QStr
     return QStringLiteral("");
 }
 
-IniBool SaveIniString(const QString& FileName, const QString& Section, const QString& Key,
-                      const QString& Value) {
-    if (platform::IniWriteString(FileName, Section, Key, Value)) return IniTrue;
-    // A refused write is reported as the application-defined error 1001, with
-    // the generic text that goes with such an error.
+namespace {
+
+// A refused write is reported as the application-defined error 1001, with
+// the generic text that goes with such an error.
+void ShowWriteFailure() {
     platform::MsgBox(QStringLiteral("Il Programma ha trovato una condizione inattesa.") + kCrLf + kCrLf +
                          QStringLiteral("Codice di errore = 1001") + kCrLf +
                          QStringLiteral("Application-defined or object-defined error"),
                      QMessageBox::Ok, QStringLiteral(" Errore di scrittura in SaveIniString"),
                      QMessageBox::Critical);
+}
+
+}  // namespace
+
+IniBool SaveIniString(const QString& FileName, const QString& Section, const QString& Key,
+                      const QString& Value) {
+    if (platform::IniWriteString(FileName, Section, Key, Value)) return IniTrue;
+    ShowWriteFailure();
+    return IniFalse;
+}
+
+IniBool SaveIniStrings(const QString& FileName, const QList<platform::IniPair>& Pairs) {
+    if (platform::IniWriteStrings(FileName, Pairs)) return IniTrue;
+    // None of the keys was written: each says so, as its own write would have.
+    for (qsizetype i = 0; i < Pairs.size(); ++i) ShowWriteFailure();
     return IniFalse;
 }
 

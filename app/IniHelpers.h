@@ -3,8 +3,11 @@
 // the catalogues, the saved configurations, the data folder and the help
 // documents all go through these helpers. The INI helpers report their own
 // failures in fixed Italian message boxes, whatever the language of the texts.
+#include <QList>
 #include <QString>
 #include <cstdint>
+
+#include "platform/Ini.h"
 
 namespace app {
 
@@ -29,6 +32,12 @@ QString GetIniString(const QString& FileName, const QString& Section, const QStr
 // (error number 1001) and gives IniFalse; IniTrue otherwise.
 IniBool SaveIniString(const QString& FileName, const QString& Section, const QString& Key,
                       const QString& Value);
+
+// Writes all the keys of Pairs into FileName in one replacement of the file:
+// afterwards it holds every one of them or, after a failure or an
+// interruption at any moment, the file as it was. A failed write shows the
+// writing error box once for each key and gives IniFalse.
+IniBool SaveIniStrings(const QString& FileName, const QList<platform::IniPair>& Pairs);
 
 // IniTrue when Path names an existing file that is not a folder; every
 // failure (missing, empty or malformed path) reads as IniFalse.

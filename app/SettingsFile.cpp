@@ -1,6 +1,10 @@
 #include "app/SettingsFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
+#include <functional>
 
 #include "app/IniHelpers.h"
 #include "model/DeviceModel.h"
@@ -65,10 +69,25 @@ std::optional<std::int16_t> ToInt16(const QString& text) {
     return static_cast<std::int16_t>(rounded);
 }
 
+namespace {
+
+// The nineteen keys in file order with the texts given for the numbers and
+// the language.
+QList<platform::IniPair> SettingsDocument(const std::function<QString(const NumericKey&)>& number,
+                                          const QString& language) {
+    QList<platform::IniPair> pairs;
+    for (const auto& k : SerialKeys()) pairs.append({k.section, k.key, number(k)});
+    pairs.append({"config", "language", language});
+    for (const auto& k : LaterKeys()) pairs.append({k.section, k.key, number(k)});
+    return pairs;
+}
+
+}  // namespace
+
 void CreateDefaultSettings(const QString& iniPath, const QString& localeLanguage) {
-    for (const auto& k : SerialKeys()) SaveIniString(iniPath, k.section, k.key, QString::number(k.defaultValue));
-    SaveIniString(iniPath, "config", "language", localeLanguage);
-    for (const auto& k : LaterKeys()) SaveIniString(iniPath, k.section, k.key, QString::number(k.defaultValue));
+    SaveIniStrings(iniPath,
+                   SettingsDocument([](const NumericKey& k) { return QString::number(k.defaultValue); },
+                                    localeLanguage));
 }
 
 void ReadSettings(const QString& iniPath, const QString& localeLanguage) {
@@ -88,9 +107,23 @@ void ReadSettings(const QString& iniPath, const QString& localeLanguage) {
 }
 
 void WriteSettings(const QString& iniPath) {
-    for (const auto& k : SerialKeys()) SaveIniString(iniPath, k.section, k.key, QString::number(*k.value));
-    SaveIniString(iniPath, "config", "language", LanguageCode);
-    for (const auto& k : LaterKeys()) SaveIniString(iniPath, k.section, k.key, QString::number(*k.value));
+    // One replacement of the whole file: a shutdown cut short leaves the
+    // settings of the run before or of this one, never some of each.
+    SaveIniStrings(iniPath, SettingsDocument([](const NumericKey& k) { return QString::number(*k.value); },
+                                             LanguageCode));
+}
+
+void RemoveLeftoverTemporaries(const QString& iniPath) {
+    // The names the write gives its temporary file: the file's own name, a
+    // dot and six letters or digits.
+    const QFileInfo target(iniPath);
+    const QRegularExpression temporary(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(target.fileName()) + "\\.[A-Za-z0-9]{6}"));
+    QDir folder = target.absoluteDir();
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo& entry : entries)
+        if (temporary.match(entry.fileName()).hasMatch()) folder.remove(entry.fileName());
 }
 
 }  // namespace app

@@ -18,7 +18,14 @@ void CreateDefaultSettings(const QString& iniPath, const QString& localeLanguage
 // Reads the nineteen settings into the model, with their defaults and clamps.
 void ReadSettings(const QString& iniPath, const QString& localeLanguage);
 
-// Writes the nineteen settings from their current values, in file order.
+// Writes the nineteen settings from their current values, in file order, in
+// one replacement of the file: the other lines of the file stay as they are.
 void WriteSettings(const QString& iniPath);
+
+// Removes the temporary files that a write of the settings file cut short
+// between making its temporary file and renaming it left beside it: the
+// file's name, a dot and six letters or digits ("config.ini.AbXyZq"). Nothing
+// else in the folder is touched.
+void RemoveLeftoverTemporaries(const QString& iniPath);
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/MsgBox.h"
+#include "platform/QtTranslations.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 
@@ -104,6 +105,8 @@ bool StartProgram() {
     // 9-10. Settings file.
     if (!FileExists(ConfigIniPath)) CreateDefaultSettings(ConfigIniPath, localeLanguage);
     ReadSettings(ConfigIniPath, localeLanguage);
+    // Qt's own dialogs and buttons speak the language read.
+    platform::UseQtTranslations(LanguageCode);
 
     // 11. Single instance.
     InstanceLock() = std::make_unique<platform::SingleInstance>();
@@ -113,6 +116,11 @@ bool StartProgram() {
         InstanceLock().reset();
         return false;
     }
+    // A shutdown killed while it wrote the settings may have left its
+    // temporary file beside config.ini. Only the instance that goes on
+    // removes it: a second one must not take the file of a first one that is
+    // writing right now.
+    RemoveLeftoverTemporaries(ConfigIniPath);
 
     // 12. Small screen warning.
     if (screenWidth < 1024 || screenHeight < 768) {

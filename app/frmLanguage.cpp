@@ -12,6 +12,7 @@
 #include "app/StartUp.h"
 #include "app/frmSplash.h"
 #include "model/Settings.h"
+#include "platform/QtTranslations.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ void frmLanguage::optLanguage_Click(int Index) {
     if (Index < 0 || Index > 2) return;
     optLanguage[Index]->setChecked(true);
     model::LanguageCode = QLatin1String(Codes[Index]);
+    platform::UseQtTranslations(model::LanguageCode);
     SetCaptions();
 }
 

@@ -468,6 +468,12 @@ void Scheduler::cmdCOM_Click(int index) {
         host_.SetPanelText(QStringLiteral("Serial"), QStringLiteral("NONE"));
         TimerReset.stop();
         ClosePort();
+        // Nothing stays taken: a command taken or written before (on a port
+        // that may have been lost since) no longer counts as on its way, and
+        // the scheduler idles in its no-port state until a connect.
+        SerialState = SerialNoPort;
+        AwaitingReply = False;
+        Framing.ClearReply();
         ShowAlert(Text(102) + QStringLiteral(" ") + DeviceTitle + QStringLiteral("."));
     }
     host_.SetButtonEnabled(Button::Load, 0, false);

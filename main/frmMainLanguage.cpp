@@ -14,6 +14,7 @@
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/FittingText.h"
+#include "platform/QtTranslations.h"
 #include "platform/TabSet.h"
 
 namespace {
@@ -181,6 +182,7 @@ void frmMain::CheckCurrentLanguage() {
 void frmMain::cmdLanguage_Click(int Index) {
     if (Index < 0 || Index > 2) return;
     model::LanguageCode = LanguageCodes[Index];
+    platform::UseQtTranslations(model::LanguageCode);
     CheckLanguageItem(Index);
     RefreshLanguage();
     // A failure or note held on the status bar is said in the new language.

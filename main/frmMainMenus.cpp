@@ -38,6 +38,7 @@ void frmMain::BuildMenus() {
     // Items COM1 to COM16 follow "None" once the window is first activated.
     menuSerial = bar->addMenu("&Serial");
     cmdCOM[0] = AddCheckable(menuSerial, "None");
+    connect(cmdCOM[0], &QAction::triggered, this, [this] { cmdCOM_Click(0); });
 
     cmdRefresh = bar->addAction("&Refresh");
 

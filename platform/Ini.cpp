@@ -554,6 +554,10 @@ bool Commit(const QString& path, Document doc, QString& why) {
 
 bool IniWriteString(const QString& path, const QString& section, const QString& key, const QString& value,
                     QString* reason) {
+    return IniWriteStrings(path, {{section, key, value}}, reason);
+}
+
+bool IniWriteStrings(const QString& path, const QList<IniPair>& pairs, QString* reason) {
     const QMutexLocker locker(&g_mutex);
     QString why;
     const auto fail = [reason, &why] {
@@ -561,14 +565,26 @@ bool IniWriteString(const QString& path, const QString& section, const QString& 
         return false;
     };
     if (!NamesAFile(path, why)) return fail();
-    const auto pair = CleanForWriting(section, key, value, why);
-    if (!pair) return fail();
+    std::vector<CleanPair> clean;
+    for (const IniPair& pair : pairs) {
+        auto cleaned = CleanForWriting(pair.section, pair.key, pair.value, why);
+        if (!cleaned) return fail();
+        clean.push_back(std::move(*cleaned));
+    }
 
     const Loaded loaded = Load(path);
     if (!MayReplace(path, loaded, why)) return fail();
     Document doc;
     if (loaded.status == Loaded::Ok) doc = *loaded.document;
-    if (!SetValue(doc, pair->section, pair->name, pair->value)) return true;
+    // Each key lands where a write of its own would put it, so the keys after
+    // it see the lines it added.
+    bool changed = false;
+    for (const CleanPair& pair : clean) {
+        if (!SetValue(doc, pair.section, pair.name, pair.value)) continue;
+        changed = true;
+        Index(doc);
+    }
+    if (!changed) return true;
     if (!Commit(path, std::move(doc), why)) return fail();
     return true;
 }

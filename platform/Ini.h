@@ -67,6 +67,13 @@ struct IniPair {
     QString section, key, value;
 };
 
+// Writes these keys into the file at path, each as IniWriteString would
+// one after the other, but with the file replaced once: it then holds all of
+// them or, after any failure or an interruption, none (the old file whole).
+// A key that cannot be stored writes nothing. The file is left untouched when
+// every key already holds its value.
+bool IniWriteStrings(const QString& path, const QList<IniPair>& pairs, QString* reason = nullptr);
+
 // Writes a new file at path that holds exactly these keys: each section where
 // its first key stands, its keys in the order given (a key given twice keeps
 // its first place and its last value), with the rules of IniWriteString for

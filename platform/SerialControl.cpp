@@ -62,13 +62,27 @@ const QList<SystemPort>& FirstSystemList() {
     return *g_systemPorts;
 }
 
+// An identity the system reported without a serial number, "vendor:product:":
+// every adapter of that model looks the same.
+bool WithoutSerial(const QString& identity) { return identity.endsWith(u':'); }
+
 // Where the adapter of a port of the first list is now, among the ports
 // listed now: found by its identity wherever it is, on its old path while
-// that still carries it. Two adapters of the first list with the same
-// identity (alike adapters without a serial number) cannot be told apart by
-// it: each is only taken on its own path. A device of another identity is
-// never taken.
-QString WhereNow(const SystemPort& listed, const QList<SystemPort>& now) {
+// that still carries it. An adapter without a serial number cannot be told
+// from another of its model by its identity: it is only taken on its own
+// path, alone or not; when the system reports a serial number for the device
+// there (its properties were not all set when it was first listed), that is
+// the adapter's identity from then on. A device of another identity is never
+// taken.
+QString WhereNow(SystemPort& listed, const QList<SystemPort>& now) {
+    if (WithoutSerial(listed.identity)) {
+        for (const SystemPort& port : now) {
+            if (port.path != listed.path || !port.identity.startsWith(listed.identity)) continue;
+            listed.identity = port.identity;
+            return listed.path;
+        }
+        return QString();
+    }
     QStringList carrying;
     for (const SystemPort& port : now)
         if (port.identity == listed.identity) carrying << port.path;
@@ -90,10 +104,10 @@ QStringList OverridePaths() {
 QStringList MakePortList() {
     if (AnyPortOverride()) return OverridePaths();
     const bool firstTime = !g_systemPorts;
-    const QList<SystemPort>& listed = FirstSystemList();
+    FirstSystemList();
     QStringList paths;
     std::optional<QList<SystemPort>> now;
-    for (const SystemPort& port : listed) {
+    for (SystemPort& port : *g_systemPorts) {
         // The list just made tells where every adapter is now; a port the
         // system gives no identity (an on-board port) keeps its path.
         if (firstTime || port.identity.isEmpty()) {

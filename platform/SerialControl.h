@@ -61,8 +61,9 @@ private:
 // probe): the numbers stay those of that list for the whole run. A port
 // whose adapter the system reported an identity for names that adapter
 // wherever the system now puts it ("" while it is away, and never a device
-// of another identity on its old path); a port without one (an on-board
-// port) keeps its path. Empty when there is no such port. While a
+// of another identity on its old path); an adapter without a serial number
+// only on its own path, and a port without any identity (an on-board port)
+// keeps its path. Empty when there is no such port. While a
 // PortListSnapshot lives, the paths are those it took.
 QString PortPath(int n);
 

@@ -1,8 +1,8 @@
 // config.ini is written at shutdown, and a shutdown can be cut short at any
 // moment (power, a kill, a crash). A writer process writing the settings over
-// and over is killed again and again; after every kill the file must hold, key
-// by key, either the old or the new settings in write order, byte for byte as
-// a whole write leaves it, and the rest of the file untouched.
+// and over is killed again and again; after every kill the file must hold
+// either the old or the new settings, all nineteen keys of one run, byte for
+// byte as a whole write leaves it, and the rest of the file untouched.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -118,11 +118,10 @@ QString Problem(const QString& path) {
         if (qstrcmp(row.first, row.second) != 0) sets.push_back(value == QLatin1String(row.first) ? 1 : 2);
     }
     if (bytes != FileWith(values)) return QStringLiteral("the file is not what a whole write leaves");
-    // The keys are written in file order: those before the cut hold the new
-    // set, those after it the old one.
-    int changes = 0;
-    for (std::size_t i = 1; i < sets.size(); ++i) changes += sets[i] != sets[i - 1];
-    if (changes > 1) return QStringLiteral("the keys hold the two sets out of write order");
+    // All the settings of one run: a kill between two keys must not leave
+    // some of the old set beside some of the new.
+    if (std::count(sets.begin(), sets.end(), 1) != 0 && std::count(sets.begin(), sets.end(), 2) != 0)
+        return QStringLiteral("the keys hold some of the old settings and some of the new");
     return {};
 }
 
@@ -171,7 +170,7 @@ TEST(IniKill, AKilledWriteLeavesTheOldOrTheNewSettingsNeverAPartialFile) {
     QRandomGenerator random(seed);
     SCOPED_TRACE("seed " + std::to_string(seed) + ", kills spread over " + std::to_string(spanUs) + " us");
     constexpr int kKills = 80;
-    int cutInTheMiddle = 0;
+    int heldFirst = 0, heldSecond = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         QProcess writer;
         // The first write of a run changes the file: it gets the set it does
@@ -199,15 +198,11 @@ TEST(IniKill, AKilledWriteLeavesTheOldOrTheNewSettingsNeverAPartialFile) {
         ASSERT_TRUE(problem.isEmpty()) << "after kill " << kill << ": " << problem.toStdString() << "\n"
                                        << ReadBytes(ini).left(600).toStdString();
         const QByteArray now = ReadBytes(ini);
-        if (now != FileWith(SetValues(false)) && now != FileWith(SetValues(true))) {
-            ++cutInTheMiddle;
-            // The next run starts from a whole set again: a second cut on top
-            // of this one would leave three runs of keys, old, new and old,
-            // which is no fault but no longer tells the write order.
-            ASSERT_TRUE(WriteBytes(ini, FileWith(SetValues(false))));
-        }
+        ASSERT_TRUE(now == FileWith(SetValues(false)) || now == FileWith(SetValues(true)));
+        (now == FileWith(SetValues(true)) ? heldSecond : heldFirst) += 1;
     }
-    // Most kills land inside a run of key writes; some must have cut a run of
-    // writes short, or the test proved nothing about the moment of a kill.
-    EXPECT_GT(cutInTheMiddle, 0);
+    // Kills came both before and after writes had replaced the file, or the
+    // test proved nothing about the moment of a kill.
+    EXPECT_GT(heldFirst, 0);
+    EXPECT_GT(heldSecond, 0);
 }

@@ -437,3 +437,49 @@ TEST_F(IniTest, Windows1252RoundTripsEveryByte) {
 }
 
 }  // namespace
+
+// Several keys in one write: the file ends as the writes of the keys one
+// after the other would leave it, replaced once; a key that cannot be
+// stored, or a file that may not be replaced, leaves it as it was.
+TEST_F(IniTest, SeveralKeysInOneWriteLeaveTheFileOfTheirWritesOneByOne) {
+    const QList<platform::IniPair> pairs = {{"serial", "port", "3"},
+                                            {"serial", "timer", "5"},
+                                            {"config", "language", "ita"},
+                                            {"Serial", "timeout", "2000"},
+                                            {"input a", "region", "146"}};
+    const std::optional<QByteArray> starts[] = {
+        std::nullopt,
+        QByteArray(""),
+        QByteArray("; the operator's notes\r\n[serial]\r\nport=1\r\n[notes]\r\nkept=yes\r\n"),
+        QByteArray("[SERIAL]\r\ntimer=5\r\nport=2\nextra\r\n[config]\r\nlanguage=eng"),
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start ? start->toStdString() : "no file");
+        const QString whole = NewPath(), oneByOne = NewPath();
+        if (start) {
+            ASSERT_TRUE(WriteBytes(whole, *start));
+            ASSERT_TRUE(WriteBytes(oneByOne, *start));
+        }
+        for (const auto& pair : pairs)
+            ASSERT_TRUE(platform::IniWriteString(oneByOne, pair.section, pair.key, pair.value));
+        ASSERT_TRUE(platform::IniWriteStrings(whole, pairs));
+        EXPECT_EQ(ReadBytes(whole), ReadBytes(oneByOne));
+        // The same keys again change nothing: the file is not even rewritten.
+        const auto inode = Inode(whole);
+        ASSERT_TRUE(platform::IniWriteStrings(whole, pairs));
+        EXPECT_EQ(Inode(whole), inode);
+    }
+
+    const QByteArray before = "[serial]\r\nport=1\r\n";
+    const QString path = NewPath();
+    ASSERT_TRUE(WriteBytes(path, before));
+    QString reason;
+    EXPECT_FALSE(
+        platform::IniWriteStrings(path, {{"serial", "port", "4"}, {"serial", "timer", "a\nb"}}, &reason));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(ReadBytes(path), before);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    EXPECT_FALSE(platform::IniWriteStrings(path, {{"serial", "port", "4"}}));
+    EXPECT_EQ(ReadBytes(path), before);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}

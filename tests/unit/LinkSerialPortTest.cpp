@@ -78,7 +78,8 @@ void PrintTo(const ReopenCase& c, std::ostream* os) { *os << c.name; }
 
 const QString U0 = "/nonexistent/ttyUSB0", U1 = "/nonexistent/ttyUSB1", U2 = "/nonexistent/ttyUSB2",
               S0 = "/nonexistent/ttyS0";
-const QString Box = "0403:6001:FT4711", Other = "067b:2303:", Alike = "1a86:7523:";
+const QString Box = "0403:6001:FT4711",
+              Other = "067b:2303:", Alike = "1a86:7523:", Second = "067b:2303:PL0042";
 
 class PortIdentityTest : public ::testing::TestWithParam<ReopenCase> {};
 
@@ -103,7 +104,16 @@ TEST_P(PortIdentityTest, AReopenedPortNamesItsOwnAdapter) {
 INSTANTIATE_TEST_SUITE_P(
     Adapters, PortIdentityTest,
     ::testing::Values(
-        ReopenCase{"TwoAdaptersSwapPaths", {{U0, Box}, {U1, Other}}, {{U0, Other}, {U1, Box}}, {U1, U0}},
+        ReopenCase{"TwoAdaptersSwapPaths", {{U0, Box}, {U1, Second}}, {{U0, Second}, {U1, Box}}, {U1, U0}},
+        // An adapter without a serial number is only taken on its own path,
+        // also when it is the only one of its model: another device of that
+        // model may be the one on another path.
+        ReopenCase{"AnAdapterWithoutSerialIsNotFollowedToANewPath",
+                   {{U0, Box}, {U1, Other}},
+                   {{U0, Other}, {U1, Box}},
+                   {U1, ""}},
+        ReopenCase{"ALoneAdapterWithoutSerialKeepsItsPath", {{U0, Alike}}, {{U2, Alike}}, {""}},
+        ReopenCase{"ALoneAdapterWithoutSerialBackOnItsPath", {{U0, Alike}}, {{U2, Box}, {U0, Alike}}, {U0}},
         ReopenCase{"AnotherAdapterOnTheOldPathIsNotOpened", {{U0, Box}}, {{U0, Other}}, {""}},
         ReopenCase{"BackOnANewPath", {{U0, Box}, {U1, Other}}, {{U1, Other}, {U2, Box}}, {U2, U1}},
         ReopenCase{"AwayAltogether", {{U0, Box}}, {}, {""}},
@@ -118,6 +128,51 @@ INSTANTIATE_TEST_SUITE_P(
                    {{U0, Other}, {U1, Alike}},
                    {"", U1}}),
     [](const ::testing::TestParamInfo<ReopenCase>& info) { return info.param.name; });
+
+// An adapter whose properties the system has not all set yet when it lists
+// it (just plugged in) is listed for a moment without its serial number or
+// without any identity. Each list, the path each COM number names then.
+struct SettlingCase {
+    const char* name;
+    QList<QList<platform::SystemPort>> lists;  // the first list, then one per reopen
+    QStringList com1;                          // COM1 after each reopen
+};
+void PrintTo(const SettlingCase& c, std::ostream* os) { *os << c.name; }
+
+class SettlingAdapterTest : public ::testing::TestWithParam<SettlingCase> {};
+
+TEST_P(SettlingAdapterTest, AnAdapterSeenWithoutItsIdentityIsLookedForAgain) {
+    PortEnvironment env;
+    const SettlingCase& c = GetParam();
+    QList<platform::SystemPort> present = c.lists.front();
+    platform::SetSystemPortSource([&] { return present; });
+    EXPECT_EQ(PortPath(1).toStdString(), c.lists.front().front().path.toStdString());
+    for (qsizetype i = 1; i < c.lists.size(); ++i) {
+        present = c.lists[i];
+        EXPECT_EQ(PortPath(1).toStdString(), c.com1[i - 1].toStdString()) << "reopen " << i;
+    }
+    platform::SetSystemPortSource(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, SettlingAdapterTest,
+    ::testing::Values(
+        // First listed before its serial number was read: the adapter on
+        // that path with it is the same one, and from then on it is known by
+        // its serial number wherever it goes.
+        SettlingCase{"FirstListedWithoutItsSerialNumber",
+                     {{{U0, "0403:6001:"}}, {{U0, Box}}, {{U2, Box}}, {{U0, "0403:6001:FT0001"}, {U2, Box}}},
+                     {U0, U2, U2}},
+        // Listed for a moment without any identity after a plug: not opened
+        // then (it might be another device), looked for again at the next
+        // reopen and found wherever it is.
+        SettlingCase{"ListedForAMomentWithoutAnyIdentity",
+                     {{{U0, Box}}, {{U0, ""}}, {{U0, Box}}, {{U2, ""}}, {{U2, Box}}},
+                     {"", U0, "", U2}},
+        SettlingCase{"ListedForAMomentWithoutItsSerialNumber",
+                     {{{U0, Box}}, {{U1, "0403:6001:"}}, {{U1, Box}}},
+                     {"", U1}}),
+    [](const ::testing::TestParamInfo<SettlingCase>& info) { return info.param.name; });
 
 TEST(LinkSerialPortTest, PortPathsFollowTheEnvironmentOrTheSystem) {
     PortEnvironment env;

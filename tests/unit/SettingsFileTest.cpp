@@ -123,6 +123,17 @@ TEST_F(SettingsFileTest, AnUnwritableFolderShowsOneBoxPerKeyAndReadsDefaults) {
     EXPECT_EQ(InputData[0].SatelliteRow, 74);
 }
 
+TEST_F(SettingsFileTest, AShutdownWriteThatCannotBeDoneLeavesTheFileWholeAndSaysSoPerKey) {
+    const QByteArray before = "[serial]\r\nport=9\r\n[notes]\r\nkept=yes\r\n";
+    WriteAll(ini, before);
+    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner));
+    PollInterval = 250;
+    app::WriteSettings(ini);
+    EXPECT_EQ(testsupport::Boxes().size(), 19);
+    EXPECT_EQ(ReadAll(ini), before);
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 TEST(SettingsNumbers, ToInt16) {
     EXPECT_EQ(app::ToInt16("12"), 12);
     EXPECT_EQ(app::ToInt16("-32768"), -32768);

@@ -1,0 +1,51 @@
+// A shutdown killed between making the temporary file of its settings write
+// and renaming it leaves "config.ini.XXXXXX" beside config.ini. The next
+// start removes such files and touches nothing else in the folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/Forms.h"
+#include "app/StartUp.h"
+#include "common/ProgramHome.h"
+
+namespace {
+
+bool Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+TEST(SettingsLeftoversTest, TheStartRemovesOnlyTheTemporariesOfTheSettingsWrite) {
+    testsupport::ProgramHome home;
+    ASSERT_TRUE(home.Ready());
+    const QString folder = home.ConfigFolder();
+    QFile settings(folder + "config.ini");
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray settingsBefore = settings.readAll();
+    settings.close();
+
+    const QStringList leftovers = {"config.ini.AbCdEf", "config.ini.qWeRtY", "config.ini.a1B2c3"};
+    const QStringList others = {
+        "config.ini.AbCdE",   "config.ini.AbCdEfG", "config.ini.Ab-dEf", "config.ini.bak",
+        "config.ini.AbCdEf~", "Config.ini.AbCdEf",  "other.ini.AbCdEf",  "notes.txt",
+    };
+    for (const QString& name : leftovers + others)
+        ASSERT_TRUE(Write(folder + name, "[serial]\r\nport=7\r\n"));
+    // A folder and a link of the temporaries' form are no temporaries of a write.
+    ASSERT_TRUE(QDir(folder).mkdir("config.ini.FoLdEr"));
+    ASSERT_TRUE(QFile::link(folder + "notes.txt", folder + "config.ini.LiNkEd"));
+
+    ASSERT_TRUE(app::StartProgram());
+    for (const QString& name : leftovers) EXPECT_FALSE(QFile::exists(folder + name)) << name.toStdString();
+    for (const QString& name : others) EXPECT_TRUE(QFile::exists(folder + name)) << name.toStdString();
+    EXPECT_TRUE(QDir(folder + "config.ini.FoLdEr").exists());
+    EXPECT_TRUE(QFileInfo(folder + "config.ini.LiNkEd").isSymLink());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll(), settingsBefore);
+    app::UnloadForms();
+}
