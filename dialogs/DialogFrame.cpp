@@ -9,6 +9,7 @@
 
 #include "app/LanguageTexts.h"
 #include "app/frmSplash.h"
+#include "dialogs/NumericBox.h"
 #include "model/Settings.h"
 
 DialogFrame::DialogFrame(QWidget* parent)
@@ -111,4 +112,16 @@ void DialogFrame::keyPressEvent(QKeyEvent* event) {
         default:
             QDialog::keyPressEvent(event);
     }
+}
+
+bool DialogFrame::ShowsWhatGoesOut() {
+    const QList<NumericBox*> boxes = findChildren<NumericBox*>();
+    bool unseen = false;
+    for (NumericBox* box : boxes) unseen = box->TakeUnseenCorrection() || unseen;
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    for (NumericBox* box : boxes) {
+        if (box->isEnabled()) box->CorrectForCommit();
+        unseen = box->TakeUnseenCorrection() || unseen;
+    }
+    return !unseen;
 }

@@ -75,6 +75,14 @@ protected:
     void Accept();
     // The cancel button: PressCancel -1, then hide.
     void Cancel();
+    // What an accept button asks before it accepts. The box still holding
+    // the focus (a shortcut pressed the button) is left first, and each box
+    // applies its own rule for what is committed. False when a number box
+    // has corrected its value where the operator could not see it yet: as
+    // the focus moved onto the button or by the button itself. The dialog
+    // then stays open showing the corrected values, and the next press sends
+    // them.
+    bool ShowsWhatGoesOut();
 
     // Runs every time the dialog is shown, before it appears.
     virtual void Activate() {}

@@ -16,10 +16,12 @@ FrequencyBox::FrequencyBox(QWidget* parent) : NumericBox(Kind::Decimal, kFrequen
 void FrequencyBox::Normalise() {
     // Losing the focus has put a number into an empty box already; text set
     // by an opening or a catalogue row is made safe here as well.
-    if (!Value()) setText(LimitText(LowestFrequency));
+    if (!Value()) SetCorrected(LimitText(LowestFrequency));
     ClampTo(LowestFrequency, HighestFrequency);
     setText(app::FrequencyText(static_cast<float>(*Value())));
 }
+
+void FrequencyBox::CorrectForCommit() { Normalise(); }
 
 float FrequencyBox::Committed() {
     Normalise();

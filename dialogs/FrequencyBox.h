@@ -7,9 +7,10 @@
 //
 // Text the program puts into the box (the stored frequency at an opening, a
 // catalogue row) is shown as it stands, and the box may never get the focus
-// before Tune: what a dialog commits is the same rule applied to the box's
-// text at that moment, so the device is never sent a frequency outside the
-// range.
+// before Tune: Tune applies the same rule to the box's text first
+// (CorrectForCommit), and a frequency it corrects is shown in the box and
+// goes out only on the next Tune, so the device is never sent a frequency
+// outside the range, nor one the operator has not seen.
 #include <QString>
 
 #include "app/ValueLimits.h"
@@ -27,6 +28,7 @@ public:
     // Applies the box's rule to its text now and returns the frequency it
     // then holds.
     float Committed();
+    void CorrectForCommit() override;
 
 private:
     void Normalise();

@@ -1,5 +1,6 @@
 #include "dialogs/NumericBox.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -10,7 +11,14 @@
 #include "app/ValueTexts.h"
 #include "model/Settings.h"
 
-NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignRight); }
+NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent) {
+    setAlignment(Qt::AlignRight);
+    // A correction counts as seen once the focus moves on from where it was
+    // when the box made it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (corrected_ && now != correctedFor_) corrected_ = false;
+    });
+}
 
 NumericBox::NumericBox(Kind kind, int maxLength, QWidget* parent) : NumericBox(parent) {
     kind_ = kind;
@@ -38,8 +46,6 @@ std::optional<double> NumericBox::ReadNumber(const QString& text) {
     int end = static_cast<int>(text.size());
     while (begin < end && text[begin] == u' ') ++begin;
     while (end > begin && text[end - 1] == u' ') --end;
-    const QString separator = Separator();
-
     QString plain;  // the number in the C locale's notation
     int i = begin;
     if (i < end && (text[i] == u'-' || text[i] == u'+')) plain += text[i++];
@@ -51,9 +57,9 @@ std::optional<double> NumericBox::ReadNumber(const QString& text) {
         }
     };
     takeDigits();
-    if (i < end && QStringView(text).mid(i).startsWith(separator)) {
+    if (const int mark = MarkLength(QStringView(text).mid(i, end - i)); mark > 0) {
         plain += u'.';
-        i += static_cast<int>(separator.size());
+        i += mark;
         takeDigits();
     }
     if (digits == 0 || i != end) return std::nullopt;
@@ -61,6 +67,18 @@ std::optional<double> NumericBox::ReadNumber(const QString& text) {
     const double value = plain.toDouble(&ok);
     if (!ok) return std::nullopt;
     return value;
+}
+
+int NumericBox::MarkLength(QStringView text) {
+    if (text.startsWith(u'.') || text.startsWith(u',')) return 1;
+    const QString separator = Separator();
+    return text.startsWith(separator) ? static_cast<int>(separator.size()) : 0;
+}
+
+bool NumericBox::HoldsMark(const QString& text) {
+    for (int i = 0; i < text.size(); ++i)
+        if (MarkLength(QStringView(text).mid(i)) > 0) return true;
+    return false;
 }
 
 std::optional<double> NumericBox::Value() const { return ReadNumber(text()); }
@@ -82,19 +100,33 @@ bool NumericBox::ClampTo(double lower, double upper) {
     const QString before = text();
     std::optional<double> value = Value();
     if (!value) return false;
-    if (Compared(*value) < lower) setText(LimitText(lower));
+    if (Compared(*value) < lower) SetCorrected(LimitText(lower));
     value = Value();
-    if (value && Compared(*value) > upper) setText(LimitText(upper));
+    if (value && Compared(*value) > upper) SetCorrected(LimitText(upper));
     return text() != before;
 }
 
+void NumericBox::SetCorrected(const QString& text) {
+    const std::optional<double> before = Value();
+    setText(text);
+    if (Value() == before) return;
+    corrected_ = true;
+    correctedFor_ = QApplication::focusWidget();
+}
+
+bool NumericBox::TakeUnseenCorrection() {
+    const bool unseen = corrected_ && correctedFor_ == QApplication::focusWidget();
+    corrected_ = false;
+    return unseen;
+}
+
+// Either mark is the decimal mark, whatever the locale: the box shows the
+// locale's. A whole-number box takes it as well, so that the digits after it
+// are not joined to the whole part; leaving the box drops the fraction.
 QString NumericBox::Filter(QChar typed) const {
     const QChar c = typed.toUpper();
     if (c >= u'0' && c <= u'9') return QString(c);
-    if (kind_ == Kind::Decimal) {
-        const QString separator = Separator();
-        if (QString(c) == separator || c == u'.') return text().contains(separator) ? QString() : separator;
-    }
+    if (MarkLength(QStringView(&c, 1)) > 0) return HoldsMark(text()) ? QString() : Separator();
     return QString();
 }
 
@@ -120,14 +152,21 @@ void NumericBox::focusOutEvent(QFocusEvent* event) {
 void NumericBox::Settle() {
     if (!Value()) {
         if (fallback_)
-            setText(fallback_());
+            SetCorrected(fallback_());
         else if (ReadNumber(textAtFocus_))
-            setText(textAtFocus_);
+            SetCorrected(textAtFocus_);
         else if (hasLimits_)
-            setText(LimitText(lower_));
+            SetCorrected(LimitText(lower_));
     }
+    // A whole-number box shows the whole number it stands for.
+    if (const std::optional<double> value = Value(); kind_ == Kind::Digits && value && HoldsMark(text()))
+        SetCorrected(QString::number(app::RoundHalfEven(*value), 'f', 0));
     if (hasLimits_) ClampTo(lower_, upper_);
     emit LostFocus();
+}
+
+void NumericBox::CorrectForCommit() {
+    if (!Value()) Settle();
 }
 
 void NumericBox::mousePressEvent(QMouseEvent* event) {

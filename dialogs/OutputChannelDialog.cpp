@@ -210,9 +210,9 @@ void OutputChannelDialog::LimitBand() {
             return value ? std::optional<float>(static_cast<float>(*value)) : std::nullopt;
         };
         if (const auto b = band(); b && *b < static_cast<float>(coupling_.LowestBand[i]))
-            txtBand->setText(NumericBox::LimitText(coupling_.LowestBand[i]));
+            txtBand->SetCorrected(NumericBox::LimitText(coupling_.LowestBand[i]));
         if (const auto b = band(); b && *b > static_cast<float>(coupling_.HighestBand[i]))
-            txtBand->setText(NumericBox::LimitText(coupling_.HighestBand[i]));
+            txtBand->SetCorrected(NumericBox::LimitText(coupling_.HighestBand[i]));
         return;
     }
 }
@@ -275,10 +275,10 @@ void OutputChannelDialog::SelectPosition(QComboBox* list, int position) {
 }
 
 void OutputChannelDialog::cmdTuneTV_Click() {
-    // A shortcut presses Tune without taking the focus from a box: the box
-    // is left first, so its limits and its coupling apply to what is
-    // committed.
-    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    // A box the operator is still in is left first, so its limits (and
+    // coupling) apply to what is committed; a value corrected on the way is
+    // shown, and sent by the next Tune.
+    if (!ShowsWhatGoesOut()) return;
     Accept();
 }
 

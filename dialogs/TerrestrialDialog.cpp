@@ -187,9 +187,10 @@ std::int16_t TerrestrialDialog::SelectedChannelRow() const {
 }
 
 void TerrestrialDialog::cmdTuneTV_Click() {
-    // A shortcut presses Tune without taking the focus from a box: the box
-    // is left first, so its limits apply to what is committed.
-    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    // A box the operator is still in is left first, so its limits (and
+    // coupling) apply to what is committed; a value corrected on the way is
+    // shown, and sent by the next Tune.
+    if (!ShowsWhatGoesOut()) return;
     Accept();
 }
 

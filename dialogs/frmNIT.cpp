@@ -142,9 +142,10 @@ void frmNIT::txt_LostFocus(Pair& pair) {
 }
 
 void frmNIT::cmdChange_Click() {
-    // A box still holding the focus has not been left yet.
-    for (Pair& pair : pairs_)
-        if (pair.txt->isEnabled()) pair.txt->Settle();
+    // A box still holding the focus is left first; an id corrected on the
+    // way (a number beyond 65535, an emptied box getting its value back) is
+    // shown, and written by the next Change.
+    if (!ShowsWhatGoesOut()) return;
     model::NitRecord& record = model::NitData[Side()];
     record.RequestedNetworkIdState = pairs_[0].working.State;
     record.RequestedNetworkId = pairs_[0].working.Value;

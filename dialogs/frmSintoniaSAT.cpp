@@ -387,9 +387,10 @@ void frmSintoniaSAT::Deactivate() {
 }
 
 void frmSintoniaSAT::cmdTuneSAT_Click() {
-    // A shortcut presses Tune without taking the focus from a box: the box
-    // is left first, so its limits apply to what is committed.
-    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    // A box the operator is still in is left first, so its limits (and
+    // coupling) apply to what is committed; a value corrected on the way is
+    // shown, and sent by the next Tune.
+    if (!ShowsWhatGoesOut()) return;
     Accept();
 }
 

@@ -118,9 +118,16 @@ void frmSintoniaTV::Activate() {
     SelectPosition(cmbFEC, output.DvbtFec);
     SelectPosition(cmbMapping, output.DvbtMapping);
     SelectPosition(cmbBand, output.DvbtBand);
-    SelectPosition(cmbMode, output.DvbtMode);
     SelectPosition(cmbGuard, output.DvbtGuard);
-    chkInDepth->setChecked(output.DvbtInDepth != 0);
+    // A box from hardware 3.0 on reports no transmission mode and no in-depth
+    // interleaver: the dialog shows neither (no item, no tick), as the main
+    // window does, and Tune hands back the stored values unchanged.
+    modeShown_ = model::DvbtModeAndInDepthReported();
+    if (modeShown_)
+        SelectPosition(cmbMode, output.DvbtMode);
+    else
+        cmbMode->setCurrentIndex(-1);
+    chkInDepth->setChecked(modeShown_ && output.DvbtInDepth != 0);
     chkCellID->setChecked(output.DvbtCellIdStatus != 0);
     txtCellID->setText(QString::number(output.DvbtCellIdValue));
 
@@ -153,9 +160,9 @@ void frmSintoniaTV::Deactivate() {
         output.DvbtFec = Position(cmbFEC);
         output.DvbtMapping = Position(cmbMapping);
         output.DvbtBand = Position(cmbBand);
-        output.DvbtMode = Position(cmbMode);
+        if (modeShown_) output.DvbtMode = Position(cmbMode);
         output.DvbtGuard = Position(cmbGuard);
-        output.DvbtInDepth = chkInDepth->isChecked() ? 1 : 0;
+        if (modeShown_) output.DvbtInDepth = chkInDepth->isChecked() ? 1 : 0;
         output.DvbtCellIdStatus = chkCellID->isChecked() ? 1 : 0;
         output.DvbtCellIdValue = CommittedCellId();
         output.DvbtRegionRow = SelectedRegionRow();

@@ -49,4 +49,8 @@ private:
     void BuildOwnControls();
     void Load();
     std::int32_t CommittedCellId();
+
+    // Whether this opening shows the transmission mode and the in-depth
+    // interleaver: only when the box reports them.
+    bool modeShown_ = true;
 };

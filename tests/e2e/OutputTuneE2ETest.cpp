@@ -180,6 +180,8 @@ TEST_F(OutputTuneE2ETest, SatelliteOutputTunedByHandIsWrittenAndReadBack) {
 // Frequencies outside 48 to 858 MHz that reach the dialog without the box
 // getting the focus are sent held within the limits: a row of the cable
 // channel list, and the box's own frequency at an opening after a Cancel.
+// The first Tune shows the frequency held in the box and sends nothing; the
+// next one sends it.
 TEST_F(OutputTuneE2ETest, CableChannelListRowOutsideTheLimitsIsSentWithinThem) {
     QFile catalogue(home.ConfigFolder() + "terrestrial.ini");
     ASSERT_TRUE(catalogue.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -191,6 +193,9 @@ TEST_F(OutputTuneE2ETest, CableChannelListRowOutsideTheLimitsIsSentWithinThem) {
         testsupport::ClickGridCell(dialog.gridChannels, 1, 0);
         EXPECT_EQ(dialog.txtFrequencyTV->text(), "1000.000");
         EXPECT_EQ(dialog.txtSymbolRate->text(), "6957");
+        QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.txtFrequencyTV->text(), "858.000");
         QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
     }));
     ExpectOneChannelWriteAfter(before, "CHANNEL 858000, 2, 1, 6957");
@@ -214,6 +219,9 @@ TEST_F(OutputTuneE2ETest, SatelliteFrequencyReportedOutsideTheLimitsIsSentWithin
         // What the box reports is shown as it is, beyond the limits too.
         EXPECT_EQ(dialog.txtFrequencyTV->text(), "1250.000");
         EXPECT_EQ(dialog.txtSymbolRate->text(), "27500");
+        QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.txtFrequencyTV->text(), "858.000");
         QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
     }));
     // The frequency held within 48 to 858 MHz, code rate 3/4, roll-off 0.35

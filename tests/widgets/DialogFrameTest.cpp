@@ -332,8 +332,11 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, NumericBoxFilter,
     ::testing::Values(
         FilterCase{"DigitsPass", Kind::Digits, ".", "", false, {"0123456789"}, "0123456789"},
+        // A whole-number box keeps one mark, so that a fraction is not joined
+        // to the whole part; leaving the box drops the fraction.
         FilterCase{
-            "LettersSignsAndSeparatorsAreDropped", Kind::Digits, ",", "", false, {"1a-B.2,+ e3"}, "123"},
+            "LettersAndSignsAreDroppedOneMarkStays", Kind::Digits, ",", "", false, {"1a-B.2,+ e3"}, "1,23"},
+        FilterCase{"AWholeNumberBoxShowsTheLocaleMark", Kind::Digits, ".", "", false, {"11722,5"}, "11722.5"},
         FilterCase{"BackspaceDeletes", Kind::Digits, ".", "123", false, {Qt::Key_Backspace}, "12"},
         FilterCase{"DeleteAndArrowsStillEdit",
                    Kind::Digits,
@@ -372,7 +375,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"."},
                    "474,000"},
         FilterCase{"ASeparatorOverSelectedDigitsReplacesThem", Kind::Decimal, ",", "474", true, {"."}, ","},
-        FilterCase{"DecimalBoxesDropLettersToo", Kind::Decimal, ".", "", false, {"1x-2 e"}, "12"}),
+        FilterCase{"DecimalBoxesDropLettersToo", Kind::Decimal, ".", "", false, {"1x-2 e"}, "12"},
+        // Both marks are the decimal mark in every locale.
+        FilterCase{"ACommaBecomesTheLocaleFullStop", Kind::Decimal, ".", "", false, {"474,5"}, "474.5"},
+        FilterCase{
+            "ACommaOverASelectedFullStopIsDropped", Kind::Decimal, ".", "474.000", true, {","}, "474.000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NumericBoxTest, EnterMovesToTheNextControlAndTypesNothing) {
@@ -476,7 +483,17 @@ INSTANTIATE_TEST_SUITE_P(
         ClampCase{"EmptyWithoutLimitsStaysEmpty", Kind::Digits, Whole, ".", std::nullopt, "", "", nullptr,
                   ""},
         ClampCase{"TheDialogsFallbackIsClampedToo", Kind::Digits, Whole, ".", Identifier, "5", "", "70000",
-                  "65535"}),
+                  "65535"},
+        ClampCase{"AWholeNumberBoxDropsAFraction", Kind::Digits, Whole, ",", Identifier, "1", "12,4", nullptr,
+                  "12"},
+        ClampCase{"AWholeNumberBoxRoundsAHalfToEven", Kind::Digits, Whole, ".", Identifier, "1", "11.5",
+                  nullptr, "12"},
+        ClampCase{"AWholeNumberBoxTakesEitherMark", Kind::Digits, Whole, ".", Identifier, "1", "12,5",
+                  nullptr, "12"},
+        ClampCase{"AFractionAboveTakesTheUpperLimit", Kind::Digits, Whole, ",", Identifier, "1", "70000,5",
+                  nullptr, "65535"},
+        ClampCase{"ADecimalBoxTakesTheOtherMark", Kind::Decimal, Whole, ".", Frequency, "474", "900,5",
+                  nullptr, "858"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NumericBoxTest, ADialogClampsWithTheLimitsOfTheMoment) {
@@ -523,16 +540,16 @@ TEST_P(NumericBoxRead, ReadsNumbersWithTheLocaleSeparator) {
     EXPECT_EQ(NumericBox::ReadNumber(GetParam().text), GetParam().value) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NumericBoxRead,
-                         ::testing::Values(ReadCase{".", "474", 474}, ReadCase{".", "  12 ", 12},
-                                           ReadCase{".", "-3", -3}, ReadCase{".", "0.974", 0.974},
-                                           ReadCase{",", "474,5", 474.5}, ReadCase{",", "474,", 474},
-                                           ReadCase{",", ",5", 0.5}, ReadCase{",", "474.5", std::nullopt},
-                                           ReadCase{".", "", std::nullopt}, ReadCase{".", " ", std::nullopt},
-                                           ReadCase{".", "-", std::nullopt},
-                                           ReadCase{".", "1.2.3", std::nullopt},
-                                           ReadCase{".", "4x7", std::nullopt},
-                                           ReadCase{".", "1e5", std::nullopt}, ReadCase{"", "1.5", 1.5}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NumericBoxRead,
+    ::testing::Values(ReadCase{".", "474", 474}, ReadCase{".", "  12 ", 12}, ReadCase{".", "-3", -3},
+                      ReadCase{".", "0.974", 0.974}, ReadCase{",", "474,5", 474.5},
+                      ReadCase{",", "474,", 474}, ReadCase{",", ",5", 0.5}, ReadCase{",", "474.5", 474.5},
+                      ReadCase{".", "474,5", 474.5}, ReadCase{",", "4,7.5", std::nullopt},
+                      ReadCase{".", "", std::nullopt}, ReadCase{".", " ", std::nullopt},
+                      ReadCase{".", "-", std::nullopt}, ReadCase{".", "1.2.3", std::nullopt},
+                      ReadCase{".", "4x7", std::nullopt}, ReadCase{".", "1e5", std::nullopt},
+                      ReadCase{"", "1.5", 1.5}));
 
 TEST(NumericBoxNumbers, RoundsHalvesToTheEvenNeighbour) {
     const std::pair<double, double> rows[] = {{0.5, 0},    {1.5, 2},   {2.5, 2},   {3.5, 4},     {2.4999, 2},

@@ -281,7 +281,8 @@ TEST_P(OutputFrequencyBox, LimitsTheRoundedValueAndShowsThreeDecimals) {
 
 // A frequency the box shows without ever having had the focus (the stored one
 // at an opening after a Cancel, the focus coming back to the Cancel button)
-// is shown as it is, but Tune commits it held within the limits.
+// is shown as it is, but Tune commits it held within the limits: the first
+// Tune shows the frequency held and commits nothing, the next one commits it.
 TEST_P(OutputFrequencyBox, TuneCommitsAStoredFrequencyHeldWithinTheLimits) {
     const Output& output = std::get<0>(GetParam());
     const Locale& locale = std::get<1>(GetParam());
@@ -306,6 +307,11 @@ TEST_P(OutputFrequencyBox, TuneCommitsAStoredFrequencyHeldWithinTheLimits) {
         Open(*dialog, [&] {
             EXPECT_FALSE(dialog->txtFrequencyTV->hasFocus());
             EXPECT_EQ(dialog->txtFrequencyTV->text(), Localised(c.typed, locale));
+            QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
+            if (c.stored == QString::fromLatin1(c.typed).toFloat()) return;
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->txtFrequencyTV->text(), Localised(c.shown, locale));
+            EXPECT_EQ(stored, QString::fromLatin1(c.typed).toFloat()) << "nothing committed yet";
             QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
         });
         EXPECT_EQ(stored, c.stored);

@@ -214,9 +214,10 @@ TEST_F(TerrestrialDialogsTest, FrequencyBoxClampsTheRoundedValueAndShowsThreeDec
         const char* shown;
     };
     Open(dialog, 0, [&] {
-        for (const Case c : {Case{"47.4", "48.000"}, Case{"47.5", "47.500"}, Case{"858.5", "858.500"},
-                             Case{"858.6", "858.000"}, Case{"0", "48.000"}, Case{"12345", "858.000"},
-                             Case{"5a-b,4", "54.000"}, Case{"474.1.2", "474.120"}}) {
+        for (const Case c :
+             {Case{"47.4", "48.000"}, Case{"47.5", "47.500"}, Case{"858.5", "858.500"},
+              Case{"858.6", "858.000"}, Case{"0", "48.000"}, Case{"12345", "858.000"},
+              Case{"5a-b,4", "48.000"}, Case{"474.1.2", "474.120"}, Case{"474,5", "474.500"}}) {
             Type(dialog.txtFrequencyTV, c.typed);
             EXPECT_EQ(dialog.txtFrequencyTV->text(), c.shown) << c.typed;
         }
@@ -232,8 +233,13 @@ TEST_F(TerrestrialDialogsTest, FrequencyBoxClampsTheRoundedValueAndShowsThreeDec
     // Never read from the device: the box opens with 0 and Tune commits a
     // frequency the box takes.
     model::ResetToStart();
+    // The first Tune shows that frequency and commits nothing.
     Open(dialog, 1, [&] {
         EXPECT_EQ(dialog.txtFrequencyTV->text(), "0.000");
+        Press(dialog.cmdTuneTV);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.txtFrequencyTV->text(), "48.000");
+        EXPECT_FLOAT_EQ(model::InputData[1].RequestedDttFrequency, 0.0f);
         Press(dialog.cmdTuneTV);
     });
     EXPECT_FLOAT_EQ(model::InputData[1].RequestedDttFrequency, 48.0f);
@@ -388,8 +394,12 @@ TEST_F(frmSintoniaTVTest, EnableRulesByAdvancedModeAndHardwareVersion) {
             EXPECT_TRUE(dialog.txtFrequencyTV->isEnabled());
             EXPECT_TRUE(dialog.cmbBand->isEnabled());
             EXPECT_EQ(dialog.txtCellID->text(), "1234");
-            EXPECT_EQ(dialog.cmbMode->currentText(), "8K") << "shown also when it cannot change";
-            EXPECT_TRUE(dialog.chkInDepth->isChecked());
+            // Shown also when it cannot change, but only when the box reports
+            // it: from hardware 3.0 on neither is shown.
+            const bool reported = model::DvbtModeAndInDepthReported();
+            EXPECT_EQ(reported, c.hard != std::string("3.0") && c.hard != std::string("3.10"));
+            EXPECT_EQ(dialog.cmbMode->currentText(), reported ? "8K" : "");
+            EXPECT_EQ(dialog.chkInDepth->isChecked(), reported);
             ClickGridCell(dialog.gridChannels, kE23, 1);
             Press(dialog.cmdTuneTV);
         });
@@ -412,6 +422,8 @@ TEST_F(frmSintoniaTVTest, AdvancedEditsAndTheCellIdBox) {
         Type(dialog.txtCellID, "70000");
         EXPECT_EQ(dialog.txtCellID->text(), "65535");
         Type(dialog.txtCellID, "-1.5x9");
+        EXPECT_EQ(dialog.txtCellID->text(), "2") << "the fraction 1.59 is dropped, not joined";
+        Type(dialog.txtCellID, "-159");
         EXPECT_EQ(dialog.txtCellID->text(), "159");
         Choose(dialog.cmbFEC, 4);
         Choose(dialog.cmbMapping, 2);

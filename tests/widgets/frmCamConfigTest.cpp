@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, frmCamConfigLimits,
                                            LimitCase{"CaPmtDelayAbove", 3, "10001", "10000"},
                                            // An eighth digit cannot be typed.
                                            LimitCase{"EightDigits", 2, "12345678", "10000"},
-                                           LimitCase{"LettersAndSignsAreNotTyped", 3, "-4x.0,2", "402"},
+                                           LimitCase{"LettersAndSignsAreNotTyped", 3, "-4x.0,2", "4"},
                                            // An emptied box gets back the value it was shown with.
                                            LimitCase{"Emptied", 1, "\b", "500"}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -198,8 +198,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, frmNITTyping,
                                            TypingCase{"Above", "70000", "65535", 65535},
                                            // A sixth digit cannot be typed.
                                            TypingCase{"SixDigits", "999999", "65535", 65535},
-                                           TypingCase{"LettersSignsAndSeparatorsAreNotTyped", "-1a.2,3",
-                                                      "123", 123},
+                                           // One mark is taken, so the fraction is dropped
+                                           // rather than joined to the id.
+                                           TypingCase{"LettersSignsAndSeparatorsAreNotTyped", "-1a.2,3", "1",
+                                                      1},
                                            // The text stays as typed; the value is its number.
                                            TypingCase{"LeadingZeros", "00012", "00012", 12},
                                            // An emptied box gets back the last value it accepted.
@@ -207,7 +209,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, frmNITTyping,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Change pressed from the keyboard, or by code, while a box still holds the
-// focus: the box is settled first, so the record gets a number in range.
+// focus: the box is settled first, so the record gets a number in range. The
+// ids it corrects are shown by that press, which writes nothing; the next
+// Change writes them.
 TEST_F(frmNITTest, ChangeSettlesABoxThatWasNotLeft) {
     model::NitData[0].NetworkIdState = 1;
     model::NitData[0].NetworkId = 4660;
@@ -217,6 +221,11 @@ TEST_F(frmNITTest, ChangeSettlesABoxThatWasNotLeft) {
         dialog.txtNetworkId->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(dialog.txtNetworkId, "99999");
         dialog.txtTransportId->setText("");  // emptied without the focus
+        dialog.cmdChange->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.txtNetworkId->text(), "65535");
+        EXPECT_EQ(dialog.txtTransportId->text(), "300");
+        EXPECT_EQ(model::NitData[0].RequestedNetworkId, 0);
         dialog.cmdChange->click();
     });
     EXPECT_EQ(model::NitData[0].RequestedNetworkId, 65535);

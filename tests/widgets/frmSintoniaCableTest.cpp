@@ -315,13 +315,19 @@ TEST_F(frmSintoniaCableTest, ACatalogueRowOutsideTheLimitsCommitsAFrequencyWithi
     struct Row {
         int row;
         const char* shown;
+        const char* held;  // shown by the first Tune, which commits nothing
         float committed;
     };
-    for (const Row r : {Row{1, "1000.000", 858}, Row{2, "20.000", 48}}) {
+    for (const Row r : {Row{1, "1000.000", "858.000", 858}, Row{2, "20.000", "48.000", 48}}) {
         SCOPED_TRACE(r.row);
+        model::OutputData[0].DvbcFrequency = 500;
         Open(0, [&] {
             ClickGridCell(dialog->gridChannels, r.row, 0);
             EXPECT_EQ(dialog->txtFrequencyTV->text(), r.shown);
+            QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->txtFrequencyTV->text(), r.held);
+            EXPECT_EQ(model::OutputData[0].DvbcFrequency, 500);
             QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
         });
         EXPECT_EQ(model::OutputData[0].DvbcFrequency, r.committed);

@@ -504,7 +504,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ClampCase{"LowBandAbove", 1, true, "13000", "12750"},
                       ClampCase{"HighBandBelow", 2, true, "10000", "10700"},
                       ClampCase{"HighBandInside", 2, true, "12750", "12750"},
-                      ClampCase{"LettersAndSignsAreNotTyped", 2, true, "1-1a.8,0x4", "11804"},
+                      // One mark is taken: 11.804 is no 11804 but 12, below the band.
+                      ClampCase{"LettersAndSignsAreNotTyped", 2, true, "1-1a.8,0x4", "10700"},
+                      ClampCase{"AFractionIsDropped", 2, true, "11722,5", "11722"},
                       ClampCase{"TenDigitsFitAndAreClamped", 1, true, "99999999999", "12750"},
                       ClampCase{"SymbolRateBelow", 1, false, "1000", "2000"},
                       ClampCase{"SymbolRateAbove", 1, false, "50000", "45000"},
@@ -633,6 +635,10 @@ TEST_F(frmSintoniaSATTest, TuneByShortcutStillClampsTheBoxBeingEdited) {
         QTest::keyClicks(dialog->txtSymbolRate, "99000");
         ASSERT_EQ(dialog->focusWidget(), dialog->txtSymbolRate);
         dialog->cmdTuneSAT->click();  // as a keyboard shortcut presses it, the focus staying put
+        // That press shows the rate held within the limits and commits nothing.
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->txtSymbolRate->text(), "45000");
+        dialog->cmdTuneSAT->click();
     });
     EXPECT_EQ(dialog->PressCancel, model::False);
     EXPECT_EQ(model::InputData[0].RequestedSatSymbolRate, 45000);
