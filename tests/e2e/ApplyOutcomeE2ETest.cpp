@@ -285,7 +285,7 @@ TEST_F(ApplyOutcomeE2ETest, AnApplyWhoseBoxIsSwappedSendsTheOtherBoxNothing) {
     ASSERT_TRUE(other);
     EXPECT_EQ(SerialNumber.toStdString(), "99999");
     EXPECT_TRUE(ApplyWrites(other->Log()).isEmpty()) << Joined(other->Log());
-    EXPECT_EQ(lines.value(lines.size() - 1), "Configuration Error !!!") << Joined(lines);
+    EXPECT_EQ(lines.value(lines.size() - 1).toStdString(), "Configuration Error !!!") << Joined(lines);
     EXPECT_EQ(status.toStdString(),
               "Configuration Error !!! Another box answered (serial 99999): nothing more is sent. "
               "Failed: Waiting Service List (link lost)");
