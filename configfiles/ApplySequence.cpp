@@ -9,6 +9,7 @@
 #include "app/ValueLimits.h"
 #include "configfiles/ConfigTexts.h"
 #include "configfiles/PendingConfig.h"
+#include "model/BoxRefusal.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
@@ -82,6 +83,16 @@ void ApplySequence::Wait(int ms, Step then) {
 
 void ApplySequence::OnTimer() {
     if (!running_ || !next_) return;
+    // Every step moves on here: nothing more is raised for another box, and
+    // a request still waiting while the port is closed is taken back.
+    if (BoxChanges != boxChanges_) {
+        EndOnAnotherBox();
+        return;
+    }
+    if (!LinkUp()) {
+        linkLost_ = true;
+        DropOwnRequest();
+    }
     Step step = std::move(next_);
     next_ = nullptr;
     step();
@@ -95,6 +106,48 @@ void ApplySequence::Exit() {
 
 void ApplySequence::Fail() { failed_ = true; }
 
+void ApplySequence::BeginStep(const QString& name, int state, Bool16* flag) {
+    stepName_ = name;
+    stepState_ = state;
+    stepFlag_ = flag;
+    stepOpen_ = true;
+    linkLost_ = false;
+    if (state >= 0 && state < kRefusalStates) LastRefusalCode[state].reset();
+}
+
+void ApplySequence::MarkStepFailed() {
+    Fail();
+    if (!stepOpen_) return;
+    stepOpen_ = false;
+    const std::optional<int> code =
+        stepState_ >= 0 && stepState_ < kRefusalStates ? LastRefusalCode[stepState_] : std::nullopt;
+    failedSteps_ << FailedStepText(stepName_, code, linkLost_);
+}
+
+void ApplySequence::NoteFailedStep(const QString& name) {
+    Fail();
+    stepOpen_ = false;
+    failedSteps_ << name;
+}
+
+void ApplySequence::DropOwnRequest() {
+    if (stepFlag_ && IsRaised(*stepFlag_)) *stepFlag_ = False;
+    raisePending_ = false;
+}
+
+// The box the run started on is gone and another answers in its place: the
+// step under way fails, and the verdict follows at once.
+void ApplySequence::EndOnAnotherBox() {
+    timer_.stop();
+    next_ = nullptr;
+    DropOwnRequest();
+    MarkStepFailed();
+    emit Log(Text(87) + " !!!", false);
+    running_ = false;
+    emit FailedSteps(BoxChangedText(SerialNumber), failedSteps_);
+    emit Finished(true);
+}
+
 // ---- the run ----
 
 void ApplySequence::Start(int side) {
@@ -105,6 +158,10 @@ void ApplySequence::Start(int side) {
     for (int i = 0; i < PendingConfig.Services.size(); ++i) emit ServiceCell(i + 1, "-", Black, false);
     failed_ = false;
     serviceRetry_ = 0;
+    failedSteps_.clear();
+    stepOpen_ = false;
+    stepFlag_ = nullptr;
+    boxChanges_ = BoxChanges;
     CopyInput();
     emit StepIcon(InputIcon, StepRunning);
     TunerStep();
@@ -128,6 +185,12 @@ int ApplySequence::InFlightLimitMs() const {
 // the scheduler sends them waits until that read is done.
 void ApplySequence::Raise(const Request& request) {
     raisedAt_.start();
+    // Whatever box answers once the port is back may not be the run's.
+    if (!LinkUp()) {
+        linkLost_ = true;
+        raisePending_ = false;
+        return;
+    }
     raisePending_ = Blocked(request);
     if (!raisePending_) request.raise();
 }
@@ -176,6 +239,7 @@ bool ReadPending(Bool16 read, SchedulerState state) {
 
 void ApplySequence::TunerStep() {
     const int s = side_;
+    BeginStep(Text(80), StateWriteTuner, &CommandWriteTuner[s]);
     emit Log(Text(80) + " ... ", false);
     // Every lock byte counts, whatever the input's type.
     RetryLoop({[s] { CommandWriteTuner[s] = True; },
@@ -188,6 +252,7 @@ void ApplySequence::TunerStep() {
 
 void ApplySequence::ChannelStep() {
     const QString note = CopyOutput();
+    BeginStep(Text(81), StateWriteChannel, &CommandWriteChannel);
     emit StepIcon(OutputIcon, StepRunning);
     emit Log(Text(81) + note + " ... ", false);
     // The channel request carries no side: the scheduler sends output
@@ -204,8 +269,9 @@ void ApplySequence::ChannelStep() {
                   EndLockedStep(
                       OutputIcon, [this] { return OutputLocked(side_); },
                       [this] {
+                          // Without services the box's own stay as they are.
                           if (PendingConfig.Services.isEmpty())
-                              Verdict();
+                              VersionGroup();
                           else
                               ResetStep();
                       });
@@ -222,27 +288,30 @@ void ApplySequence::EndLockedStep(int icon, std::function<bool()> locked, Step n
         return;
     }
     if (CommandResult == 1 && locked()) {
+        MarkStepDone();
         emit StepIcon(icon, StepDone);
         emit Log("OK.", true);
         Wait(CycleMs(), std::move(next));
     } else {
         emit StepIcon(icon, StepFailed);
         AppendFailure();
-        Fail();
+        MarkStepFailed();
         Verdict();
     }
 }
 
 void ApplySequence::EndCommandStep() {
     if (CommandResult == 1) {
+        MarkStepDone();
         emit Log("OK", true);
     } else {
         AppendFailure();
-        Fail();
+        MarkStepFailed();
     }
 }
 
 void ApplySequence::ResetStep() {
+    BeginStep(Text(82), StateServiceReset, &CommandServiceReset[side_]);
     CommandResult = 0;
     Raise(ResetRequest());
     emit Log(Text(82) + ".", false);
@@ -272,10 +341,11 @@ void ApplySequence::ResetCycle() {
     Wait(CycleMs(), [this] {
         if (CommandResult != 1) {
             AppendFailure();
-            Fail();
+            MarkStepFailed();
             Verdict();
             return;
         }
+        MarkStepDone();
         ListStep();
     });
 }
@@ -287,6 +357,7 @@ ApplySequence::Request ApplySequence::ListRequest() const {
 }
 
 void ApplySequence::ListStep() {
+    BeginStep(Text(83), StateReadListTuner, &CommandReadListTuner[side_]);
     emit Log(Text(83) + " ... ", false);
     ListTunerResult = 0;
     Raise(ListRequest());
@@ -298,6 +369,7 @@ void ApplySequence::ListStep() {
 void ApplySequence::ListCycle() {
     const int result = ListTunerResult;
     if (result == 1) {
+        MarkStepDone();
         emit Log("OK.", true);
         ServiceAttempt(0);
         return;
@@ -316,7 +388,7 @@ void ApplySequence::ListCycle() {
     const bool counted = result == 2 || result == 3 || result == 4;
     if ((counted && ++cycle_ >= kListFailures) || capped) {
         AppendFailure();
-        Fail();
+        MarkStepFailed();
         Verdict();
         return;
     }
@@ -329,6 +401,9 @@ void ApplySequence::ServiceAttempt(int index) {
 
 void ApplySequence::ServiceSend(int index) {
     const ServiceEntry& entry = PendingConfig.Services.at(index);
+    const int s = side_;
+    BeginStep(Text(88) + " : " + (entry.IdValid ? QString::number(entry.ServiceId) : QStringLiteral("?")),
+              StateServiceAdd, &CommandServiceAdd[s]);
     if (!entry.IdValid) {
         // An id the file did not give as a number is never sent.
         emit Log(Text(88) + " : ? ... ", false);
@@ -336,7 +411,13 @@ void ApplySequence::ServiceSend(int index) {
         return;
     }
     emit Log(Text(88) + " : " + QString::number(entry.ServiceId) + " ... ", false);
-    const int s = side_;
+    if (!LinkUp()) {
+        // Not raised: the box that answers once the port is back may be
+        // another.
+        linkLost_ = true;
+        ServiceOutcome(index, 2);
+        return;
+    }
     ServiceAddResult = 0;
     ServiceAddId[s] = QString::number(entry.ServiceId);
     if (entry.Lcn != 0) {
@@ -376,6 +457,7 @@ void ApplySequence::ServiceResult(int index) {
 // failed attempt.
 void ApplySequence::ServiceOutcome(int index, int result) {
     const int row = index + 1;
+    if (result == 1 || result == 3) MarkStepDone();
     if (result == 1) {
         emit Log("OK.", true);
         emit ServiceCell(row, "OK", Green, true);
@@ -391,7 +473,7 @@ void ApplySequence::ServiceOutcome(int index, int result) {
         // already carries does not.
         emit Log(Text(85) + " !!!", true);
         emit ServiceCell(row, Text(85), Red, true);
-        Fail();
+        MarkStepFailed();
     }
     serviceRetry_ = 0;
     emit ServiceTopRow(row);
@@ -408,7 +490,7 @@ void ApplySequence::VersionGroup() {
     // leaves it open whether the box takes a mode or NIT and CAM: nothing is
     // sent and the run does not count as successful.
     if (!hard || !soft) {
-        Fail();
+        NoteFailedStep(VersionUnknownStepText());
         Verdict();
         return;
     }
@@ -419,6 +501,7 @@ void ApplySequence::VersionGroup() {
             return;
         }
         OutputMode = PendingConfig.ModeValue;
+        BeginStep(Text(222), StateWriteMode, &CommandWriteMode);
         emit Log(Text(222) + " : " + QString::number(OutputMode) + " ... ", false);
         // The refresh after a refusal reads the box's mode back into
         // OutputMode: every request sets the file's mode again.
@@ -469,6 +552,7 @@ void ApplySequence::NitStep() {
     nit.RequestedNetworkId = PendingConfig.NetworkId;
     nit.RequestedTransportIdState = PendingConfig.TransportIdState;
     nit.RequestedTransportId = PendingConfig.TransportId;
+    BeginStep(Text(223), StateWriteNit, &CommandWriteNit[side_]);
     emit Log(Text(223) + " ... ", false);
     const int s = side_;
     RetryLoop({[s] { CommandWriteNit[s] = True; },
@@ -491,7 +575,7 @@ void ApplySequence::CamStep() {
         emit Log(Text(235) + " ... " +
                      OtherCamFormText(longForm ? ConfigGroup::CamMode : ConfigGroup::CamSettings),
                  false);
-        Fail();
+        NoteFailedStep(Text(235));
         Verdict();
         return;
     }
@@ -501,6 +585,7 @@ void ApplySequence::CamStep() {
         return;
     }
     const bool shortForm = !longForm;
+    BeginStep(Text(235), StateWriteCamMode, &CommandWriteCamMode);
     emit Log(Text(235) + " ... ", false);
     // The refresh after a refusal reads the box's CAM settings back: every
     // request copies the file's again.
@@ -519,7 +604,7 @@ void ApplySequence::CamStep() {
 void ApplySequence::SkipGroup(int stepText, GroupState state) {
     emit Log(Text(stepText) + " ... " + SkippedText(state), false);
     // A group the file holds only in part is a part of the file not applied.
-    if (state == GroupState::Incomplete) Fail();
+    if (state == GroupState::Incomplete) NoteFailedStep(Text(stepText));
 }
 
 void ApplySequence::Verdict() {
@@ -529,6 +614,7 @@ void ApplySequence::Verdict() {
         else
             emit Log(Text(86) + ".", false);
         running_ = false;
+        if (failed_) emit FailedSteps(QString(), failedSteps_);
         emit Finished(failed_);
     });
 }

@@ -8,7 +8,13 @@
 // The steps: tuner, channel, output-list reset, service-list wait, one add
 // per listed service, then the group the box's versions call for (output
 // mode, or NIT followed by the CAM working mode), then the verdict. A file
-// without services goes from the channel step straight to the verdict.
+// without services leaves the box's services as they are: after the channel
+// step it goes on with the mode, NIT and CAM steps.
+//
+// A run is for the box it started on. A request raised while the port is
+// closed is not raised, and one raised before that still waits is dropped:
+// the step under way fails. Once a version reply names another box, the run
+// ends at once in failure and sends nothing more.
 //
 // Every wait is a state: one single-shot timer is armed for the wait, and
 // its expiry moves the run on. Nothing nests an event loop, so the window,
@@ -19,11 +25,13 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
 
 #include "configfiles/PendingConfig.h"
+#include "model/Requests.h"
 
 namespace configfiles {
 
@@ -81,6 +89,10 @@ signals:
     // The service row to bring to the top of the grid.
     void ServiceTopRow(int row);
     void Finished(bool failed);
+    // Right after the verdict of a failed run: why it stopped (another box
+    // answered; empty when it ran to its end) and the steps that failed,
+    // each with what the box answered.
+    void FailedSteps(const QString& reason, const QStringList& steps);
 
 private:
     using Step = std::function<void()>;
@@ -143,6 +155,18 @@ private:
     void CopyCam(bool shortForm);
 
     void Fail();
+    // The step under way: its text in the verdict, the scheduler state of
+    // its request and the request flag the run raises for it.
+    void BeginStep(const QString& name, int state, model::Bool16* flag);
+    void MarkStepDone() { stepOpen_ = false; }
+    // The step under way failed: the failure flag, and the step named for
+    // the verdict with the box's error code or the lost link.
+    void MarkStepFailed();
+    void NoteFailedStep(const QString& name);
+    // The step's request, raised by this run and still waiting for its
+    // slot, is taken back.
+    void DropOwnRequest();
+    void EndOnAnotherBox();
     void AppendFailure() { emit Log(Text(85) + ".", true); }
     static QString Text(int n);
 
@@ -157,6 +181,13 @@ private:
     QElapsedTimer raisedAt_;            // when the current request was raised
     bool raisePending_ = false;         // the request waits for a read to be done
     std::uint32_t statusAtResult_ = 0;  // STATUS replies of the side when the write was seen done
+    std::uint32_t boxChanges_ = 0;      // BoxChanges when the run started
+    QString stepName_;
+    int stepState_ = -1;
+    model::Bool16* stepFlag_ = nullptr;
+    bool stepOpen_ = false;  // the step under way has no outcome yet
+    bool linkLost_ = false;  // the port was seen closed during the step
+    QStringList failedSteps_;
 };
 
 }  // namespace configfiles

@@ -1,5 +1,8 @@
 #include "configfiles/ConfigFormat.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include "model/DeviceModel.h"
 
 namespace configfiles {
@@ -30,6 +33,12 @@ QString ConfigKind(const QString& inputType, const QString& outputType) {
     const QString in = InputLetter(inputType), out = OutputLetter(outputType);
     if (in.isEmpty() || out.isEmpty()) return QString();
     return in + "2" + out;
+}
+
+QString KindOfFile(const QString& path) {
+    static const QRegularExpression kind("^[sta]2[tcs]$");
+    const QString extension = QFileInfo(path).suffix().toLower();
+    return kind.match(extension).hasMatch() ? extension : QString();
 }
 
 QString KindFilter(const QString& kind) { return "Text File (*." + kind + ")|*." + kind; }

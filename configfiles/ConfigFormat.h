@@ -21,6 +21,9 @@ namespace configfiles {
 // letter by the output type ("", "DVB-T" t; "DVB-C" c; "DVB-S" s). "" when
 // either type is outside these.
 QString ConfigKind(const QString& inputType, const QString& outputType);
+// The kind a file's name gives it by its extension, in any case ("S2T" is
+// "s2t"); "" when the extension is none of the nine.
+QString KindOfFile(const QString& path);
 // The file dialog's filter of a kind: "Text File (*.s2t)|*.s2t".
 QString KindFilter(const QString& kind);
 

@@ -1,6 +1,7 @@
 #include "configfiles/ConfigTexts.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "app/LanguageTexts.h"
 #include "model/Settings.h"
@@ -26,6 +27,16 @@ enum class Words {
     Incomplete,
     OtherCamForm,
     NoCamSlot,
+    FailedSteps,
+    MoreSteps,
+    LinkLost,
+    BoxChanged,
+    VersionUnknown,
+    OtherKind,
+    Satellite,
+    Terrestrial,
+    UnknownKind,
+    NoExtension,
 };
 
 QString Say(Words w) {
@@ -59,6 +70,22 @@ QString Say(Words w) {
          "non envoyé : l'appareil refuse cette forme CAM (%1)."},
         {"not sent: the box has no CAM slot.", "non inviato: l'apparato non ha uno slot CAM.",
          "non envoyé : l'appareil n'a pas d'emplacement CAM."},
+        {"Failed:", "Non riuscito:", "Échec :"},
+        {"and %1 more", "e altri %1", "et %1 de plus"},
+        {"link lost", "collegamento perso", "liaison perdue"},
+        {"Another box answered (serial %1): nothing more is sent.",
+         "Ha risposto un altro apparato (serie %1): non si invia altro.",
+         "Un autre appareil a répondu (série %1) : plus rien n'est envoyé."},
+        {"box version unknown", "versione dell'apparato sconosciuta", "version de l'appareil inconnue"},
+        {"The file %1 is for the kind %2, this channel of the box is of the kind %3: the file is not loaded.",
+         "Il file %1 è per il tipo %2, questo canale dell'apparato è del tipo %3: il file non viene "
+         "caricato.",
+         "Le fichier %1 est pour le type %2, ce canal de l'appareil est du type %3 : le fichier n'est pas "
+         "chargé."},
+        {"satellite", "satellitare", "satellite"},
+        {"terrestrial", "terrestre", "terrestre"},
+        {"unknown", "sconosciuto", "inconnu"},
+        {"no extension", "senza estensione", "sans extension"},
     };
     return QString::fromUtf8(texts[static_cast<int>(w)][language]);
 }
@@ -139,5 +166,47 @@ QString SkippedText(GroupState state) {
 QString OtherCamFormText(ConfigGroup held) { return Say(Words::OtherCamForm).arg(GroupName(held)); }
 
 QString NoCamSlotText() { return Say(Words::NoCamSlot); }
+
+namespace {
+
+// "satellite / DVB-T (.s2t)": the input and output a kind names, and its
+// extension.
+QString KindName(const QString& kind, const QString& extension) {
+    const QString suffix =
+        extension.isEmpty() ? " (" + Say(Words::NoExtension) + ")" : " (." + extension + ")";
+    if (kind.size() != 3) return Say(Words::UnknownKind) + suffix;
+    const QChar in = kind[0], out = kind[2];
+    const QString input = in == 's' ? Say(Words::Satellite) : in == 't' ? Say(Words::Terrestrial) : "ASI";
+    const QString output = out == 't' ? "DVB-T" : out == 'c' ? "DVB-C" : "DVB-S";
+    return input + " / " + output + suffix;
+}
+
+}  // namespace
+
+QString OtherKindText(const QString& fileName, const QString& fileKind, const QString& extension,
+                      const QString& boxKind) {
+    return Say(Words::OtherKind).arg(fileName, KindName(fileKind, extension), KindName(boxKind, boxKind));
+}
+
+QString FailedStepText(const QString& step, std::optional<int> boxCode, bool linkLost) {
+    if (boxCode) return step + " (ERROR " + QString::number(*boxCode) + ")";
+    if (linkLost) return step + " (" + Say(Words::LinkLost) + ")";
+    return step;
+}
+
+QString BoxChangedText(const QString& serial) { return Say(Words::BoxChanged).arg(serial); }
+
+QString VersionUnknownStepText() { return Say(Words::VersionUnknown); }
+
+QString FailedVerdictText(const QString& verdict, const QString& reason, const QStringList& steps,
+                          int shown) {
+    QString text = verdict;
+    if (!reason.isEmpty()) text += " " + reason;
+    if (steps.isEmpty()) return text;
+    shown = std::clamp(shown, 0, static_cast<int>(steps.size()));
+    QStringList named = steps.mid(0, shown);
+    if (shown < steps.size()) named << Say(Words::MoreSteps).arg(steps.size() - shown);
+    return text + " " + Say(Words::FailedSteps) + " " + named.join("; ");
+}
 
 }  // namespace configfiles

@@ -5,6 +5,8 @@
 // operator's language (English for any code but "ita" and "fra").
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 #include "configfiles/ConfigFormat.h"
 #include "configfiles/PendingConfig.h"
@@ -40,5 +42,21 @@ QString OtherCamFormText(ConfigGroup held);
 // The end of the CAM step's log line when the file holds CAM settings and
 // the box has no CAM slot to take them.
 QString NoCamSlotText();
+
+// Why Load Config refuses a file: the file's kind by its extension
+// (`fileKind`, "" for none of the nine) and the kind of the box's channel.
+QString OtherKindText(const QString& fileName, const QString& fileKind, const QString& extension,
+                      const QString& boxKind);
+
+// A step of an apply that failed, as the verdict names it: the step's own
+// text, then what the box answered ("(ERROR 12)") or that the link was lost.
+QString FailedStepText(const QString& step, std::optional<int> boxCode, bool linkLost);
+// Why an apply stopped when another box answered on its port.
+QString BoxChangedText(const QString& serial);
+// Why an apply failed that could not tell the box's version.
+QString VersionUnknownStepText();
+// The verdict of a failed apply with its reason and the failed steps: the
+// first `shown` steps by name, the others by their number.
+QString FailedVerdictText(const QString& verdict, const QString& reason, const QStringList& steps, int shown);
 
 }  // namespace configfiles

@@ -10,8 +10,10 @@
 #include <QtMath>
 
 #include "app/ValueTexts.h"
+#include "configfiles/ConfigTexts.h"
 #include "configfiles/PendingConfig.h"
 #include "model/DeviceModel.h"
+#include "platform/FittingText.h"
 #include "platform/Grid.h"
 #include "platform/ImageList.h"
 
@@ -129,15 +131,21 @@ void frmConfig::BuildControls() {
         Twips(105 + kButtonWidthTwips + 90, 6990, kFrameWidthTwips - 2 * (kButtonWidthTwips + 90), 975));
     lblStatus->setAlignment(Qt::AlignCenter);
     lblStatus->setWordWrap(true);
-    lblStatus->setFont(PointFont(font(), 11.25, true));
+    statusFont_ = PointFont(font(), 11.25, true);
+    lblStatus->setFont(statusFont_);
 
     connect(cmdApply, &QPushButton::clicked, this, &frmConfig::cmdApply_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmConfig::cmdExit_Click);
 
     using configfiles::ApplySequence;
     connect(&Sequence, &ApplySequence::Log, this, [this](const QString& text, bool append) {
+        if (!append) {
+            lblStatus->setFont(statusFont_);
+            lblStatus->setToolTip(refusalTip_);
+        }
         lblStatus->setText(append ? lblStatus->text() + text : text);
     });
+    connect(&Sequence, &ApplySequence::FailedSteps, this, &frmConfig::ShowFailedSteps);
     connect(&Sequence, &ApplySequence::StepIcon, this, &frmConfig::SetStepIcon);
     connect(&Sequence, &ApplySequence::ServiceCell, this, &frmConfig::SetServiceCell);
     connect(&Sequence, &ApplySequence::ServiceTopRow, this, [this](int row) { gridService->SetTopRow(row); });
@@ -237,6 +245,27 @@ void frmConfig::RefreshCaptions() {
     gridService->SetTextMatrix(0, 0, Text(78));
     gridService->SetTextMatrix(0, 1, Text(79));
     gridService->SetTextMatrix(0, 2, Text(59));
+}
+
+void frmConfig::ShowFailedSteps(const QString& reason, const QStringList& steps) {
+    const QString verdict = lblStatus->text();
+    const QString whole = configfiles::FailedVerdictText(verdict, reason, steps, steps.size());
+    if (whole == verdict) return;
+    lblStatus->setToolTip(refusalTip_.isEmpty() ? whole : whole + "\n\n" + refusalTip_);
+    const QRect room = lblStatus->contentsRect();
+    for (int shown = static_cast<int>(steps.size()); shown >= 0; --shown) {
+        const QString text = configfiles::FailedVerdictText(verdict, reason, steps, shown);
+        const auto fits = [&](const QFontMetrics& metrics) {
+            const QRect need = metrics.boundingRect(room, Qt::TextWordWrap | Qt::AlignCenter, text);
+            return need.width() <= room.width() && need.height() <= room.height();
+        };
+        const QFont fitted = platform::FittedFont(statusFont_, fits);
+        if (shown == 0 || fits(QFontMetrics(fitted))) {
+            lblStatus->setFont(fitted);
+            lblStatus->setText(text);
+            return;
+        }
+    }
 }
 
 void frmConfig::SetStepIcon(int icon, int picture) {

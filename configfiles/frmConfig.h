@@ -72,8 +72,15 @@ private:
     // What the load refused, in the log line before a run; Apply stays off
     // while a key has no value within range.
     void ShowRefusals();
+    // After a failed run: the verdict with why it stopped and the steps
+    // that failed, drawn smaller where the wording needs it; a list too long
+    // for the line names the first steps and the number of the others, and
+    // the tooltip holds it whole.
+    void ShowFailedSteps(const QString& reason, const QStringList& steps);
     void SetStepIcon(int icon, int picture);
     void SetServiceCell(int row, const QString& text, const QColor& colour, bool bold);
 
     int stepPicture_[2] = {0, 0};
+    QFont statusFont_;    // the log line's own font
+    QString refusalTip_;  // what the load refused, the log line's tooltip before a run
 };

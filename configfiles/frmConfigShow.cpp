@@ -27,6 +27,7 @@ void frmConfig::Activate() {
     ShowServices();
     cmdApply->setEnabled(true);
     lblStatus->clear();
+    lblStatus->setFont(statusFont_);
     SetStepIcon(configfiles::ApplySequence::InputIcon, 0);
     SetStepIcon(configfiles::ApplySequence::OutputIcon, 0);
     PressExit = model::False;
@@ -38,6 +39,7 @@ void frmConfig::ShowRefusals() {
     const configfiles::RefusalNote note = configfiles::RefusalNoteOf(configfiles::PendingConfig);
     // The log line wraps (frmConfig's layout); what it cannot hold is in its
     // tooltip.
+    refusalTip_ = note.Details;
     lblStatus->setToolTip(note.Details);
     if (note.Line.isEmpty()) return;
     const QRect room = lblStatus->contentsRect();

@@ -6,6 +6,7 @@
 #include "link/Parsers.h"
 #include "link/ReplyFields.h"
 #include "link/Scheduler.h"
+#include "model/BoxRefusal.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
@@ -101,6 +102,8 @@ void Scheduler::Complete(int state, const QString& replyText) {
     completing_ = state;
     QString reply = replyText;
     const int side = CommandSide;
+    if (const auto code = DeviceErrorCode(reply); code && state >= 0 && state < kRefusalStates)
+        LastRefusalCode[state] = *code;
     switch (state) {
         case StateReset:
             return CompleteReset(reply);

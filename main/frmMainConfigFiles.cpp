@@ -5,6 +5,7 @@
 // running while the file dialogs are open, only the CI menu upkeep pauses.
 #include <QAction>
 #include <QDate>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTime>
 
@@ -265,9 +266,17 @@ void frmMain::cmdLoad_Click() {
     if (!kind.isEmpty()) dialog.fileName = "default." + kind;
     dialog.kind = platform::FileDialogRequest::Kind::Open;
     dialog.initialFolder = model::DataFolder + "save";
-    // A file of another kind than the box's is read key by key all the same.
     const std::optional<QString> path = platform::FileDialog(dialog, this);
     if (!path || app::FileExists(*path) != app::IniTrue) return;
+    // A name typed past the filter may name a file of another kind: its
+    // values are for another input or output and would reach the box as
+    // this one's. Nothing of it is loaded.
+    if (const QString fileKind = configfiles::KindOfFile(*path); !kind.isEmpty() && fileKind != kind) {
+        const QFileInfo file(*path);
+        platform::MsgBox(configfiles::OtherKindText(file.fileName(), fileKind, file.suffix(), kind),
+                         QMessageBox::Ok, title, QMessageBox::Warning);
+        return;
+    }
     if (!configfiles::LoadConfigFile(*path, inputSide, outputSide)) return;
     configfiles::ShowApplyDialog(inputSide, this);
 }

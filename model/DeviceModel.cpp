@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/BoxRefusal.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 
@@ -118,6 +119,7 @@ void ResetToStart() {
     SerialNumber.clear();
     BoxIdentity.clear();
     BoxChanges = 0;
+    for (auto& code : LastRefusalCode) code.reset();
     for (int s = 0; s < 2; ++s) {
         InputType[s].clear();
         OutputType[s].clear();

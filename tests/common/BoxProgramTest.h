@@ -10,8 +10,23 @@
 #include "app/StartUp.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
 
 namespace testsupport {
+
+// A box of `identity` started on COM1 in `dir` and the program started on
+// it: input A and output A locked, the first polls through.
+inline void StartProgramOnLockedBox(std::unique_ptr<Devsim>& box, const QTemporaryDir& dir,
+                                    const QStringList& identity) {
+    box = std::make_unique<Devsim>(dir, 1, identity);
+    ASSERT_TRUE(box->Started());
+    ASSERT_TRUE(app::StartProgram());
+    ASSERT_EQ(model::ComPort, 1);
+    ASSERT_TRUE(
+        WaitFor([] { return model::InputData[0].SatLocked == 1 && model::OutputData[0].DvbtLocked == 1; }));
+    ASSERT_TRUE(WaitFor([&box] { return box->Log().count("STATUS") >= 4; }));
+}
 
 class BoxProgramTest : public ::testing::Test {
 protected:

@@ -58,6 +58,9 @@ struct ShownApply {
     QStringList log;  // every log line of the run, a continued line whole
     bool finished = false;
     qsizetype applyFrom = 0;  // the box's log size when Apply was pressed
+    // The log line and its tooltip once the run is over and the box has
+    // been polled a few times more.
+    QString statusAfter, statusTipAfter;
 };
 
 // Load Config of `path` with input tab `side` selected (the output tab
@@ -91,6 +94,10 @@ inline ShownApply LoadConfig(const QString& path, int side, const Devsim* box = 
             shown.applyFrom = box->Log().size();
             QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
             shown.finished = WaitFor([&] { return dialog.cmdApply->isEnabled(); }, kDeadlineMs * 3);
+            const qsizetype polls = box->Log().count("STATUS");
+            WaitFor([&] { return box->Log().count("STATUS") >= polls + 3; });
+            shown.statusAfter = dialog.lblStatus->text();
+            shown.statusTipAfter = dialog.lblStatus->toolTip();
         }
         QTest::mouseClick(dialog.cmdExit, Qt::LeftButton);
     });

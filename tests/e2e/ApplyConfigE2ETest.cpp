@@ -331,17 +331,18 @@ const ApplyCase kCases[] = {
      nullptr,
      6000},
     // A symbol rate the output record cannot hold goes out limited to the
-    // cable output's range, and the log says so.
+    // cable output's range, and the log says so. Without services the NIT
+    // and CAM settings still follow the channel.
     {"CableSymbolRateLimited",
      {},
      {},
      {},
      {},
-     {TunerOk, "Send Channel Parameter (Symbol Rate 40000 -> 7200 Ksym/s) ... OK.", Success},
+     {TunerOk, "Send Channel Parameter (Symbol Rate 40000 -> 7200 Ksym/s) ... OK.", NitOk, CamOk, Success},
      20,
      20,
      {},
-     {Tuner, "CHANNEL 346000, 2, 1, 7200"},
+     {Tuner, "CHANNEL 346000, 2, 1, 7200", Nit, Cam},
      true,
      "DVB-C",
      [] {

@@ -2,9 +2,9 @@
 // program against the simulated transmodulator, File > Save Config and
 // File > Load Config answered through the file-dialog seam, the apply
 // dialog driven by its own buttons. A save leaves out what the box was never
-// asked for, and applying such a file sends none of it; a file of another
-// kind sends only values within the ranges the dialogs allow, and names the
-// ones it refused; the dialog shows what it sends.
+// asked for, and applying such a file sends none of it; a file holding
+// another kind's values sends only values within the ranges the dialogs
+// allow, and names the ones it refused; the dialog shows what it sends.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -202,8 +202,8 @@ TEST_F(ApplyFileValuesE2ETest, AReconnectForgetsTheNitReadBefore) {
     EXPECT_FALSE(filehelpers::ReadBytes(after).contains("[networkid]"));
 }
 
-// A terrestrial-input, cable-output file on a satellite-input, DVB-T box,
-// with values beyond what the dialogs allow: each refused value keeps the
+// A file named for the satellite-input, DVB-T box but holding the values of
+// a terrestrial-input, cable-output one, beyond what the dialogs allow: each refused value keeps the
 // box's current one (the CAM timings too), the dialog names them before
 // Apply and the run's log at its start, and the box receives only values
 // within range.
@@ -214,7 +214,7 @@ TEST_F(ApplyFileValuesE2ETest, AFileOfAnotherKindSendsOnlyValuesInRange) {
         StartBox(kOneInputBox + QStringList{"--cam-timers", "3500,1000,500,150"}, Locked));
     ASSERT_TRUE(CamSettingsRead);
     ASSERT_NO_FATAL_FAILURE(ReadNit());
-    const QString path = files.filePath("other.t2c");
+    const QString path = files.filePath("other.s2t");
     ASSERT_TRUE(
         filehelpers::WriteBytes(path,
                                 "[input]\r\nfrequency=522.000\r\nband=2\r\n"

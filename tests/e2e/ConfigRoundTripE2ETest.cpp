@@ -20,6 +20,7 @@
 #include "app/Forms.h"
 #include "app/StartUp.h"
 #include "common/ApplyPace.h"
+#include "common/BoxProgramTest.h"
 #include "common/ConfigFileDriving.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
@@ -119,12 +120,7 @@ protected:
 
     // The program started on `box`, connected, its first reads through.
     void StartOn(const QTemporaryDir& dir, const QStringList& identity = Identity) {
-        box = std::make_unique<Devsim>(dir, 1, identity);
-        ASSERT_TRUE(box->Started());
-        ASSERT_TRUE(app::StartProgram());
-        ASSERT_EQ(ComPort, 1);
-        ASSERT_TRUE(WaitFor([] { return InputData[0].SatLocked == 1 && OutputData[0].DvbtLocked == 1; }));
-        ASSERT_TRUE(WaitFor([this] { return box->Log().count("STATUS") >= 4; }));
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartProgramOnLockedBox(box, dir, identity));
     }
 
     // Asks the box for everything a configuration holds and waits until the

@@ -281,7 +281,11 @@ TEST_F(ConfigSaveE2ETest, EveryFileASaveWritesLoadsWithApplyEnabledOnItsOwnBox) 
         const int channels = DualInput == True ? 2 : 1;
         QStringList paths;
         for (int s = 0; s < channels; ++s)
-            paths << dir.filePath(QString("%1-%2.cfg").arg(layout.name).arg(s));
+            paths << dir.filePath(
+                QString("%1-%2.%3")
+                    .arg(layout.name)
+                    .arg(s)
+                    .arg(configfiles::ConfigKind(InputType[s], OutputType[configfiles::OutputIndexOf(s)])));
         EXPECT_TRUE(testsupport::SaveConfig(paths).startsWith("Config file saved in " + paths.last() + "."));
         for (int s = 0; s < channels; ++s) {
             SCOPED_TRACE(s);

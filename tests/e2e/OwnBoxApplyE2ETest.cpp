@@ -17,6 +17,7 @@
 #include "common/ConfigFileDriving.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
+#include "configfiles/ConfigFormat.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -33,6 +34,11 @@ using testsupport::WaitFor;
 namespace {
 
 std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
+
+// The extension of the box's file of a channel, which Load Config takes.
+QString FileKind(int side) {
+    return configfiles::ConfigKind(InputType[side], OutputType[configfiles::OutputIndexOf(side)]);
+}
 
 // Each box runs with a program of its own: a home, a folder for the box
 // and its command log.
@@ -75,7 +81,7 @@ protected:
     QStringList SaveAll(const QString& name) {
         QStringList paths;
         for (int s = 0; s < (DualInput == True ? 2 : 1); ++s)
-            paths << files.filePath(QString("%1-%2.cfg").arg(name).arg(s));
+            paths << files.filePath(QString("%1-%2.%3").arg(name).arg(s).arg(FileKind(s)));
         const QString status = testsupport::SaveConfig(paths);
         EXPECT_TRUE(status.startsWith("Config file saved in " + paths.last() + ".")) << status.toStdString();
         return paths;

@@ -356,7 +356,8 @@ TEST_F(ApplySequenceTest, ASymbolRateTheOutputCannotHoldIsLimitedAndLogged) {
         EXPECT_EQ(cable ? OutputData[0].DvbcSymbolRate : OutputData[0].DvbsSymbolRate, c.sent);
         ASSERT_GE(lines.size(), 2);
         EXPECT_EQ(lines[1], c.channelLine);
-        // Without services the channel step goes straight to the verdict.
+        // Without services, and with versions that call for no mode, NIT or
+        // CAM step, the channel step is followed by the verdict.
         EXPECT_EQ(lines.size(), 3) << lines.join(" / ").toStdString();
     }
 }
@@ -397,7 +398,9 @@ TEST_F(ApplySequenceTest, TheServiceListWaitEnds) {
 // An add without a result yet: while the scheduler holds it on the line the
 // run waits for its answer, however late; once it is no longer on its way
 // (taken and dropped, or the port closed) the attempt fails at once, and
-// every attempt failing fails the run.
+// every attempt failing fails the run. While the port stays closed, the
+// attempts after it are not raised: the box that answers once the port is
+// back may be another.
 TEST_F(ApplySequenceTest, AnAddWaitsWhileOnTheLineAndFailsOnceDropped) {
     HardVersion = "2.00";
     SoftVersion = "2.00";
@@ -413,12 +416,13 @@ TEST_F(ApplySequenceTest, AnAddWaitsWhileOnTheLineAndFailsOnceDropped) {
     box.AnswerAdds = false;
     for (const bool portOpen : {true, false}) {
         SCOPED_TRACE(portOpen ? "dropped, port open" : "dropped, port closed");
-        sequence.LinkOpen = [portOpen] { return portOpen; };
+        // The port closes once the box has taken the first add.
+        sequence.LinkOpen = [this, portOpen] { return portOpen || !box.Taken.contains("add 1001"); };
         box.Taken.clear();
         lines.clear();
         finished = false;
         ASSERT_TRUE(Run(0));
-        EXPECT_EQ(box.Taken.count("add 1001"), 6);
+        EXPECT_EQ(box.Taken.count("add 1001"), portOpen ? 6 : 1);
         EXPECT_EQ(lines.last(), "Configuration Error !!!");
         EXPECT_TRUE(lines.contains("Add Service : 1001 ... Error !!!")) << lines.join(" / ").toStdString();
     }

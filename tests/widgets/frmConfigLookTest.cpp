@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <functional>
 
@@ -149,6 +150,65 @@ TEST_F(frmConfigLookTest, EveryTextFitsForEveryKindInEveryLanguage) {
                                              .arg(QString::fromLocal8Bit(folder), look.file, language);
                     EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
                 }
+                dialog.cmdExit->click();
+            });
+        }
+    }
+}
+
+// The verdict of a failed run with the steps that failed, in every
+// language: the line fits the label at a readable size; when it cannot name
+// every step, it names the first ones and the number of the others, and the
+// tooltip holds the whole list.
+TEST_F(frmConfigLookTest, AFailedVerdictNamingItsStepsFitsInEveryLanguage) {
+    InputType[0] = "SAT";
+    OutputType[0] = "DVB-T";
+    const auto T = [](int n) { return DialogFrame::Text(n); };
+    for (const char* language : {"eng", "ita", "fra"}) {
+        LanguageCode = language;
+        const QString verdict = T(87) + " !!!";
+        const QString code = " (ERROR 99)";
+        QStringList manyServices;
+        for (int i = 0; i < 40; ++i)
+            manyServices << configfiles::FailedStepText(T(88) + " : " + QString::number(65000 + i), 64,
+                                                        false);
+        const struct {
+            const char* name;
+            QString reason;
+            QStringList steps;
+            bool whole;  // every step named on the line itself
+        } cases[] = {
+            {"nit", "", {T(223) + code}, true},
+            {"nit and cam", "", {T(223) + code, T(235) + code}, true},
+            {"another box",
+             configfiles::BoxChangedText("99999"),
+             {configfiles::FailedStepText(T(83), std::nullopt, true)},
+             true},
+            {"many services", "", manyServices, false},
+            {"another box, many services", configfiles::BoxChangedText("99999"), manyServices, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.name);
+            Open(0, [&] {
+                const double ownSize = dialog.lblStatus->font().pointSizeF();
+                emit dialog.Sequence.Log(verdict, false);
+                emit dialog.Sequence.FailedSteps(c.reason, c.steps);
+                textfit::ExpectTextsFit(&dialog);
+                const QString whole = configfiles::FailedVerdictText(verdict, c.reason, c.steps,
+                                                                     static_cast<int>(c.steps.size()));
+                EXPECT_EQ(dialog.lblStatus->toolTip(), whole);
+                const QString shown = dialog.lblStatus->text();
+                EXPECT_TRUE(shown.startsWith(verdict)) << shown.toStdString();
+                if (c.whole) {
+                    EXPECT_EQ(shown, whole);
+                } else {
+                    EXPECT_NE(shown, whole);
+                    EXPECT_TRUE(shown.contains(c.steps[0])) << shown.toStdString();
+                }
+                // The next run's first line is drawn in the line's own font again.
+                emit dialog.Sequence.Log(T(80) + " ... ", false);
+                EXPECT_DOUBLE_EQ(dialog.lblStatus->font().pointSizeF(), ownSize);
+                EXPECT_TRUE(dialog.lblStatus->toolTip().isEmpty());
                 dialog.cmdExit->click();
             });
         }

@@ -1,0 +1,297 @@
+// What an apply does and says for the box it runs on, end to end: the whole
+// program against the simulated transmodulator, File > Load Config answered
+// through the file-dialog seam, the apply dialog run by its own buttons. A
+// file without services still carries its NIT and CAM settings; a file of
+// another kind is refused before anything is loaded; a failed run names the
+// steps that failed; a run whose box is swapped for another sends that box
+// nothing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/Forms.h"
+#include "app/StartUp.h"
+#include "common/ApplyPace.h"
+#include "common/BoxProgramTest.h"
+#include "common/ConfigFileDriving.h"
+#include "common/Devsim.h"
+#include "common/PortLoss.h"
+#include "configfiles/PendingConfig.h"
+#include "configfiles/frmConfig.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+#include "platform/FileDialog.h"
+#include "platform/MsgBox.h"
+#include "unit/FileHelpers.h"
+
+using namespace model;
+using configfiles::PendingConfig;
+using testsupport::ApplyWrites;
+using testsupport::Devsim;
+using testsupport::WaitFor;
+
+namespace {
+
+std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
+
+// A one-input satellite box with a CAM, hardware 3.10 and software 3.20, in
+// firmware that refuses what its versions do not offer; its input locks and
+// lists at once after a tune.
+QStringList CamBox(const QStringList& more = {}) {
+    return QStringList{"--input1", "SAT",    "--output", "DVB-T",         "--ci", "CAM",           "--hard",
+                       "3.10",     "--soft", "3.20",     "--download-ms", "0",    "--strict-gates"} +
+           more;
+}
+
+// 11766 MHz on the 9750 MHz oscillator, DVB-T 506 MHz, the network id
+// replaced, the long CAM form; `services` between the output and the NIT.
+QByteArray FileText(const QByteArray& services = {}) {
+    return "[input]\r\nfrequency=11766\r\nsymbolrate=27500\r\npolarization=1\r\ntone=0\r\noscillator=0\r\n"
+           "[output]\r\nfrequency=506.000\r\nfec=2\r\nmapping=2\r\nband=0\r\nmode=0\r\nguard=0\r\nindepth="
+           "0\r\n"
+           "cellidstatus=0\r\ncellidvalue=0\r\n" +
+           services +
+           "[networkid]\r\nstate=1\r\nvalue=1234\r\n[transportid]\r\nstate=0\r\nvalue=56\r\n"
+           "[camconfig]\r\nmode=1\r\nmonitor=1\r\ntimeouttimer=4000\r\npollingtimer=2000\r\n"
+           "pmttocapmtdelay=300\r\ncapmttocapmtdelay=50\r\n";
+}
+
+const QString Tuner = "TUNER 2016000, 27500, 999, 0, 1, 0";
+const QString Channel = "CHANNEL 506000, 2, 2, 0, 0, 0, 0";
+const QString Nit = "SETNIT 1, 1234, 0, 56";
+const QString Cam = "SETCAMWORKINGMODE 1, 1, 4000, 2000, 300, 50";
+
+class ApplyOutcomeE2ETest : public testsupport::BoxProgramTest {
+protected:
+    void TearDown() override {
+        platform::SetFileDialogAnswerer(nullptr);
+        platform::SetMsgBoxAnswerer(nullptr);
+        LanguageCode = "eng";
+        BoxProgramTest::TearDown();
+    }
+
+    void StartBox(const QStringList& identity) {
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartProgramOnLockedBox(box, dir, identity));
+    }
+
+    QString Write(const QString& name, const QByteArray& text) {
+        const QString path = files.filePath(name);
+        EXPECT_TRUE(filehelpers::WriteBytes(path, text));
+        return path;
+    }
+
+    QTemporaryDir files;
+};
+
+}  // namespace
+
+// The box's own file when it carries no service: the tuner and channel go
+// out, the box's services stay as they are (no reset, no add), and the NIT
+// and CAM settings of the file are sent before the run says it succeeded.
+TEST_F(ApplyOutcomeE2ETest, AFileWithoutServicesSendsItsNitAndCamSettings) {
+    ASSERT_TRUE(files.isValid());
+    ASSERT_NO_FATAL_FAILURE(StartBox(CamBox()));
+    const testsupport::ShownApply shown = testsupport::LoadConfig(Write("own.s2t", FileText()), 0, box.get());
+    ASSERT_TRUE(shown.opened);
+    ASSERT_TRUE(shown.finished) << Joined(shown.log);
+    EXPECT_EQ(Joined(ApplyWrites(box->LogFrom(shown.applyFrom))), Joined({Tuner, Channel, Nit, Cam}));
+    EXPECT_EQ(Joined(shown.log.mid(2)),
+              Joined({"Send NIT ... OK", "Send CAM Reset Mode ... OK", "Configuration Successfull."}));
+    // A run that succeeds reads as it always did, also after the run.
+    EXPECT_EQ(shown.statusAfter, "Configuration Successfull.");
+}
+
+// A name typed past the Load dialog's filter that names a file of another
+// kind than the box's channel (or of none): a message in the operator's
+// language names both kinds, the pending configuration keeps what it held,
+// no apply dialog comes up and nothing is sent. The box's own kind loads,
+// whatever the case of its extension.
+TEST_F(ApplyOutcomeE2ETest, AFileOfAnotherKindIsRefusedAndNothingIsSent) {
+    ASSERT_TRUE(files.isValid());
+    ASSERT_NO_FATAL_FAILURE(StartBox(CamBox()));
+    const struct {
+        const char* name;
+        const char* language;
+        QString message;  // empty: the file loads
+    } cases[] = {
+        {"other.t2t", "eng",
+         "The file other.t2t is for the kind terrestrial / DVB-T (.t2t), this channel of the box is of the "
+         "kind satellite / DVB-T (.s2t): the file is not loaded."},
+        {"other.s2s", "ita",
+         "Il file other.s2s è per il tipo satellitare / DVB-S (.s2s), questo canale dell'apparato è del tipo "
+         "satellitare / DVB-T (.s2t): il file non viene caricato."},
+        {"other.A2C", "fra",
+         "Le fichier other.A2C est pour le type ASI / DVB-C (.A2C), ce canal de l'appareil est du type "
+         "satellite / DVB-T (.s2t) : le fichier n'est pas chargé."},
+        {"notes.txt", "eng",
+         "The file notes.txt is for the kind unknown (.txt), this channel of the box is of the kind "
+         "satellite / DVB-T (.s2t): the file is not loaded."},
+        {"plain", "eng",
+         "The file plain is for the kind unknown (no extension), this channel of the box is of the kind "
+         "satellite / DVB-T (.s2t): the file is not loaded."},
+        {"OWN.S2T", "eng", ""},
+    };
+    frmConfig& dialog = app::ConfigForm();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LanguageCode = c.language;
+        const QString path = Write(c.name, FileText("[service]\r\nSID1=1001, 1, 0, One\r\n"));
+        PendingConfig = configfiles::PendingConfigRecord{};
+        PendingConfig.InFrequency = 4242;
+        QList<platform::MsgBoxRequest> boxes;
+        platform::SetMsgBoxAnswerer([&](const platform::MsgBoxRequest& request) {
+            boxes << request;
+            return QMessageBox::Ok;
+        });
+        platform::SetFileDialogAnswerer(
+            [path](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
+        // Should the apply dialog come up, it is read and closed.
+        bool opened = false;
+        QObject guard;
+        QTimer::singleShot(0, &guard, [&] {
+            if (!dialog.isVisible()) return;
+            opened = true;
+            QTest::mouseClick(dialog.cmdExit, Qt::LeftButton);
+        });
+        const qsizetype before = box->Log().size();
+        app::MainForm().cmdLoad->trigger();
+        // The box polled on a while: nothing of the file went out.
+        ASSERT_TRUE(WaitFor([&] { return box->LogFrom(before).count("STATUS") >= 4; }));
+        EXPECT_TRUE(ApplyWrites(box->LogFrom(before)).isEmpty()) << Joined(box->LogFrom(before));
+        if (QString(c.message).isEmpty()) {
+            EXPECT_TRUE(boxes.isEmpty());
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(PendingConfig.InFrequency, 11766);
+            EXPECT_EQ(PendingConfig.Services.size(), 1);
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].text.toStdString(), c.message.toStdString());
+        EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(PendingConfig.InFrequency, 4242);
+        EXPECT_TRUE(PendingConfig.Services.isEmpty());
+    }
+}
+
+// A box that refuses the NIT and the CAM settings: the run ends in error,
+// and the dialog's line names both steps with the box's code, after the run
+// too; the log of the steps is as before.
+TEST_F(ApplyOutcomeE2ETest, AFailedRunNamesTheStepsThatFailed) {
+    ASSERT_TRUE(files.isValid());
+    ASSERT_NO_FATAL_FAILURE(StartBox(CamBox()));
+    box->Control("fault nit-refuse 1000");
+    box->Control("fault cam-config-refuse 1000");
+    const testsupport::ShownApply shown = testsupport::LoadConfig(Write("own.s2t", FileText()), 0, box.get());
+    ASSERT_TRUE(shown.finished) << Joined(shown.log);
+    EXPECT_EQ(Joined(shown.log.mid(2)),
+              Joined({"Send NIT ... Error.", "Send CAM Reset Mode ... Error.", "Configuration Error !!!"}));
+    const QString named =
+        "Configuration Error !!! Failed: Send NIT (ERROR 99); Send CAM Reset Mode (ERROR 99)";
+    EXPECT_EQ(shown.statusAfter.toStdString(), named.toStdString());
+    EXPECT_TRUE(shown.statusTipAfter.startsWith(named)) << shown.statusTipAfter.toStdString();
+    const QStringList writes = ApplyWrites(box->LogFrom(shown.applyFrom));
+    EXPECT_TRUE(writes.contains(Nit) && writes.contains(Cam)) << Joined(writes);
+}
+
+// Box A (serial 55555) is pulled while the run waits for its service list
+// after the reset; box B (serial 99999, a DVB-S output) comes up on the same
+// port. B's version reply ends the run at once: B gets none of the file (no
+// add, no NIT, no CAM settings, nor anything else the run would write), the
+// verdict is an error and the dialog says that another box answered and
+// which step was cut off.
+TEST_F(ApplyOutcomeE2ETest, AnApplyWhoseBoxIsSwappedSendsTheOtherBoxNothing) {
+    ASSERT_TRUE(files.isValid());
+    // The list keeps downloading on A, so the run is still waiting for it
+    // when A goes.
+    ASSERT_NO_FATAL_FAILURE(StartBox(CamBox({"--serial", "55555"})));
+    box->Control("fault list-downloading 100000");
+    const QString path = Write(
+        "own.s2t", FileText("[service]\r\nSID1=1001, 0, 0, One\r\nSID2=1004, 0, 0, Two\r\nSID3=1007, 0, 0, "
+                            "Three\r\n"));
+    const QString link = dir.filePath("com1");
+    QTemporaryDir otherDir;
+    ASSERT_TRUE(otherDir.isValid());
+    std::unique_ptr<Devsim> other;
+
+    frmConfig& dialog = app::ConfigForm();
+    frmMain& window = app::MainForm();
+    QStringList lines;
+    const QMetaObject::Connection logged = QObject::connect(
+        &dialog.Sequence, &configfiles::ApplySequence::Log, &dialog, [&](const QString& text, bool append) {
+            if (append && !lines.isEmpty())
+                lines.last() += text;
+            else
+                lines << text;
+        });
+    platform::SetFileDialogAnswerer(
+        [path](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
+    bool finished = false;
+    QString status;
+    qsizetype applyFrom = 0;
+    // The run and the swap; whatever happens, Exit closes the dialog after.
+    const auto run = [&] {
+        // A list wait long enough to last through the swap.
+        configfiles::Pace pace = testsupport::FastApplyPace();
+        pace.ListCapCycles = 1000;
+        dialog.Sequence.RunPace = pace;
+        applyFrom = box->Log().size();
+        QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const QStringList log = box->LogFrom(applyFrom);
+                const qsizetype reset = log.indexOf("SERVICERESET");
+                return reset >= 0 && log.indexOf("GETLISTTUNER", reset) > reset;
+            },
+            60000))
+            << Joined(lines);
+        testsupport::Unplug(*box, link);
+        ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen(); }));
+        // While no box is there, the run raises nothing that would wait for
+        // the next one.
+        ASSERT_TRUE(WaitFor([] { return !IsRaised(CommandReadListTuner[0]); }));
+        other = std::make_unique<Devsim>(
+            otherDir, 1,
+            QStringList{"--link", link, "--serial", "99999", "--output", "DVB-S", "--ci", "CAM", "--hard",
+                        "3.10", "--soft", "3.20", "--download-ms", "0"});
+        qputenv("CONFIGURATOR_COM1", link.toLatin1());
+        ASSERT_TRUE(other->Started());
+        finished = WaitFor([&] { return dialog.cmdApply->isEnabled(); }, 60000);
+        // The box keeps being polled; the line stays.
+        const qsizetype polls = other->Log().count("STATUS");
+        WaitFor([&] { return other->Log().count("STATUS") >= polls + 3; });
+        status = dialog.lblStatus->text();
+    };
+    QTimer::singleShot(0, &dialog, [&] {
+        run();
+        QTest::mouseClick(dialog.cmdExit, Qt::LeftButton);
+    });
+    window.cmdLoad->trigger();
+    QObject::disconnect(logged);
+    platform::SetFileDialogAnswerer(nullptr);
+
+    ASSERT_TRUE(finished) << Joined(lines);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(SerialNumber.toStdString(), "99999");
+    EXPECT_TRUE(ApplyWrites(other->Log()).isEmpty()) << Joined(other->Log());
+    EXPECT_EQ(lines.value(lines.size() - 1).toStdString(), "Configuration Error !!!") << Joined(lines);
+    EXPECT_EQ(status.toStdString(),
+              "Configuration Error !!! Another box answered (serial 99999): nothing more is sent. "
+              "Failed: Waiting Service List (link lost)");
+    // A got the run up to the list, and nothing after it.
+    const QStringList writes = ApplyWrites(box->LogFrom(applyFrom));
+    EXPECT_EQ(Joined(writes), Joined({Tuner, Channel, "SERVICERESET"}));
+    other.reset();
+    qputenv("CONFIGURATOR_COM1", link.toLatin1());
+}
