@@ -209,6 +209,7 @@ struct FocusCase {
     int box;
     const char* typed;  // "\b" empties the box
     std::vector<int> handed;
+    bool corrects;  // the press changes what the box shows
 };
 
 void PrintTo(const FocusCase& row, std::ostream* out) { *out << row.name; }
@@ -218,6 +219,8 @@ class frmCamConfigFocus : public frmCamConfigTest, public ::testing::WithParamIn
 // A box that still has the focus when Change is pressed without the focus
 // moving (the button pressed from the keyboard or from code) is settled as
 // leaving it would settle it, with its own limits; the others go as shown.
+// A value that press corrects is shown first: the dialog stays open, and the
+// next Change hands it back.
 TEST_P(frmCamConfigFocus, ChangeSettlesTheBoxThatHasTheFocusAlone) {
     const FocusCase& row = GetParam();
     Hand(0, 0, 0, 0, 0, 0);
@@ -233,16 +236,23 @@ TEST_P(frmCamConfigFocus, ChangeSettlesTheBoxThatHasTheFocusAlone) {
         else
             QTest::keyClicks(box, row.typed);
         dialog.cmdChange->click();
+        if (row.corrects) {
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(Timers(), (std::vector<int>{0, 0, 0, 0}));
+            EXPECT_EQ(box->text(), QString::number(row.handed[row.box]));
+            dialog.cmdChange->click();
+        }
     });
     EXPECT_EQ(Timers(), row.handed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, frmCamConfigFocus,
-                         ::testing::Values(FocusCase{"TimeoutBelow", 0, "5", {10, 0, 0, 0}},
-                                           FocusCase{"PollingAbove", 1, "20000", {0, 10000, 0, 0}},
-                                           FocusCase{"PmtDelayAbove", 2, "99999", {0, 0, 10000, 0}},
+                         ::testing::Values(FocusCase{"TimeoutBelow", 0, "5", {10, 0, 0, 0}, true},
+                                           FocusCase{"PollingAbove", 1, "20000", {0, 10000, 0, 0}, true},
+                                           FocusCase{"PmtDelayAbove", 2, "99999", {0, 0, 10000, 0}, true},
+                                           FocusCase{"PollingInside", 1, "250", {0, 250, 0, 0}, false},
                                            // Emptied: gets back the value it was shown with.
-                                           FocusCase{"CaPmtDelayEmptied", 3, "\b", {0, 0, 0, 0}}),
+                                           FocusCase{"CaPmtDelayEmptied", 3, "\b", {0, 0, 0, 0}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(frmCamConfigTest, DefaultResetsEverythingAlsoOutsideAdvancedMode) {
