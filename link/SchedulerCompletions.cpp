@@ -138,12 +138,14 @@ void Scheduler::CompleteReset(const QString& reply) {
         RaiseFullRefresh();
         Selezione = 0;
     } else {
+        NotItsAnswer();
         LinkPhase = 1;
         ShowAlert(Failed(113));
     }
 }
 
 void Scheduler::CompleteVersion(QString& reply) {
+    const std::uint32_t boxChanges = BoxChanges;
     const int result = ParseVersionAndLayOut(reply);
     if (result == ParseOk) {
         LinkPhase = 5;
@@ -158,11 +160,18 @@ void Scheduler::CompleteVersion(QString& reply) {
             ClearInputTree[s] = True;
         }
     } else {
+        NotItsAnswer();
         host_.ResetDeviceData();
         RaiseFullRefresh();
         Selezione = 0;
         LinkPhase = 1;
         ShowAlert(Failed(149));
+    }
+    // Another box answered: what was asked of the one before is not for it,
+    // and the output records are read from this one.
+    if (BoxChanges != boxChanges) {
+        const std::vector<DroppedRequest> dropped = TakeWaitingRequests(false);
+        if (!dropped.empty()) SayDropped(dropped, DropCause::AnotherBox);
     }
 }
 
@@ -175,10 +184,12 @@ void Scheduler::CompleteReadTuner(QString& reply, int side) {
             ShowMsg(Done(114));
             break;
         case ParseFailed:
+            NotItsAnswer();
             RefreshOnFailure(side);
             ShowAlert(Failed(115));
             break;
         case ParseError:
+            NotItsAnswer();
             RefreshOnFailure(side);
             ShowAlert(Failed(116));
             break;
@@ -234,6 +245,7 @@ void Scheduler::CompleteReadChannel(QString& reply, int side) {
         LinkPhase = 5;
         ShowMsg(Done(118));
     } else if (result == ParseFailed || result == ParseError) {
+        NotItsAnswer();
         CommandReadVersion = True;
         CommandReadAll[0] = True;
         if (TwoInputs()) CommandReadAll[1] = True;
@@ -298,6 +310,7 @@ void Scheduler::CompleteListTuner(QString& reply, int side) {
             break;
         case 1:
         case 2:
+            NotItsAnswer();
             LinkPhase = 1;
             ShowAlert(Failed(127));
             ListTunerResult = 2;
@@ -342,6 +355,7 @@ void Scheduler::CompleteListChannel(QString& reply, int side) {
         else
             ShowMsg(Done(128));
     } else if (result == 1 || result == 2) {
+        NotItsAnswer();
         LinkPhase = 1;
         ShowAlert(Failed(131));
     } else if (result == 16) {
@@ -416,6 +430,7 @@ void Scheduler::CompleteStatus(QString& reply, int side) {
         LinkPhase = 5;
         return;
     }
+    NotItsAnswer();
     ReopenPort(ComPort);
     host_.ResetDeviceData();
     RaiseFullRefresh();
@@ -431,6 +446,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
             if (ParseCamModuleInfo(reply) == ParseOk) {
                 LinkPhase = 5;
             } else {
+                NotItsAnswer();
                 RefreshOnFailure(0);
                 ShowAlert(Failed(185));
             }
@@ -442,6 +458,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 CamSupportRead = result == ParseOk ? True : False;
                 LinkPhase = 5;
             } else {
+                NotItsAnswer();
                 RefreshOnFailure(0);
                 ShowAlert(Failed(186));
             }
@@ -452,6 +469,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 LinkPhase = 5;
                 RedrawModeMenu = True;
             } else {
+                NotItsAnswer();
                 RefreshOnFailure(0);
                 ShowAlert(Failed(217));
             }
@@ -467,6 +485,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 LinkPhase = 5;
                 RedrawNit[side] = True;
             } else {
+                NotItsAnswer();
                 RefreshOnFailure(side);
                 ShowAlert(Failed(219));
             }
@@ -475,6 +494,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
             if (ParseCamWorkingMode(reply) == ParseOk) {
                 LinkPhase = 5;
             } else {
+                NotItsAnswer();
                 RefreshOnFailure(0);
                 ShowAlert(Failed(233));
             }
@@ -483,6 +503,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
             if (ParseWorkingMode(reply) == ParseOk) {
                 LinkPhase = 5;
             } else {
+                NotItsAnswer();
                 CommandReadVersion = True;
                 Selezione = 0;
                 LinkPhase = 1;
