@@ -1,5 +1,7 @@
 #include "link/LinkTexts.h"
 
+#include <QStringList>
+
 #include "app/LanguageTexts.h"
 #include "model/Settings.h"
 
@@ -75,6 +77,53 @@ QString UnreadListLines(int lines) {
     const int language = app::OwnTextLanguage(model::LanguageCode);
     const QString text =
         lines == 1 ? QString::fromUtf8(texts[language][0]) : QString::fromUtf8(texts[language][1]).arg(lines);
+    return text + QStringLiteral(" !!!");
+}
+
+QString RequestsDropped(const std::vector<DroppedRequest>& requests, DropCause cause) {
+    // Not in the string table: English, Italian, French. The Italian and
+    // French texts name the requests in brackets after a word of their own
+    // ("richiesta", "demande"), which the rest of the text agrees with.
+    static const char* const names[10][3] = {
+        {"Reset", "Reset", "Réinitialisation"},
+        {"Tuner write", "Scrittura sintonizzatore", "Écriture tuner"},
+        {"Channel write", "Scrittura canale", "Écriture canal"},
+        {"Service Add", "Aggiunta servizio", "Ajout de service"},
+        {"Service Remove", "Rimozione servizio", "Suppression de service"},
+        {"Remove All Services", "Rimozione di tutti i servizi", "Suppression de tous les services"},
+        {"Mode write", "Scrittura modalità", "Écriture mode"},
+        {"NIT write", "Scrittura NIT", "Écriture NIT"},
+        {"Common Interface settings write", "Scrittura impostazioni Common Interface",
+         "Écriture réglages Common Interface"},
+        {"Working mode write", "Scrittura modalità di funzionamento", "Écriture mode de fonctionnement"},
+    };
+    static const char* const causes[2][3] = {
+        {"the box was disconnected", "l'apparato è stato scollegato", "l'appareil a été déconnecté"},
+        {"another box answered", "ha risposto un altro apparato", "un autre appareil a répondu"},
+    };
+    const int language = app::OwnTextLanguage(model::LanguageCode);
+    QStringList named;
+    for (const DroppedRequest request : requests)
+        named << QString::fromUtf8(names[static_cast<int>(request)][language]);
+    const QString list = named.join(QStringLiteral(", "));
+    const QString why = QString::fromUtf8(causes[cause == DropCause::AnotherBox ? 1 : 0][language]);
+    const bool several = named.size() > 1;
+    QString text;
+    switch (language) {
+        case 1:
+            text = (several ? QStringLiteral("Richieste non inviate (")
+                            : QStringLiteral("Richiesta non inviata (")) +
+                   list + QStringLiteral("): ") + why;
+            break;
+        case 2:
+            text = (several ? QStringLiteral("Demandes non envoyées (")
+                            : QStringLiteral("Demande non envoyée (")) +
+                   list + QStringLiteral(") : ") + why;
+            break;
+        default:
+            text = list + QStringLiteral(" not sent: ") + why;
+            break;
+    }
     return text + QStringLiteral(" !!!");
 }
 

@@ -2,6 +2,7 @@
 // Status-bar texts of the device link, looked up by their string-table number
 // in the operator's language, and the suffixes that tell how an exchange ended.
 #include <QString>
+#include <vector>
 
 namespace devlink {
 
@@ -40,5 +41,27 @@ QString EditStillWaiting(ServiceEdit edit);
 // The output service list was applied without `lines` lines that could not
 // be read (a failure text, ending " !!!").
 QString UnreadListLines(int lines);
+
+// A request of the operator's (a write, an edit of the service list, a reset)
+// that was dropped before the box answered it, and why.
+enum class DroppedRequest {
+    Reset,
+    TunerWrite,
+    ChannelWrite,
+    ServiceAdd,
+    ServiceRemove,
+    ServiceReset,
+    ModeWrite,
+    NitWrite,
+    CamSettingsWrite,
+    WorkingModeWrite,
+};
+enum class DropCause {
+    Disconnected,  // the port was lost, closed, or the operator connected again
+    AnotherBox,    // a version reply named another box than the one asked
+};
+// Names the dropped requests, in the order given, and the cause (a failure
+// text, ending " !!!"): "Channel write not sent: the box was disconnected !!!".
+QString RequestsDropped(const std::vector<DroppedRequest>& requests, DropCause cause);
 
 }  // namespace devlink

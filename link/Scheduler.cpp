@@ -128,17 +128,10 @@ void Scheduler::TimerSerial_Timer() {
         } else if (SerialState == SerialScanning) {
             ScanStep();
         } else if (SerialState >= 1 && SerialState <= 22) {
-            if (AwaitingReply == True) {
+            if (AwaitingReply == True)
                 WaitPhase();
-            } else {
-                if (discardBeforeSend_) {
-                    // What came between the connect and its first command is
-                    // no answer to it (a slow box's late reply).
-                    discardBeforeSend_ = false;
-                    DiscardReceived();
-                }
+            else if (ReadyToWrite())
                 SendPhase();
-            }
         }
     } catch (const std::exception&) {
         HardwareFailure();
@@ -171,15 +164,22 @@ void Scheduler::HardwareFailure() {
 }
 
 void Scheduler::PortClosedBranch() {
+    // A port closed with one in use (not after None or a failed connect) was
+    // lost: its adapter pulled, or a reopen after a time-out failed.
+    const bool lost = ComPort != 0 && SerialState != SerialNoPort;
+    DropWithClosedPort(lost);
     // The requests go first: a write dropped with them keeps no values from
     // the reset.
     ClearAllRequests();
     host_.ResetDeviceData();
     CommandReadAll[0] = CommandReadAll[1] = True;
     LinkPhase = 1;
-    // A port closed with one in use (not after None or a failed connect) was
-    // lost: its adapter pulled, or a reopen after a time-out failed.
-    if (ComPort != 0 && SerialState != SerialNoPort) ReopenLostPort();
+    if (lost) ReopenLostPort();
+}
+
+QString Scheduler::LostPortText() const {
+    if (lostDrops_.empty()) return HardwareDisconnected;
+    return HardwareDisconnected + QStringLiteral(" ") + RequestsDropped(lostDrops_, DropCause::Disconnected);
 }
 
 // While the port in use is lost the status bar says so, whatever wrote it
@@ -192,10 +192,15 @@ void Scheduler::ReopenLostPort() {
         portLost_ = true;
         reopenAt_.setRemainingTime(retryMs);
     }
-    if (host_.PanelText(QStringLiteral("Msg")) != HardwareDisconnected) ShowAlert(HardwareDisconnected);
+    if (host_.PanelText(QStringLiteral("Msg")) != LostPortText()) ShowAlert(LostPortText());
     if (!reopenAt_.hasExpired()) return;
     reopenAt_.setRemainingTime(retryMs);
-    if (OpenPort(ComPort)) StartOnOpenPort();
+    if (!OpenPort(ComPort)) return;
+    const std::vector<DroppedRequest> dropped = std::move(lostDrops_);
+    lostDrops_.clear();
+    StartOnOpenPort();
+    // What went with the port is still said once the box is back.
+    if (!dropped.empty()) SayDropped(dropped, DropCause::Disconnected);
 }
 
 void Scheduler::ScanStep() {
@@ -325,6 +330,7 @@ void Scheduler::WaitPhase() {
         RefreshOnFailure(CommandSide);
         ShowAlert(HardwareDisconnected);
     }
+    AfterReply(reply);
     EndState();
 }
 
@@ -337,7 +343,10 @@ void Scheduler::EndState() {
 // ---- Receive and time-out ----
 
 void Scheduler::RS232_OnComm() {
-    const QString taken = Framing.Receive(platform::DecodeWindows1252(RS232.Input()), SerialState);
+    const QByteArray arrived = RS232.Input();
+    // The line is not quiet yet: a pause before the next command starts again.
+    if (!arrived.isEmpty()) quietSince_.start();
+    const QString taken = Framing.Receive(platform::DecodeWindows1252(arrived), SerialState);
     if (!taken.isEmpty()) platform::LogRx(taken);
 }
 
@@ -417,7 +426,9 @@ void Scheduler::StartOnOpenPort() {
     // to end.
     TimerReset.stop();
     DiscardReceived();
-    discardBeforeSend_ = true;
+    // The answer to a command written before may still be on its way.
+    LetLineFallQuiet();
+    inProgressDropped_ = false;
     SerialState = SerialScanning;
     AwaitingReply = False;
     RaiseFullRefresh();
@@ -431,7 +442,10 @@ bool Scheduler::ReopenPort(int n) {
     ClosePort();
     // The device needs the line quiet for a moment before it is opened again.
     QThread::msleep(50);
-    return OpenPort(n);
+    if (!OpenPort(n)) return false;
+    // A late answer to the command before may still come on the open port.
+    LetLineFallQuiet();
+    return true;
 }
 
 void Scheduler::DisableActionButtons() {
@@ -455,14 +469,26 @@ void Scheduler::cmdCOM_Click(int index) {
         // first command of this connect.
         TimerReset.stop();
         Framing.Restart();
+        // What was asked of the box before is not for the one connected now.
+        std::vector<DroppedRequest> dropped = std::move(lostDrops_);
+        lostDrops_.clear();
+        for (const DroppedRequest request : TakeWaitingRequests(!inProgressDropped_))
+            if (std::find(dropped.begin(), dropped.end(), request) == dropped.end())
+                dropped.push_back(request);
         ComPort = static_cast<std::int16_t>(index);
         host_.SetPanelText(QStringLiteral("Serial"), QStringLiteral("COM") + QString::number(ComPort));
         if (OpenPort(ComPort)) {
             StartOnOpenPort();
+            if (!dropped.empty()) SayDropped(dropped, DropCause::Disconnected);
             return;
         }
         SerialState = SerialNoPort;
-        ShowAlert(Text(104) + QString::number(ComPort) + QStringLiteral("."));
+        const int port = ComPort;
+        const HeldText failed = [port] { return Text(104) + QString::number(port) + QStringLiteral("."); };
+        if (dropped.empty())
+            ShowAlert(failed());
+        else
+            SayDropped(dropped, DropCause::Disconnected, failed);
     } else {
         ComPort = 0;
         host_.SetPanelText(QStringLiteral("Serial"), QStringLiteral("NONE"));

@@ -10,14 +10,17 @@
 // The link's namespace is devlink: a namespace named link cannot exist beside
 // the POSIX link() function that the Qt headers declare.
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "link/Framing.h"
 #include "link/LinkHost.h"
+#include "link/LinkTexts.h"
 #include "platform/SerialControl.h"
 
 namespace devlink {
@@ -68,6 +71,10 @@ public:
     // (RefreshLanguage): what the probe and the VERSION completion run.
     int ParseVersionAndLayOut(QString& buffer);
 
+    // Whether a command taken now would be written at once: no pause for the
+    // line to fall quiet is under way, or it is over (see LetLineFallQuiet).
+    bool LineFellQuiet() const;
+
     // A text that routine reports leave standing, made again in the
     // operator's language whenever the language changes.
     using HeldText = std::function<QString()>;
@@ -97,11 +104,46 @@ private:
     void ReopenLostPort();
     // What a connect does once the port is open: the scan starts afresh with
     // the version read and a full refresh, and nothing received before counts
-    // (DiscardReceived now and again just before the first command is written).
+    // (DiscardReceived now, and the line falls quiet before the first command
+    // is written).
     void StartOnOpenPort();
     void DiscardReceived();
     void HardwareFailure();
     void EndState();
+
+    // A reply belongs to its command. After a connect, a reopen, or a reply
+    // that could not be read as its command's answer (a slow box's answer to
+    // the command before may still be on its way), the next command waits
+    // until nothing has arrived for a short while (never longer, all told,
+    // than the reply time-out); what arrived meanwhile is dropped when it is
+    // written. The while doubles with each unreadable reply and halves back
+    // with each readable one, so a box that has got out of step by a late
+    // answer is back in step within a few exchanges, and a box in step is
+    // polled without any pause.
+    void LetLineFallQuiet();
+    // Whether the command of the state may be written now (dropping what
+    // arrived during the pause when there was one).
+    bool ReadyToWrite();
+    // A completion's reply was not its command's answer.
+    void NotItsAnswer() { unreadReply_ = true; }
+    // After a completion: a pause before the next command when the reply
+    // was not read as its command's answer, and the length of the next one.
+    void AfterReply(const QString& reply);
+
+    // Requests that do not outlive the box they were asked of. Takes the
+    // operator's requests still waiting (raised, and with inProgress the one
+    // taken or on the line), with forgetSlots also their add and removal
+    // slots; returns what was dropped, each kind once, in scan order.
+    std::vector<DroppedRequest> TakeWaitingRequests(bool inProgress, bool forgetSlots = true);
+    // Says the dropped requests as a note that routine reports leave standing
+    // until the operator's next command; `before` leads the text when given.
+    void SayDropped(const std::vector<DroppedRequest>& dropped, DropCause cause,
+                    const HeldText& before = nullptr);
+    // The port-closed branch's part: what the operator asked while the port
+    // is closed, or had waiting when it was lost, is dropped and said.
+    void DropWithClosedPort(bool lost);
+    // What the status bar says while the port in use is lost.
+    QString LostPortText() const;
 
     void CompleteReset(const QString& reply);
     void CompleteVersion(QString& reply);
@@ -151,9 +193,18 @@ private:
     bool heldWaits_ = false;  // a note that waits for heldBy_ to be sent
     int completing_ = -1;     // the state whose completion runs; -1 outside one
 
-    bool portLost_ = false;           // the port in use was found closed
-    QDeadlineTimer reopenAt_;         // next try to open it again
-    bool discardBeforeSend_ = false;  // a connect's first command is still to be written
+    bool portLost_ = false;    // the port in use was found closed
+    QDeadlineTimer reopenAt_;  // next try to open it again
+
+    bool quietFirst_ = false;   // the next command waits for the line to fall quiet
+    int quietWindowMs_ = 0;     // how long nothing may arrive before it is written
+    int quietMs_ = 0;           // the while of the next pause (0: the shortest)
+    QElapsedTimer quietSince_;  // since the pause began or something last arrived
+    QElapsedTimer quietBegan_;  // since the pause began
+    bool unreadReply_ = false;  // set by a completion, see NotItsAnswer
+
+    std::vector<DroppedRequest> lostDrops_;  // dropped while the port in use is lost
+    bool inProgressDropped_ = false;         // the command on the line when it closed is said
 };
 
 }  // namespace devlink

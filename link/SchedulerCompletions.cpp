@@ -141,12 +141,14 @@ void Scheduler::CompleteReset(const QString& reply) {
         RaiseFullRefresh();
         Selezione = 0;
     } else {
+        NotItsAnswer();
         LinkPhase = 1;
         ShowAlert(Failed(113));
     }
 }
 
 void Scheduler::CompleteVersion(QString& reply) {
+    const std::uint32_t boxChanges = BoxChanges;
     const int result = ParseVersionAndLayOut(reply);
     if (result == ParseOk) {
         LinkPhase = 5;
@@ -161,11 +163,18 @@ void Scheduler::CompleteVersion(QString& reply) {
             ClearInputTree[s] = True;
         }
     } else {
+        NotItsAnswer();
         host_.ResetDeviceData();
         RaiseFullRefresh();
         Selezione = 0;
         LinkPhase = 1;
         ShowAlert(Failed(149));
+    }
+    // Another box answered: what was asked of the one before is not for it,
+    // and the output records are read from this one.
+    if (BoxChanges != boxChanges) {
+        const std::vector<DroppedRequest> dropped = TakeWaitingRequests(false);
+        if (!dropped.empty()) SayDropped(dropped, DropCause::AnotherBox);
     }
 }
 
@@ -178,10 +187,12 @@ void Scheduler::CompleteReadTuner(QString& reply, int side) {
             ShowMsg(Done(114));
             break;
         case ParseFailed:
+            NotItsAnswer();
             RefreshOnFailure(side);
             ShowAlert(Failed(115));
             break;
         case ParseError:
+            NotItsAnswer();
             RefreshOnFailure(side);
             ShowAlert(Failed(116));
             break;
@@ -237,6 +248,7 @@ void Scheduler::CompleteReadChannel(QString& reply, int side) {
         LinkPhase = 5;
         ShowMsg(Done(118));
     } else if (result == ParseFailed || result == ParseError) {
+        NotItsAnswer();
         CommandReadVersion = True;
         CommandReadAll[0] = True;
         if (TwoInputs()) CommandReadAll[1] = True;
@@ -301,6 +313,7 @@ void Scheduler::CompleteListTuner(QString& reply, int side) {
             break;
         case 1:
         case 2:
+            NotItsAnswer();
             LinkPhase = 1;
             ShowAlert(Failed(127));
             ListTunerResult = 2;
@@ -345,6 +358,7 @@ void Scheduler::CompleteListChannel(QString& reply, int side) {
         else
             ShowMsg(Done(128));
     } else if (result == 1 || result == 2) {
+        NotItsAnswer();
         LinkPhase = 1;
         ShowAlert(Failed(131));
     } else if (result == 16) {
@@ -419,6 +433,7 @@ void Scheduler::CompleteStatus(QString& reply, int side) {
         LinkPhase = 5;
         return;
     }
+    NotItsAnswer();
     ReopenPort(ComPort);
     host_.ResetDeviceData();
     RaiseFullRefresh();
@@ -434,6 +449,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
             if (ParseCamModuleInfo(reply) == ParseOk) {
                 LinkPhase = 5;
             } else {
+                NotItsAnswer();
                 RefreshOnFailure(0);
                 ShowAlert(Failed(185));
             }
@@ -445,6 +461,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 CamSupportRead = result == ParseOk ? True : False;
                 LinkPhase = 5;
             } else {
+                NotItsAnswer();
                 RefreshOnFailure(0);
                 ShowAlert(Failed(186));
             }
@@ -455,6 +472,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 LinkPhase = 5;
                 RedrawModeMenu = True;
             } else {
+                NotItsAnswer();
                 RefreshOnFailure(0);
                 ShowAlert(Failed(217));
             }
@@ -470,6 +488,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
                 LinkPhase = 5;
                 RedrawNit[side] = True;
             } else {
+                NotItsAnswer();
                 RefreshOnFailure(side);
                 ShowAlert(Failed(219));
             }
@@ -478,6 +497,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
             if (ParseCamWorkingMode(reply) == ParseOk) {
                 LinkPhase = 5;
             } else {
+                NotItsAnswer();
                 RefreshOnFailure(0);
                 ShowAlert(Failed(233));
             }
@@ -486,6 +506,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
             if (ParseWorkingMode(reply) == ParseOk) {
                 LinkPhase = 5;
             } else {
+                NotItsAnswer();
                 CommandReadVersion = True;
                 Selezione = 0;
                 LinkPhase = 1;

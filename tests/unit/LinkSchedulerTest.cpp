@@ -108,22 +108,39 @@ protected:
         DualInput = True;
     }
 
-    // Connects on COM1 and drops the requests that connecting raises.
+    // Connects on COM1 and drops the requests that connecting raises; returns
+    // once the line has fallen quiet, as a connect lets it before its first
+    // command.
     void Connect() {
         sched.cmdCOM_Click(1);
         ASSERT_TRUE(sched.RS232.PortOpen());
         ClearAllRequests();
+        QDeadlineTimer deadline(10000);
+        while (!sched.LineFellQuiet() && !deadline.hasExpired()) {
+            QThread::msleep(1);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(sched.LineFellQuiet());
     }
 
     // Runs ticks until a command reaches the line; answers it with
     // answer(command) (nothing for no answer) and runs ticks until the state
-    // has ended. Returns the command.
+    // has ended. Returns the command. While a command taken is held back
+    // until the line falls quiet (after a connect, a reopen or an unreadable
+    // reply), the ticks come a millisecond apart, as the timer's would, and
+    // count for nothing.
     QString Exchange(const std::function<QByteArray(const QString&)>& answer, int maxTicks = 200) {
         QString command;
+        const QDeadlineTimer held(10000);
         for (int i = 0; i < maxTicks && command.isEmpty(); ++i) {
             sched.TimerSerial_Timer();
             const QStringList sent = line.Commands();
             if (!sent.isEmpty()) command = sent.first();
+            if (command.isEmpty() && !sched.LineFellQuiet() && !held.hasExpired()) {
+                QThread::msleep(1);
+                QCoreApplication::processEvents();
+                --i;
+            }
         }
         if (command.isEmpty()) return command;
         const QByteArray reply = answer(command);

@@ -147,13 +147,16 @@ TEST_F(HeldStatusTextTest, TheWaitNoteEndsWhenTheEditItWaitsForIsDropped) {
     ListRead();
     ASSERT_EQ(Status().toStdString(), wait);
 
-    // No port is open: the tick finds it closed and clears every request.
+    // No port is open: the tick finds it closed and clears every request;
+    // the add that was waiting is said as dropped, and that stands through
+    // the routine reports in place of the note.
     ASSERT_FALSE(window.RS232.PortOpen());
     window.Link->TimerSerial_Timer();
     ASSERT_FALSE(model::IsRaised(model::CommandServiceAdd[0]));
-    EXPECT_NE(Status().toStdString(), wait);
+    const std::string dropped = "Service Add not sent: the box was disconnected !!!";
+    EXPECT_EQ(Status().toStdString(), dropped);
     ListRead();
-    EXPECT_EQ(Status().toStdString(), "Tuner Service Request OK.");
+    EXPECT_EQ(Status().toStdString(), dropped);
 }
 
 }  // namespace

@@ -193,6 +193,13 @@ ControlLine ParseControl(std::string_view line) {
     if (words.size() == 1 && words[0] == "quit") return only(ControlLine::Kind::Quit);
     if (words.size() == 2 && words[0] == "faults" && words[1] == "off")
         return only(ControlLine::Kind::FaultsOff);
+    // Another box on the same line: the cable moved to it, the port stays.
+    if (words[0] == "serial") {
+        if (words.size() != 2) return invalid("serial needs one serial number");
+        result.kind = ControlLine::Kind::Serial;
+        result.name = std::string(words[1]);
+        return result;
+    }
     if (words[0] == "fault") {
         if (words.size() != 3) return invalid("fault needs a name and a value");
         if (!IsFaultName(words[1])) return invalid("unknown fault \"" + std::string(words[1]) + "\"");

@@ -29,14 +29,15 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args);
 std::string Usage();
 
 struct ControlLine {
-    enum class Kind { Empty, Fault, FaultsOff, Unplug, Replug, Quit, Invalid };
+    enum class Kind { Empty, Fault, FaultsOff, Unplug, Replug, Quit, Serial, Invalid };
     Kind kind = Kind::Empty;
-    std::string name;  // Fault: the option name without dashes
+    std::string name;  // Fault: the option name without dashes; Serial: the serial number
     std::int64_t value = 0;
     std::string error;  // Invalid: why
 };
 
-// One line of stdin: "fault NAME VALUE", "faults off", "unplug", "replug", "quit".
+// One line of stdin: "fault NAME VALUE", "faults off", "unplug", "replug", "quit",
+// "serial S".
 ControlLine ParseControl(std::string_view line);
 
 }  // namespace devsim

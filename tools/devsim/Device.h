@@ -92,6 +92,9 @@ public:
     // The Common Interface slot: pulling or inserting the module.
     void SetCamInserted(bool inserted, std::int64_t nowMs);
     bool CamInserted() const { return camInserted_; }
+    // The serial number the "VERSION" reply names from now on, as another box
+    // put on the same line.
+    void SetSerial(const std::string& serial) { settings_.serial = serial; }
     // No input locks while set; cleared, each input locks again as after a tune.
     void SetNoLock(bool noLock, std::int64_t nowMs);
 

@@ -274,6 +274,9 @@ void Simulator::HandleControl(const std::string& text) {
         case ControlLine::Kind::Quit:
             quit_ = true;
             break;
+        case ControlLine::Kind::Serial:
+            device_.SetSerial(control.name);
+            break;
     }
 }
 

@@ -1,0 +1,156 @@
+// What keeps the link with its box: each command waits for the line to fall
+// quiet when an answer to the command before may still be on its way, and
+// what the operator asked of one box is dropped, and said, when the box goes
+// or another one answers.
+#include <algorithm>
+
+#include "link/LinkTexts.h"
+#include "link/ReplyFields.h"
+#include "link/Scheduler.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+
+namespace devlink {
+
+using namespace model;
+
+namespace {
+
+// The shortest pause: far longer than the gap between the characters of one
+// reply, far shorter than a poll.
+constexpr int QuietShortestMs = 50;
+
+int ReplyTimeoutMs() { return ReplyTimeout >= 1 ? ReplyTimeout : 2000; }
+
+// The operator's requests, in scan order: a flag, or a pair per side.
+struct OperatorRequest {
+    Bool16* single;
+    Bool16* perSide;
+    SchedulerState state;
+    DroppedRequest name;
+};
+
+const OperatorRequest (&OperatorRequests())[10] {
+    static const OperatorRequest table[10] = {
+        {&CommandReset, nullptr, StateReset, DroppedRequest::Reset},
+        {nullptr, CommandWriteTuner, StateWriteTuner, DroppedRequest::TunerWrite},
+        {&CommandWriteChannel, nullptr, StateWriteChannel, DroppedRequest::ChannelWrite},
+        {nullptr, CommandServiceAdd, StateServiceAdd, DroppedRequest::ServiceAdd},
+        {nullptr, CommandServiceRemove, StateServiceRemove, DroppedRequest::ServiceRemove},
+        {nullptr, CommandServiceReset, StateServiceReset, DroppedRequest::ServiceReset},
+        {&CommandWriteMode, nullptr, StateWriteMode, DroppedRequest::ModeWrite},
+        {nullptr, CommandWriteNit, StateWriteNit, DroppedRequest::NitWrite},
+        {&CommandWriteCamMode, nullptr, StateWriteCamMode, DroppedRequest::CamSettingsWrite},
+        {&CommandWriteWorkingMode, nullptr, StateWriteWorkingMode, DroppedRequest::WorkingModeWrite},
+    };
+    return table;
+}
+
+// The service an add or a removal of the side was to send goes with it.
+void ForgetEditSlot(SchedulerState state, int side) {
+    if (state == StateServiceAdd) {
+        ServiceAddId[side].clear();
+        ServiceAddLcn[side] = 0;
+        ServiceAddDecrypt[side] = 0;
+        ServiceAddWithLcn[side] = False;
+    } else if (state == StateServiceRemove) {
+        ServiceRemoveKey[side].clear();
+    }
+}
+
+void AddOnce(std::vector<DroppedRequest>& into, DroppedRequest request) {
+    if (std::find(into.begin(), into.end(), request) == into.end()) into.push_back(request);
+}
+
+}  // namespace
+
+// ---- A quiet line before the next command ----
+
+void Scheduler::LetLineFallQuiet() {
+    quietFirst_ = true;
+    quietWindowMs_ = std::min(std::max(quietMs_, QuietShortestMs), ReplyTimeoutMs());
+    quietBegan_.start();
+    quietSince_.start();
+}
+
+bool Scheduler::LineFellQuiet() const {
+    return !quietFirst_ || quietSince_.elapsed() >= quietWindowMs_ ||
+           quietBegan_.elapsed() >= ReplyTimeoutMs();
+}
+
+bool Scheduler::ReadyToWrite() {
+    if (!quietFirst_) return true;
+    if (!LineFellQuiet()) return false;
+    quietFirst_ = false;
+    DiscardReceived();
+    return true;
+}
+
+void Scheduler::AfterReply(const QString& reply) {
+    const bool unread = unreadReply_;
+    unreadReply_ = false;
+    // A time-out says nothing of the box's pace: the reopen that came with
+    // it has let the line fall quiet already.
+    if (ClassifyReply(reply) == ReplyKind::TimedOut) {
+        if (unread) LetLineFallQuiet();
+        return;
+    }
+    if (unread) {
+        LetLineFallQuiet();
+        quietMs_ = std::min(std::max(quietMs_, QuietShortestMs) * 2, ReplyTimeoutMs());
+    } else {
+        quietMs_ = quietMs_ / 2 < QuietShortestMs ? 0 : quietMs_ / 2;
+    }
+}
+
+// ---- Requests dropped with their box ----
+
+std::vector<DroppedRequest> Scheduler::TakeWaitingRequests(bool inProgress, bool forgetSlots) {
+    std::vector<DroppedRequest> dropped;
+    for (const OperatorRequest& request : OperatorRequests()) {
+        bool waited = false;
+        if (request.single) {
+            waited = IsRaised(*request.single);
+            *request.single = False;
+        } else {
+            for (int side = 0; side < 2; ++side) {
+                if (!IsRaised(request.perSide[side])) continue;
+                request.perSide[side] = False;
+                if (forgetSlots) ForgetEditSlot(request.state, side);
+                // A side-B request on a box without input B was never to be sent.
+                if (side == 0 || HasInputB()) waited = true;
+            }
+        }
+        if (inProgress && SerialState == request.state) {
+            waited = true;
+            if (request.perSide && forgetSlots) ForgetEditSlot(request.state, CommandSide);
+        }
+        if (waited) AddOnce(dropped, request.name);
+    }
+    return dropped;
+}
+
+void Scheduler::SayDropped(const std::vector<DroppedRequest>& dropped, DropCause cause,
+                           const HeldText& before) {
+    ShowNote([dropped, cause, before] {
+        const QString text = RequestsDropped(dropped, cause);
+        return before ? before() + QStringLiteral(" ") + text : text;
+    });
+}
+
+void Scheduler::DropWithClosedPort(bool lost) {
+    // The add-service slots stay as the port-closed branch leaves them: the
+    // next add fills them anew.
+    const std::vector<DroppedRequest> dropped = TakeWaitingRequests(!inProgressDropped_, false);
+    inProgressDropped_ = true;
+    if (lost) {
+        // Said with the lost port, and again once it is back.
+        for (const DroppedRequest request : dropped) AddOnce(lostDrops_, request);
+        return;
+    }
+    lostDrops_.clear();
+    if (!dropped.empty()) SayDropped(dropped, DropCause::Disconnected);
+}
+
+}  // namespace devlink

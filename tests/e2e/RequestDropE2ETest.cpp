@@ -1,0 +1,202 @@
+// What the operator asked of one box never goes to another, and what is
+// dropped unsent is said: the whole program against simulated boxes. A
+// channel write still waiting when the operator connects to another port,
+// when another box answers on the same line, or when the box's adapter is
+// pulled, is not sent; the status bar names it until the operator's next
+// command, and the output records are read from the box now connected.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "app/Forms.h"
+#include "app/StartUp.h"
+#include "common/BoxProgramTest.h"
+#include "common/DialogDriving.h"
+#include "common/PortLoss.h"
+#include "dialogs/frmSintoniaCable.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+#include "platform/KeyedStatusBar.h"
+
+using namespace model;
+using testsupport::Devsim;
+using testsupport::WaitFor;
+
+namespace {
+
+const QRegularExpression ChannelWrite("^CHANNEL ");
+const QString kDroppedDisconnected = QStringLiteral("Channel write not sent: the box was disconnected !!!");
+const QString kDroppedAnotherBox = QStringLiteral("Channel write not sent: another box answered !!!");
+const QString kDisconnected = QStringLiteral("ERROR !!! Hardware disconnected.");
+
+std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
+
+// A DVB-C box: 346 MHz, 64QAM, roll-off 0.15, 6900 Ksym/s unless told otherwise.
+QStringList CableBox(const char* serial, const QStringList& more = {}) {
+    return QStringList{"--input1", "SAT",      "--input2", "NONE",     "--ci",
+                       "FREE",     "--output", "DVB-C",    "--serial", serial} +
+           more;
+}
+
+class RequestDropE2ETest : public testsupport::BoxProgramTest {
+protected:
+    void TearDown() override {
+        testsupport::BoxProgramTest::TearDown();
+        others.clear();
+    }
+    Devsim& Other(int com, const QStringList& identity) {
+        others.push_back(std::make_unique<Devsim>(dir, com, identity));
+        EXPECT_TRUE(others.back()->Started());
+        return *others.back();
+    }
+    // The box on COM3 and the program connected to it, its channel read and
+    // Tune Out enabled; the reply time-out is long enough for a slow box.
+    void StartOnCom3(const QStringList& identity) {
+        ASSERT_TRUE(home.SetReplyTimeout(5000));
+        box = std::make_unique<Devsim>(dir, 3, identity);
+        ASSERT_TRUE(box->Started());
+        ASSERT_TRUE(app::StartProgram());
+        ASSERT_EQ(ComPort, 3);
+        ASSERT_TRUE(
+            WaitFor([&] { return OutputData[0].DvbcFrequency == 346 && box->Log().count("STATUS") >= 2; }));
+        ASSERT_TRUE(WaitFor([] { return app::MainForm().cmdTuneOut[0]->isEnabled(); }));
+    }
+    // Returns just after the box received a command it answers late: the
+    // scheduler waits for that reply, and a request raised now waits too.
+    void SlowBoxJustAsked() {
+        box->Control("fault delay-ms 1500");
+        const qsizetype before = box->Log().size();
+        ASSERT_TRUE(WaitFor([&] { return box->Log().size() > before + 1; }));
+    }
+    // Tune Out of output A, 500 MHz typed in, Tune.
+    static bool TuneOutTo500() {
+        return testsupport::PressOpeningDialog<frmSintoniaCable>(
+            app::MainForm().cmdTuneOut[0], [] { return &app::CableForm(); },
+            [](frmSintoniaCable& dialog) {
+                testsupport::TypeInto(dialog.txtFrequencyTV, "500");
+                QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+            },
+            testsupport::kDeadlineMs * 2);
+    }
+    static QString Msg() { return app::MainForm().StatusBar->PanelText("Msg"); }
+
+    std::vector<std::unique_ptr<Devsim>> others;
+};
+
+// When the adapter goes: with the channel write on the line, unanswered,
+// or with Tune Out pressed while the box is away.
+struct LossMoment {
+    const char* name;
+    bool askedWhileAway;
+};
+void PrintTo(const LossMoment& moment, std::ostream* os) { *os << moment.name; }
+
+class RequestDropWithLostPortE2ETest : public RequestDropE2ETest,
+                                       public ::testing::WithParamInterface<LossMoment> {};
+
+}  // namespace
+
+// The operator picks COM2 while a Tune Out for the slow box on COM3 still
+// waits: box B never gets box A's channel, the status bar says the write was
+// not sent, and the output shows B's channel as read.
+TEST_F(RequestDropE2ETest, AWaitingTuneOutNeverReachesTheBoxConnectedAfterIt) {
+    Devsim& other = Other(2, CableBox("99999", {"--output-frequency", "610000"}));
+    StartOnCom3(CableBox("55555"));
+    frmMain& window = app::MainForm();
+    SlowBoxJustAsked();
+    ASSERT_TRUE(TuneOutTo500());
+    ASSERT_TRUE(RequestNotSent(CommandWriteChannel, StateWriteChannel))
+        << "the write went before the connect";
+    const qsizetype before = other.Log().size();
+
+    testsupport::ChooseItem(window.cmdCOM[2]);
+    EXPECT_EQ(Msg(), kDroppedDisconnected);
+    ASSERT_TRUE(WaitFor([&] {
+        return SerialNumber == "99999" && other.LogFrom(static_cast<int>(before)).count("STATUS") >= 3 &&
+               OutputData[0].DvbcFrequency == 610;
+    })) << Joined(other.LogFrom(static_cast<int>(before)));
+    EXPECT_TRUE(other.Log().filter(ChannelWrite).isEmpty()) << Joined(other.Log());
+    EXPECT_TRUE(box->Log().filter(ChannelWrite).isEmpty()) << Joined(box->Log());
+    EXPECT_EQ(OutputData[0].DvbcSymbolRate, 6900);
+    // The routine reports of B's reads leave the drop standing.
+    EXPECT_EQ(Msg(), kDroppedDisconnected);
+    EXPECT_EQ(window.StatusBar->PanelText("Serial"), "COM2");
+}
+
+// Another box on the same line (the cable moved to it; the port stays open)
+// answers the version read the operator's Refresh asks for, before the
+// waiting channel write goes: the write is dropped, and the channel read
+// that follows shows the box's own channel, not the values that waited.
+TEST_F(RequestDropE2ETest, AVersionReplyNamingAnotherBoxDropsTheWaitingTuneOut) {
+    StartOnCom3(CableBox("55555"));
+    frmMain& window = app::MainForm();
+    SlowBoxJustAsked();
+    ASSERT_TRUE(TuneOutTo500());
+    ASSERT_TRUE(RequestNotSent(CommandWriteChannel, StateWriteChannel))
+        << "the write went before the refresh";
+    box->Control("serial 99999");
+    const qsizetype before = box->Log().size();
+    testsupport::ChooseItem(window.cmdRefresh);
+
+    ASSERT_TRUE(WaitFor([&] {
+        const QStringList log = box->LogFrom(static_cast<int>(before));
+        const qsizetype version = log.indexOf("VERSION");
+        return SerialNumber == "99999" && version >= 0 && log.indexOf("GETCHANNEL", version) > version &&
+               log.mid(version).count("STATUS") >= 2;
+    })) << Joined(box->LogFrom(static_cast<int>(before)));
+    EXPECT_TRUE(box->Log().filter(ChannelWrite).isEmpty()) << Joined(box->Log());
+    EXPECT_EQ(OutputData[0].DvbcFrequency, 346);
+    EXPECT_EQ(Msg(), kDroppedAnotherBox);
+}
+
+// The box's adapter is pulled with the channel write unanswered on the line,
+// or Tune Out is pressed while the box is away: the status bar says the write
+// went with the box while it is away, and still says so once the box is
+// back and read anew; the write is never sent to it.
+TEST_P(RequestDropWithLostPortE2ETest, ARequestDroppedWithTheLostPortIsSaid) {
+    StartOnCom3(CableBox("55555"));
+    const QString link = dir.filePath("com3");
+    frmMain& window = app::MainForm();
+    if (!GetParam().askedWhileAway) {
+        box->Control("fault channel-no-reply 1");
+        ASSERT_TRUE(TuneOutTo500());
+        ASSERT_TRUE(WaitFor([&] { return !box->Log().filter(ChannelWrite).isEmpty(); }));
+        ASSERT_EQ(AwaitingReply, True);
+        testsupport::Unplug(*box, link);
+    } else {
+        testsupport::Unplug(*box, link);
+        ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && Msg() == kDisconnected; }));
+        ASSERT_TRUE(TuneOutTo500());
+    }
+    const QString away = kDisconnected + " " + kDroppedDisconnected;
+    ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && Msg() == away; })) << Msg().toStdString();
+
+    box->Control("faults off");
+    const int before = static_cast<int>(box->Log().size());
+    ASSERT_TRUE(box->Replug());
+    QStringList shown;
+    ASSERT_TRUE(WaitFor([&] {
+        shown << Msg();
+        return box->LogFrom(before).count("STATUS") >= 3 && OutputData[0].DvbcFrequency == 346;
+    })) << Joined(box->LogFrom(before));
+    shown.removeDuplicates();
+    EXPECT_TRUE(box->LogFrom(before).filter(ChannelWrite).isEmpty()) << Joined(box->LogFrom(before));
+    EXPECT_EQ(Msg(), kDroppedDisconnected) << Joined(shown);
+    // Nothing from before the loss is shown as the outcome of what came after.
+    EXPECT_FALSE(shown.contains("Setup Channel for Cable Output ...")) << Joined(shown);
+    EXPECT_FALSE(shown.contains("Channel write OK.")) << Joined(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, RequestDropWithLostPortE2ETest,
+                         ::testing::Values(LossMoment{"OnTheLineWhenPulled", false},
+                                           LossMoment{"AskedWhileAway", true}),
+                         [](const ::testing::TestParamInfo<LossMoment>& info) { return info.param.name; });
