@@ -11,6 +11,13 @@
 #include "app/ValueTexts.h"
 #include "model/Settings.h"
 
+namespace {
+// True while a box left with Tab or Backtab settles: the operator is at the
+// keyboard and sees the fields change as the focus moves on, so what that
+// settling corrects (in the box, or in a box derived from it) counts as seen.
+bool leftByKeyboard = false;
+}  // namespace
+
 NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight);
     // A correction counts as seen once the focus moves on from where it was
@@ -109,7 +116,7 @@ bool NumericBox::ClampTo(double lower, double upper) {
 void NumericBox::SetCorrected(const QString& text) {
     const std::optional<double> before = Value();
     setText(text);
-    if (Value() == before) return;
+    if (Value() == before || leftByKeyboard) return;
     corrected_ = true;
     correctedFor_ = QApplication::focusWidget();
 }
@@ -146,7 +153,11 @@ void NumericBox::focusOutEvent(QFocusEvent* event) {
     // A context menu or another window taking over leaves the operator in the
     // box: nothing is clamped until the focus moves to another control.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
+    const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    const bool outer = leftByKeyboard;
+    leftByKeyboard = outer || byKeyboard;
     Settle();
+    leftByKeyboard = outer;
 }
 
 void NumericBox::Settle() {

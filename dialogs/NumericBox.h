@@ -24,8 +24,9 @@
 //   emitted for the dialog's own steps (reformatting, deriving another box).
 // - Every such replacement of the value is a correction the operator has to
 //   see before it goes out: the dialogs' accept buttons ask each box
-//   (TakeUnseenCorrection) and stay open when one was made as the focus
-//   moved onto the button, or by the button itself.
+//   (TakeUnseenCorrection) and stay open when one was made as a click moved
+//   the focus onto the button, or by the button itself. Leaving a box with
+//   Tab shows its correction as the operator moves on: that one is seen.
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>

@@ -320,7 +320,9 @@ int ParseVersion(QString& buffer) {
     // on the same serial is another box too.
     const QString identity =
         QStringList{serial, InputType[0], InputType[1], OutputType[0], OutputType[1]}.join(QLatin1Char('|'));
-    const bool anotherBox = NoteBoxIdentity(identity);
+    // A reply of more fields is no version reply the box sends (another
+    // command's answer read out of step, say): it names no box.
+    const bool anotherBox = count <= 8 && NoteBoxIdentity(identity);
     if (serial == SerialNumber && !anotherBox) return ParseOk;
     // Another box, or the first reply since the device data was forgotten:
     // what the last one reported is not this one's. The values a reset keeps

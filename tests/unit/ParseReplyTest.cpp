@@ -524,6 +524,9 @@ TEST_F(ParseReplyTest, VersionCountsEveryChangeOfBoxAndNoReturnOfTheSameOne) {
         {"OK 3.10, 4.00, 99999, SAT, DVB-S, CAM\r\n", true, 1},
         {"OK 3.10, 4.00, 99999, SAT, DVB-T, CAM\r\n", false, 2},
         {"OK 3.10, 4.00, 99999, SAT, DVB-T, CAM\r\n", false, 2},
+        // More fields than a version reply has: no box is named.
+        {"OK 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14\r\n", false, 2},
+        {"OK 3.10, 4.00, 99999, SAT, DVB-T, CAM\r\n", false, 2},
         {"OK 3.10, 4.00, 55555, SAT, DVB-T, CAM\r\n", false, 3},
     };
     for (const Step& step : steps) {

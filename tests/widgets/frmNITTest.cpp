@@ -232,6 +232,35 @@ TEST_F(frmNITTest, ChangeSettlesABoxThatWasNotLeft) {
     EXPECT_EQ(model::NitData[0].RequestedTransportId, 300);
 }
 
+// A box left with Tab shows its correction as the operator moves on, onto
+// Change too: that Change writes what the box shows. A click on Change
+// straight from the box corrects it with that press, which writes nothing.
+TEST_F(frmNITTest, ACorrectionShownByTabGoesOutAtOnceOneMadeByTheClickAtTheNextChange) {
+    for (const bool tabbed : {true, false}) {
+        SCOPED_TRACE(tabbed ? "left with Tab onto Change" : "Change clicked from the box");
+        model::ResetToStart();
+        model::NitData[0].NetworkIdState = 1;
+        model::NitData[0].NetworkId = 4660;
+        model::NitData[0].TransportIdState = 1;
+        model::NitData[0].TransportId = 300;
+        int presses = 0;
+        Open(0, [&] {
+            dialog.txtTransportId->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(dialog.txtTransportId, "99999");
+            if (tabbed) {
+                dialog.cmdChange->setFocus(Qt::TabFocusReason);
+                EXPECT_EQ(dialog.txtTransportId->text(), "65535");
+            }
+            for (; presses < 2 && dialog.isVisible(); ++presses) {
+                Click(dialog.cmdChange);
+                EXPECT_EQ(dialog.txtTransportId->text(), "65535");
+            }
+        });
+        EXPECT_EQ(presses, tabbed ? 1 : 2);
+        EXPECT_EQ(model::NitData[0].RequestedTransportId, 65535);
+    }
+}
+
 TEST_F(frmNITTest, CancelLeavesTheRecordAndTheNextOpeningShowsItAgain) {
     model::NitRecord& record = model::NitData[0];
     record.NetworkIdState = 1;
