@@ -194,6 +194,14 @@ TEST_F(frmConfigLookTest, AFailedVerdictNamingItsStepsFitsInEveryLanguage) {
                 emit dialog.Sequence.Log(verdict, false);
                 emit dialog.Sequence.FailedSteps(c.reason, c.steps);
                 textfit::ExpectTextsFit(&dialog);
+                const QByteArray folder = qgetenv("CONFIGURATOR_SCREENSHOT_DIR");
+                if (!folder.isEmpty()) {
+                    QDir().mkpath(QString::fromLocal8Bit(folder));
+                    const QString path = QString("%1/apply-failed-%2-%3.png")
+                                             .arg(QString::fromLocal8Bit(folder), language,
+                                                  QString(c.name).replace(u' ', u'-').remove(u','));
+                    EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
+                }
                 const QString whole = configfiles::FailedVerdictText(verdict, c.reason, c.steps,
                                                                      static_cast<int>(c.steps.size()));
                 EXPECT_EQ(dialog.lblStatus->toolTip(), whole);
