@@ -22,10 +22,12 @@ NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight);
     // A correction counts as seen once the focus moves on from where it was
     // when the box made it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (corrected_ && now != correctedFor_) corrected_ = false;
     });
 }
+
+NumericBox::~NumericBox() { disconnect(focusWatch_); }
 
 NumericBox::NumericBox(Kind kind, int maxLength, QWidget* parent) : NumericBox(parent) {
     kind_ = kind;

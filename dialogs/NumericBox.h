@@ -42,6 +42,7 @@ public:
 
     explicit NumericBox(QWidget* parent = nullptr);
     NumericBox(Kind kind, int maxLength, QWidget* parent = nullptr);
+    ~NumericBox() override;
 
     void SetKind(Kind kind) { kind_ = kind; }
     Kind GetKind() const { return kind_; }
@@ -131,4 +132,7 @@ private:
     bool selectOnPress_ = false;
     bool corrected_ = false;
     QPointer<QWidget> correctedFor_;
+    // Watches where the focus goes; cut before the box is taken apart, since
+    // destroying a focused widget moves the focus once more.
+    QMetaObject::Connection focusWatch_;
 };
