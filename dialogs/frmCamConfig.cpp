@@ -205,15 +205,12 @@ void frmCamConfig::cmdCamDefault_Click() {
 }
 
 void frmCamConfig::cmdChange_Click() {
-    // A box the operator is still in is settled as leaving it would settle
-    // it; a timer that press corrects is shown, and goes out at the next
-    // press, as in every other dialog. Every other box already holds what
-    // goes back: a number settled when the operator left it, or the value it
-    // was shown with, which the box's limits do not touch (the box reported
-    // it, and the operator may not see the timers at all outside advanced
-    // mode).
-    for (TimerRow& timer : timers_)
-        if (timer.txt->isVisible() && focusWidget() == timer.txt) timer.txt->Settle();
+    // A box the operator is still in is left first, which settles it; a
+    // timer that press corrects is shown, and goes out at the next press, as
+    // in every other dialog. Every other box already holds what goes back: a
+    // number settled when the operator left it, or the value it was shown
+    // with, which the box's limits do not touch (the box reported it, and the
+    // operator may not see the timers at all outside advanced mode).
     if (!ShowsWhatGoesOut()) return;
     for (TimerRow& timer : timers_) *timer.value = timer.txt->WholeValue(*timer.value);
     Accept();
