@@ -10,6 +10,7 @@
 #include "configfiles/ConfigTexts.h"
 #include "configfiles/PendingConfig.h"
 #include "model/BoxRefusal.h"
+#include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
@@ -484,17 +485,15 @@ void ApplySequence::ServiceOutcome(int index, int result) {
 }
 
 void ApplySequence::VersionGroup() {
-    const std::optional<float> hard = VersionValue(HardVersion);
-    const std::optional<float> soft = VersionValue(SoftVersion);
     // A version that is no number (no answer of the box yet, or a lost link)
     // leaves it open whether the box takes a mode or NIT and CAM: nothing is
     // sent and the run does not count as successful.
-    if (!hard || !soft) {
+    if (!ConnectedBox().Known()) {
         NoteFailedStep(VersionUnknownStepText());
         Verdict();
         return;
     }
-    if (*hard >= 2.2f && *soft >= 2.21f && *soft <= 2.25f) {
+    if (TakesOutputMode()) {
         if (PendingConfig.OutputModeGroup != GroupState::Held) {
             SkipGroup(222, PendingConfig.OutputModeGroup);
             Verdict();
@@ -517,7 +516,7 @@ void ApplySequence::VersionGroup() {
                   });
         return;
     }
-    if (*hard >= 2.2f && *soft >= 2.26f) {
+    if (TakesNit()) {
         NitStep();
         return;
     }
@@ -526,10 +525,8 @@ void ApplySequence::VersionGroup() {
 
 void ApplySequence::NitStep() {
     const auto camCheck = [this] {
-        const float hard = VersionValue(HardVersion).value_or(0);
-        const float soft = VersionValue(SoftVersion).value_or(0);
         // Only input A's CAM takes a working mode.
-        if (hard < 2.2f || soft < 2.33f || side_ != 0) {
+        if (!TakesCamWorkingMode() || side_ != 0) {
             Verdict();
         } else if (HasCam()) {
             Wait(CycleMs(), [this] { CamStep(); });

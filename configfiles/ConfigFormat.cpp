@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
 
 namespace configfiles {
@@ -44,14 +45,7 @@ QString KindOfFile(const QString& path) {
 QString KindFilter(const QString& kind) { return "Text File (*." + kind + ")|*." + kind; }
 
 std::optional<int> VersionGroup(const QString& hardVersion, const QString& softVersion) {
-    const auto a = VersionValue(hardVersion), b = VersionValue(softVersion);
-    if (!a || !b) return std::nullopt;
-    if (*a >= 2.2f) {
-        if (*b >= 2.21f && *b < 2.26f) return 1;
-        if (*b >= 2.26f && *b < 2.33f) return 2;
-        if ((*b >= 2.33f && *b < 2.5f) || (*b >= 3.0f && *b < 3.1f)) return 3;
-    }
-    return 4;
+    return FileVersionGroup(VersionsOf(hardVersion, softVersion));
 }
 
 QString FileFrequency(float mhz) { return QString::number(double(mhz), 'f', 3); }

@@ -27,9 +27,9 @@ QString KindOfFile(const QString& path);
 // The file dialog's filter of a kind: "Text File (*.s2t)|*.s2t".
 QString KindFilter(const QString& kind);
 
-// Which optional sections the box's versions give a file:
-// 1 [mode]; 2 [networkid] [transportid]; 3 and 4 those and the CAM section
-// (CamSectionOf).
+// Which optional sections the box's versions give a file (the box's
+// FileVersionGroup): 1 [mode]; 2 [networkid] [transportid]; 3 and 4 those
+// and the CAM section (CamSectionOf).
 // Nothing when either version text is not a number (no answer yet).
 std::optional<int> VersionGroup(const QString& hardVersion, const QString& softVersion);
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "dialogs/CamModules.h"
+#include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
 #include "platform/FittingText.h"
@@ -153,10 +154,10 @@ void frmCommonInterface::RefreshModuleInfo() {
         label->setVisible(true);
     }
 
-    // The device keeps a reset counter from hardware 2.2 with software 2.33
-    // on, and it means something only in the CAM's reset mode. An empty
+    // Only the firmware that takes the CAM working mode keeps a reset
+    // counter, and it means something only in the CAM's reset mode. An empty
     // version (the link was lost) hides it like an old one.
-    if (VersionAtLeast(HardVersion, 2.2f) && VersionAtLeast(SoftVersion, 2.33f) && CamMode != 0) {
+    if (ReportsCamResetCounter() && CamMode != 0) {
         lblResetCounter->setText(Text(226) + " : " + QString::number(CamResetCounter));
         lblResetCounter->setVisible(true);
     } else {

@@ -7,6 +7,7 @@
 
 #include "app/ValueTexts.h"
 #include "dialogs/NumericBox.h"
+#include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
 
@@ -132,7 +133,7 @@ void frmSintoniaTV::Activate() {
     txtCellID->setText(QString::number(output.DvbtCellIdValue));
 
     const bool advanced = model::AdvancedMode != 0;
-    const bool below3 = model::VersionBelow(model::HardVersion, 3.0f);
+    const bool below3 = model::DvbtTakesModeAndInDepth().value_or(false);
     for (QWidget* control : std::initializer_list<QWidget*>{cmbFEC, cmbMapping, cmbGuard, chkCellID})
         control->setEnabled(advanced);
     cmbMode->setEnabled(advanced && below3);

@@ -9,6 +9,7 @@
 
 #include "app/ValueTexts.h"
 #include "dialogs/frmWorkingMode.h"
+#include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
@@ -78,7 +79,7 @@ void frmWorkingMode::RefreshInputPanel(int side) {
         // The device reports wider readings from hardware 3.0 on. A version
         // that reads as no number counts as an old one, as "0.00" after a
         // reset does.
-        const bool wide = VersionAtLeast(HardVersion, 3.0f);
+        const bool wide = WideSatelliteReadings();
         SetScale(p.ledLevel, wide ? Scale{0, 65535, 13107, 19660} : Scale{25, 230, 45, 70});
         SetScale(p.ledQuality, wide ? Scale{0, 65535, 13107, 19660} : Scale{1000, 9300, 1800, 2800});
         p.ledLevel->SetPosition(LevelPosition(p.ledLevel, in.SatLevel));

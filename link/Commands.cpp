@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "link/Parsers.h"
+#include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 
@@ -105,9 +106,9 @@ std::optional<QString> CmdChannel() {
     const OutputRecord& o = OutputData[0];
     if (IsDvbtOutput(0)) {
         const auto khz = Khz(o.DvbtFrequency);
-        const auto hard = VersionValue(HardVersion);
-        if (!khz || !hard) return std::nullopt;
-        const bool below3 = *hard < 3.0f;
+        const auto full = DvbtTakesModeAndInDepth();
+        if (!khz || !full) return std::nullopt;
+        const bool below3 = *full;
         QStringList values{N(*khz), N(o.DvbtFec), N(o.DvbtMapping), N(o.DvbtBand)};
         if (below3) values << N(o.DvbtMode);
         values << N(o.DvbtGuard);

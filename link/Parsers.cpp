@@ -56,9 +56,9 @@ float ChannelBandwidthMhz(std::uint8_t band) {
 }
 
 int ParseDvbtChannel(FieldReader& f) {
-    const auto older = VersionValue(HardVersion);
+    const auto older = DvbtTakesModeAndInDepth();
     if (!older) return ParseFailed;
-    const bool below3 = *older < 3.0f;
+    const bool below3 = *older;
     const bool mirror = DualInput == True;
     OutputRecord& a = OutputData[0];
     OutputRecord& b = OutputData[1];
@@ -354,9 +354,9 @@ int ParseCamModuleInfo(QString& reply) {
     auto identifier = [&](int i, std::int32_t& out) {
         std::int32_t value = 0;
         if (!cleanedLong(i, ToLong, value)) return false;
-        const auto soft = VersionValue(SoftVersion);
-        if (!soft) return false;
-        out = *soft >= 2.43f ? app::SwapWordBytes(value) : value;
+        const auto swapped = CamIdentifiersSwapped();
+        if (!swapped) return false;
+        out = *swapped ? app::SwapWordBytes(value) : value;
         return true;
     };
     if (!cleanedLong(0, ToByte, CamState) || !cleanedLong(1, ToByte, CamPresent) ||
@@ -367,9 +367,8 @@ int ParseCamModuleInfo(QString& reply) {
     const auto name = f.Raw(8);
     if (!name) return ParseFailed;
     CamModuleName = Cleaned(*name);
-    const auto hard = VersionValue(HardVersion), soft = VersionValue(SoftVersion);
-    if (!hard || !soft) return ParseFailed;
-    if (*hard >= 2.2f && *soft >= 2.33f && f.Count() >= 10) {
+    if (!ConnectedBox().Known()) return ParseFailed;
+    if (ReportsCamResetCounter() && f.Count() >= 10) {
         if (!cleanedLong(9, ToLong, CamResetCounter)) return ParseFailed;
     } else {
         CamResetCounter = 0;

@@ -247,12 +247,12 @@ void Scheduler::FullRefreshSlot() {
     CommandReadListTuner[side] = True;
     CommandReadListChannel[side] = True;
     // A version that is no number simply fails the gates below.
-    const bool camFirmware = VersionAtLeast(HardVersion, 2.2f) && VersionAtLeast(SoftVersion, 2.33f);
+    const bool camFirmware = TakesCamWorkingMode();
     if (side == 0) {
         CommandReadCamMode = camFirmware && HasCam() ? True : False;
     } else {
         CommandReadCamMode = camFirmware ? True : False;
-        if (camFirmware && VersionAtLeast(HardVersion, 4.0f)) CommandReadWorkingMode = True;
+        if (TakesWorkingMode()) CommandReadWorkingMode = True;
     }
     if (host_.ModeMenuEnabled()) CommandReadMode = True;
     if (host_.NitMenuEnabled()) CommandReadNit[side] = True;

@@ -8,31 +8,10 @@
 #include <QMenu>
 
 #include "main/frmMain.h"
+#include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
 
 namespace {
-
-enum class CamEntry { None, Mode, Config };
-
-// Which settings entry the versions call for; the first rule that holds wins.
-CamEntry GatedEntry(float hard, float soft) {
-    if (hard >= 2.2f && soft < 2.33f) return CamEntry::None;
-    if (hard >= 2.33f && soft < 2.5f) return CamEntry::Mode;
-    if (hard >= 3.0f && soft >= 3.0f && soft < 3.1f) return CamEntry::Mode;
-    return CamEntry::Config;
-}
-
-// The entry offered: the one of the form the box takes on the line, which
-// its hardware version alone decides (the long form is the settings dialog,
-// the short form the Normal / Reset submenu). Where the gate above calls for
-// the other one, the operator's choice would go out in a form that carries
-// nothing of it; where the gate offers no entry, none is offered.
-CamEntry CamEntryFor(float hard, float soft) {
-    const CamEntry gated = GatedEntry(hard, soft);
-    if (gated == CamEntry::None) return gated;
-    return model::CamWorkingModeLongForm().value_or(gated == CamEntry::Config) ? CamEntry::Config
-                                                                               : CamEntry::Mode;
-}
 
 void Offer(QAction* item, bool offered) {
     item->setVisible(offered);
@@ -53,13 +32,11 @@ void frmMain::CamMenuUpkeep() {
 
     // Before the first version reply, after the port was lost, and for a
     // version that is no number, the entries keep their last state.
-    const std::optional<float> hard = model::VersionValue(model::HardVersion);
-    const std::optional<float> soft = model::VersionValue(model::SoftVersion);
-    if (hard && soft) {
-        const CamEntry entry = CamEntryFor(*hard, *soft);
-        cmdCamMode->menuAction()->setVisible(entry == CamEntry::Mode);
-        cmdCamConfig->setVisible(entry == CamEntry::Config);
-        if (entry == CamEntry::Mode) {
+    if (const std::optional<model::CamMenuEntry> entry = model::CamMenuEntryOf()) {
+        using model::CamMenuEntry;
+        cmdCamMode->menuAction()->setVisible(*entry == CamMenuEntry::Mode);
+        cmdCamConfig->setVisible(*entry == CamMenuEntry::Config);
+        if (*entry == CamMenuEntry::Mode) {
             cmdCamModeNormal->setChecked(model::CamMode == 0);
             cmdCamModeReset->setChecked(model::CamMode != 0);
         }

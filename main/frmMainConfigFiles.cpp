@@ -157,22 +157,18 @@ void frmMain::cmdSave_Click() {
 namespace {
 
 // Whether this box could have given a group of settings that a save left
-// out: its firmware has the read command (the output mode on the software
-// that has it, the NIT from hardware 2.2 with software 2.26, the CAM working
-// mode from hardware 2.2 with software 2.33), and for the CAM a slot. What
-// the box cannot give was never to be asked for, so the note does not name it.
+// out: its firmware has the read command, and for the CAM a slot. What the
+// box cannot give was never to be asked for, so the note does not name it.
 bool BoxCouldGive(configfiles::ConfigGroup group) {
     using configfiles::ConfigGroup;
-    const auto soft = model::VersionValue(model::SoftVersion);
-    const bool hard22 = model::VersionAtLeast(model::HardVersion, 2.2f);
     switch (group) {
         case ConfigGroup::OutputMode:
-            return hard22 && soft && *soft >= 2.21f && *soft <= 2.25f;
+            return model::TakesOutputMode();
         case ConfigGroup::Nit:
-            return hard22 && model::VersionAtLeast(model::SoftVersion, 2.26f);
+            return model::TakesNit();
         case ConfigGroup::CamMode:
         case ConfigGroup::CamSettings:
-            return model::HasCam() && hard22 && model::VersionAtLeast(model::SoftVersion, 2.33f);
+            return model::HasCam() && model::TakesCamWorkingMode();
     }
     return false;
 }

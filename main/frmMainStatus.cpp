@@ -9,6 +9,7 @@
 #include "app/Utilities.h"
 #include "app/ValueTexts.h"
 #include "main/frmMain.h"
+#include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
@@ -150,7 +151,7 @@ void RefreshInputMeters(InputPanelControls& panel, int side, InputKind kind) {
         level = in.DttLevel;
         quality = in.DttQuality;
     } else {
-        if (model::VersionAtLeast(model::HardVersion, 3.0f)) {
+        if (model::WideSatelliteReadings()) {
             SetScale(panel.ledLevel, 0, 65535, 13107, 19660);
             SetScale(panel.ledQuality, 0, 65535, 13107, 19660);
         } else {

@@ -8,33 +8,12 @@
 #include <QMenu>
 
 #include "main/frmMain.h"
+#include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 
 namespace {
-
-// The firmware generations that differ in what they offer. A version text
-// that is not a number tells nothing about the firmware, so it falls in no
-// range and nothing version-gated is offered.
-struct VersionRanges {
-    bool mode = false;  // output-mode firmware: Mode menu, no NIT
-    bool a1 = false;    // NIT on side A
-    bool a2 = false;    // NIT on side A and the working mode on newer hardware
-    bool bNit = false;  // NIT on side B, and the NIT menu
-};
-
-VersionRanges CurrentRanges() {
-    VersionRanges r;
-    const auto hv = model::VersionValue(model::HardVersion);
-    const auto sv = model::VersionValue(model::SoftVersion);
-    if (!hv || !sv) return r;
-    r.mode = *hv >= 2.2f && *sv >= 2.21f && *sv <= 2.25f;
-    r.a1 = !r.mode && *hv >= 2.2f && *sv < 4.0f;
-    r.a2 = !r.mode && !r.a1 && *hv >= 4.0f;
-    r.bNit = !r.mode && *hv >= 2.2f && *sv >= 2.26f;
-    return r;
-}
 
 // Returns whether the item has just been turned on.
 bool SetOn(QAction* item, bool on) {
@@ -56,7 +35,10 @@ void frmMain::RefreshVersionMenus(int side) {
     // Until both versions are known (and after a reset of the device data,
     // which empties the software version) everything stays as it is.
     if (model::HardVersion.isEmpty() || model::SoftVersion.isEmpty()) return;
-    const VersionRanges r = CurrentRanges();
+    // A version text that is not a number tells nothing about the firmware:
+    // it falls in no range and nothing version-gated is offered.
+    const model::BoxVersions box = model::ConnectedBox();
+    const bool modeFirmware = model::TakesOutputMode(box);
     const bool advanced = model::AdvancedMode == 1;
 
     auto showLabels = [this, side](bool shown) {
@@ -77,7 +59,7 @@ void frmMain::RefreshVersionMenus(int side) {
     };
 
     if (side == 0) {
-        if (r.mode) {
+        if (modeFirmware) {
             cmdWorkingMode->setVisible(false);
             if (!advanced) {
                 showLabels(false);
@@ -86,9 +68,10 @@ void frmMain::RefreshVersionMenus(int side) {
                 showLabels(false);
                 for (int i = 0; i <= 6; ++i) cmdMode[i]->setChecked(i == model::OutputMode);
             }
-        } else if (r.a1 || r.a2) {
+        } else if (model::ShowsSideANitLabels(box)) {
             // The working mode concerns how two inputs share the output.
-            cmdWorkingMode->setVisible(r.a2 && model::IsRaised(model::DualInput));
+            cmdWorkingMode->setVisible(model::OffersWorkingModeItem(box) &&
+                                       model::IsRaised(model::DualInput));
             showLabels(advanced);
         } else {
             showLabels(false);
@@ -100,11 +83,11 @@ void frmMain::RefreshVersionMenus(int side) {
     // refresh of a connect runs before this display has set them from the
     // first version reply, so a menu that comes on asks the box for what it
     // shows.
-    if (r.mode) {
+    if (modeFirmware) {
         SetOn(cmdNIT, false);
         if (SetOn(menuMode->menuAction(), advanced)) model::CommandReadMode = model::True;
         if (!advanced || modeMenuRedrawAtTick_) showLabels(false);
-    } else if (r.bNit) {
+    } else if (model::TakesNit(box)) {
         if (SetOn(cmdNIT, advanced)) {
             model::CommandReadNit[0] = model::True;
             if (model::HasInputB()) model::CommandReadNit[1] = model::True;

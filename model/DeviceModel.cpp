@@ -55,14 +55,6 @@ bool RequestNotSent(Bool16 flag, SchedulerState state, int side) {
     return IsRaised(flag) || (RequestInFlight(flag, state, side) && AwaitingReply != True);
 }
 
-std::optional<bool> CamWorkingModeLongForm() {
-    const auto hard = VersionValue(HardVersion);
-    if (!hard) return std::nullopt;
-    return (*hard >= 2.5f && *hard < 3.0f) || *hard >= 3.1f;
-}
-
-bool DvbtModeAndInDepthReported() { return !VersionAtLeast(HardVersion, 3.0f); }
-
 bool OutputChannelReported(int side) {
     if (side == 0) return true;
     return side == 1 && DualInput == True && (IsDvbtOutput(0) || IsDvbcOutput(0));

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "model/BoxVersions.h"  // what the box's versions allow
+
 namespace model {
 
 using Bool16 = std::int16_t;  // booleans: -1 true, 0 false
@@ -256,15 +258,7 @@ std::optional<float> VersionValue(const QString& text);
 bool VersionAtLeast(const QString& text, float threshold);
 // True when the version is a number below the threshold.
 bool VersionBelow(const QString& text, float threshold);
-// The form of the CAM working mode on the line: the long one (six values)
-// from hardware 2.5 below 3.0 and from 3.1 on, else the short one (one
-// value); empty when HardVersion is no number.
-std::optional<bool> CamWorkingModeLongForm();
-// What "GETCHANNEL" tells of the outputs. From hardware 3.0 on the DVB-T
-// channel has no transmission mode and no in-depth interleaver: the box
-// reports neither and the channel command sends neither (true while the
-// hardware version is not known yet).
-bool DvbtModeAndInDepthReported();
+// What a box of given versions takes is asked of model/BoxVersions.h.
 // The channel reply describes output A; a two-input box takes it for output
 // B as well only for DVB-T and DVB-C. A DVB-S output B, or output B of a
 // one-input box, is never reported: its record holds no value of the box.
