@@ -118,6 +118,8 @@ private:
     Request ListRequest() const;
     void ListStep();
     void ListCycle();
+    // Every service row's Status cell back to "-" as a run starts.
+    void BlankServiceCells();
     void ServiceAttempt(int index);
     void ServiceSend(int index);
     void ServiceResult(int index);
@@ -139,6 +141,9 @@ private:
     void Raise(const Request& request);
     bool InFlight(const Request& request) const;
     static bool Blocked(const Request& request);
+    // A read of the box is pending that would put the box's own values into
+    // the fields a write sends.
+    static bool ReadPending(model::Bool16 read, model::SchedulerState state);
     int InFlightLimitMs() const;
     bool LinkUp() const;
 

@@ -1,0 +1,150 @@
+// The last steps of a run, as the box's versions call for them: the output
+// mode, or the NIT identifiers followed by the CAM working mode in the form
+// the box takes on the line.
+#include "configfiles/ApplySequence.h"
+#include "configfiles/ConfigFormat.h"
+#include "configfiles/ConfigTexts.h"
+#include "configfiles/PendingConfig.h"
+#include "model/BoxVersions.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+
+namespace configfiles {
+
+using namespace model;
+
+void ApplySequence::VersionGroup() {
+    // A version that is no number (no answer of the box yet, or a lost link)
+    // leaves it open whether the box takes a mode or NIT and CAM: nothing is
+    // sent and the run does not count as successful.
+    if (!ConnectedBox().Known()) {
+        NoteFailedStep(VersionUnknownStepText());
+        Verdict();
+        return;
+    }
+    if (TakesOutputMode()) {
+        if (PendingConfig.OutputModeGroup != GroupState::Held) {
+            SkipGroup(222, PendingConfig.OutputModeGroup);
+            Verdict();
+            return;
+        }
+        OutputMode = PendingConfig.ModeValue;
+        BeginStep(Text(222), StateWriteMode, &CommandWriteMode);
+        emit Log(Text(222) + " : " + QString::number(OutputMode) + " ... ", false);
+        // The refresh after a refusal reads the box's mode back into
+        // OutputMode: every request sets the file's mode again.
+        RetryLoop({[] {
+                       OutputMode = PendingConfig.ModeValue;
+                       CommandWriteMode = True;
+                   },
+                   [] { return RequestInFlight(CommandWriteMode, StateWriteMode); },
+                   [] { return ReadPending(CommandReadMode, StateReadMode); }},
+                  [this] {
+                      EndCommandStep();
+                      Verdict();
+                  });
+        return;
+    }
+    if (TakesNit()) {
+        NitStep();
+        return;
+    }
+    Verdict();
+}
+
+void ApplySequence::NitStep() {
+    const auto camCheck = [this] {
+        // Only input A's CAM takes a working mode.
+        if (!TakesCamWorkingMode() || side_ != 0) {
+            Verdict();
+        } else if (HasCam()) {
+            Wait(CycleMs(), [this] { CamStep(); });
+        } else {
+            // CAM settings of the file that a box without a slot cannot
+            // take: the operator learns why they were not sent.
+            if (PendingConfig.CamModeGroup != GroupState::Absent ||
+                PendingConfig.CamSettingsGroup != GroupState::Absent)
+                emit Log(Text(235) + " ... " + NoCamSlotText(), false);
+            Verdict();
+        }
+    };
+    if (PendingConfig.NitGroup != GroupState::Held) {
+        SkipGroup(223, PendingConfig.NitGroup);
+        camCheck();
+        return;
+    }
+    NitRecord& nit = NitData[side_];
+    nit.RequestedNetworkIdState = PendingConfig.NetworkIdState;
+    nit.RequestedNetworkId = PendingConfig.NetworkId;
+    nit.RequestedTransportIdState = PendingConfig.TransportIdState;
+    nit.RequestedTransportId = PendingConfig.TransportId;
+    BeginStep(Text(223), StateWriteNit, &CommandWriteNit[side_]);
+    emit Log(Text(223) + " ... ", false);
+    const int s = side_;
+    RetryLoop({[s] { CommandWriteNit[s] = True; },
+               [s] { return RequestInFlight(CommandWriteNit[s], StateWriteNit, s); }},
+              [this, camCheck] {
+                  EndCommandStep();
+                  camCheck();
+              });
+}
+
+void ApplySequence::CamStep() {
+    // The form the box's hardware takes on the line decides which values
+    // go out: they must be ones the file holds.
+    const bool longForm = CamWorkingModeLongForm().value_or(false);
+    const GroupState held = longForm ? PendingConfig.CamSettingsGroup : PendingConfig.CamModeGroup;
+    const GroupState other = longForm ? PendingConfig.CamModeGroup : PendingConfig.CamSettingsGroup;
+    if (held == GroupState::Absent && other != GroupState::Absent) {
+        // The file holds CAM values, but in the form this box does not take:
+        // that part of the file cannot be applied.
+        emit Log(Text(235) + " ... " +
+                     OtherCamFormText(longForm ? ConfigGroup::CamMode : ConfigGroup::CamSettings),
+                 false);
+        NoteFailedStep(Text(235));
+        Verdict();
+        return;
+    }
+    if (held != GroupState::Held) {
+        SkipGroup(235, held);
+        Verdict();
+        return;
+    }
+    const bool shortForm = !longForm;
+    BeginStep(Text(235), StateWriteCamMode, &CommandWriteCamMode);
+    emit Log(Text(235) + " ... ", false);
+    // The refresh after a refusal reads the box's CAM settings back: every
+    // request copies the file's again.
+    RetryLoop({[this, shortForm] {
+                   CopyCam(shortForm);
+                   CommandWriteCamMode = True;
+               },
+               [] { return RequestInFlight(CommandWriteCamMode, StateWriteCamMode); },
+               [] { return ReadPending(CommandReadCamMode, StateReadCamMode); }},
+              [this] {
+                  EndCommandStep();
+                  Verdict();
+              });
+}
+
+void ApplySequence::SkipGroup(int stepText, GroupState state) {
+    emit Log(Text(stepText) + " ... " + SkippedText(state), false);
+    // A group the file holds only in part is a part of the file not applied.
+    if (state == GroupState::Incomplete) NoteFailedStep(Text(stepText));
+}
+
+void ApplySequence::CopyCam(bool shortForm) {
+    const PendingConfigRecord& p = PendingConfig;
+    if (shortForm) {
+        CamMode = p.CamMode;
+        return;
+    }
+    CamCommandMode = p.ModeValue;
+    CamMonitor = p.CamMonitor;
+    CamTimeoutTimer = p.CamTimeoutTimer;
+    CamPollingTimer = p.CamPollingTimer;
+    CamPmtToCaPmtDelay = p.CamPmtToCaPmtDelay;
+    CamCaPmtToCaPmtDelay = p.CamCaPmtToCaPmtDelay;
+}
+
+}  // namespace configfiles
