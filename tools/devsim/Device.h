@@ -168,8 +168,8 @@ private:
     // Whether the firmware of these versions knows the command.
     bool Offers(const CommandLine& command) const;
 
-    // One handler per command word (those of the NIT, the Common Interface
-    // and the working modes in DeviceSettingsReplies.cpp).
+    // One handler per command word, in the file of its concern (Device.cpp
+    // says which).
     std::string Version() const;
     std::string GetTuner(const std::vector<std::string>& values, std::int64_t nowMs) const;
     std::string Tuner(const std::vector<std::string>& values, std::int64_t nowMs);

@@ -1,5 +1,6 @@
 #pragma once
-// How the box's handlers write a data reply, shared by the files of Device.
+// What the files of Device share: how the box's handlers write a data
+// reply, and the channel range and stream overhead of its tuners.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,5 +15,12 @@ inline std::string Ok(const std::vector<std::string>& values) {
 }
 
 inline std::string Num(std::int64_t value) { return std::to_string(value); }
+
+// The terrestrial input and every output: 48 to 858 MHz on the frequency
+// rounded to whole MHz, halves to even.
+inline constexpr std::int64_t kLowestChannelKhz = 47'500;
+inline constexpr std::int64_t kHighestChannelKhz = 858'500;
+
+inline constexpr double kTsPayload = 188.0 / 204.0;  // Reed-Solomon overhead of the transport stream
 
 }  // namespace devsim
