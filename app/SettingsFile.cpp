@@ -1,8 +1,6 @@
 #include "app/SettingsFile.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cmath>
 #include <functional>
 
@@ -10,6 +8,7 @@
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/Ini.h"
 
 namespace app {
 
@@ -114,16 +113,10 @@ void WriteSettings(const QString& iniPath) {
 }
 
 void RemoveLeftoverTemporaries(const QString& iniPath) {
-    // The names the write gives its temporary file: the file's own name, a
-    // dot and six letters or digits.
     const QFileInfo target(iniPath);
-    const QRegularExpression temporary(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(target.fileName()) + "\\.[A-Za-z0-9]{6}"));
-    QDir folder = target.absoluteDir();
-    const QFileInfoList entries =
-        folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
-    for (const QFileInfo& entry : entries)
-        if (temporary.match(entry.fileName()).hasMatch()) folder.remove(entry.fileName());
+    const QString name = target.fileName();
+    platform::RemoveIniLeftovers(target.absolutePath(),
+                                 [&name](const QString& file) { return file == name; });
 }
 
 }  // namespace app

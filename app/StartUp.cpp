@@ -12,11 +12,12 @@
 #include "app/LanguageTexts.h"
 #include "app/SettingsFile.h"
 #include "app/Utilities.h"
+#include "configfiles/ConfigSave.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/Folders.h"
 #include "platform/MsgBox.h"
 #include "platform/QtTranslations.h"
-#include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 
 namespace app {
@@ -121,6 +122,9 @@ bool StartProgram() {
     // removes it: a second one must not take the file of a first one that is
     // writing right now.
     RemoveLeftoverTemporaries(ConfigIniPath);
+    // So may a Save Config killed in the middle beside a configuration file;
+    // the Load dialog's filter would hide them for good.
+    configfiles::RemoveSaveLeftovers(DataFolder + "save");
 
     // 12. Small screen warning.
     if (screenWidth < 1024 || screenHeight < 768) {

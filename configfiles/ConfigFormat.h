@@ -10,6 +10,7 @@
 // other.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "platform/Ini.h"
@@ -81,6 +82,16 @@ QList<ConfigGroup> GroupsLeftOut(int side);
 // box's versions must be known (VersionGroup).
 QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& services);
 
+// What a load made of a file: true when it was read into the pending
+// configuration. A file that holds no key this channel of the box reads (an
+// empty file, random bytes, a file of other sections or other keys) names
+// the sections that were looked in.
+struct LoadResult {
+    enum class Outcome { Loaded, Unreadable, HoldsNothing } outcome = Outcome::Loaded;
+    QStringList sectionsLookedIn;  // for HoldsNothing: "input", "output", ...
+    explicit operator bool() const { return outcome == Outcome::Loaded; }
+};
+
 // Reads the file at path into the pending configuration for the input side
 // and output side of the selected tabs. Every key the file does not hold
 // takes the box's current value; a value outside the range its dialog
@@ -88,8 +99,10 @@ QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& serv
 // is refused and takes the box's current value too;
 // a version group takes a box's value only where the box reported it. The
 // services are replaced whole. Touches nothing else.
-// False, with nothing loaded, when the file is there but cannot be read (the
-// reading error box is shown once, not once per key).
-bool LoadConfigFile(const QString& path, int inputSide, int outputSide);
+// Nothing is loaded when the file is there but cannot be read (the reading
+// error box is shown once, not once per key), or when it holds not one key
+// that is read for this channel: the box would only get its own values back,
+// as if the file had applied.
+LoadResult LoadConfigFile(const QString& path, int inputSide, int outputSide);
 
 }  // namespace configfiles

@@ -9,6 +9,7 @@
 // CAM settings lack takes a fixed default instead.
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -96,16 +97,28 @@ class Reader {
 public:
     Reader(const QString& path, PendingConfigRecord& pending) : path_(path), p_(pending) {}
 
-    // The text of a key; nothing when the file does not hold it.
-    std::optional<QString> Value(const QString& section, const QString& key) {
+    // The text of a key; nothing when the file does not hold it. A key that
+    // is read for the box (`forBox`, not only looked at to tell the operator
+    // that the box does not take it) counts as something the file holds for
+    // the box.
+    std::optional<QString> Value(const QString& section, const QString& key, bool forBox = true) {
+        if (forBox && !lookedIn_.contains(section)) lookedIn_ << section;
         auto names = keys_.find(section);
         if (names == keys_.end()) names = keys_.insert(section, Keys(section));
         if (!names->contains(key, Qt::CaseInsensitive)) return std::nullopt;
+        if (forBox) held_.insert(Held(section, key));
         return app::GetIniString(path_, section, key, QString());
     }
-    QStringList Keys(const QString& section) const {
-        return app::SplitKeyNames(app::GetIniString(path_, section, QString(), QString()));
+    // The key names of a section read for the box, in file order.
+    QStringList Listed(const QString& section) {
+        if (!lookedIn_.contains(section)) lookedIn_ << section;
+        return Keys(section);
     }
+
+    // Whether the file holds any key that was read for the box, whatever its
+    // value (a refused one is named to the operator before Apply).
+    bool HeldAny() const { return !held_.isEmpty(); }
+    const QStringList& LookedIn() const { return lookedIn_; }
 
     void Refuse(const QString& section, const QString& key, const QString& text,
                 RefusedValue::Part part = RefusedValue::Part::Whole) {
@@ -161,7 +174,7 @@ public:
         QList<std::optional<QString>> texts;
         bool any = false;
         for (const GroupKey& k : keys) {
-            texts.append(Value(k.section, k.key));
+            texts.append(Value(k.section, k.key, take));
             any = any || texts.back().has_value();
         }
         bool complete = true;
@@ -190,9 +203,18 @@ public:
     }
 
 private:
+    QStringList Keys(const QString& section) const {
+        return app::SplitKeyNames(app::GetIniString(path_, section, QString(), QString()));
+    }
+    static QString Held(const QString& section, const QString& key) {
+        return (section + "\n" + key).toLower();
+    }
+
     QString path_;
     PendingConfigRecord& p_;
     QHash<QString, QStringList> keys_;
+    QStringList lookedIn_;  // sections read for the box, in the order first read
+    QSet<QString> held_;    // keys read for the box that the file holds
 };
 
 // The catalogue name of a frequency; "" when no entry has it.
@@ -420,14 +442,16 @@ void ReadGroups(Reader& file, PendingConfigRecord& p, int inputSide, int outputS
 
 }  // namespace
 
-bool LoadConfigFile(const QString& path, int inputSide, int outputSide) {
+LoadResult LoadConfigFile(const QString& path, int inputSide, int outputSide) {
     platform::IniReadFailure failure;
     platform::IniGetString(path, "input", QString(), QString(), platform::IniBufferSize, &failure);
     if (failure.code != 0) {
         app::GetIniString(path, "input", QString(), QString());
-        return false;
+        return {LoadResult::Outcome::Unreadable, {}};
     }
-    PendingConfigRecord& p = PendingConfig;
+    // Read into a copy: a file refused whole leaves the pending configuration
+    // as it was.
+    PendingConfigRecord p = PendingConfig;
     p.Refused.clear();
     p.Unsendable.clear();
     Reader file(path, p);
@@ -438,13 +462,14 @@ bool LoadConfigFile(const QString& path, int inputSide, int outputSide) {
     // descrambled: that output has no CAM.
     const bool keepDecrypt = !(DualInput == True && outputSide == 1);
     QList<ServiceEntry> services;
-    for (const QString& key : file.Keys("service"))
-        services.append(
-            ReadService(file, key, app::GetIniString(path, "service", key, QString()), keepDecrypt));
+    for (const QString& key : file.Listed("service"))
+        services.append(ReadService(file, key, file.Value("service", key).value_or(QString()), keepDecrypt));
     p.Services = services;
 
     ReadGroups(file, p, inputSide, outputSide);
-    return true;
+    if (!file.HeldAny()) return {LoadResult::Outcome::HoldsNothing, file.LookedIn()};
+    PendingConfig = std::move(p);
+    return {};
 }
 
 }  // namespace configfiles

@@ -37,6 +37,7 @@ enum class Words {
     Terrestrial,
     UnknownKind,
     NoExtension,
+    HoldsNothing,
 };
 
 QString Say(Words w) {
@@ -86,6 +87,12 @@ QString Say(Words w) {
         {"terrestrial", "terrestre", "terrestre"},
         {"unknown", "sconosciuto", "inconnu"},
         {"no extension", "senza estensione", "sans extension"},
+        {"The file %1 holds nothing this channel of the box can take: none of the sections %2 holds a key "
+         "that can be read. The file is not loaded and nothing is sent.",
+         "Il file %1 non contiene nulla che questo canale dell'apparato possa usare: nessuna delle sezioni "
+         "%2 ha una chiave leggibile. Il file non viene caricato e non si invia nulla.",
+         "Le fichier %1 ne contient rien que ce canal de l'appareil puisse prendre : aucune des sections %2 "
+         "n'a de clé lisible. Le fichier n'est pas chargé et rien n'est envoyé."},
     };
     return QString::fromUtf8(texts[static_cast<int>(w)][language]);
 }
@@ -186,6 +193,12 @@ QString KindName(const QString& kind, const QString& extension) {
 QString OtherKindText(const QString& fileName, const QString& fileKind, const QString& extension,
                       const QString& boxKind) {
     return Say(Words::OtherKind).arg(fileName, KindName(fileKind, extension), KindName(boxKind, boxKind));
+}
+
+QString HoldsNothingText(const QString& fileName, const QStringList& sections) {
+    QStringList names;
+    for (const QString& section : sections) names << "[" + section + "]";
+    return Say(Words::HoldsNothing).arg(fileName, names.join(", "));
 }
 
 QString FailedStepText(const QString& step, std::optional<int> boxCode, bool linkLost) {

@@ -48,6 +48,10 @@ QString NoCamSlotText();
 QString OtherKindText(const QString& fileName, const QString& fileKind, const QString& extension,
                       const QString& boxKind);
 
+// Why Load Config refuses a file that holds no value the box's channel
+// takes: the sections that were looked in ("input", "output" ...).
+QString HoldsNothingText(const QString& fileName, const QStringList& sections);
+
 // A step of an apply that failed, as the verdict names it: the step's own
 // text, then what the box answered ("(ERROR 12)") or that the link was lost.
 QString FailedStepText(const QString& step, std::optional<int> boxCode, bool linkLost);

@@ -13,6 +13,7 @@
 #include "app/LanguageTexts.h"
 #include "configfiles/ApplyDialogEntry.h"
 #include "configfiles/ConfigFormat.h"
+#include "configfiles/ConfigSave.h"
 #include "configfiles/ConfigTexts.h"
 #include "link/Scheduler.h"
 #include "main/OutputServiceData.h"
@@ -40,10 +41,19 @@ QString Text(int n) { return app::GetLanguageString(model::LanguageCode, n); }
 
 // The texts of the configuration-file commands that the string table does
 // not hold, in the operator's language (English for any other code).
-enum class Message { VersionUnknown, SaveFailed, OldFileKept, Saved, VersionNotNumber, UnreadLines };
+enum class Message {
+    VersionUnknown,
+    SaveFailed,
+    OldFileKept,
+    Saved,
+    VersionNotNumber,
+    UnreadLines,
+    AnotherBoxNotSaved,
+    ReplaceFile,
+};
 QString MessageText(Message m) {
     const int language = app::OwnTextLanguage(model::LanguageCode);
-    static const char* const texts[6][3] = {
+    static const char* const texts[][3] = {
         {"The version of the box is not known yet: wait until the configurator has read it, then try again.",
          "La versione dell'apparato non è ancora nota: attendere che il configuratore l'abbia letta, "
          "poi riprovare.",
@@ -72,6 +82,15 @@ QString MessageText(Message m) {
          "Lignes de la liste des services en sortie qui n'ont pas pu être lues : %1. Leurs services ne "
          "sont pas dans l'arbre de sortie et manqueraient dans le fichier.\r\n\r\nEnregistrer les autres "
          "services ?"},
+        {"Config file not saved: another box (serial %1) answered while the dialog was open, and the values "
+         "are now that box's, not those of the box the file was for.",
+         "File di configurazione non salvato: un altro apparato (serie %1) ha risposto mentre la finestra "
+         "era aperta, e i valori sono ora di quell'apparato, non di quello a cui il file era destinato.",
+         "Fichier de configuration non enregistré : un autre appareil (série %1) a répondu pendant que la "
+         "fenêtre était ouverte, et les valeurs sont maintenant les siennes, non celles de l'appareil auquel "
+         "le fichier était destiné."},
+        {"%1 already exists.\r\nDo you want to replace it?", "%1 esiste già.\r\nSostituirlo?",
+         "%1 existe déjà.\r\nVoulez-vous le remplacer ?"},
     };
     return QString::fromUtf8(texts[static_cast<int>(m)][language]);
 }
@@ -142,10 +161,13 @@ void frmMain::cmdSave_Click() {
     if (!VersionsKnown(title)) return;
     const CamTimerPause pause(TimerCam);
     if (model::DualInput == model::True) {
-        // A cancelled channel A still asks for channel B.
+        // A cancelled channel A still asks for channel B, unless another box
+        // answered meanwhile: its channels are not this save's.
+        const std::uint32_t boxChanges = model::BoxChanges;
         const QString channel = " " + Text(kChannelText);
         Dialog().title = title + channel + " A";
         WriteConfigFile(0, channel + " A");
+        if (model::BoxChanges != boxChanges) return;
         Dialog().title = title + channel + " B";
         WriteConfigFile(1, channel + " B");
     } else {
@@ -202,8 +224,28 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
     dialog.initialFolder = model::DataFolder + "save";
     dialog.confirmOverwrite = true;
     dialog.fileName = DefaultSaveName(FileSuffix, kind);
-    const std::optional<QString> path = platform::FileDialog(dialog, this);
-    if (!path) return;
+    // The kind is fixed now and the file composed once the dialog has closed:
+    // the box keeps being read while it is open, and the values must still be
+    // those of the box the kind is of.
+    const std::uint32_t boxChanges = model::BoxChanges;
+    const std::optional<QString> chosen = platform::FileDialog(dialog, this);
+    if (!chosen) return;
+    if (model::BoxChanges != boxChanges) {
+        const QString serial = model::SerialNumber;
+        Link->ShowNote([serial] { return MessageText(Message::AnotherBoxNotSaved).arg(serial); });
+        return;
+    }
+    // The box went away meanwhile and its values are forgotten.
+    if (!VersionsKnown(dialog.title)) return;
+    // Saved under the kind of its box whatever name was typed, so that it
+    // loads back there; a file that name change lands on is replaced only
+    // when the operator says so.
+    const QString path = configfiles::PathOfKind(*chosen, kind);
+    if (path != *chosen && QFileInfo::exists(path) &&
+        platform::MsgBox(MessageText(Message::ReplaceFile).arg(QFileInfo(path).fileName()),
+                         QMessageBox::Yes | QMessageBox::No, dialog.title, QMessageBox::Warning,
+                         QMessageBox::No) != QMessageBox::Yes)
+        return;
 
     // The services of this channel from the output tree, in tree order. A
     // node built from a list line carries its service's data; the text is
@@ -233,9 +275,8 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
 
     // The file is composed whole and then replaces any old one in one go: a
     // save that fails leaves an existing file as it was.
-    if (failure.isEmpty() &&
-        platform::IniWriteFile(*path, configfiles::ComposeConfig(Side, services), &failure)) {
-        const QString saved = *path;
+    if (failure.isEmpty() && configfiles::SaveConfigFile(path, Side, services, &failure)) {
+        const QString saved = path;
         const auto status = [saved] { return MessageText(Message::Saved) + " " + saved + "."; };
         if (const auto leftOut = NotAskedFor(Side); !leftOut.isEmpty())
             Link->ShowNote([status, leftOut] { return status() + " " + configfiles::LeftOutText(leftOut); });
@@ -243,7 +284,7 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
             StatusBar->SetPanelText("Msg", status());
         return;
     }
-    platform::MsgBox(MessageText(Message::SaveFailed) + "\r\n" + *path + "\r\n(" + failure + ")\r\n\r\n" +
+    platform::MsgBox(MessageText(Message::SaveFailed) + "\r\n" + path + "\r\n(" + failure + ")\r\n\r\n" +
                          MessageText(Message::OldFileKept),
                      QMessageBox::Ok, dialog.title, QMessageBox::Critical);
 }
@@ -273,6 +314,10 @@ void frmMain::cmdLoad_Click() {
                          QMessageBox::Ok, title, QMessageBox::Warning);
         return;
     }
-    if (!configfiles::LoadConfigFile(*path, inputSide, outputSide)) return;
+    const configfiles::LoadResult loaded = configfiles::LoadConfigFile(*path, inputSide, outputSide);
+    if (loaded.outcome == configfiles::LoadResult::Outcome::HoldsNothing)
+        platform::MsgBox(configfiles::HoldsNothingText(QFileInfo(*path).fileName(), loaded.sectionsLookedIn),
+                         QMessageBox::Ok, title, QMessageBox::Warning);
+    if (!loaded) return;
     configfiles::ShowApplyDialog(inputSide, this);
 }

@@ -33,6 +33,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -82,6 +83,15 @@ bool IniWriteStrings(const QString& path, const QList<IniPair>& pairs, QString* 
 // failure, a read-only file included) or replaced whole. Returns false, with a
 // reason when one is asked for, when nothing was written.
 bool IniWriteFile(const QString& path, const QList<IniPair>& pairs, QString* reason = nullptr);
+
+// A write cut short (a kill, a power cut) between making its temporary file
+// and renaming it over the file leaves the temporary beside the file: the
+// file's name, a dot and six letters or digits ("box.s2t.GPriIW"). The name
+// of the file such a leftover was for; "" for a name of any other form.
+QString IniLeftoverTarget(const QString& fileName);
+// Removes from folder the leftovers (IniLeftoverTarget) of the files whose
+// names `whose` accepts; nothing else in the folder is touched.
+void RemoveIniLeftovers(const QString& folder, const std::function<bool(const QString& target)>& whose);
 
 // Windows-1252 text. Every byte decodes to one character and encodes back to
 // the same byte; a character that Windows-1252 cannot hold encodes as "?".

@@ -2,14 +2,15 @@
 // program against the simulated transmodulator, File > Load Config answered
 // through the file-dialog seam, the apply dialog run by its own buttons. A
 // file without services still carries its NIT and CAM settings; a file of
-// another kind is refused before anything is loaded; a failed run names the
-// steps that failed; a run whose box is swapped for another sends that box
-// nothing.
+// another kind, or one that holds nothing for the box, is refused before
+// anything is loaded; a failed run names the steps that failed; a run whose
+// box is swapped for another sends that box nothing.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "common/ConfigFileDriving.h"
 #include "common/Devsim.h"
 #include "common/PortLoss.h"
+#include "common/TestSupport.h"
 #include "configfiles/PendingConfig.h"
 #include "configfiles/frmConfig.h"
 #include "main/frmMain.h"
@@ -91,6 +93,55 @@ protected:
         return path;
     }
 
+    // What Load Config of `path` did: the message boxes it showed, whether
+    // the apply dialog came up (it is closed at once), and what the box was
+    // sent while it polled on a while.
+    struct LoadAttempt {
+        QList<platform::MsgBoxRequest> boxes;
+        bool opened = false;
+        QStringList writes;
+    };
+    LoadAttempt TryLoad(const QString& path) {
+        LoadAttempt attempt;
+        frmConfig& dialog = app::ConfigForm();
+        platform::SetMsgBoxAnswerer([&](const platform::MsgBoxRequest& request) {
+            attempt.boxes << request;
+            return QMessageBox::Ok;
+        });
+        platform::SetFileDialogAnswerer(
+            [path](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
+        QObject guard;
+        QTimer::singleShot(0, &guard, [&] {
+            if (!dialog.isVisible()) return;
+            attempt.opened = true;
+            QTest::mouseClick(dialog.cmdExit, Qt::LeftButton);
+        });
+        const qsizetype before = box->Log().size();
+        app::MainForm().cmdLoad->trigger();
+        EXPECT_TRUE(WaitFor([&] { return box->LogFrom(before).count("STATUS") >= 4; }));
+        attempt.writes = ApplyWrites(box->LogFrom(before));
+        testsupport::InstallRecordingAnswerer();
+        return attempt;
+    }
+    // Nothing was sent either way. With no message: no box, the apply
+    // dialog came up and the box's input frequency (or the file's) is
+    // pending. Else the warning was `message`, no dialog came up and the
+    // pending configuration kept the 4242 MHz the test put there.
+    static void ExpectLoad(const LoadAttempt& load, const QString& message) {
+        EXPECT_TRUE(load.writes.isEmpty()) << Joined(load.writes);
+        if (message.isEmpty()) {
+            EXPECT_TRUE(load.boxes.isEmpty());
+            EXPECT_TRUE(load.opened);
+            EXPECT_EQ(PendingConfig.InFrequency, 11766);
+            return;
+        }
+        ASSERT_EQ(load.boxes.size(), 1);
+        EXPECT_EQ(load.boxes[0].text.toStdString(), message.toStdString());
+        EXPECT_EQ(load.boxes[0].icon, QMessageBox::Warning);
+        EXPECT_FALSE(load.opened);
+        EXPECT_EQ(PendingConfig.InFrequency, 4242);
+    }
+
     QTemporaryDir files;
 };
 
@@ -142,46 +193,57 @@ TEST_F(ApplyOutcomeE2ETest, AFileOfAnotherKindIsRefusedAndNothingIsSent) {
          "satellite / DVB-T (.s2t): the file is not loaded."},
         {"OWN.S2T", "eng", ""},
     };
-    frmConfig& dialog = app::ConfigForm();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LanguageCode = c.language;
         const QString path = Write(c.name, FileText("[service]\r\nSID1=1001, 1, 0, One\r\n"));
         PendingConfig = configfiles::PendingConfigRecord{};
         PendingConfig.InFrequency = 4242;
-        QList<platform::MsgBoxRequest> boxes;
-        platform::SetMsgBoxAnswerer([&](const platform::MsgBoxRequest& request) {
-            boxes << request;
-            return QMessageBox::Ok;
-        });
-        platform::SetFileDialogAnswerer(
-            [path](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
-        // Should the apply dialog come up, it is read and closed.
-        bool opened = false;
-        QObject guard;
-        QTimer::singleShot(0, &guard, [&] {
-            if (!dialog.isVisible()) return;
-            opened = true;
-            QTest::mouseClick(dialog.cmdExit, Qt::LeftButton);
-        });
-        const qsizetype before = box->Log().size();
-        app::MainForm().cmdLoad->trigger();
-        // The box polled on a while: nothing of the file went out.
-        ASSERT_TRUE(WaitFor([&] { return box->LogFrom(before).count("STATUS") >= 4; }));
-        EXPECT_TRUE(ApplyWrites(box->LogFrom(before)).isEmpty()) << Joined(box->LogFrom(before));
-        if (QString(c.message).isEmpty()) {
-            EXPECT_TRUE(boxes.isEmpty());
-            EXPECT_TRUE(opened);
-            EXPECT_EQ(PendingConfig.InFrequency, 11766);
-            EXPECT_EQ(PendingConfig.Services.size(), 1);
-            continue;
-        }
-        ASSERT_EQ(boxes.size(), 1);
-        EXPECT_EQ(boxes[0].text.toStdString(), c.message.toStdString());
-        EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
-        EXPECT_FALSE(opened);
-        EXPECT_EQ(PendingConfig.InFrequency, 4242);
-        EXPECT_TRUE(PendingConfig.Services.isEmpty());
+        ExpectLoad(TryLoad(path), c.message);
+        EXPECT_EQ(PendingConfig.Services.size(), c.message.isEmpty() ? 1 : 0);
+    }
+}
+
+// A file of the box's kind that holds no key the box's channel reads: an
+// empty file, random bytes, other sections and other keys only. Load Config
+// says so in the operator's language, the pending configuration keeps what
+// it held, no apply dialog comes up and the box is sent nothing (not its own
+// tuning and channel again, as if the file had applied). One key read is
+// enough for the file to load, also when its value is refused (the apply
+// dialog names it).
+TEST_F(ApplyOutcomeE2ETest, AFileThatHoldsNothingForTheBoxIsRefusedAndNothingIsSent) {
+    ASSERT_TRUE(files.isValid());
+    ASSERT_NO_FATAL_FAILURE(StartBox(CamBox()));
+    QByteArray random(4096, 0);
+    QRandomGenerator noise(20240613);
+    for (char& byte : random) byte = static_cast<char>(noise.bounded(256));
+    const QString sections = "[input], [output], [service], [networkid], [transportid], [camconfig]";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* language;
+        QString message;  // empty: the file loads
+    } cases[] = {
+        {"empty.s2t", "", "eng",
+         "The file empty.s2t holds nothing this channel of the box can take: none of the sections " +
+             sections + " holds a key that can be read. The file is not loaded and nothing is sent."},
+        {"random.s2t", random, "ita",
+         "Il file random.s2t non contiene nulla che questo canale dell'apparato possa usare: nessuna delle "
+         "sezioni " +
+             sections + " ha una chiave leggibile. Il file non viene caricato e non si invia nulla."},
+        {"notes.s2t", "[notes]\r\nfrequency=11766\r\n[input]\r\nband=1\r\n", "fra",
+         "Le fichier notes.s2t ne contient rien que ce canal de l'appareil puisse prendre : aucune des "
+         "sections " +
+             sections + " n'a de clé lisible. Le fichier n'est pas chargé et rien n'est envoyé."},
+        {"one.s2t", "[networkid]\r\nstate=1\r\n", "eng", ""},
+        {"refused.s2t", "[input]\r\nfrequency=abc\r\n", "eng", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LanguageCode = c.language;
+        PendingConfig = configfiles::PendingConfigRecord{};
+        PendingConfig.InFrequency = 4242;
+        ExpectLoad(TryLoad(Write(c.name, c.bytes)), c.message);
     }
 }
 

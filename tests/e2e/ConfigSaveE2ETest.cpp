@@ -19,7 +19,9 @@
 #include "common/ConfigFileDriving.h"
 #include "common/Devsim.h"
 #include "common/ModalCloser.h"
+#include "common/PortLoss.h"
 #include "common/ProgramHome.h"
+#include "common/TestSupport.h"
 #include "configfiles/ConfigFormat.h"
 #include "configfiles/PendingConfig.h"
 #include "main/frmMain.h"
@@ -354,5 +356,163 @@ TEST_F(ConfigSaveE2ETest, TheNoteOfASaveNamesOnlyWhatTheBoxCouldHaveGivenAndRead
         EXPECT_TRUE(WaitFor([] { return QToolTip::isVisible(); }));
         EXPECT_EQ(QToolTip::text().toStdString(), note.toStdString());
         QToolTip::hideText();
+    }
+}
+
+// A satellite / DVB-S box. Whatever name is typed in the Save dialog, the
+// file is written under the box's kind (".s2s"): another kind's extension is
+// replaced, any other name gets it added, and the box's own extension in any
+// case stays. Each file loads back on the box with Apply enabled. When the
+// name so made lands on a file that is there, the operator is asked first:
+// No writes nothing, Yes replaces it.
+TEST_F(ConfigSaveE2ETest, AFileIsSavedUnderItsBoxsKindWhateverNameWasTypedAndLoadsBack) {
+    box = std::make_unique<Devsim>(
+        dir, 1,
+        QStringList{"--input1", "SAT", "--input2", "NONE", "--output", "DVB-S", "--download-ms", "0"});
+    ASSERT_TRUE(box->Started());
+    ASSERT_TRUE(app::StartProgram());
+    ASSERT_TRUE(WaitFor([&] { return FirstReadsIn(*box); })) << Joined(box->Log());
+    const QString folder = DataFolder + "save/";
+    const struct {
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"dvbs.s2t", "dvbs.s2s"},
+        {"plain", "plain.s2s"},
+        {"box.2024", "box.2024.s2s"},
+        {"Own.S2S", "Own.S2S"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = folder + c.typed, saved = folder + c.saved;
+        const QString status = testsupport::SaveConfig({typed});
+        EXPECT_TRUE(status.startsWith("Config file saved in " + saved + ".")) << status.toStdString();
+        EXPECT_TRUE(QFileInfo(saved).isFile());
+        if (typed != saved) {
+            EXPECT_FALSE(QFileInfo::exists(typed));
+        }
+        const testsupport::ShownApply shown = testsupport::LoadConfig(saved, 0);
+        EXPECT_TRUE(shown.opened);
+        EXPECT_TRUE(shown.applyEnabled) << shown.status.toStdString();
+    }
+
+    const QString kept = folder + "keep.s2s";
+    const QByteArray before = "[notes]\r\nkept=1\r\n";
+    ASSERT_TRUE(filehelpers::WriteBytes(kept, before));
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+        testsupport::ClearBoxes();
+        testsupport::SetNextAnswer(answer);
+        const QString status = testsupport::SaveConfig({folder + "keep.s2t"});
+        testsupport::SetNextAnswer(QMessageBox::Ok);
+        ASSERT_EQ(testsupport::Boxes().size(), 1);
+        EXPECT_TRUE(
+            testsupport::Boxes()[0].endsWith("|keep.s2s already exists.\r\nDo you want to replace it?"))
+            << testsupport::Boxes()[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder + "keep.s2t"));
+        if (answer == QMessageBox::No) {
+            EXPECT_EQ(filehelpers::ReadBytes(kept), before);
+            EXPECT_FALSE(status.contains("keep.s2s")) << status.toStdString();
+        } else {
+            EXPECT_TRUE(filehelpers::ReadBytes(kept).startsWith("[input]\r\n"));
+            EXPECT_TRUE(status.startsWith("Config file saved in " + kept + ".")) << status.toStdString();
+        }
+    }
+}
+
+// Saves cut short left temporaries of box.s2t beside it. The next save of
+// box.s2t removes them, and only them: a temporary of another file, a name
+// of another form and the files themselves stay.
+TEST_F(ConfigSaveE2ETest, ASaveRemovesTheTemporariesThatSavesOfThatFileCutShortLeft) {
+    box = std::make_unique<Devsim>(dir, 1,
+                                   QStringList{"--input1", "SAT", "--input2", "NONE", "--download-ms", "0"});
+    ASSERT_TRUE(box->Started());
+    ASSERT_TRUE(app::StartProgram());
+    ASSERT_TRUE(WaitFor([&] { return FirstReadsIn(*box); })) << Joined(box->Log());
+    const QString folder = DataFolder + "save/";
+    const struct {
+        const char* name;
+        bool removed;
+    } files[] = {
+        {"box.s2t.GPriIW", true}, {"box.s2t.a1B2c3", true},   {"other.s2t.GPriIW", false},
+        {"box.s2t.bak", false},   {"box.s2t.GPriI", false},   {"box.s2t.GPri-W", false},
+        {"other.s2t", false},     {"box.s2t.GPriIW7", false},
+    };
+    for (const auto& f : files) ASSERT_TRUE(filehelpers::WriteBytes(folder + f.name, "[input]\r\n"));
+    const QString status = testsupport::SaveConfig({folder + "box.s2t"});
+    EXPECT_TRUE(status.startsWith("Config file saved in " + folder + "box.s2t.")) << status.toStdString();
+    for (const auto& f : files) EXPECT_EQ(QFileInfo::exists(folder + f.name), !f.removed) << f.name;
+}
+
+namespace {
+
+// A box of serial 11111 is pulled while the Save dialog is open and a
+// satellite / DVB-S box of serial 22222 answers on the same path; the dialog
+// is answered once the program has read that box's output.
+std::optional<QString> SwapWhileTheDialogIsOpen(Devsim& box, const QString& link,
+                                                const QTemporaryDir& otherDir, std::unique_ptr<Devsim>& other,
+                                                const QString& path) {
+    testsupport::Unplug(box, link);
+    EXPECT_TRUE(WaitFor([] { return !app::MainForm().RS232.PortOpen(); }));
+    other = std::make_unique<Devsim>(
+        otherDir, 1,
+        QStringList{"--link", link, "--serial", "22222", "--input1", "SAT", "--input2", "NONE", "--output",
+                    "DVB-S", "--output-frequency", "1150000", "--output-rate", "6900", "--download-ms", "0"});
+    qputenv("CONFIGURATOR_COM1", link.toLatin1());
+    EXPECT_TRUE(other->Started());
+    EXPECT_TRUE(WaitFor([] { return SerialNumber == "22222" && OutputData[0].DvbsFrequency == 1150; }))
+        << Joined(other->Log());
+    return path;
+}
+
+}  // namespace
+
+// Save Config opened on a satellite / DVB-T box; another box answers while
+// the dialog is open. Nothing is written (the file's kind was the first
+// box's, the values are now the other's) and the status bar says why, and
+// keeps saying so while the box is polled. On a two-input box the dialog of
+// channel B does not follow.
+TEST_F(ConfigSaveE2ETest, ASaveAcrossASwapWritesNothingAndSaysWhy) {
+    const struct {
+        const char* name;
+        QStringList identity;
+    } cases[] = {
+        {"one input", {"--input1", "SAT", "--input2", "NONE"}},
+        {"two inputs", {"--input1", "SAT", "--input2", "SAT", "--mode", "MULTIPLEXER"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(
+            StartAnother(c.identity + QStringList{"--serial", "11111", "--download-ms", "0"}));
+        ASSERT_TRUE(WaitFor([&] { return FirstReadsIn(*box); })) << Joined(box->Log());
+        ASSERT_EQ(SerialNumber.toStdString(), "11111");
+        const QString path = DataFolder + "save/box.s2t";
+        const QString link = anotherDir->filePath("com1");
+        QTemporaryDir otherDir;
+        ASSERT_TRUE(otherDir.isValid());
+        std::unique_ptr<Devsim> other;
+        int dialogs = 0;
+        platform::SetFileDialogAnswerer([&](const platform::FileDialogRequest&) {
+            ++dialogs;
+            return dialogs == 1 ? SwapWhileTheDialogIsOpen(*box, link, otherDir, other, path)
+                                : std::optional<QString>(path + "b");
+        });
+        app::MainForm().cmdSave->trigger();
+        platform::SetFileDialogAnswerer(nullptr);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_FALSE(QFileInfo::exists(path + "b"));
+        const QString why =
+            "Config file not saved: another box (serial 22222) answered while the dialog was open, and the "
+            "values are now that box's, not those of the box the file was for.";
+        const platform::KeyedStatusBar& status = *app::MainForm().StatusBar;
+        EXPECT_EQ(status.PanelText("Msg").toStdString(), why.toStdString());
+        const qsizetype polls = other->Log().count("STATUS");
+        EXPECT_TRUE(WaitFor([&] { return other->Log().count("STATUS") >= polls + 3; }));
+        EXPECT_EQ(status.PanelText("Msg").toStdString(), why.toStdString());
+        app::SaveSettingsAndQuit();
+        other.reset();
+        qputenv("CONFIGURATOR_COM1", link.toLatin1());
     }
 }

@@ -2,7 +2,9 @@
 // moment (power, a kill, a crash). A writer process writing the settings over
 // and over is killed again and again; after every kill the file must hold
 // either the old or the new settings, all nineteen keys of one run, byte for
-// byte as a whole write leaves it, and the rest of the file untouched.
+// byte as a whole write leaves it, and the rest of the file untouched. A
+// Save Config can be cut short the same way: the temporaries such kills
+// leave in the save folder are gone after the next start.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -16,6 +18,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/StartUp.h"
+#include "common/ProgramHome.h"
+#include "model/Settings.h"
 #include "platform/Ini.h"
 
 namespace {
@@ -131,9 +136,9 @@ QString WriterPath() { return QFileInfo(QStringLiteral(CONFIGURATOR_PATH)).dir()
 // the time between the writer's reports of its second and fifth writes, over
 // three. A sanitizer build writes many times slower than a release build, and
 // the kills must spread over a whole write whatever its pace.
-qint64 WriteDurationNs(const QString& ini, const QString& first, const QString& second) {
+qint64 WriteDurationNs(const QStringList& arguments) {
     QProcess writer;
-    writer.start(WriterPath(), {ini, first, second});
+    writer.start(WriterPath(), arguments);
     if (!writer.waitForStarted(10000)) return 0;
     QByteArray output;
     qint64 duration = 0;
@@ -163,7 +168,7 @@ TEST(IniKill, AKilledWriteLeavesTheOldOrTheNewSettingsNeverAPartialFile) {
 
     // Kills spread over the span of a whole write and a little more, and at
     // least over three milliseconds.
-    const qint64 spanUs = std::max<qint64>(3000, WriteDurationNs(ini, first, second) * 5 / 4 / 1000);
+    const qint64 spanUs = std::max<qint64>(3000, WriteDurationNs({ini, first, second}) * 5 / 4 / 1000);
     ASSERT_TRUE(WriteBytes(ini, FileWith(SetValues(false))));
 
     const quint32 seed = QRandomGenerator::global()->generate();
@@ -205,4 +210,92 @@ TEST(IniKill, AKilledWriteLeavesTheOldOrTheNewSettingsNeverAPartialFile) {
     // test proved nothing about the moment of a kill.
     EXPECT_GT(heldFirst, 0);
     EXPECT_GT(heldSecond, 0);
+}
+
+namespace {
+
+// Busy-waits a random time below spanUs microseconds: a sleep is far coarser
+// than the steps of a write.
+void Jitter(QRandomGenerator& random, qint64 spanUs) {
+    QElapsedTimer jitter;
+    jitter.start();
+    const qint64 jitterNs = random.bounded(0, static_cast<int>(spanUs)) * qint64{1000};
+    while (jitter.nsecsElapsed() < jitterNs) {
+    }
+}
+
+// The files in folder whose names are those of the temporaries of a write.
+QStringList Leftovers(const QString& folder) {
+    QStringList names;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (!platform::IniLeftoverTarget(name).isEmpty()) names << name;
+    return names;
+}
+
+// What the writer's save holds whole: its input first, its last service last.
+bool WholeSave(const QByteArray& bytes) {
+    return bytes.startsWith("[input]\r\nfrequency=") &&
+           bytes.endsWith("SID400=1399, 99, 0, Service number 399\r\n");
+}
+
+}  // namespace
+
+// A writer saving a configuration file as Save Config does is killed again
+// and again at any moment of a save, each time while saving a file of its
+// own name; every file is whole after the kill. Where the system gives the
+// temporary a name only for the moment of its renaming, a kill seldom leaves
+// one, so temporaries of the same names stand beside them as well. The next
+// start of the program removes every temporary of a configuration file, and
+// only those: the files, a temporary of a file that is no configuration file
+// and names of other forms stay.
+TEST(IniKill, ASaveKilledInTheMiddleLeavesNoTemporaryAfterTheNextStart) {
+    ASSERT_TRUE(QFileInfo(WriterPath()).isExecutable())
+        << "build the ini-writer tool: " << WriterPath().toStdString();
+    testsupport::ProgramHome home;
+    ASSERT_TRUE(home.Ready());
+    const QString folder = QDir::cleanPath(home.ConfigFolder() + "../save");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString probe = folder + "/probe.s2t";
+    const qint64 spanUs = std::max<qint64>(3000, WriteDurationNs({"--save", probe}) * 5 / 4 / 1000);
+    QFile::remove(probe);
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", kills spread over " + std::to_string(spanUs) + " us");
+    constexpr int kKills = 40;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const QString path = folder + QString("/box%1.s2t").arg(kill);
+        QProcess writer;
+        writer.start(WriterPath(), {"--save", path});
+        ASSERT_TRUE(writer.waitForStarted(10000)) << writer.errorString().toStdString();
+        QByteArray output;
+        ASSERT_TRUE(WaitForWrites(writer, random.bounded(1, 3), output))
+            << "the writer stopped: " << writer.readAllStandardError().toStdString();
+        Jitter(random, spanUs);
+        ASSERT_EQ(writer.state(), QProcess::Running)
+            << "the writer stopped: " << writer.readAllStandardError().toStdString();
+        writer.kill();
+        ASSERT_TRUE(writer.waitForFinished(10000));
+        ASSERT_TRUE(WholeSave(ReadBytes(path))) << "after kill " << kill;
+    }
+    const QStringList leftByKills = Leftovers(folder);
+    QStringList leftovers = leftByKills + QStringList{"box0.s2t.GPriIW", "box1.s2t.a1B2c3", "BOX.S2C.Zz09aQ"};
+    for (const QString& name : leftovers.mid(leftByKills.size()))
+        ASSERT_TRUE(WriteBytes(folder + "/" + name, ReadBytes(folder + "/box0.s2t")));
+
+    // Beside them: names that are no temporary of a configuration file.
+    const QStringList others{"notes.txt.GPriIW", "config.ini.GPriIW", "box.s2t.bak",
+                             "box.s2t.GPriI",    "box.s2t.GPriIW7",   "box.s2t"};
+    for (const QString& name : others) ASSERT_TRUE(WriteBytes(folder + "/" + name, "kept\r\n"));
+    ASSERT_TRUE(QDir().mkpath(folder + "/box.s2t.Folder"));
+    QStringList before = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+
+    ASSERT_TRUE(app::StartProgram());
+    ASSERT_EQ((model::DataFolder + "save").toStdString(), folder.toStdString());
+    const QStringList after =
+        QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& name : leftovers) before.removeAll(name);
+    EXPECT_EQ(after.join(", ").toStdString(), before.join(", ").toStdString())
+        << "left by kills: " << leftByKills.join(", ").toStdString();
+    app::SaveSettingsAndQuit();
 }

@@ -336,7 +336,7 @@ protected:
         const QString path = dir.filePath("load.cfg");
         if (!filehelpers::WriteBytes(path, bytes)) return false;
         platform::IniClearCache();
-        return configfiles::LoadConfigFile(path, side, side);
+        return static_cast<bool>(configfiles::LoadConfigFile(path, side, side));
     }
 
     QTemporaryDir dir;
@@ -376,7 +376,7 @@ TEST_F(ConfigFileRange, AGroupIsHeldAsFarAsTheFileAndTheBoxsReportsGo) {
         {"no group key in the file",
          "4.00",
          true,
-         "[input]\r\n",
+         "[service]\r\nSID1=1001, 1, 0, One\r\n",
          GroupState::Absent,
          GroupState::Absent,
          GroupState::Absent,
@@ -514,7 +514,9 @@ TEST_F(ConfigFileRange, TheCamFormTheBoxTakesOnTheLineIsRead) {
         PendingConfig = configfiles::PendingConfigRecord{};
         PendingConfig.CamMode = 9;
         PendingConfig.CamTimeoutTimer = 7;
-        ASSERT_TRUE(Load(c.file, c.outputSide));
+        // A service too: a file holding only a CAM form that is not read
+        // holds nothing for the box and is not loaded at all.
+        ASSERT_TRUE(Load("[service]\r\nSID1=1001, 1, 0, One\r\n" + c.file, c.outputSide));
         EXPECT_EQ(PendingConfig.CamModeGroup, c.camMode);
         EXPECT_EQ(PendingConfig.CamSettingsGroup, c.camSettings);
         EXPECT_EQ(PendingConfig.CamMode, c.pendingCamMode);
@@ -699,7 +701,9 @@ TEST_F(ConfigFileRange, TheBoxsOwnSymbolRateIsTakenBeyondTheLimits) {
         }
         PendingConfig = configfiles::PendingConfigRecord{};
         PendingConfig.OutSymbolRate = cable ? 6900 : 12000;
-        ASSERT_TRUE(Load(c.file, c.outputB ? 1 : 0));
+        // A service too: output B's file is loaded for its services, its
+        // [output] is not read.
+        ASSERT_TRUE(Load("[service]\r\nSID1=1001, 1, 0, One\r\n" + c.file, c.outputB ? 1 : 0));
         EXPECT_EQ(PendingConfig.OutSymbolRate, c.rate);
         EXPECT_EQ(Texts(PendingConfig.Refused).join(" / ").toStdString(),
                   c.refused.join(" / ").toStdString());
