@@ -231,18 +231,18 @@ TEST_P(UnansweredRequestOutcomeE2E, AWrittenUnansweredRequestIsSaidAsSent) {
             watch();
             return SerialNumber == "99999" && box->LogFrom(back).count("STATUS") >= 3;
         })) << Joined(box->LogFrom(back));
-        EXPECT_EQ(Msg(), said) << Joined(shown);
+        EXPECT_EQ(Msg().toStdString(), said.toStdString()) << Joined(shown);
         EXPECT_EQ(box->LogFrom(before).filter(command).size(), 1) << Joined(box->LogFrom(before));
     } else {
         testsupport::ChooseItem(window.cmdCOM[0]);
-        EXPECT_EQ(Msg(), kNoneChosen + " " + said);
+        EXPECT_EQ(Msg().toStdString(), (kNoneChosen + " " + said).toStdString());
         // The closed port's branch has run and left the text standing.
         ASSERT_TRUE(WaitFor([&] {
             watch();
             return HardVersion == "0.00" && SerialNumber.isEmpty() && LinkPhase == 1;
         }));
-        EXPECT_EQ(Msg(), kNoneChosen + " " + said) << Joined(shown);
-        EXPECT_EQ(window.StatusBar->PanelText("Serial"), "NONE");
+        EXPECT_EQ(Msg().toStdString(), (kNoneChosen + " " + said).toStdString()) << Joined(shown);
+        EXPECT_EQ(window.StatusBar->PanelText("Serial").toStdString(), "NONE");
     }
     for (const QString& text : shown) EXPECT_FALSE(text.contains("not sent")) << Joined(shown);
 }
@@ -281,13 +281,13 @@ TEST_F(UnansweredRequestE2ETest, OnlyTheRequestStillWaitingIsSaidNotSent) {
     ASSERT_EQ(SerialState, StateWriteChannel) << "the channel write was answered before the connect";
 
     testsupport::ChooseItem(window.cmdCOM[2]);
-    const QString said =
+    const std::string said =
         "Channel write sent, no answer: the box may have taken it; Tuner write not sent: the box was "
         "disconnected !!!";
-    EXPECT_EQ(Msg(), said);
+    EXPECT_EQ(Msg().toStdString(), said);
     ASSERT_TRUE(WaitFor([&] { return SerialNumber == "99999" && other->Log().count("STATUS") >= 3; }))
         << Joined(other->Log());
-    EXPECT_EQ(Msg(), said);
+    EXPECT_EQ(Msg().toStdString(), said);
     EXPECT_TRUE(other->Log().filter(QRegularExpression("^(CHANNEL|TUNER) ")).isEmpty())
         << Joined(other->Log());
     EXPECT_TRUE(box->Log().filter(QRegularExpression("^TUNER ")).isEmpty()) << Joined(box->Log());
