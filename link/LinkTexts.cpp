@@ -80,7 +80,7 @@ QString UnreadListLines(int lines) {
     return text + QStringLiteral(" !!!");
 }
 
-QString RequestsDropped(const std::vector<DroppedRequest>& requests, DropCause cause) {
+QString RequestsDropped(const DroppedRequests& dropped, DropCause cause) {
     // Not in the string table: English, Italian, French. The Italian and
     // French texts name the requests in brackets after a word of their own
     // ("richiesta", "demande"), which the rest of the text agrees with.
@@ -102,29 +102,50 @@ QString RequestsDropped(const std::vector<DroppedRequest>& requests, DropCause c
         {"another box answered", "ha risposto un altro apparato", "un autre appareil a répondu"},
     };
     const int language = app::OwnTextLanguage(model::LanguageCode);
-    QStringList named;
-    for (const DroppedRequest request : requests)
-        named << QString::fromUtf8(names[static_cast<int>(request)][language]);
-    const QString list = named.join(QStringLiteral(", "));
-    const QString why = QString::fromUtf8(causes[cause == DropCause::AnotherBox ? 1 : 0][language]);
-    const bool several = named.size() > 1;
-    QString text;
-    switch (language) {
-        case 1:
-            text = (several ? QStringLiteral("Richieste non inviate (")
-                            : QStringLiteral("Richiesta non inviata (")) +
-                   list + QStringLiteral("): ") + why;
-            break;
-        case 2:
-            text = (several ? QStringLiteral("Demandes non envoyées (")
-                            : QStringLiteral("Demande non envoyée (")) +
-                   list + QStringLiteral(") : ") + why;
-            break;
-        default:
-            text = list + QStringLiteral(" not sent: ") + why;
-            break;
+    const auto name = [language](DroppedRequest request) {
+        return QString::fromUtf8(names[static_cast<int>(request)][language]);
+    };
+    QStringList parts;
+    if (dropped.unanswered) {
+        // Written to the box, which may have done it before the line went.
+        const QString named = name(*dropped.unanswered);
+        switch (language) {
+            case 1:
+                parts << QStringLiteral("Richiesta inviata senza risposta (") + named +
+                             QStringLiteral("): l'apparato potrebbe averla eseguita");
+                break;
+            case 2:
+                parts << QStringLiteral("Demande envoyée sans réponse (") + named +
+                             QStringLiteral(") : l'appareil l'a peut-être prise en compte");
+                break;
+            default:
+                parts << named + QStringLiteral(" sent, no answer: the box may have taken it");
+                break;
+        }
     }
-    return text + QStringLiteral(" !!!");
+    if (!dropped.unsent.empty()) {
+        QStringList named;
+        for (const DroppedRequest request : dropped.unsent) named << name(request);
+        const QString list = named.join(QStringLiteral(", "));
+        const QString why = QString::fromUtf8(causes[cause == DropCause::AnotherBox ? 1 : 0][language]);
+        const bool several = named.size() > 1;
+        switch (language) {
+            case 1:
+                parts << (several ? QStringLiteral("Richieste non inviate (")
+                                  : QStringLiteral("Richiesta non inviata (")) +
+                             list + QStringLiteral("): ") + why;
+                break;
+            case 2:
+                parts << (several ? QStringLiteral("Demandes non envoyées (")
+                                  : QStringLiteral("Demande non envoyée (")) +
+                             list + QStringLiteral(") : ") + why;
+                break;
+            default:
+                parts << list + QStringLiteral(" not sent: ") + why;
+                break;
+        }
+    }
+    return parts.join(language == 2 ? QStringLiteral(" ; ") : QStringLiteral("; ")) + QStringLiteral(" !!!");
 }
 
 }  // namespace devlink

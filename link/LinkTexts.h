@@ -2,6 +2,8 @@
 // Status-bar texts of the device link, looked up by their string-table number
 // in the operator's language, and the suffixes that tell how an exchange ended.
 #include <QString>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace devlink {
@@ -60,8 +62,26 @@ enum class DropCause {
     Disconnected,  // the port was lost, closed, or the operator connected again
     AnotherBox,    // a version reply named another box than the one asked
 };
-// Names the dropped requests, in the order given, and the cause (a failure
-// text, ending " !!!"): "Channel write not sent: the box was disconnected !!!".
-QString RequestsDropped(const std::vector<DroppedRequest>& requests, DropCause cause);
+// What went of the operator's requests: those still waiting, which never
+// reached the box, and the one whose command was written and not answered,
+// which the box may have carried out (only one command is on the line at a
+// time).
+struct DroppedRequests {
+    std::vector<DroppedRequest> unsent;
+    std::optional<DroppedRequest> unanswered;
+
+    bool empty() const { return unsent.empty() && !unanswered; }
+    // Takes in what `more` holds, each unsent kind once.
+    void Add(const DroppedRequests& more) {
+        for (const DroppedRequest request : more.unsent)
+            if (std::find(unsent.begin(), unsent.end(), request) == unsent.end()) unsent.push_back(request);
+        if (!unanswered) unanswered = more.unanswered;
+    }
+};
+// Names the dropped requests (a failure text, ending " !!!"): the one
+// written first, "Channel write sent, no answer: the box may have taken it",
+// then those not sent, in the order given, with the cause, "Service Add not
+// sent: the box was disconnected".
+QString RequestsDropped(const DroppedRequests& dropped, DropCause cause);
 
 }  // namespace devlink

@@ -196,8 +196,8 @@ void Scheduler::ReopenLostPort() {
     if (!reopenAt_.hasExpired()) return;
     reopenAt_.setRemainingTime(retryMs);
     if (!OpenPort(ComPort)) return;
-    const std::vector<DroppedRequest> dropped = std::move(lostDrops_);
-    lostDrops_.clear();
+    const DroppedRequests dropped = std::move(lostDrops_);
+    lostDrops_ = {};
     StartOnOpenPort();
     // What went with the port is still said once the box is back.
     if (!dropped.empty()) SayDropped(dropped, DropCause::Disconnected);
@@ -470,11 +470,7 @@ void Scheduler::cmdCOM_Click(int index) {
         TimerReset.stop();
         Framing.Restart();
         // What was asked of the box before is not for the one connected now.
-        std::vector<DroppedRequest> dropped = std::move(lostDrops_);
-        lostDrops_.clear();
-        for (const DroppedRequest request : TakeWaitingRequests(!inProgressDropped_))
-            if (std::find(dropped.begin(), dropped.end(), request) == dropped.end())
-                dropped.push_back(request);
+        const DroppedRequests dropped = TakeAllAskedOfTheBox();
         ComPort = static_cast<std::int16_t>(index);
         host_.SetPanelText(QStringLiteral("Serial"), QStringLiteral("COM") + QString::number(ComPort));
         if (OpenPort(ComPort)) {
@@ -490,6 +486,9 @@ void Scheduler::cmdCOM_Click(int index) {
         else
             SayDropped(dropped, DropCause::Disconnected, failed);
     } else {
+        // What the box was asked and has not answered goes with the port and
+        // is said, the command on the line as one the box may have taken.
+        const DroppedRequests dropped = TakeAllAskedOfTheBox();
         ComPort = 0;
         host_.SetPanelText(QStringLiteral("Serial"), QStringLiteral("NONE"));
         TimerReset.stop();
@@ -500,7 +499,14 @@ void Scheduler::cmdCOM_Click(int index) {
         SerialState = SerialNoPort;
         AwaitingReply = False;
         Framing.ClearReply();
-        ShowAlert(Text(102) + QStringLiteral(" ") + DeviceTitle + QStringLiteral("."));
+        const QString title = DeviceTitle;
+        const HeldText disconnected = [title] {
+            return Text(102) + QStringLiteral(" ") + title + QStringLiteral(".");
+        };
+        if (dropped.empty())
+            ShowAlert(disconnected());
+        else
+            SayDropped(dropped, DropCause::Disconnected, disconnected);
     }
     host_.SetButtonEnabled(Button::Load, 0, false);
     host_.SetButtonEnabled(Button::Save, 0, false);

@@ -133,12 +133,16 @@ private:
     // Requests that do not outlive the box they were asked of. Takes the
     // operator's requests still waiting (raised, and with inProgress the one
     // taken or on the line), with forgetSlots also their add and removal
-    // slots; returns what was dropped, each kind once, in scan order.
-    std::vector<DroppedRequest> TakeWaitingRequests(bool inProgress, bool forgetSlots = true);
+    // slots; returns what was dropped, each unsent kind once, in scan order,
+    // and apart from them the one whose command was written unanswered.
+    DroppedRequests TakeWaitingRequests(bool inProgress, bool forgetSlots = true);
+    // What the box in use was asked and has not answered, when the operator
+    // closes its port or connects again: what went with its lost port, what
+    // still waits, and the command on the line unless said already.
+    DroppedRequests TakeAllAskedOfTheBox();
     // Says the dropped requests as a note that routine reports leave standing
     // until the operator's next command; `before` leads the text when given.
-    void SayDropped(const std::vector<DroppedRequest>& dropped, DropCause cause,
-                    const HeldText& before = nullptr);
+    void SayDropped(const DroppedRequests& dropped, DropCause cause, const HeldText& before = nullptr);
     // The port-closed branch's part: what the operator asked while the port
     // is closed, or had waiting when it was lost, is dropped and said.
     void DropWithClosedPort(bool lost);
@@ -203,8 +207,8 @@ private:
     QElapsedTimer quietBegan_;  // since the pause began
     bool unreadReply_ = false;  // set by a completion, see NotItsAnswer
 
-    std::vector<DroppedRequest> lostDrops_;  // dropped while the port in use is lost
-    bool inProgressDropped_ = false;         // the command on the line when it closed is said
+    DroppedRequests lostDrops_;       // dropped while the port in use is lost
+    bool inProgressDropped_ = false;  // the command on the line when it closed is said
 };
 
 }  // namespace devlink

@@ -173,7 +173,7 @@ void Scheduler::CompleteVersion(QString& reply) {
     // Another box answered: what was asked of the one before is not for it,
     // and the output records are read from this one.
     if (BoxChanges != boxChanges) {
-        const std::vector<DroppedRequest> dropped = TakeWaitingRequests(false);
+        const DroppedRequests dropped = TakeWaitingRequests(false);
         if (!dropped.empty()) SayDropped(dropped, DropCause::AnotherBox);
     }
 }

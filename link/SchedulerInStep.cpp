@@ -59,10 +59,6 @@ void ForgetEditSlot(SchedulerState state, int side) {
     }
 }
 
-void AddOnce(std::vector<DroppedRequest>& into, DroppedRequest request) {
-    if (std::find(into.begin(), into.end(), request) == into.end()) into.push_back(request);
-}
-
 }  // namespace
 
 // ---- A quiet line before the next command ----
@@ -106,8 +102,8 @@ void Scheduler::AfterReply(const QString& reply) {
 
 // ---- Requests dropped with their box ----
 
-std::vector<DroppedRequest> Scheduler::TakeWaitingRequests(bool inProgress, bool forgetSlots) {
-    std::vector<DroppedRequest> dropped;
+DroppedRequests Scheduler::TakeWaitingRequests(bool inProgress, bool forgetSlots) {
+    DroppedRequests dropped;
     for (const OperatorRequest& request : OperatorRequests()) {
         bool waited = false;
         if (request.single) {
@@ -123,16 +119,29 @@ std::vector<DroppedRequest> Scheduler::TakeWaitingRequests(bool inProgress, bool
             }
         }
         if (inProgress && SerialState == request.state) {
-            waited = true;
+            const int side = request.perSide ? CommandSide : -1;
+            // Taken but not written yet, it waits like a raised one; written,
+            // the box has it, and may have done it without a word back.
+            if (RequestNotSent(False, request.state, side))
+                waited = true;
+            else
+                dropped.unanswered = request.name;
             if (request.perSide && forgetSlots) ForgetEditSlot(request.state, CommandSide);
         }
-        if (waited) AddOnce(dropped, request.name);
+        // Each kind comes once in the table.
+        if (waited) dropped.unsent.push_back(request.name);
     }
     return dropped;
 }
 
-void Scheduler::SayDropped(const std::vector<DroppedRequest>& dropped, DropCause cause,
-                           const HeldText& before) {
+DroppedRequests Scheduler::TakeAllAskedOfTheBox() {
+    DroppedRequests dropped = std::move(lostDrops_);
+    lostDrops_ = {};
+    dropped.Add(TakeWaitingRequests(!inProgressDropped_));
+    return dropped;
+}
+
+void Scheduler::SayDropped(const DroppedRequests& dropped, DropCause cause, const HeldText& before) {
     ShowNote([dropped, cause, before] {
         const QString text = RequestsDropped(dropped, cause);
         return before ? before() + QStringLiteral(" ") + text : text;
@@ -142,14 +151,14 @@ void Scheduler::SayDropped(const std::vector<DroppedRequest>& dropped, DropCause
 void Scheduler::DropWithClosedPort(bool lost) {
     // The add-service slots stay as the port-closed branch leaves them: the
     // next add fills them anew.
-    const std::vector<DroppedRequest> dropped = TakeWaitingRequests(!inProgressDropped_, false);
+    const DroppedRequests dropped = TakeWaitingRequests(!inProgressDropped_, false);
     inProgressDropped_ = true;
     if (lost) {
         // Said with the lost port, and again once it is back.
-        for (const DroppedRequest request : dropped) AddOnce(lostDrops_, request);
+        lostDrops_.Add(dropped);
         return;
     }
-    lostDrops_.clear();
+    lostDrops_ = {};
     if (!dropped.empty()) SayDropped(dropped, DropCause::Disconnected);
 }
 

@@ -18,9 +18,9 @@
 #include "app/Forms.h"
 #include "app/StartUp.h"
 #include "common/BoxProgramTest.h"
+#include "common/CableTuneOut.h"
 #include "common/DialogDriving.h"
 #include "common/PortLoss.h"
-#include "dialogs/frmSintoniaCable.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -78,25 +78,19 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return box->Log().size() > before + 1; }));
     }
     // Tune Out of output A, 500 MHz typed in, Tune.
-    static bool TuneOutTo500() {
-        return testsupport::PressOpeningDialog<frmSintoniaCable>(
-            app::MainForm().cmdTuneOut[0], [] { return &app::CableForm(); },
-            [](frmSintoniaCable& dialog) {
-                testsupport::TypeInto(dialog.txtFrequencyTV, "500");
-                QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
-            },
-            testsupport::kDeadlineMs * 2);
-    }
+    static bool TuneOutTo500() { return testsupport::TuneCableOutputTo("500"); }
     static QString Msg() { return app::MainForm().StatusBar->PanelText("Msg"); }
 
     std::vector<std::unique_ptr<Devsim>> others;
 };
 
-// When the adapter goes: with the channel write on the line, unanswered,
-// or with Tune Out pressed while the box is away.
+// When the adapter goes: with the channel write on the line, unanswered
+// (the box may have taken it), or with Tune Out pressed while the box is
+// away (never sent).
 struct LossMoment {
     const char* name;
     bool askedWhileAway;
+    const char* said;  // what the status bar says of the write
 };
 void PrintTo(const LossMoment& moment, std::ostream* os) { *os << moment.name; }
 
@@ -159,9 +153,9 @@ TEST_F(RequestDropE2ETest, AVersionReplyNamingAnotherBoxDropsTheWaitingTuneOut) 
 }
 
 // The box's adapter is pulled with the channel write unanswered on the line,
-// or Tune Out is pressed while the box is away: the status bar says the write
-// went with the box while it is away, and still says so once the box is
-// back and read anew; the write is never sent to it.
+// or Tune Out is pressed while the box is away: the status bar says what
+// became of the write while the box is away, and still says so once the box
+// is back and read anew; the write is never sent (again) to it.
 TEST_P(RequestDropWithLostPortE2ETest, ARequestDroppedWithTheLostPortIsSaid) {
     StartOnCom3(CableBox("55555"));
     const QString link = dir.filePath("com3");
@@ -177,7 +171,8 @@ TEST_P(RequestDropWithLostPortE2ETest, ARequestDroppedWithTheLostPortIsSaid) {
         ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && Msg() == kDisconnected; }));
         ASSERT_TRUE(TuneOutTo500());
     }
-    const QString away = kDisconnected + " " + kDroppedDisconnected;
+    const QString said = QString::fromLatin1(GetParam().said);
+    const QString away = kDisconnected + " " + said;
     ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && Msg() == away; })) << Msg().toStdString();
 
     box->Control("faults off");
@@ -190,13 +185,16 @@ TEST_P(RequestDropWithLostPortE2ETest, ARequestDroppedWithTheLostPortIsSaid) {
     })) << Joined(box->LogFrom(before));
     shown.removeDuplicates();
     EXPECT_TRUE(box->LogFrom(before).filter(ChannelWrite).isEmpty()) << Joined(box->LogFrom(before));
-    EXPECT_EQ(Msg(), kDroppedDisconnected) << Joined(shown);
+    EXPECT_EQ(Msg(), said) << Joined(shown);
     // Nothing from before the loss is shown as the outcome of what came after.
     EXPECT_FALSE(shown.contains("Setup Channel for Cable Output ...")) << Joined(shown);
     EXPECT_FALSE(shown.contains("Channel write OK.")) << Joined(shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, RequestDropWithLostPortE2ETest,
-                         ::testing::Values(LossMoment{"OnTheLineWhenPulled", false},
-                                           LossMoment{"AskedWhileAway", true}),
-                         [](const ::testing::TestParamInfo<LossMoment>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Moments, RequestDropWithLostPortE2ETest,
+    ::testing::Values(LossMoment{"OnTheLineWhenPulled", false,
+                                 "Channel write sent, no answer: the box may have taken it !!!"},
+                      LossMoment{"AskedWhileAway", true,
+                                 "Channel write not sent: the box was disconnected !!!"}),
+    [](const ::testing::TestParamInfo<LossMoment>& info) { return info.param.name; });

@@ -1,8 +1,10 @@
-// The status text of requests dropped unsent: which requests, and why, in
-// the operator's language.
+// The status text of dropped requests: which requests, whether the box got
+// the one on the line, and why the others were not sent, in the operator's
+// language.
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "link/LinkTexts.h"
@@ -51,7 +53,7 @@ TEST(DroppedRequestTextTest, NamesTheRequestsAndTheCauseInTheThreeLanguages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         model::LanguageCode = c.language;
-        EXPECT_EQ(RequestsDropped(c.requests, c.cause).toStdString(), c.text);
+        EXPECT_EQ(RequestsDropped({c.requests, std::nullopt}, c.cause).toStdString(), c.text);
     }
     model::LanguageCode = "eng";
 }
@@ -63,9 +65,57 @@ TEST(DroppedRequestTextTest, EveryRequestHasItsOwnName) {
         model::LanguageCode = language;
         QStringList texts;
         for (int n = 0; n <= static_cast<int>(DroppedRequest::WorkingModeWrite); ++n)
-            texts << RequestsDropped({static_cast<DroppedRequest>(n)}, DropCause::Disconnected);
+            texts << RequestsDropped({{static_cast<DroppedRequest>(n)}, std::nullopt},
+                                     DropCause::Disconnected);
         texts.removeDuplicates();
         EXPECT_EQ(texts.size(), 10) << texts.join(" / ").toStdString();
+    }
+    model::LanguageCode = "eng";
+}
+
+// The command on the line when its box went was written: it is said as sent
+// and unanswered, whatever the cause, and never among those not sent.
+TEST(DroppedRequestTextTest, TheWrittenRequestIsSaidAsSentWithNoAnswer) {
+    struct Case {
+        const char* language;
+        DroppedRequests dropped;
+        DropCause cause;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"eng",
+         {{}, DroppedRequest::TunerWrite},
+         DropCause::Disconnected,
+         "Tuner write sent, no answer: the box may have taken it !!!"},
+        {"eng",
+         {{DroppedRequest::ServiceAdd, DroppedRequest::NitWrite}, DroppedRequest::ChannelWrite},
+         DropCause::AnotherBox,
+         "Channel write sent, no answer: the box may have taken it; Service Add, NIT write not sent: "
+         "another box answered !!!"},
+        {"ita",
+         {{}, DroppedRequest::ServiceReset},
+         DropCause::Disconnected,
+         "Richiesta inviata senza risposta (Rimozione di tutti i servizi): l'apparato potrebbe averla "
+         "eseguita !!!"},
+        {"ita",
+         {{DroppedRequest::ChannelWrite}, DroppedRequest::ServiceAdd},
+         DropCause::Disconnected,
+         "Richiesta inviata senza risposta (Aggiunta servizio): l'apparato potrebbe averla eseguita; "
+         "Richiesta non inviata (Scrittura canale): l'apparato è stato scollegato !!!"},
+        {"fra",
+         {{}, DroppedRequest::NitWrite},
+         DropCause::AnotherBox,
+         "Demande envoyée sans réponse (Écriture NIT) : l'appareil l'a peut-être prise en compte !!!"},
+        {"fra",
+         {{DroppedRequest::Reset}, DroppedRequest::TunerWrite},
+         DropCause::Disconnected,
+         "Demande envoyée sans réponse (Écriture tuner) : l'appareil l'a peut-être prise en compte ; "
+         "Demande non envoyée (Réinitialisation) : l'appareil a été déconnecté !!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        model::LanguageCode = c.language;
+        EXPECT_EQ(RequestsDropped(c.dropped, c.cause).toStdString(), c.text);
     }
     model::LanguageCode = "eng";
 }
