@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -13,7 +14,9 @@
 
 #include "link/LinkHost.h"
 #include "link/Scheduler.h"
+#include "model/DeviceModel.h"
 #include "model/Requests.h"
+#include "model/Settings.h"
 
 namespace benchlink {
 
@@ -46,6 +49,18 @@ inline void RunEventsFor(int milliseconds) {
     loop.exec();
 }
 
+// Runs the event loop until the condition holds; false when the deadline
+// passes first.
+template <typename Condition>
+bool RunUntil(Condition condition, int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        RunEventsFor(2);
+    }
+    return true;
+}
+
 inline double CpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -65,6 +80,22 @@ inline QString StartDevsim(QProcess& box, const QString& link, const QString& lo
     box.readAllStandardOutput();
     if (!QFile::exists(link)) return QStringLiteral("devsim keeps no link to its pty");
     return {};
+}
+
+// One control line to the simulated transmodulator (a fault, unplug, replug).
+inline void SendControl(QProcess& box, const QByteArray& line) {
+    box.write(line + "\n");
+    box.waitForBytesWritten(1000);
+}
+
+// The program's values for a link benchmark against the box behind `link`:
+// COM1 names it, texts in English, the 5 ms tick and the reply time-out.
+inline void UseBoxOnCom1(const QString& link, int replyTimeoutMs) {
+    qputenv("CONFIGURATOR_COM1", link.toLatin1());
+    model::ResetToStart();
+    model::LanguageCode = "eng";
+    model::PollInterval = 5;
+    model::ReplyTimeout = replyTimeoutMs;
 }
 
 // Loads the scheduler, starts its tick and connects it to COM1, as the

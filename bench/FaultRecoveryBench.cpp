@@ -8,7 +8,6 @@
 // Figures only; nothing is asserted.
 #include <benchmark/benchmark.h>
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -44,17 +43,6 @@ constexpr int kFaultCount = static_cast<int>(std::size(kFaults));
 constexpr int kFaultMs = 3000;
 constexpr int kDeadlineMs = 30000;
 
-// Runs the event loop until the condition holds or the deadline passes.
-template <typename Condition>
-bool RunUntil(Condition condition, int milliseconds) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        benchlink::RunEventsFor(2);
-    }
-    return true;
-}
-
 // A STATUS reply of the box has been read since the level was cleared.
 bool StatusRead() { return model::InputData[0].SatLevel != 0; }
 
@@ -68,26 +56,19 @@ void BM_FaultRecovery(benchmark::State& state) {
         state.SkipWithError(error.toLocal8Bit().constData());
         return;
     }
-    const auto control = [&box](const QByteArray& line) {
-        box.write(line + "\n");
-        box.waitForBytesWritten(1000);
-    };
-    qputenv("CONFIGURATOR_COM1", link.toLatin1());
-    model::ResetToStart();
-    model::LanguageCode = "eng";
-    model::PollInterval = 5;
-    model::ReplyTimeout = 1000;
+    const auto control = [&box](const QByteArray& line) { benchlink::SendControl(box, line); };
+    benchlink::UseBoxOnCom1(link, 1000);
 
     benchlink::QuietHost host;
     devlink::Scheduler sched(host);
     benchlink::ConnectOnCom1(sched);
-    if (!RunUntil(StatusRead, kDeadlineMs)) {
+    if (!benchlink::RunUntil(StatusRead, kDeadlineMs)) {
         state.SkipWithError("the box was never shown");
     } else {
         for (auto _ : state) {
             for (const QByteArray& line : fault.lines) control(line);
             if (fault.unplug) {
-                RunUntil([&] { return !sched.RS232.PortOpen(); }, kDeadlineMs);
+                benchlink::RunUntil([&] { return !sched.RS232.PortOpen(); }, kDeadlineMs);
                 control("faults off");
                 control("replug");
                 box.waitForReadyRead(5000);
@@ -100,7 +81,7 @@ void BM_FaultRecovery(benchmark::State& state) {
             QElapsedTimer clock;
             clock.start();
             if (fault.unplug) sched.cmdCOM_Click(1);
-            const bool recovered = RunUntil(StatusRead, kDeadlineMs);
+            const bool recovered = benchlink::RunUntil(StatusRead, kDeadlineMs);
             state.counters["recovery_ms"] = recovered ? static_cast<double>(clock.elapsed()) : -1.0;
             if (!recovered) state.SkipWithError("the box was not shown again");
         }

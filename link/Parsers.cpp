@@ -5,6 +5,7 @@
 #include "app/TerrestrialCatalogue.h"
 #include "app/Utilities.h"
 #include "link/ReplyFields.h"
+#include "link/ReplyShapes.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 
@@ -173,6 +174,7 @@ QString CatalogueName(const QStringList& entries, float freqMhz) {
 int ParseTuner(QString& reply, int side) {
     if (const auto early = ClassifyNumeric(reply)) return *early;
     FieldReader f = CommaFields(reply);
+    if (!IsTunerReply(reply, side)) return ParseFailed;
     InputRecord& in = InputData[side];
     if (IsSatelliteInput(side)) {
         if (!f.Byte(3, in.SatTone) || !f.Byte(5, in.SatOscillator)) return ParseFailed;
@@ -221,6 +223,7 @@ int ParseTuner(QString& reply, int side) {
 int ParseChannel(QString& reply) {
     if (const auto early = ClassifyNumeric(reply)) return *early;
     FieldReader f = CommaFields(reply);
+    if (!IsChannelReply(reply)) return ParseFailed;
     if (IsDvbtOutput(0)) return ParseDvbtChannel(f);
     if (IsDvbcOutput(0)) return ParseDvbcChannel(f);
     if (IsDvbsOutput(0)) return ParseDvbsChannel(f);
@@ -230,6 +233,7 @@ int ParseChannel(QString& reply) {
 int ParseStatus(QString& reply, int side, int shownInputTab) {
     if (const auto early = ClassifyNumeric(reply)) return *early;
     FieldReader f = CommaFields(reply);
+    if (!IsStatusReply(reply, side)) return ParseFailed;
     InputRecord& in = InputData[side];
     ServiceSelectionRecord& sel = ServiceSelection[side];
     const bool sat = IsSatelliteInput(side), dtt = IsTerrestrialInput(side), asi = IsAsiInput(side);
@@ -275,6 +279,7 @@ int ParseStatus(QString& reply, int side, int shownInputTab) {
 int ParseVersion(QString& buffer) {
     if (const auto early = Classify(buffer)) return *early;
     buffer = app::TrimBeforeOk(buffer);
+    if (!IsVersionReply(buffer)) return ParseFailed;
     if (buffer.size() < 3) return ParseFailed;
     buffer = buffer.mid(3);
     const QStringList fields = buffer.split(',');
@@ -341,6 +346,7 @@ int ParseVersion(QString& buffer) {
 int ParseCamModuleInfo(QString& reply) {
     if (const auto early = Classify(reply)) return *early;
     reply = app::TrimBeforeOk(reply);
+    if (!IsCamModuleInfoReply(reply)) return ParseFailed;
     FieldReader f(From(reply, 3).split(','));
     auto cleanedLong = [&](int i, auto convert, std::int32_t& out) {
         const auto raw = f.Raw(i);
@@ -379,6 +385,7 @@ int ParseCamModuleInfo(QString& reply) {
 int ParseCamModuleSupport(QString& reply) {
     if (const auto early = Classify(reply)) return *early;
     reply = app::TrimBeforeOk(reply);
+    if (!IsCamModuleSupportReply(reply)) return ParseFailed;
     const QStringList lines = reply.split(QStringLiteral("\r\n"));
     const auto count = ToInteger(From(lines[0], 2));
     if (!count || *count <= 0) return ParseFailed;
@@ -397,6 +404,7 @@ int ParseCamModuleSupport(QString& reply) {
 int ParseMode(QString& reply) {
     if (const auto early = ClassifyNumeric(reply)) return *early;
     reply = app::TrimBeforeOk(reply);
+    if (!IsModeReply(reply)) return ParseFailed;
     const auto mode = ToByte(From(reply.split(QStringLiteral("\r\n"))[0], 2));
     if (!mode) return ParseFailed;
     OutputMode = *mode;
@@ -407,6 +415,7 @@ int ParseMode(QString& reply) {
 int ParseNit(QString& reply, int side) {
     if (const auto early = ClassifyNumeric(reply)) return *early;
     FieldReader f = CommaFields(reply);
+    if (!IsNitReply(reply)) return ParseFailed;
     NitRecord& nit = NitData[side];
     // A reply cut short leaves the record half new: not a reported NIT.
     NitRead[side] = false;
@@ -420,6 +429,7 @@ int ParseNit(QString& reply, int side) {
 int ParseCamWorkingMode(QString& reply) {
     if (const auto early = ClassifyNumeric(reply)) return *early;
     FieldReader f = CommaFields(reply);
+    if (!IsCamWorkingModeReply(reply)) return ParseFailed;
     const auto longForm = CamWorkingModeLongForm();
     if (!longForm) return ParseFailed;
     if (!*longForm) {
@@ -437,6 +447,7 @@ int ParseCamWorkingMode(QString& reply) {
 int ParseWorkingMode(QString& buffer) {
     if (const auto early = ClassifyNumeric(buffer)) return *early;
     buffer = app::TrimBeforeOk(buffer);
+    if (!IsWorkingModeReply(buffer)) return ParseFailed;
     QStringList fields = From(buffer, 3).split(',');
     for (QString& field : fields) field.remove(QStringLiteral("\r\n"));
     const FieldReader f(fields);

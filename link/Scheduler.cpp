@@ -312,6 +312,7 @@ void Scheduler::SendPhase() {
     // through the reply time-out.
     TimerReset.setInterval(ReplyTimeout >= 1 ? ReplyTimeout : 2000);
     TimerReset.start();
+    sentAt_.start();
     AwaitingReply = True;
 }
 
@@ -322,6 +323,7 @@ void Scheduler::WaitPhase() {
     TimerReset.stop();
     const int state = SerialState;
     const QString reply = Framing.ReplyText();
+    const qint64 answeredMs = sentAt_.isValid() ? sentAt_.elapsed() : 0;
     try {
         Complete(state, reply);
     } catch (const std::exception&) {
@@ -330,7 +332,7 @@ void Scheduler::WaitPhase() {
         RefreshOnFailure(CommandSide);
         ShowAlert(HardwareDisconnected);
     }
-    AfterReply(reply);
+    AfterReply(reply, answeredMs);
     EndState();
 }
 

@@ -114,12 +114,13 @@ private:
     // A reply belongs to its command. After a connect, a reopen, or a reply
     // that could not be read as its command's answer (a slow box's answer to
     // the command before may still be on its way), the next command waits
-    // until nothing has arrived for a short while (never longer, all told,
-    // than the reply time-out); what arrived meanwhile is dropped when it is
-    // written. The while doubles with each unreadable reply and halves back
-    // with each readable one, so a box that has got out of step by a late
-    // answer is back in step within a few exchanges, and a box in step is
-    // polled without any pause.
+    // until nothing has arrived for a while (never longer, all told, than the
+    // reply time-out); what arrived meanwhile is dropped when it is written.
+    // The while is at least as long as the box has been seen to take to
+    // answer, so the late answer falls into it; besides, it doubles with each
+    // unreadable reply and halves back with each readable one. A box that has
+    // got out of step by a late answer is thus back in step at the next
+    // exchange, and a box in step is polled without any pause.
     void LetLineFallQuiet();
     // Whether the command of the state may be written now (dropping what
     // arrived during the pause when there was one).
@@ -128,7 +129,8 @@ private:
     void NotItsAnswer() { unreadReply_ = true; }
     // After a completion: a pause before the next command when the reply
     // was not read as its command's answer, and the length of the next one.
-    void AfterReply(const QString& reply);
+    // answeredMs: how long after the command was written the reply came.
+    void AfterReply(const QString& reply, qint64 answeredMs);
 
     // Requests that do not outlive the box they were asked of. Takes the
     // operator's requests still waiting (raised, and with inProgress the one
@@ -205,6 +207,8 @@ private:
     int quietMs_ = 0;           // the while of the next pause (0: the shortest)
     QElapsedTimer quietSince_;  // since the pause began or something last arrived
     QElapsedTimer quietBegan_;  // since the pause began
+    QElapsedTimer sentAt_;      // since the command waiting for its reply was written
+    int answerSeenMs_ = 0;      // the longest the box has been seen to take to answer
     bool unreadReply_ = false;  // set by a completion, see NotItsAnswer
 
     DroppedRequests lostDrops_;       // dropped while the port in use is lost

@@ -65,7 +65,7 @@ void ForgetEditSlot(SchedulerState state, int side) {
 
 void Scheduler::LetLineFallQuiet() {
     quietFirst_ = true;
-    quietWindowMs_ = std::min(std::max(quietMs_, QuietShortestMs), ReplyTimeoutMs());
+    quietWindowMs_ = std::min(std::max({quietMs_, answerSeenMs_, QuietShortestMs}), ReplyTimeoutMs());
     quietBegan_.start();
     quietSince_.start();
 }
@@ -83,7 +83,7 @@ bool Scheduler::ReadyToWrite() {
     return true;
 }
 
-void Scheduler::AfterReply(const QString& reply) {
+void Scheduler::AfterReply(const QString& reply, qint64 answeredMs) {
     const bool unread = unreadReply_;
     unreadReply_ = false;
     // A time-out says nothing of the box's pace: the reopen that came with
@@ -92,6 +92,10 @@ void Scheduler::AfterReply(const QString& reply) {
         if (unread) LetLineFallQuiet();
         return;
     }
+    // Whatever command a reply answers, it was written no later than the one
+    // waiting: the box took at least this long to answer.
+    answerSeenMs_ =
+        static_cast<int>(std::min<qint64>(std::max<qint64>(answerSeenMs_, answeredMs), ReplyTimeoutMs()));
     if (unread) {
         LetLineFallQuiet();
         quietMs_ = std::min(std::max(quietMs_, QuietShortestMs) * 2, ReplyTimeoutMs());

@@ -290,11 +290,19 @@ TEST_F(OutputTuneE2ETest, AfterAFailedVersionTheResetRateIsSentWithinTheLimits) 
     EXPECT_TRUE(HeldRateWrite.match(write).hasMatch()) << write.toStdString();
 }
 
-// A channel reply that cannot be read enables Tune Out as well, with the
-// rate never read: it goes out within the limits.
+// A channel reply that cannot be read (cut after its frequency) stores
+// nothing and enables Tune Out as well, with the rate never read: it goes out
+// within the limits.
 TEST_F(OutputTuneE2ETest, AfterAnUnreadableChannelReplyTheUnreadRateIsSentWithinTheLimits) {
-    StartConnected("DVB-C", [] { return OutputData[0].DvbcFrequency == 346; },
+    // The reply has been handled once the box is sent the command after it.
+    StartConnected("DVB-C",
+                   [this] {
+                       const QStringList log = box->Log();
+                       const qsizetype read = log.indexOf("GETCHANNEL");
+                       return read >= 0 && log.size() > read + 1;
+                   },
                    {"--channel-unreadable", "100000000"});
+    ASSERT_EQ(OutputData[0].DvbcFrequency, 0);
     ASSERT_EQ(OutputData[0].DvbcSymbolRate, 0);
     const QString write = TuneOnlyTheFrequency(*box);
     EXPECT_TRUE(HeldRateWrite.match(write).hasMatch()) << write.toStdString();

@@ -155,8 +155,9 @@ TEST_F(ParseReplyTest, TunerSatellite) {
         {"noise OK 964000, 22000, 0, 0, 0, 0\r\n", 0, 10714, 22000, 0, 0, 0},
         {"xx964000, 22000, 0, 0, 0, 0\r\n", 0, 10714, 22000, 0, 0, 0},  // no marker: two characters cut
         {"OK 964000, 22000, 999, 300, 0, 0\r\n", 1, 777, 0, 0, 0, 0},   // tone beyond a byte
-        {"OK 964000, 22000, 999, 1, 0\r\n", 1, 777, 0, 1, 0, 0},        // oscillator missing
-        {"OK 964000, fast, 999, 1, 0, 0\r\n", 1, 10714, 0, 1, 0, 0},    // symbol rate no number
+        // No reply of a tuner's shape: nothing of it is stored.
+        {"OK 964000, 22000, 999, 1, 0\r\n", 1, 777, 0, 0, 0, 0},    // oscillator missing
+        {"OK 964000, fast, 999, 1, 0, 0\r\n", 1, 777, 0, 0, 0, 0},  // symbol rate no number
         {"OK 1, 2, 3, 4, 5, 6, ERROR\r\n", 2, 777, 0, 0, 0, 0},  // an error word after "OK ": nothing stored
     };
     for (const auto& c : cases) {
@@ -210,11 +211,12 @@ TEST_F(ParseReplyTest, TunerTerrestrialAndAsi) {
     EXPECT_EQ(InputData[1].DttChannelName, "");
     EXPECT_FLOAT_EQ(InputData[1].DttFrequency, 490.0f);
 
-    // Twelve fields: everything up to the cell id is stored, then the parse fails.
+    // Twelve fields: no terrestrial tuner reply, nothing of it is stored.
     reply = Q("OK 482000, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0\r\n");
     EXPECT_EQ(ParseTuner(reply, 1), 1);
-    EXPECT_EQ(InputData[1].DttChannelName, "CH 22");
-    EXPECT_EQ(InputData[1].DttBand, 2);
+    EXPECT_EQ(InputData[1].DttChannelName, "");
+    EXPECT_FLOAT_EQ(InputData[1].DttFrequency, 490.0f);
+    EXPECT_EQ(InputData[1].DttBand, 0);
     EXPECT_EQ(InputData[1].DttCellId, 1);
 
     InputType[0] = "ASI";
@@ -264,8 +266,8 @@ TEST_F(ParseReplyTest, ChannelDvbtLayoutsAndMirror) {
          0, 0, 3, 0, 1, 9},
         {"two inputs band 2 mirrors at +6", "3.0", true, "OK 474000, 2, 1, 2, 3, 1, 9\r\n", 0, 474, 480, 2, 1,
          2, 0, 3, 0, 1, 9},
-        {"seven fields below 3.0 fail at the cell id", "2.9", false, "OK 474000, 2, 1, 0, 1, 3, 1\r\n", 1,
-         474, 0, 2, 1, 0, 1, 3, 1, 0, 0},
+        {"seven fields below 3.0: not this box's form, nothing stored", "2.9", false,
+         "OK 474000, 2, 1, 0, 1, 3, 1\r\n", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
         {"no hardware version", "", false, "OK 474000, 2, 1, 0, 3, 1, 4321\r\n", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
          0},
         {"band beyond a byte", "3.0", false, "OK 474000, 2, 1, 256, 3, 1, 4321\r\n", 1, 0, 0, 0, 0, 0, 0, 0,
@@ -384,7 +386,7 @@ TEST_F(ParseReplyTest, StatusByInputAndOutputKind) {
 
     // Output of no known kind: fields 2 to 5 and 14 are passed over.
     OutputType[0] = "NONE";
-    reply = Q("OK 5, 6, x, x, x, x, 1, 100, 3, 1, 0, 0, 0, 204\r\n");
+    reply = Q("OK 5, 6, x, x, x, x, 1, 100, 3, 1, 0, 0, 0, 204, x\r\n");
     EXPECT_EQ(ParseStatus(reply, 0, -1), 0);
     EXPECT_EQ(InputData[0].AsiPacketSize, 204);
 
@@ -392,11 +394,14 @@ TEST_F(ParseReplyTest, StatusByInputAndOutputKind) {
     reply = Q("OK x\r\n");
     EXPECT_EQ(ParseStatus(reply, 0, -1), 0);
 
+    // Fourteen fields: no status reply, nothing of it is stored.
     InputType[0] = "SAT";
     OutputType[0] = "DVB-T";
-    reply = Q("OK 1000, 2000, 3000, 1, 40, 50, 2, 66, 7, 1, 800, 900, 12, 13\r\n");  // fourteen fields
+    InputData[0] = {};
+    reply = Q("OK 1000, 2000, 3000, 1, 40, 50, 2, 66, 7, 1, 800, 900, 12, 13\r\n");
     EXPECT_EQ(ParseStatus(reply, 0, -1), 1);
-    EXPECT_EQ(InputData[0].SatStatusField13, 13);
+    EXPECT_EQ(InputData[0].SatBitrate, 0);
+    EXPECT_EQ(InputData[0].SatStatusField13, 0);
 }
 
 TEST_F(ParseReplyTest, StatusLockChangeOfTheShownSideRaisesItsReads) {
@@ -462,9 +467,10 @@ TEST_F(ParseReplyTest, VersionIdentifiesTheDevice) {
          "DVB-T", "old", "FREE", "REMULTIPLEXER", false},
         {"hardware 0 accepted", "OK 0, 2.5, 1, SAT, DVB-T, FREE\r\n", 3, "0", "2.5", "SAT", "NONE", "DVB-T",
          "old", "FREE", "REMULTIPLEXER", false},
-        {"four fields store what they reach", "OK 2.2, 2.3, 5, ASI\r\n", 1, "2.2", "2.3", "ASI", "NONE",
-         "old", "old", "old", "old", false},
-        {"two fields", "OK 2.2, 2.3\r\n", 1, "2.2", "2.3", "old", "old", "old", "old", "old", "old", false},
+        // Fewer than the six fields of the shortest version reply: nothing stored.
+        {"four fields", "OK 2.2, 2.3, 5, ASI\r\n", 1, "old", "old", "old", "old", "old", "old", "old", "old",
+         false},
+        {"two fields", "OK 2.2, 2.3\r\n", 1, "old", "old", "old", "old", "old", "old", "old", "old", false},
         {"too short", "OK", 1, "old", "old", "old", "old", "old", "old", "old", "old", false},
         {"serial xxxxx is no serial", "OK 2.2, 2.3, xxxxx, SAT, DVB-T, FREE\r\n", 0, "2.2", "2.3", "SAT",
          "NONE", "DVB-T", "old", "FREE", "REMULTIPLEXER", false},
@@ -557,7 +563,8 @@ TEST_F(ParseReplyTest, CamModuleInfo) {
         {"nine fields: counter 0", "2.2", "2.42", "OK 2, 1, 1024, 1, 2, 0, 1, 3, M\r\n", 0, 1, 2, 3, 0, "M"},
         {"module name holding ERROR", "2.2", "2.42",
          "OK 2, 1, 1024, 1, 2, 0, 1, 3, ERROR TIMEOUT CAM , 7\r\n", 0, 1, 2, 3, 7, "ERROR TIMEOUT CAM"},
-        {"eight fields", "2.2", "2.42", "OK 2, 1, 1024, 1, 2, 0, 1, 3\r\n", 1, 1, 2, 3, 99, "old"},
+        {"eight fields: nothing stored", "2.2", "2.42", "OK 2, 1, 1024, 1, 2, 0, 1, 3\r\n", 1, 99, 99, 99, 99,
+         "old"},
         {"software version no number", "2.2", "", "OK 2, 1, 1024, 1, 2, 0, 1, 3, M, 5\r\n", 1, 99, 99, 99, 99,
          "old"},
         {"state beyond a byte", "2.2", "2.42", "OK 300, 1, 1024, 1, 2, 0, 1, 3, M, 5\r\n", 1, 99, 99, 99, 99,
@@ -596,9 +603,10 @@ TEST_F(ParseReplyTest, CamModuleSupportSortsAndDropsRepeats) {
         {"OK 0\r\n", 1, {7}},
         {"OK -2\r\n", 1, {7}},
         {"OK two\r\n", 1, {7}},
-        {"OK 2\r\n0B00\r\n", 1, {2816, 0}},
-        {"OK 2\r\n0B00\r\nZZ\r\n", 1, {2816, 0}},
-        {"OK 1\r\nERROR\r\n", 1, {0}},  // a line holding the word is no error reply, and no number
+        // Fewer identifiers than announced, or a line that is none: nothing stored.
+        {"OK 2\r\n0B00\r\n", 1, {7}},
+        {"OK 2\r\n0B00\r\nZZ\r\n", 1, {7}},
+        {"OK 1\r\nERROR\r\n", 1, {7}},  // a line holding the word is no error reply, and no number
     };
     for (const auto& c : cases) {
         CaSystemIds = {7};
@@ -625,9 +633,10 @@ TEST_F(ParseReplyTest, ModeNitCamModeAndWorkingMode) {
     EXPECT_EQ(NitData[1].InputNetworkId, 318);
     EXPECT_EQ(NitData[1].InputTransportId, 1000);
     EXPECT_EQ(NitData[0].NetworkId, 0);
-    reply = Q("OK 1, 8442, 2\r\n");
+    reply = Q("OK 1, 8442, 2\r\n");  // three fields: nothing stored
     EXPECT_EQ(ParseNit(reply, 0), 1);
-    EXPECT_EQ(NitData[0].TransportIdState, 2);
+    EXPECT_EQ(NitData[0].NetworkIdState, 0);
+    EXPECT_EQ(NitData[0].TransportIdState, 0);
 
     struct CamCase {
         const char* hard;
@@ -637,7 +646,7 @@ TEST_F(ParseReplyTest, ModeNitCamModeAndWorkingMode) {
     };
     const CamCase camCases[] = {
         {"3.0", "OK 1\r\n", 0, false},
-        {"2.4", "OK 1, 1, 1, 1, 1, 1\r\n", 0, false},
+        {"2.4", "OK 1, 1, 1, 1, 1, 1\r\n", 1, false},  // the long form on a short-form box
         {"2.5", "OK 2, 1, 3000, 500, 100, 200\r\n", 0, true},
         {"3.1", "OK 2, 1, 3000, 500, 100, 200\r\n", 0, true},
         {"3.1", "OK 2\r\n", 1, true},
@@ -666,7 +675,7 @@ TEST_F(ParseReplyTest, ModeNitCamModeAndWorkingMode) {
     ASSERT_EQ(ParseWorkingMode(reply), 0);
     EXPECT_EQ(WorkingMode[0], 1);
     EXPECT_EQ(WorkingMode[1], 0);
-    reply = Q("OK 0\r\n");
+    reply = Q("OK 0\r\n");  // one field: nothing stored
     EXPECT_EQ(ParseWorkingMode(reply), 1);
-    EXPECT_EQ(WorkingMode[0], 0);
+    EXPECT_EQ(WorkingMode[0], 1);
 }
