@@ -166,6 +166,14 @@ private:
 
     void RefreshOnFailure(int side);
     void RaiseFullRefresh();
+    // Another box answered: its trees go, its channel is asked for, and the
+    // channel and NIT reads are taken before anything else the pass holds
+    // (TakeAnotherBoxFirst).
+    void ReadAnotherBoxFirst();
+    // A scan step while anotherBoxFirst_ stands: takes the first of those
+    // reads still raised, without moving the scan on; false (and the stand
+    // ends) once none is left.
+    bool TakeAnotherBoxFirst();
     void InformationNode(Tree tree, int side, const QString& key, int textNumber);
     void DisableActionButtons();
     // Status texts of panel "Msg": a routine report, a failure the operator
@@ -202,6 +210,8 @@ private:
     QElapsedTimer quietSince_;  // since the pause began or something last arrived
     QElapsedTimer quietBegan_;  // since the pause began
     bool unreadReply_ = false;  // set by a completion, see NotItsAnswer
+
+    bool anotherBoxFirst_ = false;  // see ReadAnotherBoxFirst
 
     std::vector<DroppedRequest> lostDrops_;  // dropped while the port in use is lost
     bool inProgressDropped_ = false;         // the command on the line when it closed is said
