@@ -13,6 +13,7 @@
 #include "app/frmSplash.h"
 #include "dialogs/NumericBox.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 
 namespace {
 
@@ -112,8 +113,14 @@ void frmNIT::ShowBox(Pair& pair, bool editable) {
 
 void frmNIT::Activate() {
     const model::NitRecord& record = model::NitData[Side()];
-    pairs_[0].working = {record.NetworkIdState, InIdRange(record.NetworkId)};
-    pairs_[1].working = {record.TransportIdState, InIdRange(record.TransportId)};
+    // Identifiers the box on the line has not reported (another box's, or a
+    // reply cut short) are not offered as its own: both start from Bypass.
+    if (model::OwnValues[Side()].Nit) {
+        pairs_[0].working = {record.NetworkIdState, InIdRange(record.NetworkId)};
+        pairs_[1].working = {record.TransportIdState, InIdRange(record.TransportId)};
+    } else {
+        for (Pair& pair : pairs_) pair.working = {};
+    }
     for (Pair& pair : pairs_) ShowPair(pair);
     LoadCaptions();
 }

@@ -11,6 +11,7 @@
 #include "dialogs/frmWorkingMode.h"
 #include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/LedBar.h"
@@ -66,13 +67,20 @@ void frmWorkingMode::RefreshInputPanel(int side) {
     const InputRecord& in = InputData[side];
     std::int32_t bitrate = 0;
 
+    // A tuning the box has not reported (reset, or never read) is left blank.
+    const bool tuningOwn = OwnValues[side].Tuner;
+    if (!tuningOwn && (IsSatelliteInput(side) || IsTerrestrialInput(side)))
+        for (QLabel* label : p.lblTuner) label->clear();
+
     if (IsSatelliteInput(side)) {
-        p.lblTuner[0]->setText(QString::number(in.SatFrequency) + " MHz");
-        p.lblTuner[1]->setText(QString::number(in.SatSymbolRate) + " Ksym/s");
-        p.lblTuner[2]->setText(Text(in.SatPolarization == 0 ? 64 : in.SatPolarization == 1 ? 63 : 65));
-        p.lblTuner[3]->setText(Text(in.SatTone != 0 ? 61 : 77));
-        const char* const oscillators[3] = {"9750 MHz", "10600 MHz", "5150 MHz"};
-        if (in.SatOscillator <= 2) p.lblTuner[4]->setText(oscillators[in.SatOscillator]);
+        if (tuningOwn) {
+            p.lblTuner[0]->setText(QString::number(in.SatFrequency) + " MHz");
+            p.lblTuner[1]->setText(QString::number(in.SatSymbolRate) + " Ksym/s");
+            p.lblTuner[2]->setText(Text(in.SatPolarization == 0 ? 64 : in.SatPolarization == 1 ? 63 : 65));
+            p.lblTuner[3]->setText(Text(in.SatTone != 0 ? 61 : 77));
+            const char* const oscillators[3] = {"9750 MHz", "10600 MHz", "5150 MHz"};
+            if (in.SatOscillator <= 2) p.lblTuner[4]->setText(oscillators[in.SatOscillator]);
+        }
 
         p.ledLevel->setVisible(true);
         p.ledQuality->setVisible(true);
@@ -87,16 +95,18 @@ void frmWorkingMode::RefreshInputPanel(int side) {
         p.ledTunerLocked->SetActive(in.SatLocked != 0);
         bitrate = in.SatBitrate;
     } else if (IsTerrestrialInput(side)) {
-        const QString frequency = Megahertz(in.DttFrequency);
-        p.lblTuner[0]->setText(in.DttChannelName.isEmpty() ? frequency
-                                                           : "[" + in.DttChannelName + "] " + frequency);
-        const char* const bands[] = {"8 MHz", "7 MHz", "6 MHz", "5 MHz"};
-        const char* const rates[] = {"1/2", "2/3", "3/4", "5/6", "7/8"};
-        const char* const mappings[] = {"QPSK", "16QAM", "64QAM"};
-        p.lblTuner[1]->setText(Choice(bands, in.DttBand));
-        p.lblTuner[2]->setText(Choice(rates, in.DttFec));
-        p.lblTuner[3]->setText(Choice(mappings, in.DttMapping));
-        p.lblTuner[4]->setText(app::OffsetText(in.DttOffset));
+        if (tuningOwn) {
+            const QString frequency = Megahertz(in.DttFrequency);
+            p.lblTuner[0]->setText(in.DttChannelName.isEmpty() ? frequency
+                                                               : "[" + in.DttChannelName + "] " + frequency);
+            const char* const bands[] = {"8 MHz", "7 MHz", "6 MHz", "5 MHz"};
+            const char* const rates[] = {"1/2", "2/3", "3/4", "5/6", "7/8"};
+            const char* const mappings[] = {"QPSK", "16QAM", "64QAM"};
+            p.lblTuner[1]->setText(Choice(bands, in.DttBand));
+            p.lblTuner[2]->setText(Choice(rates, in.DttFec));
+            p.lblTuner[3]->setText(Choice(mappings, in.DttMapping));
+            p.lblTuner[4]->setText(app::OffsetText(in.DttOffset));
+        }
 
         p.ledLevel->setVisible(true);
         p.ledQuality->setVisible(true);
@@ -108,7 +118,11 @@ void frmWorkingMode::RefreshInputPanel(int side) {
         bitrate = in.DttBitrate;
     } else if (IsAsiInput(side)) {
         for (int row = 0; row < 4; ++row) p.lblTuner[row]->clear();
-        p.lblTuner[4]->setText(in.AsiPacketSize != 0 ? QString::number(in.AsiPacketSize) + " bytes" : "N.D.");
+        if (!tuningOwn && !OwnValues[side].Status)
+            p.lblTuner[4]->clear();
+        else
+            p.lblTuner[4]->setText(in.AsiPacketSize != 0 ? QString::number(in.AsiPacketSize) + " bytes"
+                                                         : "N.D.");
         p.ledLevel->setVisible(false);
         p.ledQuality->setVisible(false);
         p.ledTunerLocked->SetActive(in.AsiLocked != 0);
@@ -119,7 +133,9 @@ void frmWorkingMode::RefreshInputPanel(int side) {
 
     // A bit rate is written only after an exchange that succeeded; otherwise
     // the last one stays.
-    if (LinkPhase == 5) p.lblInputBitrateInput->setText(Decimals(bitrate / 1000000.0, 3) + " Mbps");
+    if (LinkPhase == 5)
+        p.lblInputBitrateInput->setText(OwnValues[side].Status ? Decimals(bitrate / 1000000.0, 3) + " Mbps"
+                                                               : QString());
 }
 
 void frmWorkingMode::RefreshPipes() {
@@ -133,10 +149,12 @@ void frmWorkingMode::RefreshPipes() {
 
 namespace {
 
-// The channel name and frequency of an output record by the output type;
-// false for a type without them.
-bool OutputChannel(int side, QString& name, float& MHz) {
+// The channel name and frequency text of an output record by the output
+// type (both blank while the box has not reported the channel); false for a
+// type without them.
+bool OutputChannel(int side, QString& name, QString& frequency) {
     const model::OutputRecord& out = model::OutputData[side];
+    float MHz = 0;
     if (model::IsDvbtOutput(side)) {
         name = out.DvbtChannelName, MHz = out.DvbtFrequency;
     } else if (model::IsDvbcOutput(side)) {
@@ -146,22 +164,26 @@ bool OutputChannel(int side, QString& name, float& MHz) {
     } else {
         return false;
     }
+    frequency = Megahertz(MHz);
+    if (!model::OwnValues[side].Channel) {
+        name.clear();
+        frequency.clear();
+    }
     return true;
 }
 
 }  // namespace
 
 void frmWorkingMode::RefreshOutputs() {
-    QString name;
-    float MHz = 0;
-    if (OutputChannel(0, name, MHz)) {
-        lblTwinFrequencyA->setText(Megahertz(MHz));
+    QString name, frequency;
+    if (OutputChannel(0, name, frequency)) {
+        lblTwinFrequencyA->setText(frequency);
         lblTwinChannelA->setText(name);
         lblSingleFrequency->setText(lblTwinFrequencyA->text());
         lblSingleChannel->setText(lblTwinChannelA->text());
     }
-    if (OutputChannel(1, name, MHz)) {
-        lblTwinFrequencyB->setText(Megahertz(MHz));
+    if (OutputChannel(1, name, frequency)) {
+        lblTwinFrequencyB->setText(frequency);
         lblTwinChannelB->setText(name);
     }
 

@@ -7,6 +7,7 @@
 #include "link/ReplyFields.h"
 #include "link/ReplyShapes.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 
 namespace devlink {
@@ -163,16 +164,8 @@ std::optional<OutputStatus> OutputStatusOf(int side) {
     return std::nullopt;
 }
 
-}  // namespace
-
-QString CatalogueName(const QStringList& entries, float freqMhz) {
-    // The same lookup the tuning dialogs name their frequency with.
-    const auto match = app::FindChannelByFrequency(entries, freqMhz);
-    return match ? app::ChannelEntryName(entries[*match]) : QString();
-}
-
-int ParseTuner(QString& reply, int side) {
-    if (const auto early = ClassifyNumeric(reply)) return *early;
+// The fields of "GETTUNER" into the side's input record, by the input's kind.
+int ParseTunerFields(QString& reply, int side) {
     FieldReader f = CommaFields(reply);
     if (!IsTunerReply(reply, side)) return ParseFailed;
     InputRecord& in = InputData[side];
@@ -220,14 +213,38 @@ int ParseTuner(QString& reply, int side) {
     return ParseOk;
 }
 
+}  // namespace
+
+QString CatalogueName(const QStringList& entries, float freqMhz) {
+    // The same lookup the tuning dialogs name their frequency with.
+    const auto match = app::FindChannelByFrequency(entries, freqMhz);
+    return match ? app::ChannelEntryName(entries[*match]) : QString();
+}
+
+int ParseTuner(QString& reply, int side) {
+    if (const auto early = ClassifyNumeric(reply)) return *early;
+    const int result = ParseTunerFields(reply, side);
+    if (IsSatelliteInput(side) || IsTerrestrialInput(side) || IsAsiInput(side))
+        OwnValues[side].Tuner = result == ParseOk;
+    return result;
+}
+
 int ParseChannel(QString& reply) {
     if (const auto early = ClassifyNumeric(reply)) return *early;
     FieldReader f = CommaFields(reply);
     if (!IsChannelReply(reply)) return ParseFailed;
-    if (IsDvbtOutput(0)) return ParseDvbtChannel(f);
-    if (IsDvbcOutput(0)) return ParseDvbcChannel(f);
-    if (IsDvbsOutput(0)) return ParseDvbsChannel(f);
-    return ParseOk;
+    int result = ParseOk;
+    if (IsDvbtOutput(0))
+        result = ParseDvbtChannel(f);
+    else if (IsDvbcOutput(0))
+        result = ParseDvbcChannel(f);
+    else if (IsDvbsOutput(0))
+        result = ParseDvbsChannel(f);
+    else
+        return ParseOk;  // an output of no known kind: nothing stored
+    for (int side = 0; side < 2; ++side)
+        if (OutputChannelReported(side)) OwnValues[side].Channel = result == ParseOk;
+    return result;
 }
 
 int ParseStatus(QString& reply, int side, int shownInputTab) {
@@ -238,6 +255,8 @@ int ParseStatus(QString& reply, int side, int shownInputTab) {
     ServiceSelectionRecord& sel = ServiceSelection[side];
     const bool sat = IsSatelliteInput(side), dtt = IsTerrestrialInput(side), asi = IsAsiInput(side);
     if (!sat && !dtt && !asi) return ParseOk;
+    // Set again once the reply was stored whole.
+    OwnValues[side].Status = false;
     const auto out = OutputStatusOf(side);
 
     std::int32_t& inBitrate = sat ? in.SatBitrate : dtt ? in.DttBitrate : in.AsiBitrate;
@@ -264,6 +283,7 @@ int ParseStatus(QString& reply, int side, int shownInputTab) {
         return ParseFailed;
     }
     if (out && !f.Byte(14, *out->locked)) return ParseFailed;
+    OwnValues[side].Status = true;
 
     // The tuning and both service lists of the side the operator looks at are
     // read again whenever its input locks or loses lock.
@@ -331,11 +351,13 @@ int ParseVersion(QString& buffer) {
     if (serial == SerialNumber && !anotherBox) return ParseOk;
     // Another box, or the first reply since the device data was forgotten:
     // what the last one reported is not this one's. The values a reset keeps
-    // (the DVB-S channel, the CAM settings) are still the box's own when the
-    // same box comes back; another box has them forgotten here.
+    // (the DVB-S channel, the NIT, the CAM settings) are still the box's own
+    // when the same box comes back; another box has them and every other
+    // value of the box before forgotten here.
     if (anotherBox) {
         ForgetGroupReads();
         ForgetCamSettings();
+        ForgetValuesOfAnotherBox();
     } else {
         ForgetGroupReadsOfReset();
     }
@@ -418,11 +440,11 @@ int ParseNit(QString& reply, int side) {
     if (!IsNitReply(reply)) return ParseFailed;
     NitRecord& nit = NitData[side];
     // A reply cut short leaves the record half new: not a reported NIT.
-    NitRead[side] = false;
+    NitRead[side] = OwnValues[side].Nit = false;
     if (!f.Byte(0, nit.NetworkIdState) || !f.Long(1, nit.NetworkId) || !f.Byte(2, nit.TransportIdState) ||
         !f.Long(3, nit.TransportId) || !f.Long(4, nit.InputNetworkId) || !f.Long(5, nit.InputTransportId))
         return ParseFailed;
-    NitRead[side] = true;
+    NitRead[side] = OwnValues[side].Nit = true;
     return ParseOk;
 }
 

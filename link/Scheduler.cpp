@@ -24,6 +24,9 @@ const QString Crlf = QStringLiteral("\r\n");
 const QString HardwareDisconnected = QStringLiteral("ERROR !!! Hardware disconnected.");
 constexpr int FullRefreshSlotNumber = 11;
 constexpr int StatusSlotNumber = 22;
+// What another box is read for first: its channel ("GETCHANNEL"), then its
+// NIT ("GETNIT", side A before side B).
+constexpr int AnotherBoxFirstSlots[] = {4, 16};
 
 // The request table in scan order: slot = index. A slot's flag is one value
 // or a pair per side; "hourglass" slots turn the pointer into the hourglass.
@@ -205,6 +208,7 @@ void Scheduler::ReopenLostPort() {
 
 void Scheduler::ScanStep() {
     host_.SetHourglass(false);
+    if (anotherBoxFirst_ && TakeAnotherBoxFirst()) return;
     const int slot = Selezione;
     if (slot < 0 || slot > StatusSlotNumber)
         Selezione = -1;
@@ -215,6 +219,22 @@ void Scheduler::ScanStep() {
     else
         TakeSlot(slot);
     Selezione = static_cast<std::int16_t>(Selezione + 1);
+}
+
+bool Scheduler::TakeAnotherBoxFirst() {
+    for (const int slot : AnotherBoxFirstSlots) {
+        const Slot& s = SlotAt(slot);
+        auto raised = [&s] {
+            return s.single ? IsRaised(*s.single) : IsRaised(s.perSide[0]) || IsRaised(s.perSide[1]);
+        };
+        // A side-B request of a one-input box is dropped on the way.
+        while (raised()) {
+            TakeSlot(slot);
+            if (SerialState != SerialScanning) return true;
+        }
+    }
+    anotherBoxFirst_ = false;
+    return false;
 }
 
 void Scheduler::TakeSlot(int slot) {

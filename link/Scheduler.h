@@ -172,6 +172,14 @@ private:
 
     void RefreshOnFailure(int side);
     void RaiseFullRefresh();
+    // Another box answered: its trees go, its channel is asked for, and the
+    // channel and NIT reads are taken before anything else the pass holds
+    // (TakeAnotherBoxFirst).
+    void ReadAnotherBoxFirst();
+    // A scan step while anotherBoxFirst_ stands: takes the first of those
+    // reads still raised, without moving the scan on; false (and the stand
+    // ends) once none is left.
+    bool TakeAnotherBoxFirst();
     void InformationNode(Tree tree, int side, const QString& key, int textNumber);
     void DisableActionButtons();
     // Status texts of panel "Msg": a routine report, a failure the operator
@@ -210,6 +218,8 @@ private:
     QElapsedTimer sentAt_;      // since the command waiting for its reply was written
     int answerSeenMs_ = 0;      // the longest the box has been seen to take to answer
     bool unreadReply_ = false;  // set by a completion, see NotItsAnswer
+
+    bool anotherBoxFirst_ = false;  // see ReadAnotherBoxFirst
 
     DroppedRequests lostDrops_;       // dropped while the port in use is lost
     bool inProgressDropped_ = false;  // the command on the line when it closed is said

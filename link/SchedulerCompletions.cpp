@@ -8,6 +8,7 @@
 #include "link/Scheduler.h"
 #include "model/BoxRefusal.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 
@@ -175,7 +176,22 @@ void Scheduler::CompleteVersion(QString& reply) {
     if (BoxChanges != boxChanges) {
         const DroppedRequests dropped = TakeWaitingRequests(false);
         if (!dropped.empty()) SayDropped(dropped, DropCause::AnotherBox);
+        ReadAnotherBoxFirst();
     }
+}
+
+// The values of the box before are forgotten (ParseVersion) and its service
+// trees go: until the new box has reported them the windows show blanks, and
+// Tune Out and the NIT dialog start values. Its channel and NIT, what Tune
+// Out and the NIT dialog start from, are read before the rest of the pass
+// (its NIT reads are raised with its service lists').
+void Scheduler::ReadAnotherBoxFirst() {
+    for (int s = 0; s < 2; ++s) {
+        host_.ClearTree(Tree::Input, s);
+        host_.ClearTree(Tree::Output, s);
+    }
+    CommandReadChannel = True;
+    anotherBoxFirst_ = true;
 }
 
 void Scheduler::CompleteReadTuner(QString& reply, int side) {
@@ -237,10 +253,13 @@ void Scheduler::CompleteReadChannel(QString& reply, int side) {
     // to send: the box's channel from before the write does not replace them.
     const bool writeWaits = RequestNotSent(CommandWriteChannel, StateWriteChannel);
     const OutputRecord chosen[2] = {OutputData[0], OutputData[1]};
+    const bool chosenOwn[2] = {OwnValues[0].Channel, OwnValues[1].Channel};
     const int result = ParseChannel(reply);
     if (writeWaits) {
-        OutputData[0] = chosen[0];
-        OutputData[1] = chosen[1];
+        for (int s = 0; s < 2; ++s) {
+            OutputData[s] = chosen[s];
+            OwnValues[s].Channel = chosenOwn[s];
+        }
     }
     if (result == ParseOk) {
         RedrawOutput[0] = True;

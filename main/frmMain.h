@@ -261,9 +261,11 @@ public:
     // display rewrites the roots with these when it redraws a side.
     QString InputRootText(int side) const;
     QString OutputRootText(int side) const;
-    // Output B of a two-input box whose channel reply describes output A only
-    // (a DVB-S output): its record holds nothing the box said, so the window
-    // names no channel and shows no modulator value for it.
+    // An output whose channel the box has not reported: after a reset, before
+    // the first read, or output B of a two-input box whose channel reply
+    // describes output A only (a DVB-S output). Its record holds nothing the
+    // box said, so the window names no channel and shows no modulator value
+    // for it.
     static bool OutputValuesUnknown(int side);
     // The output tree that shows the services of an input side: its own on a
     // remultiplexer, else the one shared tree 0.

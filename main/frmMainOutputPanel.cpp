@@ -7,6 +7,7 @@
 #include "app/ValueTexts.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/LedBar.h"
@@ -77,9 +78,7 @@ void RedrawCableOrSatellite(QLabel* const (&label)[8], const QString& name, floa
 
 }  // namespace
 
-bool frmMain::OutputValuesUnknown(int side) {
-    return model::DualInput == model::True && !model::OutputChannelReported(side);
-}
+bool frmMain::OutputValuesUnknown(int side) { return !model::OwnValues[side].Channel; }
 
 void frmMain::RefreshOutputPanel(int side) {
     const OutputKind kind = KindOfOutput(side);
@@ -119,10 +118,14 @@ void frmMain::RefreshOutputPanel(int side) {
         panel.ledChannelOverflow->SetActive(status.overflow != 0);
     }
 
-    // Bit rates are only trusted from a good exchange; otherwise the last ones stay.
+    // Bit rates are only trusted from a good exchange; otherwise the last ones
+    // stay. Those the box has not reported since a reset are blank.
     if (model::LinkPhase == 5) {
-        panel.lblInputBitrateRemux->setText(app::BitrateText(model::ServiceSelection[side].RemuxBitrate));
-        if (kind != OutputKind::None) panel.lblInputBitrateOutput->setText(app::BitrateText(status.bitrate));
+        const bool reported = model::OwnValues[side].Status;
+        panel.lblInputBitrateRemux->setText(
+            reported ? app::BitrateText(model::ServiceSelection[side].RemuxBitrate) : QString());
+        if (kind != OutputKind::None)
+            panel.lblInputBitrateOutput->setText(reported ? app::BitrateText(status.bitrate) : QString());
     }
     panel.counterChannelOverflow->SetValue(model::ServiceSelection[side].OverflowCount);
 }

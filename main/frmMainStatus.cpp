@@ -11,6 +11,7 @@
 #include "main/frmMain.h"
 #include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/BgrColor.h"
@@ -56,30 +57,30 @@ InputStatus StatusOf(const model::InputRecord& in, InputKind kind) {
     }
 }
 
-// Label 8 of an ASI input: the transport packet size the device detected.
-QString PacketSizeText(std::int16_t size) { return size != 0 ? QString::number(size) + " bytes" : "N.D."; }
+// Label 8 of an ASI input: the transport packet size the device detected,
+// by "GETTUNER" or "STATUS"; blank while it reported neither.
+QString PacketSizeText(int side) {
+    const std::int16_t size = model::InputData[side].AsiPacketSize;
+    if (!model::OwnValues[side].Tuner && !model::OwnValues[side].Status) return QString();
+    return size != 0 ? QString::number(size) + " bytes" : "N.D.";
+}
 
 void WriteInputLabels(InputPanelControls& panel, const QString (&texts)[8]) {
     for (int row = 0; row < 8; ++row) panel.lblTuner[row]->setText(texts[row]);
 }
 
-void RedrawInputLabels(InputPanelControls& panel, platform::KeyedTree* tree, int side, InputKind kind) {
+// The labels of a tuning the box has not reported (reset, or never read)
+// are left blank.
+void RedrawInputLabels(InputPanelControls& panel, platform::KeyedTree* tree, int side, InputKind kind,
+                       const QString& rootText) {
     const model::InputRecord& in = model::InputData[side];
 
-    if (platform::KeyedTreeNode* root = tree->Item("Root")) {
-        QString text;
-        if (kind == InputKind::Satellite)
-            text =
-                (model::IsRaised(model::DualInput) ? "DVB-S/S2 - [" : "DVB-S - [") + in.SatelliteName + "]";
-        else if (kind == InputKind::Terrestrial)
-            text = in.DttChannelName.isEmpty() ? "DVB-T - [" + app::FrequencyText(in.DttFrequency) + " MHz]"
-                                               : "DVB-T - [" + in.DttChannelName + " - " +
-                                                     app::FrequencyText(in.DttFrequency) + " MHz]";
-        else
-            text = "DVB-ASI";
-        root->SetText(text);
-    }
+    if (platform::KeyedTreeNode* root = tree->Item("Root")) root->SetText(rootText);
 
+    if (!model::OwnValues[side].Tuner) {
+        for (QLabel* label : panel.lblTuner) label->clear();
+        return;
+    }
     switch (kind) {
         case InputKind::Satellite: {
             const int polarization = in.SatPolarization == 0 ? 64 : in.SatPolarization == 1 ? 63 : 65;
@@ -107,7 +108,7 @@ void RedrawInputLabels(InputPanelControls& panel, platform::KeyedTree* tree, int
             break;
         }
         case InputKind::Asi: {
-            const QString texts[8] = {{}, {}, {}, {}, {}, {}, {}, PacketSizeText(in.AsiPacketSize)};
+            const QString texts[8] = {{}, {}, {}, {}, {}, {}, {}, PacketSizeText(side)};
             WriteInputLabels(panel, texts);
             break;
         }
@@ -141,7 +142,7 @@ void RefreshInputMeters(InputPanelControls& panel, int side, InputKind kind) {
     Show(panel.ledLevel, !asi);
     Show(panel.ledQuality, !asi);
     if (asi) {
-        panel.lblTuner[7]->setText(PacketSizeText(in.AsiPacketSize));
+        panel.lblTuner[7]->setText(PacketSizeText(side));
         return;
     }
     double level = 0, quality = 0;
@@ -247,7 +248,7 @@ void frmMain::RefreshInputPanel(int side) {
 
     InputPanelControls& panel = InputPanel[side];
     platform::KeyedTree* tree = TreeViewInput[side];
-    if (redraw) RedrawInputLabels(panel, tree, side, kind);
+    if (redraw) RedrawInputLabels(panel, tree, side, kind, InputRootText(side));
     RefreshInputMeters(panel, side, kind);
 
     const InputStatus status = StatusOf(model::InputData[side], kind);
@@ -279,6 +280,9 @@ void frmMain::RefreshInputPanel(int side) {
     if (panel.ledDownload->SectionColor1() != colour) panel.ledDownload->SetSectionColor1(colour);
     panel.ledDownload->SetPosition(percent);
 
-    // Bit rates are only trusted from a good exchange; otherwise the last one stays.
-    if (model::LinkPhase == 5) panel.lblInputBitrateInput->setText(app::BitrateText(status.bitrate));
+    // Bit rates are only trusted from a good exchange; otherwise the last one
+    // stays. One the box has not reported since a reset is blank.
+    if (model::LinkPhase == 5)
+        panel.lblInputBitrateInput->setText(model::OwnValues[side].Status ? app::BitrateText(status.bitrate)
+                                                                          : QString());
 }

@@ -18,6 +18,7 @@
 #include "link/Scheduler.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/KeyedStatusBar.h"
@@ -171,6 +172,8 @@ QString frmMain::InputRootText(int side) const {
     if (model::IsSatelliteInput(side))
         return (model::DualInput == model::True ? "DVB-S/S2 - [" : "DVB-S - [") + input.SatelliteName + "]";
     if (model::IsTerrestrialInput(side)) {
+        // No channel is named while the box has not reported its tuning.
+        if (!model::OwnValues[side].Tuner) return "DVB-T";
         const QString mhz = app::FrequencyText(input.DttFrequency) + " MHz]";
         if (input.DttChannelName.isEmpty()) return "DVB-T - [" + mhz;
         return "DVB-T - [" + input.DttChannelName + " - " + mhz;

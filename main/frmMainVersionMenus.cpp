@@ -10,6 +10,7 @@
 #include "main/frmMain.h"
 #include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 
@@ -51,6 +52,13 @@ void frmMain::RefreshVersionMenus(int side) {
             if (label->isHidden() == shown) label->setVisible(shown);
         if (!shown || !model::IsRaised(model::RedrawNit[side])) return;
         model::RedrawNit[side] = model::False;
+        // Identifiers this box has not reported are left blank.
+        if (!model::OwnValues[side].Nit) {
+            for (QLabel* label : {in.lblNetworkIdInput, in.lblTransportIdInput, out.lblNetworkIdOutput,
+                                  out.lblTransportIdOutput})
+                label->clear();
+            return;
+        }
         const model::NitRecord& nit = model::NitData[side];
         in.lblNetworkIdInput->setText(QString::number(nit.InputNetworkId));
         in.lblTransportIdInput->setText(QString::number(nit.InputTransportId));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/BoxRefusal.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 
@@ -125,14 +126,11 @@ void ResetToStart() {
     CiType.clear();
     DualInput = False;
     DeviceModeWord.clear();
-    CamState = CamPresent = CamBufferSize = CamManufacturerId = CamDeviceId = 0;
-    CamInfoField5 = CamApplication = CamManufacturer = CamResetCounter = 0;
-    CamModuleName.clear();
-    CaSystemIds.clear();
-    CamSupportRead = False;
+    ForgetCamModule();
     ForgetCamSettings();
     OutputMode = 0;
     ForgetGroupReads();
+    ForgetOwnValues();
     RedrawModeMenu = False;
     CommandResult = ListTunerResult = ServiceAddResult = 0;
     StatusReplies[0] = StatusReplies[1] = 0;

@@ -7,9 +7,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "app/Forms.h"
 #include "app/StartUp.h"
 #include "common/Devsim.h"
+#include "common/PortLoss.h"
 #include "common/ProgramHome.h"
+#include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 
@@ -37,6 +40,19 @@ protected:
     void TearDown() override {
         app::SaveSettingsAndQuit();
         box.reset();
+    }
+
+    // The box's adapter on COM1 is pulled (the program finds its port
+    // closed) and another box of `identity` is plugged in on the same path.
+    // Returns the line of the log at which the other box's commands begin.
+    qsizetype PlugInAnotherBox(const QStringList& identity) {
+        Unplug(*box, dir.filePath("com1"));
+        EXPECT_TRUE(WaitFor([] { return !app::MainForm().RS232.PortOpen(); }));
+        const qsizetype first = box->Log().size();
+        box.reset();
+        box = std::make_unique<Devsim>(dir, 1, identity);
+        EXPECT_TRUE(box->Started());
+        return first;
     }
 
     ProgramHome home;

@@ -50,12 +50,7 @@ protected:
     // which the other box's commands begin.
     qsizetype SwapFor(const QStringList& identity, const QString& serial) {
         frmMain& window = app::MainForm();
-        testsupport::Unplug(*box, dir.filePath("com1"));
-        EXPECT_TRUE(WaitFor([&] { return !window.RS232.PortOpen(); }));
-        const qsizetype first = box->Log().size();
-        box.reset();
-        box = std::make_unique<Devsim>(dir, 1, identity);
-        EXPECT_TRUE(box->Started());
+        const qsizetype first = PlugInAnotherBox(identity);
         window.cmdCOM[1]->trigger();
         EXPECT_TRUE(WaitFor([&] { return SerialNumber == serial; })) << Joined(box->LogFrom(first));
         return first;
@@ -86,6 +81,8 @@ const QStringList kSatelliteOutputBox{"--input1", "SAT",   "--input2", "NONE", "
 struct RateCase {
     const char* name;
     bool anotherBox;
+    std::int16_t rateKept;  // in the output record once the box has answered
+    const char* rateShown;  // by Tune Out
     const char* write;
 };
 
@@ -97,8 +94,10 @@ class SatelliteRateE2E : public BoxReturnE2ETest, public ::testing::WithParamInt
 // refused version read resets the device data and the same box answers the
 // next one; or the box is swapped for another. The channel is not read
 // again afterwards (its replies come cut), so Tune Out shows the rate the
-// reset kept. The same box gets its own rate back; another box is not sent
-// the one before's as its own, but a rate within the limits.
+// reset kept, and the same box gets its own rate back. Another box has the
+// channel of the one before forgotten: Tune Out shows it the start values
+// (code rate 1/2, roll-off 0.20, rate 0), and the rate goes out within the
+// limits.
 TEST_P(SatelliteRateE2E, TuneOutSendsTheRateAsTheBoxReportedItOnlyToThatBox) {
     const RateCase& row = GetParam();
     StartConnected(kSatelliteOutputBox + QStringList{"--serial", "000111"});
@@ -118,15 +117,15 @@ TEST_P(SatelliteRateE2E, TuneOutSendsTheRateAsTheBoxReportedItOnlyToThatBox) {
         })) << Joined(box->LogFrom(before));
     }
     ASSERT_TRUE(WaitFor([&] { return window.cmdTuneOut[0]->isEnabled(); }));
-    ASSERT_EQ(OutputData[0].DvbsSymbolRate, 27500);
-    EXPECT_EQ(TuneOnlyTheFrequency("27500").toStdString(), row.write);
+    ASSERT_EQ(OutputData[0].DvbsSymbolRate, row.rateKept);
+    EXPECT_EQ(TuneOnlyTheFrequency(row.rateShown).toStdString(), row.write);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, SatelliteRateE2E,
-                         ::testing::Values(RateCase{"SameBoxAfterAReset", false,
-                                                    "CHANNEL 700000, 2, 2, 27500"},
-                                           RateCase{"AnotherBox", true, "CHANNEL 700000, 2, 2, 16000"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, SatelliteRateE2E,
+    ::testing::Values(RateCase{"SameBoxAfterAReset", false, 27500, "27500", "CHANNEL 700000, 2, 2, 27500"},
+                      RateCase{"AnotherBox", true, 0, "0", "CHANNEL 700000, 0, 0, 1000"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct CamCase {
     const char* name;

@@ -149,12 +149,13 @@ TEST(DevsimFaults, TuningAndSettingsWritesCanBeRefusedOrLeftUnanswered) {
 
 // A read comes cut or refused for as many reads of its word as the fault
 // says; a write of the same settings is still taken.
-TEST(DevsimFaults, AChannelReadCanComeCutAndAVersionOrCamModeReadRefused) {
+TEST(DevsimFaults, AChannelReadCanComeCutAndAVersionCamModeOrNitReadRefused) {
     FaultPlan plan;
     std::mt19937 random(1);
     ASSERT_TRUE(plan.Set("channel-unreadable", 1));
     ASSERT_TRUE(plan.Set("version-refuse", 1));
     ASSERT_TRUE(plan.Set("cam-mode-read-refuse", 2));
+    ASSERT_TRUE(plan.Set("nit-read-refuse", 1));
     const auto reply = [&](std::string_view word, std::string real) {
         const FaultDecision d = plan.ForCommand(word, plan.Next());
         const std::vector<Piece> pieces = ShapeReply(std::move(real), d, plan.Settings(), 0, random);
@@ -173,6 +174,10 @@ TEST(DevsimFaults, AChannelReadCanComeCutAndAVersionOrCamModeReadRefused) {
     EXPECT_EQ(reply("SETCAMWORKINGMODE", "OK\r\n"), "OK\r\n");
     EXPECT_EQ(reply("GETCAMWORKINGMODE", mode), "ERROR 99\r\n");
     EXPECT_EQ(reply("GETCAMWORKINGMODE", mode), mode);
+    const std::string nit = "OK 1, 4660, 0, 0, 0, 0\r\n";
+    EXPECT_EQ(reply("SETNIT", "OK\r\n"), "OK\r\n");
+    EXPECT_EQ(reply("GETNIT", nit), "ERROR 99\r\n");
+    EXPECT_EQ(reply("GETNIT", nit), nit);
 }
 
 TEST(DevsimFaults, NoLockLeavesEveryInputWithoutSignalUntilItIsLifted) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "common/TestSupport.h"
 #include "main/frmMain.h"
 #include "main/frmMainLink.h"
 #include "model/DeviceModel.h"
@@ -63,6 +64,7 @@ protected:
         model::InputType[1] = "NONE";
         model::OutputType[0] = "DVB-T";
         model::CiType = "FREE";
+        testsupport::ModelValuesReported();
         window = std::make_unique<frmMain>();
         window->RefreshLanguage();
     }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "common/TestSupport.h"
 #include "configfiles/PendingConfig.h"
 #include "configfiles/frmConfig.h"
 #include "dialogs/NumericBox.h"
@@ -52,6 +53,7 @@ protected:
         model::LanguageCode = "eng";
         model::AppTitle = "Configurator";
         model::TerrestrialIniPath = "/nonexistent/terrestrial.ini";
+        testsupport::ModelValuesReported();
     }
     void TearDown() override { model::ResetToStart(); }
 };

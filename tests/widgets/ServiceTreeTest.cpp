@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/LanguageTexts.h"
+#include "common/TestSupport.h"
 #include "link/Commands.h"
 #include "main/OutputServiceData.h"
 #include "main/frmMain.h"
@@ -62,6 +63,7 @@ protected:
         model::ResetToStart();
         model::LanguageCode = "eng";
         model::DecimalSeparator = ".";
+        testsupport::ModelValuesReported();
         window = std::make_unique<frmMain>();
     }
 

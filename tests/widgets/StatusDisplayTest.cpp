@@ -11,8 +11,11 @@
 #include <memory>
 
 #include "app/Utilities.h"
+#include "common/TestSupport.h"
+#include "link/Parsers.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/BgrColor.h"
@@ -43,6 +46,7 @@ protected:
         window = std::make_unique<frmMain>();
         // The load leaves every redraw raised; each test raises what it needs.
         LowerRedraws();
+        testsupport::ModelValuesReported();
     }
     void TearDown() override { window.reset(); }
 
@@ -795,13 +799,17 @@ TEST_F(StatusDisplayTest, CableAndSatelliteOutputsShowTheOccupiedBand) {
 }
 
 // The channel reply of a two-input box describes output A; output B takes it
-// too for DVB-T and DVB-C, never for DVB-S, so that panel holds nothing the
-// box said and shows no value, and its tree names no channel.
+// too for DVB-T and DVB-C (8 MHz up), never for DVB-S, so that panel holds
+// nothing the box said and shows no value, and its tree names no channel.
 TEST_F(StatusDisplayTest, AnOutputTheBoxNeverReportsShowsNoValues) {
     const struct Case {
         const char* type;
-        bool reported;
-    } cases[] = {{"DVB-S", false}, {"DVB-T", true}, {"DVB-C", true}};
+        const char* reply;
+        const char* shownB;
+    } cases[] = {{"DVB-S", "OK 640000, 1, 1, 6900\r\n", ""},
+                 {"DVB-T", "OK 640000, 1, 1, 0, 0, 0, 0\r\n", "648.000 MHz"},
+                 {"DVB-C", "OK 640000, 2, 1, 6900\r\n", "648.000 MHz"}};
+    model::HardVersion = "3.10";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         model::DualInput = model::True;
@@ -810,20 +818,24 @@ TEST_F(StatusDisplayTest, AnOutputTheBoxNeverReportsShowsNoValues) {
         model::OutputRecord& b = model::OutputData[1];
         b.DvbtFrequency = b.DvbcFrequency = b.DvbsFrequency = 650.0f;
         b.DvbcSymbolRate = b.DvbsSymbolRate = 6900;
+        // What the box reported is what its channel reply gave.
+        model::ForgetOwnValues();
+        QString reply = c.reply;
+        ASSERT_EQ(devlink::ParseChannel(reply), devlink::ParseOk);
         for (QLabel* label : window->OutputPanel[1].lblModulator) label->setText("old");
         RedrawOutput(1);
         const QStringList labels = OutputLabels(1);
-        EXPECT_EQ(labels.first(), c.reported ? "650.000 MHz" : "") << labels.join('|').toStdString();
-        if (!c.reported) {
+        EXPECT_EQ(labels.first(), c.shownB) << labels.join('|').toStdString();
+        if (!*c.shownB) {
             EXPECT_EQ(labels, QStringList(8, QString())) << labels.join('|').toStdString();
             EXPECT_EQ(window->OutputRootText(1), "DVB-S/S2");
         } else {
-            EXPECT_TRUE(window->OutputRootText(1).endsWith("650.000 MHz]"))
+            EXPECT_TRUE(window->OutputRootText(1).endsWith(QString(c.shownB) + "]"))
                 << window->OutputRootText(1).toStdString();
         }
     }
     // Output A is what the reply describes.
-    EXPECT_EQ(window->OutputRootText(0), "DVB-C - [0.000 MHz]");
+    EXPECT_EQ(window->OutputRootText(0), "DVB-C - [640.000 MHz]");
 }
 
 TEST_F(StatusDisplayTest, UnknownRolloffDoesNotStopTheTick) {

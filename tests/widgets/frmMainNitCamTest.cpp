@@ -17,6 +17,7 @@
 #include "app/StartUp.h"
 #include "common/DialogDriving.h"
 #include "common/ProgramHome.h"
+#include "common/TestSupport.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmCamConfig.h"
 #include "dialogs/frmNIT.h"
@@ -105,6 +106,7 @@ TEST_P(frmMainNit, EditsTheSideOfTheOutputAndRaisesOrWithdrawsItsWrite) {
     app::MainForm().TableInput->SetTab(row.tabOnView);
     model::NitData[row.side].NetworkIdState = 1;
     model::NitData[row.side].NetworkId = 4660;
+    testsupport::ModelValuesReported();
     for (int side = 0; side < 2; ++side) {
         model::CommandReadNit[side] = model::True;
         // A write of the side still pending: Cancel withdraws it.

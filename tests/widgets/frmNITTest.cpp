@@ -12,9 +12,12 @@
 
 #include "app/LanguageTexts.h"
 #include "common/DialogDriving.h"
+#include "common/TestSupport.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmNIT.h"
+#include "link/Parsers.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Settings.h"
 #include "widgets/WidgetTestSupport.h"
 
@@ -32,6 +35,7 @@ protected:
     void SetUp() override {
         model::ResetToStart();
         model::LanguageCode = "eng";
+        testsupport::ModelValuesReported();
     }
 
     // Shows the dialog modally for the side; whileShown runs in it once it is active.
@@ -143,6 +147,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ActivateCase{"ValueBelowTheRange", false, 1, -5, false, "0", 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A "GETNIT" reply cut after the transport-id state leaves the record half
+// new: the dialog offers none of it (nor what was there before) as the box's
+// identifiers, but Bypass on both, and Change sends that. A whole reply
+// afterwards is shown again.
+TEST_F(frmNITTest, IdentifiersReadOnlyInPartAreNotOffered) {
+    QString reply = "OK 1, 4660, 0, 77, 318, 5400\r\n";
+    ASSERT_EQ(devlink::ParseNit(reply, 0), devlink::ParseOk);
+    reply = "OK 1, 1234, 1\r\n";
+    ASSERT_EQ(devlink::ParseNit(reply, 0), devlink::ParseFailed);
+    ASSERT_EQ(model::NitData[0].NetworkId, 1234);
+    Open(0, [&] {
+        ExpectBypassed(dialog.chkNetworkId, dialog.txtNetworkId);
+        ExpectBypassed(dialog.chkTransportId, dialog.txtTransportId);
+        Click(dialog.cmdChange);
+    });
+    const model::NitRecord& record = model::NitData[0];
+    EXPECT_EQ(record.RequestedNetworkIdState, 0);
+    EXPECT_EQ(record.RequestedNetworkId, 0);
+    EXPECT_EQ(record.RequestedTransportIdState, 0);
+    EXPECT_EQ(record.RequestedTransportId, 0);
+
+    reply = "OK 1, 4660, 0, 77, 318, 5400\r\n";
+    ASSERT_EQ(devlink::ParseNit(reply, 0), devlink::ParseOk);
+    Open(0, [&] {
+        ExpectReplaced(dialog.chkNetworkId, dialog.txtNetworkId, "4660");
+        ExpectBypassed(dialog.chkTransportId, dialog.txtTransportId);
+        Click(dialog.cmdCancel);
+    });
+}
+
 TEST_F(frmNITTest, CheckingBypassZeroesThePairAndUncheckingShowsZero) {
     model::NitData[0].NetworkIdState = 1;
     model::NitData[0].NetworkId = 4660;
@@ -239,6 +273,7 @@ TEST_F(frmNITTest, ACorrectionShownByTabGoesOutAtOnceOneMadeByTheClickAtTheNextC
     for (const bool tabbed : {true, false}) {
         SCOPED_TRACE(tabbed ? "left with Tab onto Change" : "Change clicked from the box");
         model::ResetToStart();
+        testsupport::ModelValuesReported();
         model::NitData[0].NetworkIdState = 1;
         model::NitData[0].NetworkId = 4660;
         model::NitData[0].TransportIdState = 1;

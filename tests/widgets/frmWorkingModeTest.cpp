@@ -14,8 +14,11 @@
 #include <QTest>
 #include <functional>
 
+#include "common/TestSupport.h"
 #include "dialogs/frmWorkingMode.h"
+#include "link/Parsers.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/LedBar.h"
@@ -45,6 +48,7 @@ protected:
         OutputType[0] = OutputType[1] = "DVB-T";
         DualInput = True;
         LinkPhase = 5;
+        testsupport::ModelValuesReported();
     }
 
     bool Shown(QWidget* widget) { return widget->isVisibleTo(&dialog); }
@@ -253,6 +257,47 @@ struct ModeCase {
     int picture;
     bool twin;
 };
+
+// The diagram shows what the box reported whole; a reply cut short leaves
+// its rows blank, not half of it nor what was there before.
+TEST_F(frmWorkingModeTest, AValueTheBoxDidNotReportWholeIsBlank) {
+    const auto parse = [](const char* text, const std::function<int(QString&)>& parser) {
+        QString reply = QString::fromLatin1(text);
+        return parser(reply);
+    };
+    const auto tuner = [](int side) { return [side](QString& r) { return devlink::ParseTuner(r, side); }; };
+    const auto status = [](int side) {
+        return [side](QString& r) { return devlink::ParseStatus(r, side, -1); };
+    };
+    const char* const goodStatus = "OK 38015000, 1, 2, 0, 10, 20, 0, 100, 0, 1, 60, 70, 5, 0, 1\r\n";
+    ASSERT_EQ(parse("OK 2016000, 27500, 999, 1, 1, 0\r\n", tuner(0)), devlink::ParseOk);
+    ASSERT_EQ(parse("OK 474000, 0, 0, 1, 0, 0, 2, 1, 0, 0, 0, 0, 0\r\n", tuner(1)), devlink::ParseOk);
+    ASSERT_EQ(parse("OK 482000, 1, 2, 0, 0, 0, 0\r\n", devlink::ParseChannel), devlink::ParseOk);
+    ASSERT_EQ(parse(goodStatus, status(0)), devlink::ParseOk);
+    ASSERT_EQ(parse(goodStatus, status(1)), devlink::ParseOk);
+    dialog.RefreshDiagram();
+    const WorkingModeInputPanel& a = dialog.InputPanel[0];
+    const WorkingModeInputPanel& b = dialog.InputPanel[1];
+    ASSERT_EQ(a.lblTuner[0]->text(), "11766 MHz");
+    ASSERT_EQ(b.lblTuner[0]->text(), "474.000 MHz");
+    ASSERT_EQ(dialog.lblTwinFrequencyA->text(), "482.000 MHz");
+    ASSERT_EQ(dialog.lblTwinFrequencyB->text(), "490.000 MHz");
+    ASSERT_EQ(a.lblInputBitrateInput->text(), "38.015 Mbps");
+
+    EXPECT_EQ(parse("OK 2016000, 27500, 999, 1\r\n", tuner(0)), devlink::ParseFailed);
+    EXPECT_EQ(parse("OK 490000, 1\r\n", tuner(1)), devlink::ParseFailed);
+    EXPECT_EQ(parse("OK 498000\r\n", devlink::ParseChannel), devlink::ParseFailed);
+    EXPECT_EQ(parse("OK 1, 2, 3\r\n", status(0)), devlink::ParseFailed);
+    dialog.RefreshDiagram();
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(a.lblTuner[row]->text(), "") << row;
+        EXPECT_EQ(b.lblTuner[row]->text(), "") << row;
+    }
+    for (QLabel* label : {dialog.lblTwinFrequencyA, dialog.lblTwinChannelA, dialog.lblTwinFrequencyB,
+                          dialog.lblTwinChannelB, dialog.lblSingleFrequency, a.lblInputBitrateInput})
+        EXPECT_EQ(label->text(), "") << label->objectName();
+    EXPECT_EQ(b.lblInputBitrateInput->text(), "38.015 Mbps");
+}
 
 TEST_F(frmWorkingModeTest, PipesFramesAndSpectrumByMode) {
     const ModeCase cases[] = {

@@ -55,7 +55,7 @@ std::string Usage() {
            "  --split N --delay-ms MS --silent --unplug-after N\n"
            "  --list-not-ready N --list-downloading N --add-refuse N --add-no-reply N --remove-no-reply N\n"
            "  --tuner-refuse N --tuner-no-reply N --channel-no-reply N --channel-unreadable N\n"
-           "  --version-refuse N --cam-mode-read-refuse N --no-lock 1\n"
+           "  --version-refuse N --cam-mode-read-refuse N --nit-read-refuse N --no-lock 1\n"
            "  --nit-refuse N --cam-config-refuse N --mode-refuse N --setmode-refuse N\n"
            "  --nit-no-reply N --cam-config-no-reply N --mode-no-reply N --setmode-no-reply N\n"
            "stdin: fault NAME VALUE | faults off | unplug | replug | quit\n";

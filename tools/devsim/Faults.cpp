@@ -35,6 +35,7 @@ int* FaultPlan::WordCount(std::string_view name) {
     if (name == "channel-unreadable") return &settings_.channelUnreadable;
     if (name == "version-refuse") return &settings_.versionRefuse;
     if (name == "cam-mode-read-refuse") return &settings_.camModeReadRefuse;
+    if (name == "nit-read-refuse") return &settings_.nitReadRefuse;
     for (const WordFault& fault : kSettingsWrites) {
         if (name == fault.refuseName) return &(settings_.*fault.refuse);
         if (name == fault.noReplyName) return &(settings_.*fault.noReply);
@@ -157,6 +158,8 @@ FaultDecision FaultPlan::ForCommand(std::string_view word, FaultDecision decisio
         if (take(settings_.versionRefuse)) decision.replyInstead = "ERROR 99\r\n";
     } else if (word == "GETCAMWORKINGMODE") {
         if (take(settings_.camModeReadRefuse)) decision.replyInstead = "ERROR 99\r\n";
+    } else if (word == "GETNIT") {
+        if (take(settings_.nitReadRefuse)) decision.replyInstead = "ERROR 99\r\n";
     } else {
         for (const WordFault& fault : kSettingsWrites) {
             if (word != fault.word) continue;

@@ -34,6 +34,7 @@ struct FaultSettings {
     int channelUnreadable = 0;  // "GETCHANNEL" answered with its first field only
     int versionRefuse = 0;      // "VERSION" refused (ERROR 99)
     int camModeReadRefuse = 0;  // "GETCAMWORKINGMODE" refused (ERROR 99)
+    int nitReadRefuse = 0;      // "GETNIT" refused (ERROR 99)
 
     // Settings writes refused (ERROR 99) or neither done nor answered.
     int nitRefuse = 0, nitNoReply = 0;              // "SETNIT"

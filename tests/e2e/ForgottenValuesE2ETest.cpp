@@ -1,0 +1,305 @@
+// What the windows show of values the box on the line has not reported, end
+// to end: the whole program against the simulated transmodulator. After a
+// device data reset the value labels stay blank until the box has been read
+// again; when another box answers on the same path nothing of the box before
+// stays up, and the new box's channel and NIT are read before the rest of the
+// pass.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMap>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/Forms.h"
+#include "app/StartUp.h"
+#include "common/BoxProgramTest.h"
+#include "common/Devsim.h"
+#include "common/DialogDriving.h"
+#include "common/PortLoss.h"
+#include "dialogs/FrequencyBox.h"
+#include "dialogs/NumericBox.h"
+#include "dialogs/frmNIT.h"
+#include "dialogs/frmSintoniaCable.h"
+#include "dialogs/frmSintoniaSATout.h"
+#include "dialogs/frmSintoniaTV.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
+#include "model/Settings.h"
+
+using namespace model;
+using testsupport::Devsim;
+using testsupport::WaitFor;
+
+namespace {
+
+std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
+
+QStringList Texts(QLabel* const (&labels)[8]) {
+    QStringList texts;
+    for (QLabel* label : labels) texts << label->text();
+    return texts;
+}
+
+const QStringList kBlank(8, QString());
+
+class ForgottenValuesE2ETest : public testsupport::BoxProgramTest {
+protected:
+    // The box on COM1; the program starts and connects, and the operator
+    // turns the advanced mode on, which offers the NIT menu.
+    void StartConnected(const QStringList& identity) {
+        box = std::make_unique<Devsim>(dir, 1, identity + QStringList{"--download-ms", "300"});
+        ASSERT_TRUE(box->Started());
+        ASSERT_TRUE(app::StartProgram());
+        ASSERT_EQ(ComPort, 1);
+        app::MainForm().cmdAdvanced->trigger();
+        ASSERT_EQ(AdvancedMode, 1);
+    }
+
+    // The box's adapter is pulled and another box is plugged in on the same
+    // path, which the program opens again by itself. Returns the line of the
+    // log at which the other box's commands begin.
+    qsizetype SwapFor(const QStringList& identity, const QString& serial) {
+        const qsizetype first = PlugInAnotherBox(identity);
+        EXPECT_TRUE(WaitFor([&] { return SerialNumber == serial; }, testsupport::kDeadlineMs * 2))
+            << Joined(box->LogFrom(first));
+        return first;
+    }
+
+    // The commands the box received after its first "VERSION", as many as asked.
+    QStringList AfterFirstVersion(qsizetype first, int count) const {
+        const QStringList log = box->LogFrom(first);
+        const qsizetype at = log.indexOf("VERSION");
+        return at < 0 ? QStringList() : log.mid(at + 1, count);
+    }
+};
+
+enum class Kind { Dvbt, Dvbc, Dvbs };
+
+struct SwapCase {
+    const char* name;
+    Kind kind;
+    const char* output;
+    const char* frequencyA;  // kHz, the first box's output
+    const char* frequencyB;  // kHz, the second box's
+    const char* rateA;       // Ksym/s ("" for DVB-T)
+    const char* shownA;      // how the output panel's first row names the first box's frequency
+};
+
+void PrintTo(const SwapCase& row, std::ostream* out) { *out << row.name; }
+
+class AnotherBoxE2E : public ForgottenValuesE2ETest, public ::testing::WithParamInterface<SwapCase> {
+protected:
+    // Tune Out on output A as the operator opens it: the frequency and the
+    // symbol rate it starts from; Cancel.
+    QStringList TuneOutStartsFrom(Kind kind) {
+        frmMain& window = app::MainForm();
+        QStringList shown;
+        auto read = [&](OutputChannelDialog& dialog) {
+            shown << dialog.txtFrequencyTV->text() << dialog.txtSymbolRate->text();
+            QTest::mouseClick(dialog.cmdCancelTV, Qt::LeftButton);
+        };
+        bool opened = false;
+        switch (kind) {
+            case Kind::Dvbs:
+                opened = testsupport::PressOpeningDialog<frmSintoniaSATout>(
+                    window.cmdTuneOut[0], [] { return app::SatOutFormIfCreated(); }, read,
+                    testsupport::kDeadlineMs * 2);
+                break;
+            case Kind::Dvbc:
+                opened = testsupport::PressOpeningDialog<frmSintoniaCable>(
+                    window.cmdTuneOut[0], [] { return &app::CableForm(); }, read,
+                    testsupport::kDeadlineMs * 2);
+                break;
+            case Kind::Dvbt:
+                opened = testsupport::PressOpeningDialog<frmSintoniaTV>(
+                    window.cmdTuneOut[0], [] { return &app::DvbtForm(); },
+                    [&](frmSintoniaTV& dialog) {
+                        shown << dialog.txtFrequencyTV->text();
+                        QTest::mouseClick(dialog.cmdCancelTV, Qt::LeftButton);
+                    },
+                    testsupport::kDeadlineMs * 2);
+                break;
+        }
+        EXPECT_TRUE(opened);
+        return shown;
+    }
+};
+
+// Box A reports its channel and NIT; it is pulled and box B, another serial
+// number with another channel, answers on the same path. B's channel reply
+// comes cut (only its frequency) and its NIT is refused, so nothing of the
+// rest is read from B: the windows show blanks and start values for it, not
+// A's. B is asked for its channel and NIT right after its version, before
+// anything else of the pass.
+TEST_P(AnotherBoxE2E, NothingOfTheBoxBeforeIsShownAndTheNewChannelAndNitAreReadFirst) {
+    const SwapCase& row = GetParam();
+    // Software 3.50 shows the identifiers of side A.
+    QStringList a{"--serial",           "11111",       "--soft", "3.50", "--output", row.output,
+                  "--output-frequency", row.frequencyA};
+    if (*row.rateA) a << "--output-rate" << row.rateA;
+    ASSERT_NO_FATAL_FAILURE(StartConnected(a));
+    frmMain& window = app::MainForm();
+    const OutputPanelControls& out = window.OutputPanel[0];
+    // A's channel on the panel; its input's own network id read by "GETNIT".
+    ASSERT_TRUE(WaitFor([&] {
+        return out.lblModulator[0]->text().contains(row.shownA) &&
+               window.lblNetworkIdInput_A->text() == "318";
+    })) << Joined(Texts(out.lblModulator))
+        << " / " << window.lblNetworkIdInput_A->text().toStdString();
+    const QStringList shownA = Texts(out.lblModulator);
+    const QStringList tuneOutA = TuneOutStartsFrom(row.kind);
+    ASSERT_EQ(tuneOutA.value(0), QString(row.shownA).section(' ', 0, 0)) << Joined(tuneOutA);
+
+    const qsizetype first = SwapFor(
+        {"--serial", "22222", "--soft", "3.50", "--output", row.output, "--output-frequency", row.frequencyB,
+         "--channel-unreadable", "100000000", "--nit-read-refuse", "100000000", "--download-ms", "300"},
+        "22222");
+    ASSERT_TRUE(WaitFor([&] { return AfterFirstVersion(first, 3).size() == 3; }))
+        << Joined(box->LogFrom(first));
+    EXPECT_EQ(AfterFirstVersion(first, 2), QStringList({"GETCHANNEL", "GETNIT"}))
+        << Joined(box->LogFrom(first));
+
+    // The panel names no channel and no identifier of A's: its labels stay
+    // blank while B's own are not read.
+    EXPECT_TRUE(WaitFor([&] {
+        return Texts(out.lblModulator) == kBlank && window.lblNetworkIdInput_A->text().isEmpty() &&
+               window.lblNetworkIdOutput_A->text().isEmpty();
+    })) << Joined(Texts(out.lblModulator))
+        << " / " << window.lblNetworkIdInput_A->text().toStdString();
+    for (const QString& text : Texts(out.lblModulator))
+        if (!text.isEmpty()) EXPECT_FALSE(shownA.contains(text)) << text.toStdString();
+
+    // Tune Out starts from no value of A's: its symbol rate box the start
+    // value, its frequency box no frequency of A's.
+    const QStringList tuneOutB = TuneOutStartsFrom(row.kind);
+    ASSERT_EQ(tuneOutB.size(), tuneOutA.size());
+    EXPECT_NE(tuneOutB[0], tuneOutA[0]);
+    if (tuneOutB.size() > 1) EXPECT_EQ(tuneOutB[1], "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, AnotherBoxE2E,
+    ::testing::Values(SwapCase{"Dvbs", Kind::Dvbs, "DVB-S", "1050000", "1150000", "27500", "1050.000 MHz"},
+                      SwapCase{"Dvbc", Kind::Dvbc, "DVB-C", "346000", "362000", "6900", "346.000 MHz"},
+                      SwapCase{"Dvbt", Kind::Dvbt, "DVB-T", "482000", "490000", "", "482.000 MHz"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Box A's output carries the network id 4660, set through the NIT dialog;
+// box B on the same path refuses to report its NIT. The NIT dialog shows B
+// Bypass on both identifiers, not A's 4660, and the panel no identifier.
+TEST_F(ForgottenValuesE2ETest, TheNitDialogOffersAnotherBoxNoIdentifierOfTheBoxBefore) {
+    ASSERT_NO_FATAL_FAILURE(StartConnected({"--serial", "11111", "--soft", "3.50"}));
+    frmMain& window = app::MainForm();
+    ASSERT_TRUE(WaitFor([&] { return window.cmdNIT->isEnabled() && window.cmdNIT->isVisible(); }));
+    ASSERT_TRUE(testsupport::OpenDialogAndRun<frmNIT>(
+        [&] { testsupport::ChooseItem(window.cmdNIT); }, &app::NitForm(),
+        [](frmNIT& dialog) {
+            testsupport::ClickMark(dialog.chkNetworkId);
+            testsupport::TypeAndLeave(dialog.txtNetworkId, "4660");
+            QTest::mouseClick(dialog.cmdChange, Qt::LeftButton);
+        },
+        testsupport::kDeadlineMs * 2));
+    ASSERT_TRUE(WaitFor([&] { return window.lblNetworkIdOutput_A->text() == "4660"; }))
+        << window.lblNetworkIdOutput_A->text().toStdString();
+
+    const qsizetype first =
+        SwapFor({"--serial", "22222", "--soft", "3.50", "--nit-read-refuse", "100000000"}, "22222");
+    ASSERT_TRUE(WaitFor([&] { return box->LogFrom(first).contains("GETNIT"); }))
+        << Joined(box->LogFrom(first));
+    EXPECT_TRUE(WaitFor([&] { return window.lblNetworkIdOutput_A->text().isEmpty(); }))
+        << window.lblNetworkIdOutput_A->text().toStdString();
+    ASSERT_TRUE(testsupport::OpenDialogAndRun<frmNIT>([&] { testsupport::ChooseItem(window.cmdNIT); },
+                                                      &app::NitForm(),
+                                                      [](frmNIT& dialog) {
+                                                          EXPECT_TRUE(dialog.chkNetworkId->isChecked());
+                                                          EXPECT_EQ(dialog.txtNetworkId->text(), "");
+                                                          EXPECT_TRUE(dialog.chkTransportId->isChecked());
+                                                          QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
+                                                      },
+                                                      testsupport::kDeadlineMs * 2));
+}
+
+// The labels watched while the box is reset and read again: input A's
+// tuning, output A's channel (frequency, band, code rate, constellation;
+// hardware 3.10 reports no transmission mode) and both bit rates.
+QMap<QString, QLabel*> WatchedLabels(frmMain& window) {
+    QMap<QString, QLabel*> labels;
+    for (int row = 0; row < 5; ++row)
+        labels.insert(QString("input %1").arg(row + 1), window.InputPanel[0].lblTuner[row]);
+    for (int row : {0, 1, 2, 5})
+        labels.insert(QString("output %1").arg(row + 1), window.OutputPanel[0].lblModulator[row]);
+    labels.insert("input bit rate", window.lblInputBitrateInput_A);
+    labels.insert("output bit rate", window.OutputPanel[0].lblInputBitrateOutput);
+    return labels;
+}
+
+// A noisy line puts a line of garbage before every fifth reply of the box
+// (its replies come late, so that each read takes a while, and in pieces): a
+// STATUS reply that cannot be read resets the device data, and the box is
+// read again.
+// Between the reset and the re-read every label is blank; none ever shows a
+// value the box did not report (the zeros of the reset).
+TEST_F(ForgottenValuesE2ETest, AResetShowsBlanksUntilTheBoxIsReadAgain) {
+    ASSERT_NO_FATAL_FAILURE(StartConnected({"--serial", "11111", "--ci", "FREE"}));
+    // Late from now on: the probe at start-up waits for a quick answer.
+    box->Control("fault delay-ms 250");
+    frmMain& window = app::MainForm();
+    const QMap<QString, QLabel*> labels = WatchedLabels(window);
+    // Every label shows a value (not blank, nor its design text).
+    auto allShown = [&] {
+        return std::all_of(labels.begin(), labels.end(),
+                           [](QLabel* label) { return !label->text().isEmpty() && label->text() != "-"; });
+    };
+    auto shown = [&] {
+        QStringList texts;
+        for (auto it = labels.begin(); it != labels.end(); ++it)
+            texts << it.key() + ": " + it.value()->text();
+        return Joined(texts);
+    };
+    ASSERT_TRUE(WaitFor(allShown, testsupport::kDeadlineMs * 2)) << shown();
+    QMap<QString, QString> reported;
+    for (auto it = labels.begin(); it != labels.end(); ++it) reported.insert(it.key(), it.value()->text());
+
+    // Every text each label takes from now on, in order.
+    QMap<QString, QStringList> seen;
+    auto record = [&] {
+        for (auto it = labels.begin(); it != labels.end(); ++it) {
+            QStringList& texts = seen[it.key()];
+            if (texts.isEmpty() || texts.last() != it.value()->text()) texts << it.value()->text();
+        }
+    };
+    const qsizetype before = box->Log().size();
+    // The replies come in pieces, so the garbage line is taken as the reply.
+    box->Control("fault split 7");
+    box->Control("fault garbage-every 5");
+    // A few resets, each followed by a re-read.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            record();
+            return box->LogFrom(before).count("VERSION") >= 3;
+        },
+        testsupport::kDeadlineMs * 3))
+        << Joined(box->LogFrom(before));
+    box->Control("fault garbage-every 0");
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            record();
+            return allShown() && seen["input 1"].contains(QString());
+        },
+        testsupport::kDeadlineMs * 2))
+        << shown() << " / " << Joined(box->LogFrom(before));
+    for (auto it = seen.begin(); it != seen.end(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        for (const QString& text : it.value())
+            if (!text.isEmpty()) EXPECT_EQ(text, reported[it.key()]) << Joined(it.value());
+    }
+    EXPECT_TRUE(seen["input 1"].contains(QString())) << Joined(seen["input 1"]);
+}
+
+}  // namespace
