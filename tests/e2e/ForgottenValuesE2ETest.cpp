@@ -154,7 +154,8 @@ TEST_P(AnotherBoxE2E, NothingOfTheBoxBeforeIsShownAndTheNewChannelAndNitAreReadF
         << " / " << window.lblNetworkIdInput_A->text().toStdString();
     const QStringList shownA = Texts(out.lblModulator);
     const QStringList tuneOutA = TuneOutStartsFrom(row.kind);
-    ASSERT_EQ(tuneOutA.value(0), QString(row.shownA).section(' ', 0, 0)) << Joined(tuneOutA);
+    ASSERT_EQ(tuneOutA.value(0).toStdString(), QString(row.shownA).section(' ', 0, 0).toStdString())
+        << Joined(tuneOutA);
 
     const qsizetype first = SwapFor(
         {"--serial", "22222", "--soft", "3.50", "--output", row.output, "--output-frequency", row.frequencyB,
@@ -162,8 +163,7 @@ TEST_P(AnotherBoxE2E, NothingOfTheBoxBeforeIsShownAndTheNewChannelAndNitAreReadF
         "22222");
     ASSERT_TRUE(WaitFor([&] { return AfterFirstVersion(first, 3).size() == 3; }))
         << Joined(box->LogFrom(first));
-    EXPECT_EQ(AfterFirstVersion(first, 2), QStringList({"GETCHANNEL", "GETNIT"}))
-        << Joined(box->LogFrom(first));
+    EXPECT_EQ(Joined(AfterFirstVersion(first, 2)), "GETCHANNEL / GETNIT") << Joined(box->LogFrom(first));
 
     // The panel names no channel and no identifier of A's: its labels stay
     // blank while B's own are not read.
@@ -179,8 +179,8 @@ TEST_P(AnotherBoxE2E, NothingOfTheBoxBeforeIsShownAndTheNewChannelAndNitAreReadF
     // value, its frequency box no frequency of A's.
     const QStringList tuneOutB = TuneOutStartsFrom(row.kind);
     ASSERT_EQ(tuneOutB.size(), tuneOutA.size());
-    EXPECT_NE(tuneOutB[0], tuneOutA[0]);
-    if (tuneOutB.size() > 1) EXPECT_EQ(tuneOutB[1], "0");
+    EXPECT_NE(tuneOutB[0].toStdString(), tuneOutA[0].toStdString());
+    if (tuneOutB.size() > 1) EXPECT_EQ(tuneOutB[1].toStdString(), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,15 +214,15 @@ TEST_F(ForgottenValuesE2ETest, TheNitDialogOffersAnotherBoxNoIdentifierOfTheBoxB
         << Joined(box->LogFrom(first));
     EXPECT_TRUE(WaitFor([&] { return window.lblNetworkIdOutput_A->text().isEmpty(); }))
         << window.lblNetworkIdOutput_A->text().toStdString();
-    ASSERT_TRUE(testsupport::OpenDialogAndRun<frmNIT>([&] { testsupport::ChooseItem(window.cmdNIT); },
-                                                      &app::NitForm(),
-                                                      [](frmNIT& dialog) {
-                                                          EXPECT_TRUE(dialog.chkNetworkId->isChecked());
-                                                          EXPECT_EQ(dialog.txtNetworkId->text(), "");
-                                                          EXPECT_TRUE(dialog.chkTransportId->isChecked());
-                                                          QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
-                                                      },
-                                                      testsupport::kDeadlineMs * 2));
+    ASSERT_TRUE(testsupport::OpenDialogAndRun<frmNIT>(
+        [&] { testsupport::ChooseItem(window.cmdNIT); }, &app::NitForm(),
+        [](frmNIT& dialog) {
+            EXPECT_TRUE(dialog.chkNetworkId->isChecked());
+            EXPECT_EQ(dialog.txtNetworkId->text().toStdString(), "");
+            EXPECT_TRUE(dialog.chkTransportId->isChecked());
+            QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
+        },
+        testsupport::kDeadlineMs * 2));
 }
 
 // The labels watched while the box is reset and read again: input A's
@@ -297,7 +297,8 @@ TEST_F(ForgottenValuesE2ETest, AResetShowsBlanksUntilTheBoxIsReadAgain) {
     for (auto it = seen.begin(); it != seen.end(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         for (const QString& text : it.value())
-            if (!text.isEmpty()) EXPECT_EQ(text, reported[it.key()]) << Joined(it.value());
+            if (!text.isEmpty())
+                EXPECT_EQ(text.toStdString(), reported[it.key()].toStdString()) << Joined(it.value());
     }
     EXPECT_TRUE(seen["input 1"].contains(QString())) << Joined(seen["input 1"]);
 }
