@@ -167,7 +167,6 @@ std::optional<OutputStatus> OutputStatusOf(int side) {
 // The fields of "GETTUNER" into the side's input record, by the input's kind.
 int ParseTunerFields(QString& reply, int side) {
     FieldReader f = CommaFields(reply);
-    if (!IsTunerReply(reply, side)) return ParseFailed;
     InputRecord& in = InputData[side];
     if (IsSatelliteInput(side)) {
         if (!f.Byte(3, in.SatTone) || !f.Byte(5, in.SatOscillator)) return ParseFailed;
@@ -223,6 +222,8 @@ QString CatalogueName(const QStringList& entries, float freqMhz) {
 
 int ParseTuner(QString& reply, int side) {
     if (const auto early = ClassifyNumeric(reply)) return *early;
+    // A reply of another shape stores nothing: what the box reported before stays its own.
+    if (!IsTunerReply(reply, side)) return ParseFailed;
     const int result = ParseTunerFields(reply, side);
     if (IsSatelliteInput(side) || IsTerrestrialInput(side) || IsAsiInput(side))
         OwnValues[side].Tuner = result == ParseOk;

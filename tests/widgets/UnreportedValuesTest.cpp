@@ -157,9 +157,9 @@ struct CutCase {
     std::function<QStringList(const frmMain&)> labels;
 };
 
-// A reply cut short may leave the record half new: none of it shows as the
-// box's, nor what the record held before.
-TEST_F(UnreportedValuesTest, AReplyCutShortShowsNoValueOfIt) {
+// A reply cut short is refused whole: nothing of it is stored or shown, and
+// what the box reported before stays shown as its own.
+TEST_F(UnreportedValuesTest, AReplyCutShortShowsNothingOfItAndKeepsWhatTheBoxReported) {
     const CutCase cases[] = {
         {"tuner", "OK 2016000, 27500, 999, 1\r\n", Tuner(),
          [](const frmMain& w) { return Texts(w.InputPanel[0].lblTuner); }},
@@ -187,12 +187,13 @@ TEST_F(UnreportedValuesTest, AReplyCutShortShowsNoValueOfIt) {
         Reply("OK 362000, 2, 1, 6875\r\n", devlink::ParseChannel);
         Reply(kStatus, Status());
         Reply(kNit, Nit());
-        ASSERT_FALSE(c.labels(*window).join("").isEmpty());
+        const QStringList reported = c.labels(*window);
+        ASSERT_FALSE(reported.join("").isEmpty());
 
         EXPECT_EQ(Parse(c.reply, c.parse), devlink::ParseFailed);
         // The window is laid out again (a dialog closed over it, say): every redraw.
         window->RefreshLanguage();
         Tick();
-        for (const QString& text : c.labels(*window)) EXPECT_EQ(text, "");
+        EXPECT_EQ(c.labels(*window), reported);
     }
 }

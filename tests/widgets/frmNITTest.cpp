@@ -147,16 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ActivateCase{"ValueBelowTheRange", false, 1, -5, false, "0", 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A "GETNIT" reply cut after the transport-id state leaves the record half
-// new: the dialog offers none of it (nor what was there before) as the box's
-// identifiers, but Bypass on both, and Change sends that. A whole reply
-// afterwards is shown again.
-TEST_F(frmNITTest, IdentifiersReadOnlyInPartAreNotOffered) {
-    QString reply = "OK 1, 4660, 0, 77, 318, 5400\r\n";
-    ASSERT_EQ(devlink::ParseNit(reply, 0), devlink::ParseOk);
-    reply = "OK 1, 1234, 1\r\n";
-    ASSERT_EQ(devlink::ParseNit(reply, 0), devlink::ParseFailed);
-    ASSERT_EQ(model::NitData[0].NetworkId, 1234);
+// Identifiers in the record that no reply of this box put there (after a
+// reset or another box) are not offered as the box's: the dialog shows Bypass
+// on both, and Change sends that. A whole reply is shown; one cut short
+// afterwards is refused whole and leaves the identifiers the box reported.
+TEST_F(frmNITTest, IdentifiersTheBoxDidNotReportAreNotOffered) {
+    model::NitData[0].NetworkIdState = 1;
+    model::NitData[0].NetworkId = 4660;
+    model::OwnValues[0].Nit = false;
     Open(0, [&] {
         ExpectBypassed(dialog.chkNetworkId, dialog.txtNetworkId);
         ExpectBypassed(dialog.chkTransportId, dialog.txtTransportId);
@@ -168,8 +166,11 @@ TEST_F(frmNITTest, IdentifiersReadOnlyInPartAreNotOffered) {
     EXPECT_EQ(record.RequestedTransportIdState, 0);
     EXPECT_EQ(record.RequestedTransportId, 0);
 
-    reply = "OK 1, 4660, 0, 77, 318, 5400\r\n";
+    QString reply = "OK 1, 4660, 0, 77, 318, 5400\r\n";
     ASSERT_EQ(devlink::ParseNit(reply, 0), devlink::ParseOk);
+    reply = "OK 1, 1234, 1\r\n";
+    ASSERT_EQ(devlink::ParseNit(reply, 0), devlink::ParseFailed);
+    EXPECT_EQ(record.NetworkId, 4660);
     Open(0, [&] {
         ExpectReplaced(dialog.chkNetworkId, dialog.txtNetworkId, "4660");
         ExpectBypassed(dialog.chkTransportId, dialog.txtTransportId);

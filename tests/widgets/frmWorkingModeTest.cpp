@@ -258,9 +258,10 @@ struct ModeCase {
     bool twin;
 };
 
-// The diagram shows what the box reported whole; a reply cut short leaves
-// its rows blank, not half of it nor what was there before.
-TEST_F(frmWorkingModeTest, AValueTheBoxDidNotReportWholeIsBlank) {
+// The diagram shows what the box reported whole: rows the box has not
+// reported since a reset are blank, and a reply cut short is refused whole,
+// leaving what the box reported before.
+TEST_F(frmWorkingModeTest, AValueTheBoxDidNotReportIsBlank) {
     const auto parse = [](const char* text, const std::function<int(QString&)>& parser) {
         QString reply = QString::fromLatin1(text);
         return parser(reply);
@@ -289,14 +290,23 @@ TEST_F(frmWorkingModeTest, AValueTheBoxDidNotReportWholeIsBlank) {
     EXPECT_EQ(parse("OK 498000\r\n", devlink::ParseChannel), devlink::ParseFailed);
     EXPECT_EQ(parse("OK 1, 2, 3\r\n", status(0)), devlink::ParseFailed);
     dialog.RefreshDiagram();
+    EXPECT_EQ(a.lblTuner[0]->text(), "11766 MHz");
+    EXPECT_EQ(b.lblTuner[0]->text(), "474.000 MHz");
+    EXPECT_EQ(dialog.lblTwinFrequencyA->text(), "482.000 MHz");
+    EXPECT_EQ(dialog.lblTwinFrequencyB->text(), "490.000 MHz");
+    EXPECT_EQ(a.lblInputBitrateInput->text(), "38.015 Mbps");
+
+    // A device data reset forgets the satellite, terrestrial and DVB-T values
+    // and the remultiplexer's: their rows stay blank until read again.
+    model::ForgetValuesOfReset(false);
+    dialog.RefreshDiagram();
     for (int row = 0; row < 5; ++row) {
         EXPECT_EQ(a.lblTuner[row]->text(), "") << row;
         EXPECT_EQ(b.lblTuner[row]->text(), "") << row;
     }
     for (QLabel* label : {dialog.lblTwinFrequencyA, dialog.lblTwinChannelA, dialog.lblTwinFrequencyB,
-                          dialog.lblTwinChannelB, dialog.lblSingleFrequency, a.lblInputBitrateInput})
+                          dialog.lblTwinChannelB, dialog.lblSingleFrequency})
         EXPECT_EQ(label->text(), "") << label->objectName();
-    EXPECT_EQ(b.lblInputBitrateInput->text(), "38.015 Mbps");
 }
 
 TEST_F(frmWorkingModeTest, PipesFramesAndSpectrumByMode) {
