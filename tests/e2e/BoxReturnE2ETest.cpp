@@ -63,7 +63,9 @@ protected:
 
     // Tune Out on the DVB-S output with only the frequency typed (the rate
     // cannot be edited in basic mode); the channel write the box receives.
-    QString TuneOnlyTheFrequency(const QString& rateShown) {
+    // A rate the first Tune holds within the limits (`held`, else null) is
+    // shown by it, and the next Tune sends it.
+    QString TuneOnlyTheFrequency(const QString& rateShown, const char* held) {
         AdvancedMode = 0;
         const qsizetype before = box->Log().size();
         EXPECT_TRUE(testsupport::PressOpeningDialog<frmSintoniaSATout>(
@@ -72,6 +74,11 @@ protected:
                 EXPECT_EQ(dialog.txtSymbolRate->text(), rateShown);
                 testsupport::TypeInto(dialog.txtFrequencyTV, "700");
                 QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+                EXPECT_EQ(dialog.isVisible(), held != nullptr);
+                if (!held) return;
+                EXPECT_EQ(dialog.txtSymbolRate->text(), held);
+                QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+                EXPECT_FALSE(dialog.isVisible());
             },
             testsupport::kDeadlineMs * 2));
         EXPECT_TRUE(WaitFor([&] { return !box->LogFrom(before).filter(ChannelWrite).isEmpty(); }))
@@ -86,6 +93,7 @@ const QStringList kSatelliteOutputBox{"--input1", "SAT",   "--input2", "NONE", "
 struct RateCase {
     const char* name;
     bool anotherBox;
+    const char* held;  // the rate the first Tune shows held, null when it sends
     const char* write;
 };
 
@@ -98,7 +106,8 @@ class SatelliteRateE2E : public BoxReturnE2ETest, public ::testing::WithParamInt
 // next one; or the box is swapped for another. The channel is not read
 // again afterwards (its replies come cut), so Tune Out shows the rate the
 // reset kept. The same box gets its own rate back; another box is not sent
-// the one before's as its own, but a rate within the limits.
+// the one before's as its own, but a rate within the limits, which the first
+// Tune shows and the next sends.
 TEST_P(SatelliteRateE2E, TuneOutSendsTheRateAsTheBoxReportedItOnlyToThatBox) {
     const RateCase& row = GetParam();
     StartConnected(kSatelliteOutputBox + QStringList{"--serial", "000111"});
@@ -119,14 +128,14 @@ TEST_P(SatelliteRateE2E, TuneOutSendsTheRateAsTheBoxReportedItOnlyToThatBox) {
     }
     ASSERT_TRUE(WaitFor([&] { return window.cmdTuneOut[0]->isEnabled(); }));
     ASSERT_EQ(OutputData[0].DvbsSymbolRate, 27500);
-    EXPECT_EQ(TuneOnlyTheFrequency("27500").toStdString(), row.write);
+    EXPECT_EQ(TuneOnlyTheFrequency("27500", row.held).toStdString(), row.write);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, SatelliteRateE2E,
-                         ::testing::Values(RateCase{"SameBoxAfterAReset", false,
-                                                    "CHANNEL 700000, 2, 2, 27500"},
-                                           RateCase{"AnotherBox", true, "CHANNEL 700000, 2, 2, 16000"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, SatelliteRateE2E,
+    ::testing::Values(RateCase{"SameBoxAfterAReset", false, nullptr, "CHANNEL 700000, 2, 2, 27500"},
+                      RateCase{"AnotherBox", true, "16000", "CHANNEL 700000, 2, 2, 16000"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct CamCase {
     const char* name;

@@ -78,12 +78,20 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return box->Log().size() > before + 1; }));
     }
     // Tune Out of output A, 500 MHz typed in, Tune.
-    static bool TuneOutTo500() {
+    // With `rateHeld` the rate is none the box reported (its channel was
+    // cleared): the first Tune shows it held within the limits, the next one
+    // sends.
+    static bool TuneOutTo500(bool rateHeld = false) {
         return testsupport::PressOpeningDialog<frmSintoniaCable>(
             app::MainForm().cmdTuneOut[0], [] { return &app::CableForm(); },
-            [](frmSintoniaCable& dialog) {
+            [rateHeld](frmSintoniaCable& dialog) {
                 testsupport::TypeInto(dialog.txtFrequencyTV, "500");
                 QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+                EXPECT_EQ(dialog.isVisible(), rateHeld);
+                if (!rateHeld) return;
+                EXPECT_EQ(dialog.txtSymbolRate->text(), "870");
+                QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+                EXPECT_FALSE(dialog.isVisible());
             },
             testsupport::kDeadlineMs * 2);
     }
@@ -175,7 +183,7 @@ TEST_P(RequestDropWithLostPortE2ETest, ARequestDroppedWithTheLostPortIsSaid) {
     } else {
         testsupport::Unplug(*box, link);
         ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && Msg() == kDisconnected; }));
-        ASSERT_TRUE(TuneOutTo500());
+        ASSERT_TRUE(TuneOutTo500(true));
     }
     const QString away = kDisconnected + " " + kDroppedDisconnected;
     ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && Msg() == away; })) << Msg().toStdString();
