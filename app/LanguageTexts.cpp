@@ -17,7 +17,7 @@ namespace {
 constexpr char StringTablePath[] = ":/strings/strings.txt";
 
 // The language selected by an identifier's thousands, or -1 for an identifier
-// outside 1001-1247, 2001-2247 and 3001-3247.
+// outside 1001-1999, 2001-2999 and 3001-3999.
 int LanguageOfIdentifier(int identifier) {
     const int language = identifier / 1000 - 1;
     const int number = identifier % 1000;
@@ -79,8 +79,8 @@ LanguageTable ParseLanguageTable(QByteArrayView data, QStringList* problems) {
         const int identifier = line.first(digits).toInt();
         const int language = LanguageOfIdentifier(identifier);
         if (language < 0) {
-            complain(lineNumber, QStringLiteral("identifier %1 is outside 1001-1247, 2001-2247 and "
-                                                "3001-3247; ignored")
+            complain(lineNumber, QStringLiteral("identifier %1 is outside 1001-1999, 2001-2999 and "
+                                                "3001-3999; ignored")
                                      .arg(identifier));
             continue;
         }

@@ -1,8 +1,10 @@
 #pragma once
 // The operator's texts in English, Italian and French, looked up by number.
-// Text number n (1 to 247) is entry n + 1000 in English, n + 2000 in Italian
+// Text number n (1 to 999) is entry n + 1000 in English, n + 2000 in Italian
 // and n + 3000 in French of the string table compiled into the program
-// (resources/strings.txt).
+// (resources/strings.txt). The table holds the numbers 1 to 247 and, for the
+// texts added since, numbers from 248 on; a number it does not hold reads as
+// "".
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,8 @@
 
 namespace app {
 
-constexpr int LanguageTextCount = 247;
+// The highest text number an identifier of the table can give.
+constexpr int LanguageTextCount = 999;
 constexpr int LanguageCount = 3;  // English, Italian, French, in the order of their identifiers
 
 // The parsed string table. Slot [language][n - 1] holds text number n of that
@@ -32,7 +35,7 @@ LanguageTable ParseLanguageTable(QByteArrayView data, QStringList* problems = nu
 const LanguageTable& LanguageTexts();
 
 // Text number `Number` in the language "eng", "ita" or "fra" (compared
-// exactly, case included). Any other code, and a number outside 1 to 247,
+// exactly, case included). Any other code, and a number outside 1 to 999,
 // gives "" without looking anything up.
 QString GetLanguageString(const QString& LanguageCode, int Number);
 

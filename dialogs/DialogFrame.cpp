@@ -123,5 +123,5 @@ bool DialogFrame::ShowsWhatGoesOut() {
         if (box->isEnabled()) box->CorrectForCommit();
         unseen = box->TakeUnseenCorrection() || unseen;
     }
-    return !unseen;
+    return ShowsOwnCorrections() && !unseen;
 }

@@ -76,13 +76,17 @@ protected:
     // The cancel button: PressCancel -1, then hide.
     void Cancel();
     // What an accept button asks before it accepts. The box still holding
-    // the focus (a shortcut pressed the button) is left first, and each box
-    // applies its own rule for what is committed. False when a number box
-    // has corrected its value where the operator could not see it yet: as
-    // the focus moved onto the button or by the button itself. The dialog
-    // then stays open showing the corrected values, and the next press sends
-    // them.
+    // the focus (a shortcut pressed the button) is left first, each box
+    // applies its own rule for what is committed, and then the dialog its
+    // own (ShowsOwnCorrections). False when a value was corrected where the
+    // operator could not see it yet: as the focus moved onto the button or by
+    // the button itself. The dialog then stays open showing the corrected
+    // values, and the next press sends them.
     bool ShowsWhatGoesOut();
+    // The dialog's own rule for what goes out, applied once its boxes are
+    // settled: false when it has just shown a value that the press would
+    // otherwise have sent unseen. By default there is none.
+    virtual bool ShowsOwnCorrections() { return true; }
 
     // Runs every time the dialog is shown, before it appears.
     virtual void Activate() {}

@@ -168,14 +168,19 @@ void OutputChannelDialog::txtBand_LostFocus() {
     if (!band) return;
     CurrentBand = static_cast<float>(*band);
     ShowBand(app::BandText(CurrentBand));
-    SymbolRateFromBand();
+    // Left by a click on Tune (or by its shortcut), the band gives a rate
+    // the operator has not seen yet: that press sends nothing.
+    SymbolRateFromBand(true);
 }
 
-void OutputChannelDialog::SymbolRateFromBand() {
+void OutputChannelDialog::SymbolRateFromBand(bool byOperator) {
     double rolloff = 0;
     if (!SelectedRolloff(rolloff)) return;
     CurrentSymbolRate = static_cast<float>(static_cast<double>(CurrentBand) * 1000 / (1 + rolloff));
-    txtSymbolRate->setText(WholeText(CurrentSymbolRate));
+    if (byOperator)
+        txtSymbolRate->SetCorrected(WholeText(CurrentSymbolRate));
+    else
+        txtSymbolRate->setText(WholeText(CurrentSymbolRate));
 }
 
 void OutputChannelDialog::BandFromSymbolRate() {
@@ -257,13 +262,25 @@ void OutputChannelDialog::LoadChannelCaptions() {
 // box cannot even be edited). Any other rate is held within the limits, as
 // leaving the box holds it: one derived from a catalogue channel's band,
 // which nothing limits on the way, a box left without a number, and a stored
-// rate the device did not report (reset when the link failed, or never read).
-std::int16_t OutputChannelDialog::SymbolRateToCommit(std::int16_t stored, bool reported) const {
+// rate the device did not report (reset when the link failed, never read, or
+// another box's).
+std::int16_t OutputChannelDialog::SymbolRateToCommit() const {
+    const StoredRate stored = StoredSymbolRate();
     const std::optional<double> value = txtSymbolRate->Value();
-    const double whole = value ? app::RoundHalfEven(*value) : static_cast<double>(stored);
-    if (reported && value && whole == stored) return stored;
+    const double whole = value ? app::RoundHalfEven(*value) : static_cast<double>(stored.rate);
+    if (stored.reported && value && whole == stored.rate) return stored.rate;
     return static_cast<std::int16_t>(
         std::clamp(whole, coupling_.LowestSymbolRate, coupling_.HighestSymbolRate));
+}
+
+// The symbol-rate box may be disabled (basic mode) and never have had the
+// focus, so no box rule settles it: the dialog shows here what it commits.
+bool OutputChannelDialog::ShowsOwnCorrections() {
+    const std::int16_t rate = SymbolRateToCommit();
+    if (txtSymbolRate->Value() == static_cast<double>(rate)) return true;
+    txtSymbolRate->setText(WholeText(rate));
+    BandFromSymbolRate();
+    return false;
 }
 
 std::uint8_t OutputChannelDialog::PositionToCommit(const QComboBox* list, std::uint8_t stored) {
@@ -276,8 +293,9 @@ void OutputChannelDialog::SelectPosition(QComboBox* list, int position) {
 
 void OutputChannelDialog::cmdTuneTV_Click() {
     // A box the operator is still in is left first, so its limits (and
-    // coupling) apply to what is committed; a value corrected on the way is
-    // shown, and sent by the next Tune.
+    // coupling) apply to what is committed; a value corrected on the way, a
+    // rate the band gives or one held within the limits, is shown, and sent
+    // by the next Tune.
     if (!ShowsWhatGoesOut()) return;
     Accept();
 }

@@ -102,20 +102,35 @@ protected:
     // The captions that both dialogs take from the string table.
     void LoadChannelCaptions();
 
+    // The side's stored symbol rate, and whether the device reported it.
+    struct StoredRate {
+        std::int16_t rate;
+        bool reported;
+    };
+    virtual StoredRate StoredSymbolRate() const = 0;
+
     // What Tune commits: the frequency box's value held within its limits
     // (FrequencyBox); the stored symbol rate when the box still shows it and
-    // the device reported it (`reported`), else the box's whole value within
-    // the output's limits; a list's position (the stored value while nothing
-    // is selected).
+    // the device reported it, else the box's whole value within the output's
+    // limits; a list's position (the stored value while nothing is selected).
+    // Tune shows both in their boxes before it commits them.
     float FrequencyToCommit() { return txtFrequencyTV->Committed(); }
-    std::int16_t SymbolRateToCommit(std::int16_t stored, bool reported) const;
+    std::int16_t SymbolRateToCommit() const;
     static std::uint8_t PositionToCommit(const QComboBox* list, std::uint8_t stored);
     // Selects the item at position; a position outside the list leaves the
     // selection as it is.
     static void SelectPosition(QComboBox* list, int position);
 
+    // The rate Tune would commit stands in the symbol-rate box: a rate that
+    // the press holds within the limits is shown first (the band following
+    // it) and committed by the next press.
+    bool ShowsOwnCorrections() override;
+
 private:
-    void SymbolRateFromBand();  // CurrentBand -> CurrentSymbolRate and its box
+    // CurrentBand -> CurrentSymbolRate and its box; `byOperator` when the
+    // operator's band gives the rate, which is then a correction the
+    // operator has to see before it goes out.
+    void SymbolRateFromBand(bool byOperator = false);
     void BandFromSymbolRate();  // the symbol-rate box -> CurrentBand, its box, and back
     void LimitSymbolRate();
     void LimitBand();

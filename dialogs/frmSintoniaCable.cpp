@@ -177,12 +177,16 @@ void frmSintoniaCable::Deactivate() {
         out.DvbcFrequency = FrequencyToCommit();
         out.DvbcMapping = PositionToCommit(cmbMapping, out.DvbcMapping);
         out.DvbcRolloff = PositionToCommit(cmbRolloff, out.DvbcRolloff);
-        out.DvbcSymbolRate = SymbolRateToCommit(
-            out.DvbcSymbolRate, model::DvbcSymbolRateRead && model::OutputChannelReported(Side()));
+        out.DvbcSymbolRate = SymbolRateToCommit();
         out.DvbcRegionRow = static_cast<std::int16_t>(gridRegions->Row() - 1);
         out.DvbcChannelRow = static_cast<std::int16_t>(gridChannels->Row() - 1);
     }
     out.DvbcChannelName.clear();
     if (const auto match = app::FindChannelByFrequency(out.DvbcChannelEntries, out.DvbcFrequency))
         out.DvbcChannelName = app::ChannelEntryName(out.DvbcChannelEntries[*match]);
+}
+
+OutputChannelDialog::StoredRate frmSintoniaCable::StoredSymbolRate() const {
+    const model::OutputRecord& out = model::OutputData[Side()];
+    return {out.DvbcSymbolRate, model::DvbcSymbolRateRead && model::OutputChannelReported(Side())};
 }

@@ -53,6 +53,7 @@ public:
 protected:
     void Activate() override;
     void Deactivate() override;
+    StoredRate StoredSymbolRate() const override;
 
 private:
     void Load();

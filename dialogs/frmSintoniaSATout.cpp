@@ -45,8 +45,12 @@ void frmSintoniaSATout::Deactivate() {
         out.DvbsFrequency = FrequencyToCommit();
         out.DvbsFec = PositionToCommit(cmbFEC, out.DvbsFec);
         out.DvbsRolloff = PositionToCommit(cmbRolloff, out.DvbsRolloff);
-        out.DvbsSymbolRate = SymbolRateToCommit(
-            out.DvbsSymbolRate, model::DvbsSymbolRateRead && model::OutputChannelReported(Side()));
+        out.DvbsSymbolRate = SymbolRateToCommit();
     }
     out.DvbsChannelName.clear();
+}
+
+OutputChannelDialog::StoredRate frmSintoniaSATout::StoredSymbolRate() const {
+    const model::OutputRecord& out = model::OutputData[Side()];
+    return {out.DvbsSymbolRate, model::DvbsSymbolRateRead && model::OutputChannelReported(Side())};
 }

@@ -26,6 +26,7 @@ public:
 protected:
     void Activate() override;
     void Deactivate() override;
+    StoredRate StoredSymbolRate() const override;
 
 private:
     void Load();

@@ -58,7 +58,9 @@ protected:
 
     // Tune Out on the DVB-S output with only the frequency typed (the rate
     // cannot be edited in basic mode); the channel write the box receives.
-    QString TuneOnlyTheFrequency(const QString& rateShown) {
+    // A rate the first Tune holds within the limits (`held`, else null) is
+    // shown by it, and the next Tune sends it.
+    QString TuneOnlyTheFrequency(const QString& rateShown, const char* held) {
         AdvancedMode = 0;
         const qsizetype before = box->Log().size();
         EXPECT_TRUE(testsupport::PressOpeningDialog<frmSintoniaSATout>(
@@ -67,6 +69,11 @@ protected:
                 EXPECT_EQ(dialog.txtSymbolRate->text(), rateShown);
                 testsupport::TypeInto(dialog.txtFrequencyTV, "700");
                 QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+                EXPECT_EQ(dialog.isVisible(), held != nullptr);
+                if (!held) return;
+                EXPECT_EQ(dialog.txtSymbolRate->text(), held);
+                QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+                EXPECT_FALSE(dialog.isVisible());
             },
             testsupport::kDeadlineMs * 2));
         EXPECT_TRUE(WaitFor([&] { return !box->LogFrom(before).filter(ChannelWrite).isEmpty(); }))
@@ -83,6 +90,7 @@ struct RateCase {
     bool anotherBox;
     std::int16_t rateKept;  // in the output record once the box has answered
     const char* rateShown;  // by Tune Out
+    const char* held;       // the rate the first Tune shows held, null when it sends
     const char* write;
 };
 
@@ -97,7 +105,7 @@ class SatelliteRateE2E : public BoxReturnE2ETest, public ::testing::WithParamInt
 // reset kept, and the same box gets its own rate back. Another box has the
 // channel of the one before forgotten: Tune Out shows it the start values
 // (code rate 1/2, roll-off 0.20, rate 0), and the rate goes out within the
-// limits.
+// limits, which the first Tune shows and the next sends.
 TEST_P(SatelliteRateE2E, TuneOutSendsTheRateAsTheBoxReportedItOnlyToThatBox) {
     const RateCase& row = GetParam();
     StartConnected(kSatelliteOutputBox + QStringList{"--serial", "000111"});
@@ -118,13 +126,13 @@ TEST_P(SatelliteRateE2E, TuneOutSendsTheRateAsTheBoxReportedItOnlyToThatBox) {
     }
     ASSERT_TRUE(WaitFor([&] { return window.cmdTuneOut[0]->isEnabled(); }));
     ASSERT_EQ(OutputData[0].DvbsSymbolRate, row.rateKept);
-    EXPECT_EQ(TuneOnlyTheFrequency(row.rateShown).toStdString(), row.write);
+    EXPECT_EQ(TuneOnlyTheFrequency(row.rateShown, row.held).toStdString(), row.write);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, SatelliteRateE2E,
-    ::testing::Values(RateCase{"SameBoxAfterAReset", false, 27500, "27500", "CHANNEL 700000, 2, 2, 27500"},
-                      RateCase{"AnotherBox", true, 0, "0", "CHANNEL 700000, 0, 0, 1000"}),
+    ::testing::Values(RateCase{"SameBoxAfterAReset", false, 27500, "27500", nullptr, "CHANNEL 700000, 2, 2, 27500"},
+                      RateCase{"AnotherBox", true, 0, "0", "1000", "CHANNEL 700000, 0, 0, 1000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CamCase {

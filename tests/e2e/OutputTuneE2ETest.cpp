@@ -253,9 +253,10 @@ namespace {
 
 // Tune Out on the DVB-C output with only the frequency changed, the rate box
 // showing the 0 of a rate the box did not report; the channel write the box
-// then receives. The box's channel replies cannot be read (each stores its
-// frequency before it fails), so the write carries the typed frequency or
-// the box's.
+// then receives. The first Tune shows the rate held within the limits and
+// sends nothing, the next one sends it. The box's channel replies cannot be
+// read (each stores its frequency before it fails), so the write carries the
+// typed frequency or the box's.
 QString TuneOnlyTheFrequency(const Devsim& box) {
     AdvancedMode = 0;
     const qsizetype before = box.Log().size();
@@ -265,6 +266,13 @@ QString TuneOnlyTheFrequency(const Devsim& box) {
             EXPECT_EQ(dialog.txtSymbolRate->text(), "0");
             testsupport::TypeInto(dialog.txtFrequencyTV, "500");
             QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+            EXPECT_TRUE(dialog.isVisible());
+            // Roll-off 0.12, as nothing was read either.
+            EXPECT_EQ(dialog.txtSymbolRate->text(), "870");
+            EXPECT_EQ(dialog.txtBand->text(), "0.97");
+            EXPECT_FALSE(IsRaised(CommandWriteChannel));
+            QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
+            EXPECT_FALSE(dialog.isVisible());
         },
         testsupport::kDeadlineMs * 2));
     EXPECT_TRUE(WaitFor([&] { return !box.LogFrom(before).filter(ChannelWrite).isEmpty(); }))
@@ -278,7 +286,7 @@ const QRegularExpression HeldRateWrite("^CHANNEL (500000|346000), 0, 0, 870$");
 
 // A failed "VERSION" resets the channel values, Tune Out staying enabled;
 // the box's channel is not read again afterwards: the rate nobody read goes
-// out within the limits, not as the 0 of the reset.
+// out within the limits, shown first, not as the 0 of the reset.
 TEST_F(OutputTuneE2ETest, AfterAFailedVersionTheResetRateIsSentWithinTheLimits) {
     StartConnected("DVB-C", [] { return OutputData[0].DvbcSymbolRate == 6900; });
     box->Control("fault channel-unreadable 100000000");
@@ -292,7 +300,7 @@ TEST_F(OutputTuneE2ETest, AfterAFailedVersionTheResetRateIsSentWithinTheLimits) 
 
 // A channel reply that cannot be read (cut after its frequency) stores
 // nothing and enables Tune Out as well, with the rate never read: it goes out
-// within the limits.
+// within the limits, shown first.
 TEST_F(OutputTuneE2ETest, AfterAnUnreadableChannelReplyTheUnreadRateIsSentWithinTheLimits) {
     // The reply has been handled once the box is sent the command after it.
     StartConnected("DVB-C",

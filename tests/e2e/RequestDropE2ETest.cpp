@@ -78,7 +78,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return box->Log().size() > before + 1; }));
     }
     // Tune Out of output A, 500 MHz typed in, Tune.
-    static bool TuneOutTo500() { return testsupport::TuneCableOutputTo("500"); }
+    static bool TuneOutTo500(bool rateHeld = false) { return testsupport::TuneCableOutputTo("500", rateHeld); }
     static QString Msg() { return app::MainForm().StatusBar->PanelText("Msg"); }
 
     std::vector<std::unique_ptr<Devsim>> others;
@@ -169,7 +169,7 @@ TEST_P(RequestDropWithLostPortE2ETest, ARequestDroppedWithTheLostPortIsSaid) {
     } else {
         testsupport::Unplug(*box, link);
         ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && Msg() == kDisconnected; }));
-        ASSERT_TRUE(TuneOutTo500());
+        ASSERT_TRUE(TuneOutTo500(true));
     }
     const QString said = QString::fromLatin1(GetParam().said);
     const QString away = kDisconnected + " " + said;

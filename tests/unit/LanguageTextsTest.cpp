@@ -12,6 +12,16 @@ namespace {
 
 const QString Codes[app::LanguageCount] = {"eng", "ita", "fra"};
 
+// The texts added after the first 247, by number.
+const std::set<int> AddedTexts = {};
+
+// Every text number the table holds: 1 to 247 and the texts added since.
+std::set<int> NumbersInUse() {
+    std::set<int> numbers(AddedTexts);
+    for (int n = 1; n <= 247; ++n) numbers.insert(n);
+    return numbers;
+}
+
 // Characters of Windows-1252 above ASCII that are not in Latin-1 (its 0x80-0x9F block).
 const QString Windows1252Extras = QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
 
@@ -22,10 +32,12 @@ bool InWindows1252(QChar c) {
 
 TEST(LanguageTexts, TheCompiledTableHasEveryEntryAndNothingElse) {
     const app::LanguageTable& table = app::LanguageTexts();
-    EXPECT_EQ(table.entries, 741);
+    const std::set<int> numbers = NumbersInUse();
+    EXPECT_EQ(table.entries, 3 * static_cast<int>(numbers.size()));
     for (int language = 0; language < app::LanguageCount; ++language)
         for (int n = 1; n <= app::LanguageTextCount; ++n)
-            EXPECT_TRUE(table.present[language][n - 1]) << "missing entry " << (language + 1) * 1000 + n;
+            EXPECT_EQ(table.present[language][n - 1], numbers.count(n) == 1)
+                << "entry " << (language + 1) * 1000 + n;
 }
 
 TEST(LanguageTexts, TheTableFileReadsWithoutProblems) {
@@ -35,7 +47,7 @@ TEST(LanguageTexts, TheTableFileReadsWithoutProblems) {
     QStringList problems;
     const app::LanguageTable table = app::ParseLanguageTable(file.readAll(), &problems);
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
-    EXPECT_EQ(table.entries, 741);
+    EXPECT_EQ(table.entries, 3 * static_cast<int>(NumbersInUse().size()));
 }
 
 struct TellingRow {
@@ -159,7 +171,7 @@ TEST(LanguageTexts, SwitchingTheCodeChangesTheNextLookup) {
 
 TEST(LanguageTexts, EveryTranslationIsPresent) {
     for (const QString& code : Codes)
-        for (int n = 1; n <= app::LanguageTextCount; ++n)
+        for (int n : NumbersInUse())
             EXPECT_FALSE(app::GetLanguageString(code, n).trimmed().isEmpty())
                 << code.toStdString() << " " << n;
 }
@@ -185,7 +197,7 @@ TEST(LanguageTexts, TranslationsAreNotCopiesOfEnglish) {
     };
     std::set<std::pair<QString, int>> copies;
     for (const QString& code : {QString("ita"), QString("fra")})
-        for (int n = 1; n <= app::LanguageTextCount; ++n)
+        for (int n : NumbersInUse())
             if (app::GetLanguageString(code, n).trimmed().compare(app::GetLanguageString("eng", n).trimmed(),
                                                                   Qt::CaseInsensitive) == 0)
                 copies.insert({code, n});
@@ -235,7 +247,8 @@ TEST(LanguageTableParser, LinesAndTheirProblems) {
         {"two blanks", "1001  \"Back\"\n", 0, 1, "line 1"},
         {"no identifier", "\"Back\"\n", 0, 1, "line 1"},
         {"identifier 1000", "1000 \"x\"\n", 0, 1, "1000"},
-        {"identifier 1248", "1248 \"x\"\n", 0, 1, "1248"},
+        {"identifier 1248, a text added since", "1248 \"x\"\n", 1, 0, ""},
+        {"identifier 3999", "3999 \"x\"\n", 1, 0, ""},
         {"identifier 4001", "4001 \"x\"\n", 0, 1, "4001"},
         {"identifier 0001", "0001 \"x\"\n", 0, 1, "outside"},
         {"identifier too long", "123456789012 \"x\"\n", 0, 1, "line 1"},

@@ -2,7 +2,9 @@
 // dialogs, kept in step through the roll-off, and their frequency box: one
 // table of operator steps through each dialog's real boxes and roll-off list,
 // in an English and an Italian locale (decimal comma), with what Tune then
-// stores.
+// stores. Whatever Tune stores stood in the boxes just before that press: a
+// rate Tune holds within the limits, and one a band gives as Tune is clicked
+// straight from the band box, is shown by that press and stored by the next.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -56,11 +58,13 @@ struct CouplingCase {
     std::vector<Step> steps;
     const char* symbolRate;  // shown at the end, and stored by Tune
     const char* band;        // shown at the end, with "." for the separator
-    // Stored by Tune when it is not read from what the box shows.
+    // Stored by Tune when it differs from what the steps leave shown: the
+    // first Tune shows it, with the band `heldBand`, and the next stores it.
     int committed = -1;
     // Whether the stored rate is what the device reported (not reset, not
     // left unread).
     bool reported = true;
+    const char* heldBand = "";
 };
 
 void PrintTo(const CouplingCase& c, std::ostream* out) { *out << c.name; }
@@ -90,6 +94,16 @@ protected:
     static void Open(OutputChannelDialog& dialog, const std::function<void()>& whileShown) {
         dialogtest::OpenForSide(dialog, 0, whileShown);
     }
+
+    // Output A's channel at 474 MHz with the roll-off position and the
+    // symbol rate, which the device reported or not.
+    static void StoreChannel(int rolloff, int symbolRate, bool reported) {
+        model::OutputRecord& out = model::OutputData[0];
+        out.DvbcFrequency = out.DvbsFrequency = 474;
+        out.DvbcRolloff = out.DvbsRolloff = static_cast<std::uint8_t>(rolloff);
+        out.DvbcSymbolRate = out.DvbsSymbolRate = static_cast<std::int16_t>(symbolRate);
+        model::DvbcSymbolRateRead = model::DvbsSymbolRateRead = reported;
+    }
 };
 
 class OutputChannelCoupling : public OutputChannelFixture,
@@ -100,11 +114,8 @@ TEST_P(OutputChannelCoupling, StepsThroughTheBoxesAndTheRolloffGiveTheBandAndThe
     const CouplingCase& c = std::get<0>(GetParam());
     const Locale& locale = std::get<1>(GetParam());
     SetUpLocale(locale);
-    model::OutputRecord& out = model::OutputData[0];
-    out.DvbcFrequency = out.DvbsFrequency = 474;
-    out.DvbcRolloff = out.DvbsRolloff = static_cast<std::uint8_t>(c.storedRolloff);
-    out.DvbcSymbolRate = out.DvbsSymbolRate = static_cast<std::int16_t>(c.storedSymbolRate);
-    model::DvbcSymbolRateRead = model::DvbsSymbolRateRead = c.reported;
+    StoreChannel(c.storedRolloff, c.storedSymbolRate, c.reported);
+    const model::OutputRecord& out = model::OutputData[0];
     const std::unique_ptr<OutputChannelDialog> dialog = MakeDialog(c.output);
 
     Open(*dialog, [&] {
@@ -131,7 +142,16 @@ TEST_P(OutputChannelCoupling, StepsThroughTheBoxesAndTheRolloffGiveTheBandAndThe
         EXPECT_EQ(dialog->txtSymbolRate->text(), QString::fromLatin1(c.symbolRate));
         EXPECT_EQ(dialog->txtBand->text(), Localised(c.band, locale));
         QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
+        if (c.committed < 0 || QString::number(c.committed) == QString::fromLatin1(c.symbolRate)) return;
+        // The rate Tune holds within the limits is shown first.
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->txtSymbolRate->text(), QString::number(c.committed));
+        EXPECT_EQ(dialog->txtBand->text(), Localised(c.heldBand, locale));
+        EXPECT_EQ(c.output == Output::Cable ? out.DvbcSymbolRate : out.DvbsSymbolRate, c.storedSymbolRate)
+            << "nothing stored yet";
+        QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
     });
+    EXPECT_FALSE(dialog->isVisible());
     const int stored = c.output == Output::Cable ? out.DvbcSymbolRate : out.DvbsSymbolRate;
     EXPECT_EQ(stored, c.committed >= 0 ? c.committed : QString::fromLatin1(c.symbolRate).toInt());
     // The band is never stored; the roll-off is the list position.
@@ -156,8 +176,18 @@ const CouplingCase kCouplingCases[] = {
     {"CableStoredZeroIsShownAndSentAsReported", Output::Cable, 1, 0, {}, "0", "0.00", 0},
     {"CableStoredAboveTheLimitIsShownAndSentAsReported", Output::Cable, 1, 7300, {}, "7300", "8.40", 7300},
     // A rate the device did not report (reset, or never read) is held
-    // within the limits, though nobody edited it.
-    {"CableStoredZeroNotReportedIsSentWithinTheLimits", Output::Cable, 1, 0, {}, "0", "0.00", 870, false},
+    // within the limits, though nobody edited it: shown by the first Tune,
+    // stored by the next.
+    {"CableStoredZeroNotReportedIsSentWithinTheLimits",
+     Output::Cable,
+     1,
+     0,
+     {},
+     "0",
+     "0.00",
+     870,
+     false,
+     "1.00"},
     {"CableStoredAboveTheLimitNotReportedIsSentWithinTheLimits",
      Output::Cable,
      1,
@@ -166,7 +196,8 @@ const CouplingCase kCouplingCases[] = {
      "7300",
      "8.40",
      7200,
-     false},
+     false,
+     "8.28"},
     {"CableStoredWithinTheLimitsNotReportedIsSentAsItIs",
      Output::Cable,
      1,
@@ -206,7 +237,8 @@ const CouplingCase kCouplingCases[] = {
      "0",
      "0.00",
      1000,
-     false},
+     false,
+     "1.20"},
     {"SatelliteStoredAboveTheLimitNotReportedIsSentWithinTheLimits",
      Output::Satellite,
      2,
@@ -215,7 +247,8 @@ const CouplingCase kCouplingCases[] = {
      "27500",
      "37.12",
      16000,
-     false},
+     false,
+     "21.60"},
     {"SatellitePassingThroughTheBoxesKeepsTheRate",
      Output::Satellite,
      2,
@@ -229,6 +262,79 @@ const CouplingCase kCouplingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Steps, OutputChannelCoupling,
                          ::testing::Combine(::testing::ValuesIn(kCouplingCases),
+                                            ::testing::Values(English, Italian)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).language;
+                         });
+
+// A band typed and Tune clicked straight from the band box: leaving the box
+// works out the rate the band gives, and when that is another rate than the
+// one shown the press sends nothing; the dialog shows the rate (and the band
+// held within its limits) and the next Tune stores it. A band that gives the
+// rate already shown goes out with the first press.
+struct BandPressCase {
+    const char* name;
+    Output output;
+    int storedRolloff;
+    int storedSymbolRate;
+    bool reported;
+    int advanced;       // AdvancedMode: 0 greys the symbol-rate box
+    const char* typed;  // with "." for the separator
+    const char* band;   // shown after the first press, "." for the separator
+    const char* rate;   // shown after the first press, and stored
+    bool firstPressStores;
+};
+
+void PrintTo(const BandPressCase& c, std::ostream* out) { *out << c.name; }
+
+class BandTypedAndTuned : public OutputChannelFixture,
+                          public ::testing::TestWithParam<std::tuple<BandPressCase, Locale>> {};
+
+TEST_P(BandTypedAndTuned, TheRateTheBandGivesIsShownBeforeItIsStored) {
+    const BandPressCase& c = std::get<0>(GetParam());
+    const Locale& locale = std::get<1>(GetParam());
+    SetUpLocale(locale);
+    model::AdvancedMode = c.advanced;
+    StoreChannel(c.storedRolloff, c.storedSymbolRate, c.reported);
+    const model::OutputRecord& out = model::OutputData[0];
+    const std::unique_ptr<OutputChannelDialog> dialog = MakeDialog(c.output);
+    const auto stored = [&] { return c.output == Output::Cable ? out.DvbcSymbolRate : out.DvbsSymbolRate; };
+
+    bool stayedOpen = false;
+    Open(*dialog, [&] {
+        dialog->txtBand->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog->txtBand, Qt::Key_Backspace);
+        QTest::keyClicks(dialog->txtBand, Localised(c.typed, locale));
+        ASSERT_TRUE(dialog->txtBand->hasFocus());
+        QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
+        EXPECT_EQ(dialog->txtSymbolRate->text(), QString::fromLatin1(c.rate));
+        EXPECT_EQ(dialog->txtBand->text(), Localised(c.band, locale));
+        if (!dialog->isVisible()) return;
+        stayedOpen = true;
+        EXPECT_EQ(stored(), c.storedSymbolRate) << "nothing stored yet";
+        QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
+        EXPECT_FALSE(dialog->isVisible()) << "the next Tune stores";
+    });
+    EXPECT_EQ(stayedOpen, !c.firstPressStores);
+    EXPECT_EQ(stored(), QString::fromLatin1(c.rate).toInt());
+}
+
+const BandPressCase kBandPressCases[] = {
+    // DVB-C, roll-off 0.15: 7.2 MHz gives 6261 Ksym/s, 7.5 MHz 6522.
+    {"CableBand", Output::Cable, 1, 6900, true, 1, "7.2", "7.20", "6261", false},
+    {"CableBandInBasicMode", Output::Cable, 1, 6900, true, 0, "7.5", "7.50", "6522", false},
+    {"CableBandAboveItsLimit", Output::Cable, 1, 6900, true, 0, "9", "8.28", "7200", false},
+    {"CableBandAfterARateNeverRead", Output::Cable, 1, 0, false, 0, "7.2", "7.20", "6261", false},
+    // 8 MHz gives the 6957 shown already.
+    {"CableBandOfTheRateShown", Output::Cable, 1, 6957, true, 1, "8", "8.00", "6957", true},
+    // DVB-S, roll-off 0.20: 10.5 MHz gives 8750 Ksym/s.
+    {"SatelliteBand", Output::Satellite, 0, 16000, true, 0, "10.5", "10.50", "8750", false},
+    {"SatelliteBandAboveItsLimit", Output::Satellite, 2, 10000, true, 1, "25", "21.60", "16000", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bands, BandTypedAndTuned,
+                         ::testing::Combine(::testing::ValuesIn(kBandPressCases),
                                             ::testing::Values(English, Italian)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
@@ -264,6 +370,8 @@ TEST_P(OutputFrequencyBox, LimitsTheRoundedValueAndShowsThreeDecimals) {
         {"55..5", "55.500", 55.5f},
     };
     const std::unique_ptr<OutputChannelDialog> dialog = MakeDialog(output);
+    // A rate the box reported, which Tune sends as it is.
+    StoreChannel(1, 6900, true);
     for (const FrequencyCase& c : cases) {
         SCOPED_TRACE(c.typed);
         model::OutputData[0].DvbcFrequency = model::OutputData[0].DvbsFrequency = 474;
@@ -294,6 +402,7 @@ TEST_P(OutputFrequencyBox, TuneCommitsAStoredFrequencyHeldWithinTheLimits) {
         {"858.500", "858.500", 858.5f},
     };
     const std::unique_ptr<OutputChannelDialog> dialog = MakeDialog(output);
+    StoreChannel(1, 6900, true);
     model::OutputRecord& out = model::OutputData[0];
     float& stored = output == Output::Cable ? out.DvbcFrequency : out.DvbsFrequency;
     for (const FrequencyCase& c : cases) {

@@ -71,6 +71,10 @@ TEST_P(frmMainTuneOutKinds, OpensTheDialogOfTheOutputKindAndRaisesOrWithdrawsThe
     model::LanguageCode = c.language;
     model::OutputType[0] = model::OutputType[1] = c.outputType;
     model::OutputData[c.side].DvbcFrequency = model::OutputData[c.side].DvbsFrequency = 474;
+    // The box reported its rate, so Tune sends at once (a rate never read is
+    // shown held within the limits first).
+    model::OutputData[c.side].DvbcSymbolRate = model::OutputData[c.side].DvbsSymbolRate = 6900;
+    model::DvbcSymbolRateRead = model::DvbsSymbolRateRead = true;
     // A write still pending: Cancel withdraws it.
     model::CommandWriteChannel = c.tune ? model::False : model::True;
     const bool cable = QString(c.outputType) == "DVB-C";

@@ -257,6 +257,10 @@ TEST_F(frmSintoniaCableTest, SideBOnTheRegionRowAlreadyCurrentLoadsNothing) {
     Open(1, [&] {
         EXPECT_EQ(dialog->gridChannels->Row(), 1);
         QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
+        // Side B's rate was never reported: the first Tune shows it held
+        // within the limits, the next one commits it.
+        EXPECT_EQ(dialog->txtSymbolRate->text(), "870");
+        QTest::mouseClick(dialog->cmdTuneTV, Qt::LeftButton);
     });
     const model::OutputRecord& b = model::OutputData[1];
     EXPECT_TRUE(b.DvbcChannelEntries.isEmpty());
