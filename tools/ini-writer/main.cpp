@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     const QString sources[2] = {QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};
     for (long done = 0;; ++done) {
         model::ResetToStart();
-        app::ReadSettings(sources[done % 2], QStringLiteral("eng"));
+        app::ReadSettings(sources[done % 2], QStringLiteral("eng"), app::CatalogueRows{});
         app::WriteSettings(target);
         std::printf("%ld\n", done + 1);
         std::fflush(stdout);
