@@ -1,6 +1,8 @@
-# make run   installs missing Debian packages, builds and runs the program
+# make run   installs missing Debian packages, builds the program and the
+#            simulator (no test) and runs the program
 # make demo  the same, connected to the simulated transmodulator (no hardware)
-# make test  installs missing packages, builds and runs every test
+# make test  installs missing packages, builds everything (tests, benchmarks,
+#            tools) and runs every test
 # make test-sanitize  every test again, built with clang, AddressSanitizer and
 #             UndefinedBehaviorSanitizer (in build-asan); any report fails
 # make fuzz SECONDS=60  builds the fuzz targets (in build-fuzz) and runs each
@@ -17,20 +19,27 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:pri
                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 DEMO_TTY ?= /tmp/ttyTransmodulator-$(shell id -u)
 
-.PHONY: deps build run demo test test-sanitize fuzz clean
+.PHONY: deps program build run demo test test-sanitize fuzz clean
+
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 deps:
 	@tools/install-deps.sh
 
+# The program and the simulator only: what run and demo start.
+program: deps
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target configurator devsim
+
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: program
 	$(BUILD)/configurator
 
 # The simulated transmodulator on a pseudo-terminal, the program on COM1.
-demo: build
+demo: program
 	@rm -f $(DEMO_TTY); \
 	$(BUILD)/devsim --link $(DEMO_TTY) > /dev/null & sim=$$!; \
 	trap "kill $$sim 2>/dev/null" EXIT INT TERM; \

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <limits>
 
+#include "app/IniHelpers.h"
 #include "model/Settings.h"
 
 // The catalogues live in the core library's resources; a static library keeps
@@ -105,6 +106,11 @@ std::optional<double> CleanDecimalNumber(const QString& text) {
     const double value = text.toDouble(&ok);  // QString reads "." whatever the locale
     if (!ok) return std::nullopt;
     return value;
+}
+
+std::int16_t SectionEntryCount(const QString& FileName, const QString& Section) {
+    if (Section.isEmpty()) return 0;
+    return EntryCount(GetIniString(FileName, Section, QStringLiteral("0"), QStringLiteral("0")));
 }
 
 int CatalogueGridRow(int row, int rowCount) { return row >= 1 && row < rowCount ? row : 0; }

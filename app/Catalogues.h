@@ -55,6 +55,10 @@ std::optional<std::int32_t> CleanWholeNumber(const QString& text);
 // numbers with "." whatever the locale.
 std::optional<double> CleanDecimalNumber(const QString& text);
 
+// The number of entries a catalogue section announces in its key "0" (see
+// EntryCount); 0 for an empty section name, which names no section.
+std::int16_t SectionEntryCount(const QString& FileName, const QString& Section);
+
 // A 1-based grid row when it is a data row of a grid of rowCount rows (row 0
 // is the header), else 0.
 int CatalogueGridRow(int row, int rowCount);

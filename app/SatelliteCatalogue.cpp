@@ -66,12 +66,20 @@ SatelliteList LoadSatelliteList(const QString& FileName) {
             continue;
         }
         list.Rows.append({SatelliteOrbitText(key), name});
-        if (key == DefaultSatelliteKey) list.DefaultRow = static_cast<int>(n) + 1;
     }
+    if (const auto position = DefaultSatellitePosition(FileName, list.Keys)) list.DefaultRow = *position + 1;
     for (auto& side : model::InputData)
         if (const auto key = KeyAt(side.SatelliteRow))
             side.SatelliteName = SatelliteName(FileName, *key, QString());
     return list;
+}
+
+std::optional<int> DefaultSatellitePosition(const QString& FileName, const QStringList& Keys) {
+    // Were the key listed twice, its later row would be the one selected
+    // last while the rows are built, as both carry the same name.
+    const qsizetype position = Keys.lastIndexOf(DefaultSatelliteKey);
+    if (position < 0 || SatelliteName(FileName, DefaultSatelliteKey, QString()).isEmpty()) return std::nullopt;
+    return static_cast<int>(position);
 }
 
 QString LookUpSatelliteName(const QString& FileName, int GridRow, const QString& Default) {
@@ -87,10 +95,7 @@ TransponderList LoadSatelliteTransponders(const QString& FileName, int GridRow) 
         return list;
     }
     list.Loaded = true;
-    const std::int16_t count =
-        key->isEmpty()
-            ? 0
-            : app::EntryCount(app::GetIniString(FileName, *key, QStringLiteral("0"), QStringLiteral("0")));
+    const std::int16_t count = app::SectionEntryCount(FileName, *key);
     for (int n = 1; n <= count; ++n) {
         const QString entry = app::GetIniString(FileName, *key, QString::number(n), QString());
         if (entry.isEmpty()) {

@@ -57,6 +57,11 @@ struct SatelliteList {
 // leaves that side's name as it was, as does an empty list.
 SatelliteList LoadSatelliteList(const QString& FileName);
 
+// The 0-based position in Keys (the keys of FileName's "List") of the
+// satellite selected at start-up, key "0130" with a name; nothing when the
+// list has no such key.
+std::optional<int> DefaultSatellitePosition(const QString& FileName, const QStringList& Keys);
+
 // The name of the satellite at a grid row of SatelliteKeys, or Default when
 // the row names no key.
 QString LookUpSatelliteName(const QString& FileName, int GridRow, const QString& Default);

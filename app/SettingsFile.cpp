@@ -32,21 +32,21 @@ std::vector<NumericKey> SerialKeys() {
             {"serial", "timeout", 2000, &ReplyTimeout}};
 }
 
-std::vector<NumericKey> LaterKeys() {
+std::vector<NumericKey> LaterKeys(const CatalogueRows& rows) {
     std::vector<NumericKey> keys = {{"config", "languageselect", 1, &ShowLanguageWizard},
                                     {"config", "splash", 1, &ShowSplash},
                                     {"config", "advanced", 0, &AdvancedMode}};
     const char* inputSections[2] = {"input a", "input b"};
     for (int s = 0; s < 2; ++s) {
-        keys.push_back({inputSections[s], "satellite", 74, &InputData[s].SatelliteRow});
-        keys.push_back({inputSections[s], "transponder", 51, &InputData[s].TransponderRow});
-        keys.push_back({inputSections[s], "region", 146, &InputData[s].DttRegionRow});
-        keys.push_back({inputSections[s], "channel", 8, &InputData[s].DttChannelRow});
+        keys.push_back({inputSections[s], "satellite", rows.Satellite, &InputData[s].SatelliteRow});
+        keys.push_back({inputSections[s], "transponder", rows.Transponder, &InputData[s].TransponderRow});
+        keys.push_back({inputSections[s], "region", rows.Region, &InputData[s].DttRegionRow});
+        keys.push_back({inputSections[s], "channel", rows.Channel, &InputData[s].DttChannelRow});
     }
     const char* outputSections[2] = {"terrestrial a", "terrestrial b"};
     for (int s = 0; s < 2; ++s) {
-        keys.push_back({outputSections[s], "region", 146, &OutputData[s].DvbtRegionRow});
-        keys.push_back({outputSections[s], "channel", 8, &OutputData[s].DvbtChannelRow});
+        keys.push_back({outputSections[s], "region", rows.Region, &OutputData[s].DvbtRegionRow});
+        keys.push_back({outputSections[s], "channel", rows.Channel, &OutputData[s].DvbtChannelRow});
     }
     return keys;
 }
@@ -73,23 +73,23 @@ namespace {
 // The nineteen keys in file order with the texts given for the numbers and
 // the language.
 QList<platform::IniPair> SettingsDocument(const std::function<QString(const NumericKey&)>& number,
-                                          const QString& language) {
+                                          const QString& language, const CatalogueRows& rows) {
     QList<platform::IniPair> pairs;
     for (const auto& k : SerialKeys()) pairs.append({k.section, k.key, number(k)});
     pairs.append({"config", "language", language});
-    for (const auto& k : LaterKeys()) pairs.append({k.section, k.key, number(k)});
+    for (const auto& k : LaterKeys(rows)) pairs.append({k.section, k.key, number(k)});
     return pairs;
 }
 
 }  // namespace
 
-void CreateDefaultSettings(const QString& iniPath, const QString& localeLanguage) {
+void CreateDefaultSettings(const QString& iniPath, const QString& localeLanguage, const CatalogueRows& rows) {
     SaveIniStrings(iniPath,
                    SettingsDocument([](const NumericKey& k) { return QString::number(k.defaultValue); },
-                                    localeLanguage));
+                                    localeLanguage, rows));
 }
 
-void ReadSettings(const QString& iniPath, const QString& localeLanguage) {
+void ReadSettings(const QString& iniPath, const QString& localeLanguage, const CatalogueRows& rows) {
     // The port setting is read but has no effect: the start-up probe
     // decides the port in use.
     const std::int16_t portInUse = ComPort;
@@ -102,14 +102,15 @@ void ReadSettings(const QString& iniPath, const QString& localeLanguage) {
     const QString language = GetIniString(iniPath, "config", "language", localeLanguage);
     LanguageCode = (language == "eng" || language == "ita" || language == "fra") ? language : QString("eng");
 
-    for (const auto& k : LaterKeys()) *k.value = ReadNumber(iniPath, k);
+    for (const auto& k : LaterKeys(rows)) *k.value = ReadNumber(iniPath, k);
 }
 
 void WriteSettings(const QString& iniPath) {
     // One replacement of the whole file: a shutdown cut short leaves the
     // settings of the run before or of this one, never some of each.
+    // The defaults play no part: every key is written from its value.
     SaveIniStrings(iniPath, SettingsDocument([](const NumericKey& k) { return QString::number(*k.value); },
-                                             LanguageCode));
+                                             LanguageCode, CatalogueRows{}));
 }
 
 void RemoveLeftoverTemporaries(const QString& iniPath) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/CatalogueDefaults.h"
 #include "app/Catalogues.h"
 #include "app/Forms.h"
 #include "app/IniHelpers.h"
@@ -103,9 +104,11 @@ bool StartProgram() {
     // 8. Help documents.
     FindHelpDocuments();
 
-    // 9-10. Settings file.
-    if (!FileExists(ConfigIniPath)) CreateDefaultSettings(ConfigIniPath, localeLanguage);
-    ReadSettings(ConfigIniPath, localeLanguage);
+    // 9-10. Settings file. Its catalogue rows start on the satellite and the
+    // region that the tuning dialogs select, in the catalogues installed.
+    const CatalogueRows catalogueRows = DefaultCatalogueRows(TransponderIniPath, TerrestrialIniPath);
+    if (!FileExists(ConfigIniPath)) CreateDefaultSettings(ConfigIniPath, localeLanguage, catalogueRows);
+    ReadSettings(ConfigIniPath, localeLanguage, catalogueRows);
     // Qt's own dialogs and buttons speak the language read.
     platform::UseQtTranslations(LanguageCode);
 

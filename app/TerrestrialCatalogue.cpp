@@ -76,9 +76,17 @@ RegionList LoadRegionList(TerrestrialCatalogueUser User, const QString& FileName
             continue;
         }
         list.Rows.append({key, name});
-        if (key == DefaultRegionKey) list.DefaultRow = static_cast<int>(i) + 1;
     }
+    if (const auto position = DefaultRegionPosition(FileName, list.Keys)) list.DefaultRow = *position + 1;
     return list;
+}
+
+std::optional<int> DefaultRegionPosition(const QString& FileName, const QStringList& Keys) {
+    // Were the key listed twice, its later row would be the one made
+    // current last while the rows are built, as both carry the same name.
+    const qsizetype position = Keys.lastIndexOf(DefaultRegionKey);
+    if (position < 0 || RegionName(FileName, DefaultRegionKey, QString()).isEmpty()) return std::nullopt;
+    return static_cast<int>(position);
 }
 
 RegionChannels LoadRegionChannels(TerrestrialCatalogueUser User, int Side, const QString& FileName,
@@ -90,10 +98,7 @@ RegionChannels LoadRegionChannels(TerrestrialCatalogueUser User, int Side, const
     if (!key) return result;
     result.Loaded = true;
 
-    const std::int16_t count =
-        key->isEmpty()
-            ? 0
-            : app::EntryCount(app::GetIniString(FileName, *key, QStringLiteral("0"), QStringLiteral("0")));
+    const std::int16_t count = app::SectionEntryCount(FileName, *key);
     QStringList entries;
     for (int i = 1; i <= count; ++i) {
         const QString entry = app::GetIniString(FileName, *key, QString::number(i), QString());

@@ -68,6 +68,11 @@ struct RegionList {
 // the dialog's RegionKeys of both sides.
 RegionList LoadRegionList(TerrestrialCatalogueUser User, const QString& FileName);
 
+// The 0-based position in Keys (RegionKeys as read from FileName) of the
+// region selected at start-up, key "0146" with a name; nothing when the list
+// has no such key.
+std::optional<int> DefaultRegionPosition(const QString& FileName, const QStringList& Keys);
+
 struct ChannelGridRow {
     QString Name;
     QString Frequency;  // "474,000": three decimals, the locale's separator

@@ -32,10 +32,14 @@ std::vector<int> Snapshot() {
     return values;
 }
 
+// The catalogue rows a start-up passes for keys the file lacks: those of the
+// catalogues the program installs.
+const app::CatalogueRows kCatalogueRows{8, 51, 2, 8};
+
 void ReadFresh(const QString& path, const QString& locale) {
     platform::IniClearCache();
     ResetToStart();
-    app::ReadSettings(path, locale);
+    app::ReadSettings(path, locale, kCatalogueRows);
 }
 
 }  // namespace

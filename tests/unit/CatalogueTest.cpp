@@ -17,6 +17,7 @@
 #include "common/TestSupport.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
+#include "unit/CatalogueReadingFixture.h"
 
 // Readable failure messages for Qt's texts.
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -523,27 +524,6 @@ using app::TerrestrialCatalogueUser;
 const QString ExampleTransponders = QStringLiteral(TEST_DATA_DIR "/catalogues/transponder.ini");
 const QString ExampleTerrestrial = QStringLiteral(TEST_DATA_DIR "/catalogues/terrestrial.ini");
 
-class CatalogueReading : public ::testing::Test {
-protected:
-    void SetUp() override {
-        model::ResetToStart();
-        model::LanguageCode = "eng";
-        model::DecimalSeparator = ".";
-        testsupport::ClearBoxes();
-        ASSERT_TRUE(folder.isValid());
-    }
-    void TearDown() override {
-        EXPECT_TRUE(testsupport::Boxes().isEmpty()) << testsupport::Boxes().join("\n").toStdString();
-        model::ResetToStart();
-    }
-    // A catalogue of our own, lines joined with CR LF.
-    QString Write(const char* name, const QStringList& lines) {
-        const QString path = folder.filePath(name);
-        EXPECT_TRUE(WriteAll(path, lines.join("\r\n").toLatin1() + "\r\n"));
-        return path;
-    }
-    QTemporaryDir folder;
-};
 
 // The three cells of a transponder row (frequency, polarization, symbol
 // rate) or of a channel row (name, frequency, band).

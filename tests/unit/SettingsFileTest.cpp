@@ -36,30 +36,33 @@ protected:
     }
     QTemporaryDir dir;
     QString ini;
+    // Catalogue rows as the start-up finds them, each a number of its own so
+    // that every key shows which one it took.
+    const app::CatalogueRows rows{8, 51, 2, 7};
 };
 
 }  // namespace
 
 TEST_F(SettingsFileTest, DefaultsAreWrittenInFileOrder) {
-    app::CreateDefaultSettings(ini, "deu");
+    app::CreateDefaultSettings(ini, "deu", rows);
     const QByteArray expected =
         "[serial]\r\nport=0\r\ntimer=5\r\ntimeout=2000\r\n"
         "[config]\r\nlanguage=deu\r\nlanguageselect=1\r\nsplash=1\r\nadvanced=0\r\n"
-        "[input a]\r\nsatellite=74\r\ntransponder=51\r\nregion=146\r\nchannel=8\r\n"
-        "[input b]\r\nsatellite=74\r\ntransponder=51\r\nregion=146\r\nchannel=8\r\n"
-        "[terrestrial a]\r\nregion=146\r\nchannel=8\r\n"
-        "[terrestrial b]\r\nregion=146\r\nchannel=8\r\n";
+        "[input a]\r\nsatellite=8\r\ntransponder=51\r\nregion=2\r\nchannel=7\r\n"
+        "[input b]\r\nsatellite=8\r\ntransponder=51\r\nregion=2\r\nchannel=7\r\n"
+        "[terrestrial a]\r\nregion=2\r\nchannel=7\r\n"
+        "[terrestrial b]\r\nregion=2\r\nchannel=7\r\n";
     EXPECT_EQ(ReadAll(ini), expected);
 
     // An unknown locale code stays in the file but the program speaks English,
     // and the shutdown writes the language in use.
-    app::ReadSettings(ini, "deu");
+    app::ReadSettings(ini, "deu", app::CatalogueRows{});
     EXPECT_EQ(LanguageCode, "eng");
     EXPECT_EQ(PollInterval, 5);
     EXPECT_EQ(ReplyTimeout, 2000);
     EXPECT_EQ(ShowLanguageWizard, 1);
-    EXPECT_EQ(InputData[1].SatelliteRow, 74);
-    EXPECT_EQ(OutputData[1].DvbtChannelRow, 8);
+    EXPECT_EQ(InputData[1].SatelliteRow, 8);
+    EXPECT_EQ(OutputData[1].DvbtChannelRow, 7);
     app::WriteSettings(ini);
     EXPECT_TRUE(ReadAll(ini).contains("language=eng\r\n"));
     EXPECT_TRUE(testsupport::Boxes().isEmpty());
@@ -78,7 +81,7 @@ TEST_F(SettingsFileTest, ReadingAppliesTheClamps) {
     };
     for (const auto& c : cases) {
         WriteAll(ini, QByteArray("[serial]\r\ntimer=") + c.timer + "\r\ntimeout=" + c.timeout + "\r\n");
-        app::ReadSettings(ini, "eng");
+        app::ReadSettings(ini, "eng", rows);
         EXPECT_EQ(PollInterval, c.pollInterval) << c.timer;
         EXPECT_EQ(ReplyTimeout, c.replyTimeout) << c.timeout;
     }
@@ -91,7 +94,7 @@ TEST_F(SettingsFileTest, LanguageAndSwitchesFollowTheStoredText) {
     } cases[] = {{"ita", "ita"}, {"fra", "fra"}, {"ITA", "eng"}, {"", "eng"}, {"deu", "eng"}};
     for (const auto& c : cases) {
         WriteAll(ini, QByteArray("[config]\r\nlanguage=") + c.stored + "\r\nlanguageselect=2\r\nsplash=-1\r\n");
-        app::ReadSettings(ini, "fra");
+        app::ReadSettings(ini, "fra", rows);
         EXPECT_EQ(LanguageCode, c.language) << c.stored;
         EXPECT_EQ(ShowLanguageWizard, 2);
         EXPECT_EQ(ShowSplash, -1);
@@ -101,26 +104,29 @@ TEST_F(SettingsFileTest, LanguageAndSwitchesFollowTheStoredText) {
 TEST_F(SettingsFileTest, MissingKeysTakeDefaultsAndTheStoredPortHasNoEffect) {
     WriteAll(ini, "[serial]\r\nport=9\r\n[input a]\r\nsatellite=3\r\n");
     ComPort = 4;  // the probe's choice
-    app::ReadSettings(ini, "ita");
+    app::ReadSettings(ini, "ita", rows);
     EXPECT_EQ(ComPort, 4);
     EXPECT_EQ(LanguageCode, "ita");
     EXPECT_EQ(InputData[0].SatelliteRow, 3);
     EXPECT_EQ(InputData[0].TransponderRow, 51);
+    EXPECT_EQ(InputData[1].SatelliteRow, 8);
+    EXPECT_EQ(OutputData[0].DvbtRegionRow, 2);
     // Reading does not rewrite the file; the shutdown adds the missing keys.
     EXPECT_EQ(ReadAll(ini), QByteArray("[serial]\r\nport=9\r\n[input a]\r\nsatellite=3\r\n"));
     app::WriteSettings(ini);
     const QByteArray after = ReadAll(ini);
     EXPECT_TRUE(after.startsWith("[serial]\r\nport=4\r\ntimer=5\r\ntimeout=2000\r\n"));
-    EXPECT_TRUE(after.contains("[terrestrial b]\r\nregion=146\r\nchannel=8\r\n"));
+    EXPECT_TRUE(after.contains("[terrestrial b]\r\nregion=2\r\nchannel=7\r\n"));
 }
 
 TEST_F(SettingsFileTest, AnUnwritableFolderShowsOneBoxPerKeyAndReadsDefaults) {
     const QString missing = dir.filePath("nowhere/config.ini");
-    app::CreateDefaultSettings(missing, "eng");
+    app::CreateDefaultSettings(missing, "eng", rows);
     EXPECT_EQ(testsupport::Boxes().size(), 19);
-    app::ReadSettings(missing, "eng");
+    app::ReadSettings(missing, "eng", rows);
     EXPECT_EQ(ReplyTimeout, 2000);
-    EXPECT_EQ(InputData[0].SatelliteRow, 74);
+    EXPECT_EQ(InputData[0].SatelliteRow, 8);
+    EXPECT_EQ(InputData[1].DttChannelRow, 7);
 }
 
 TEST_F(SettingsFileTest, AShutdownWriteThatCannotBeDoneLeavesTheFileWholeAndSaysSoPerKey) {

@@ -78,7 +78,8 @@ TEST_F(StartUpTest, FirstStartCreatesFoldersAndSettingsAndShutdownWritesThemBack
     const QByteArray written = ReadAll(ConfigIniPath);
     EXPECT_TRUE(written.contains("language=fra\r\n"));
     EXPECT_TRUE(written.contains("advanced=1\r\n"));
-    EXPECT_TRUE(written.contains("[input b]\r\nsatellite=74\r\ntransponder=12\r\n"));
+    // Satellite row 8 is Hot Bird (0130) in the installed catalogue.
+    EXPECT_TRUE(written.contains("[input b]\r\nsatellite=8\r\ntransponder=12\r\n"));
 
     // A shutdown called again while one is under way only ends the program.
     AdvancedMode = 0;

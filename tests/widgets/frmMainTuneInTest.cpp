@@ -178,9 +178,10 @@ TEST_F(frmMainTuneInTest, StartUpCreatesTheDialogHiddenAndTheShutdownUnloadsIt) 
     EXPECT_EQ(dialog, made);
     EXPECT_EQ(&app::SatForm(), dialog);
     EXPECT_FALSE(dialog->isVisible());
-    // Loaded from the shipped catalogue, with the settings' default rows
-    // (74 and 51).
-    EXPECT_EQ(model::InputData[0].SatelliteRow, 74);
+    // Loaded from the shipped catalogue, with the settings' default rows:
+    // the satellite row is the one of Hot Bird (0130) there.
+    EXPECT_EQ(model::InputData[0].SatelliteKeys.value(model::InputData[0].SatelliteRow), "0130");
+    EXPECT_EQ(model::InputData[0].SatelliteName, "Hot Bird");
     EXPECT_GT(dialog->gridSatellites->Rows(), 2);
     EXPECT_EQ(dialog->gridSatellites->TextMatrix(dialog->gridSatellites->Row(), 1), "Hot Bird");
     EXPECT_TRUE(dialog->TransponderListLoaded());
@@ -205,12 +206,13 @@ TEST_F(frmMainTuneInTest, StartUpCreatesTheTerrestrialDialogsAndLoadsTheDefaultR
     EXPECT_FALSE(dtt->isVisible());
     EXPECT_FALSE(dvbt->isVisible());
     // The shipped catalogue's "0146", with the settings' default rows: the
-    // region row 146 names no region, the channel row 8 is E21.
+    // region row is the one of "0146", the channel row 8 is E21.
     for (const TerrestrialDialog* dialog : std::initializer_list<const TerrestrialDialog*>{dtt, dvbt}) {
         EXPECT_EQ(dialog->gridRegions->TextMatrix(dialog->gridRegions->Row(), 0), "0146");
         EXPECT_EQ(dialog->lblChannel->text(), "Channel on Europe (CEPT plan)");
     }
-    EXPECT_EQ(model::InputData[0].DttRegionRow, 146);
+    EXPECT_EQ(model::InputData[0].DttRegionKeys.value(model::InputData[0].DttRegionRow), "0146");
+    EXPECT_EQ(model::OutputData[0].DvbtRegionKeys.value(model::OutputData[0].DvbtRegionRow), "0146");
     EXPECT_EQ(model::InputData[0].DttChannelName, "E21");
     EXPECT_EQ(model::OutputData[0].DvbtChannelName, "E21");
     EXPECT_FALSE(model::InputData[0].DttChannelEntries.isEmpty());

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     const QString sources[2] = {QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};
     for (long done = 0;; ++done) {
         model::ResetToStart();
-        app::ReadSettings(sources[done % 2], QStringLiteral("eng"));
+        app::ReadSettings(sources[done % 2], QStringLiteral("eng"), app::CatalogueRows{});
         app::WriteSettings(target);
         Written(done + 1);
     }
