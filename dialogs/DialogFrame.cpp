@@ -72,6 +72,10 @@ void DialogFrame::showEvent(QShowEvent* event) {
     // A window system showing the window again (after a minimise, say) is no
     // new opening.
     if (event->spontaneous()) return;
+    // What the dialog shows from now on is the answering box's, or chosen
+    // for it.
+    boxChangesAtOpening_ = model::BoxChanges;
+    leftForAnotherBox_ = false;
     Activate();
     // The captions of the current language decide the size; the operator
     // cannot resize the window.
@@ -115,6 +119,11 @@ void DialogFrame::keyPressEvent(QKeyEvent* event) {
 }
 
 bool DialogFrame::ShowsWhatGoesOut() {
+    if (model::AnotherBoxSince(boxChangesAtOpening_)) {
+        leftForAnotherBox_ = true;
+        Cancel();
+        return false;
+    }
     const QList<NumericBox*> boxes = findChildren<NumericBox*>();
     bool unseen = false;
     for (NumericBox* box : boxes) unseen = box->TakeUnseenCorrection() || unseen;

@@ -13,6 +13,9 @@
 //   and the side ChannelSelect of the dialogs that edit one side's record;
 // - Accept() and Cancel(), which set the outcome first and then hide the
 //   window, so that a dialog committing on Deactivate sees the outcome;
+// - ShowsWhatGoesOut(), which every accept button asks before it accepts:
+//   nothing goes out that the operator has not seen, nor to another box than
+//   the one the dialog was opened for;
 // - Activate() on every showing and Deactivate() on every hiding;
 // - the close guard QueryUnload: a close asked for by the operator from the
 //   title bar or the window menu (Alt+F4) is refused, every close made by the
@@ -70,14 +73,22 @@ public:
     static int SideIndex(int side) { return side == 1 ? 1 : 0; }
     int Side() const { return SideIndex(ChannelSelect); }
 
+    // True when the last showing ended at an accept press made after another
+    // box had answered (model::BoxChanges): what the dialog showed was read
+    // from, or chosen for, the box before, so the dialog was left as with
+    // Cancel and nothing of it goes out. The caller says so in its stead.
+    bool LeftForAnotherBox() const { return leftForAnotherBox_; }
+
 protected:
     // The accept button: PressCancel 0, then hide.
     void Accept();
     // The cancel button: PressCancel -1, then hide.
     void Cancel();
-    // What an accept button asks before it accepts. The box still holding
-    // the focus (a shortcut pressed the button) is left first, each box
-    // applies its own rule for what is committed, and then the dialog its
+    // What an accept button asks before it accepts. When another box has
+    // answered since the dialog opened, the dialog is left as with Cancel
+    // (LeftForAnotherBox) and the answer is false. Otherwise the box still
+    // holding the focus (a shortcut pressed the button) is left first, each
+    // box applies its own rule for what is committed, and then the dialog its
     // own (ShowsOwnCorrections). False when a value was corrected where the
     // operator could not see it yet: as the focus moved onto the button or by
     // the button itself. The dialog then stays open showing the corrected
@@ -105,4 +116,6 @@ protected:
 
 private:
     QPointer<QWidget> owner_;
+    std::uint32_t boxChangesAtOpening_ = 0;  // model::BoxChanges when the dialog was shown
+    bool leftForAnotherBox_ = false;
 };

@@ -228,6 +228,7 @@ void frmChannel::cmdDecryptDisable_Click() {
 }
 
 void frmChannel::cmdChange_Click() {
+    if (!ShowsWhatGoesOut()) return;
     Channel = static_cast<std::int16_t>(std::max(0, cmbChannel->currentIndex()));
     Accept();
 }

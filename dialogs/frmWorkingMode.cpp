@@ -356,7 +356,9 @@ void frmWorkingMode::cmbWorkingMode_Click(int index) {
 void frmWorkingMode::cmdApply_Click() {
     TimerRefresh.stop();
     leaving_ = true;
-    Accept();
+    // The dialog has no number box: the one refusal is another box having
+    // answered, which leaves the dialog as with Exit.
+    if (ShowsWhatGoesOut()) Accept();
 }
 
 void frmWorkingMode::cmdExit_Click() {

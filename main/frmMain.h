@@ -188,6 +188,13 @@ public:
     model::Bool16 RunTuningDialog(DialogFrame& dialog, int Index, int StatusText);
     // Tune In (end)
 
+    // What was asked of one box never goes to another: a dialog left because
+    // another box answered while it was open (DialogFrame::LeftForAnotherBox),
+    // or a question answered after another box answered, sends nothing. When
+    // `anotherBoxAnswered`, the status bar says so until the operator's next
+    // command, and the caller writes no text of its own; returns it.
+    bool SaysNothingWentToAnotherBox(bool anotherBoxAnswered);
+
     // NIT and CI > Config
     // The NIT menu: the NIT dialog for side A, or on a remultiplexer for the
     // input on view; an accepted dialog raises the side's NIT write and says

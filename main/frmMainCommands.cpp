@@ -202,10 +202,13 @@ void frmMain::cmdRemoveService_Click(int Index) {
 }
 
 void frmMain::cmdRemoveAllService_Click(int Index) {
+    const std::uint32_t asked = model::BoxChanges;
     const QMessageBox::StandardButton answer =
         platform::MsgBox(LanguageText(106), QMessageBox::Yes | QMessageBox::No, LanguageText(99),
                          QMessageBox::Question, QMessageBox::No, this);
     if (answer != QMessageBox::Yes) return;
+    // The question was about the services of the box it was asked under.
+    if (SaysNothingWentToAnotherBox(model::AnotherBoxSince(asked))) return;
     if (model::IsRemultiplexer()) {
         model::CommandServiceReset[Index] = model::True;
     } else {

@@ -28,6 +28,8 @@ void frmMain::cmdNIT_Click() {
     frmNIT& dialog = app::NitForm();
     dialog.ChannelSelect = static_cast<std::int16_t>(side);
     dialog.ShowModal(this);
+    // Another box's NIT is read for it as it comes: nothing is withdrawn.
+    if (SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox())) return;
     // A read still waiting would show the old identifiers over the new ones.
     model::CommandReadNit[side] = model::False;
     // -1 after Change; 0 after Cancel, which also withdraws a NIT write of
@@ -45,6 +47,7 @@ void frmMain::cmdCamConfig_Click() {
     dialog.PmtToCaPmtDelay = model::CamPmtToCaPmtDelay;
     dialog.CaPmtToCaPmtDelay = model::CamCaPmtToCaPmtDelay;
     dialog.ShowModal(this);
+    if (SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox())) return;
     if (dialog.PressCancel == model::False) {
         model::CamCommandMode = dialog.Mode;
         model::CamMonitor = dialog.Monitor;

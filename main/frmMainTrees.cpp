@@ -333,7 +333,7 @@ void frmMain::TreeViewInput_DblClick(int Index, KeyedTreeNode* Node) {
             model::CommandServiceAdd[Index] = model::True;
             UpdateRemoveAll(Index);
         }
-        ShowStatus(LanguageText(101) + " ...");
+        if (!app::ChannelForm().LeftForAnotherBox()) ShowStatus(LanguageText(101) + " ...");
     }
     EmptyOutputSelection(Index);
     // The output selection is emptied (a waiting removal keeps its key);
@@ -355,5 +355,6 @@ bool frmMain::AskChannel(int list, int service, const QString& key, const QStrin
     activateWindow();
     channel = dialog.Channel;
     decrypt = dialog.Decrypt;
+    SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox());
     return dialog.PressCancel == model::False;
 }

@@ -7,6 +7,7 @@
 #include "app/LanguageTexts.h"
 #include "dialogs/frmSintoniaDTT.h"
 #include "dialogs/frmSintoniaSAT.h"
+#include "link/Scheduler.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -16,6 +17,8 @@
 namespace {
 constexpr int kSetupSatelliteText = 110;    // "Setup Tune for Satellite Input"
 constexpr int kSetupTerrestrialText = 178;  // "Setup Tune for Terrestrial Input"
+// "Another box answered while the window was open: nothing was sent to it"
+constexpr int kNothingToAnotherBoxText = 260;
 }  // namespace
 
 void frmMain::ConnectTuneIn() {
@@ -26,8 +29,15 @@ void frmMain::ConnectTuneIn() {
 model::Bool16 frmMain::RunTuningDialog(DialogFrame& dialog, int Index, int StatusText) {
     dialog.ChannelSelect = static_cast<std::int16_t>(Index);
     dialog.ShowModal(this);
-    StatusBar->SetPanelText("Msg", app::GetLanguageString(model::LanguageCode, StatusText) + " ...");
+    if (!SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox()))
+        StatusBar->SetPanelText("Msg", app::GetLanguageString(model::LanguageCode, StatusText) + " ...");
     return static_cast<model::Bool16>(~dialog.PressCancel);
+}
+
+bool frmMain::SaysNothingWentToAnotherBox(bool anotherBoxAnswered) {
+    if (!anotherBoxAnswered) return false;
+    Link->ShowNote([] { return LanguageText(kNothingToAnotherBoxText) + " !!!"; });
+    return true;
 }
 
 void frmMain::cmdTuneIn_Click(int Index) {

@@ -15,7 +15,7 @@ void frmMain::cmdWorkingMode_Click() {
     frmWorkingMode& dialog = app::WorkingModeForm();
     dialog.Matrix = model::WorkingMode[0];
     dialog.ShowModal(this);
-    if (dialog.PressCancel != model::False) return;
+    if (SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox()) || dialog.PressCancel != model::False) return;
     model::WorkingMode[0] = dialog.Matrix;
     model::CommandWriteWorkingMode = model::True;
 }

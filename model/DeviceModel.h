@@ -165,6 +165,8 @@ inline QString BoxIdentity;
 // (a request still waiting, an apply under way) is for that box only: its
 // owners compare this count with the one they started under.
 inline std::uint32_t BoxChanges = 0;
+// Whether another box has answered since BoxChanges was `boxChanges`.
+inline bool AnotherBoxSince(std::uint32_t boxChanges) { return BoxChanges != boxChanges; }
 // Records the box a readable version reply named; true when it is another
 // box than the one last heard from.
 bool NoteBoxIdentity(const QString& identity);

@@ -13,7 +13,7 @@ namespace {
 const QString Codes[app::LanguageCount] = {"eng", "ita", "fra"};
 
 // The texts added after the first 247, by number.
-const std::set<int> AddedTexts = {};
+const std::set<int> AddedTexts = {260};
 
 // Every text number the table holds: 1 to 247 and the texts added since.
 std::set<int> NumbersInUse() {
