@@ -172,15 +172,20 @@ TEST_P(AnotherBoxE2E, NothingOfTheBoxBeforeIsShownAndTheNewChannelAndNitAreReadF
                window.lblNetworkIdOutput_A->text().isEmpty();
     })) << Joined(Texts(out.lblModulator))
         << " / " << window.lblNetworkIdInput_A->text().toStdString();
-    for (const QString& text : Texts(out.lblModulator))
-        if (!text.isEmpty()) EXPECT_FALSE(shownA.contains(text)) << text.toStdString();
+    for (const QString& text : Texts(out.lblModulator)) {
+        if (!text.isEmpty()) {
+            EXPECT_FALSE(shownA.contains(text)) << text.toStdString();
+        }
+    }
 
     // Tune Out starts from no value of A's: its symbol rate box the start
     // value, its frequency box no frequency of A's.
     const QStringList tuneOutB = TuneOutStartsFrom(row.kind);
     ASSERT_EQ(tuneOutB.size(), tuneOutA.size());
     EXPECT_NE(tuneOutB[0].toStdString(), tuneOutA[0].toStdString());
-    if (tuneOutB.size() > 1) EXPECT_EQ(tuneOutB[1].toStdString(), "0");
+    if (tuneOutB.size() > 1) {
+        EXPECT_EQ(tuneOutB[1].toStdString(), "0");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -296,9 +301,11 @@ TEST_F(ForgottenValuesE2ETest, AResetShowsBlanksUntilTheBoxIsReadAgain) {
         << shown() << " / " << Joined(box->LogFrom(before));
     for (auto it = seen.begin(); it != seen.end(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
-        for (const QString& text : it.value())
-            if (!text.isEmpty())
+        for (const QString& text : it.value()) {
+            if (!text.isEmpty()) {
                 EXPECT_EQ(text.toStdString(), reported[it.key()].toStdString()) << Joined(it.value());
+            }
+        }
     }
     EXPECT_TRUE(seen["input 1"].contains(QString())) << Joined(seen["input 1"]);
 }
