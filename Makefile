@@ -5,12 +5,17 @@
 #            tools) and runs every test
 # make test-sanitize  every test again, built with clang, AddressSanitizer and
 #             UndefinedBehaviorSanitizer (in build-asan); any report fails
-# make fuzz SECONDS=60  builds the fuzz targets (in build-fuzz) and runs each
-#             for SECONDS, printing executions per second and runs
+# make fuzz SECONDS=60  builds the fuzz targets (in the same build-asan, whose
+#             objects serve both) and runs each for SECONDS, side by side,
+#             printing executions per second and runs
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The tests spend most of their time waiting on the simulated box and the
+# program's timers (a test process uses about a third of a core), so twice as
+# many run side by side as there are cores.
+TEST_JOBS ?= $(shell echo $$((2 * $$(nproc))))
 ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
+FUZZ_BUILD ?= $(ASAN_BUILD)
 SECONDS ?= 60
 # A sanitizer report stops the process with an abort, so the test that ran it
 # fails; leaks count as reports.
@@ -47,19 +52,23 @@ demo: program
 	CONFIGURATOR_COM1=$(DEMO_TTY) $(BUILD)/configurator
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
+
+# One clang build for the sanitized tests and the fuzz targets: every object
+# carries the sanitizers and the fuzzer's coverage hooks; -O1 with line tables
+# is the sanitizers' usual level and still names file and line in a report.
+SANITIZE_CONFIGURE = cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	      -DCONFIGURATOR_SANITIZE=ON -DCONFIGURATOR_FUZZ=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
 
 test-sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	      -DCONFIGURATOR_SANITIZE=ON
+	$(call SANITIZE_CONFIGURE,$(ASAN_BUILD))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(TEST_JOBS)
 
 fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	      -DCONFIGURATOR_FUZZ=ON
+	$(call SANITIZE_CONFIGURE,$(FUZZ_BUILD))
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
-	tests/fuzz/run-fuzzers.sh $(FUZZ_BUILD) $(SECONDS)
+	FUZZ_JOBS=$(JOBS) tests/fuzz/run-fuzzers.sh $(FUZZ_BUILD) $(SECONDS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -33,34 +33,59 @@ export LSAN_OPTIONS="suppressions=$here/../lsan.supp:print_suppressions=0${LSAN_
 #   input with the binary alone shows longer allocation stacks.
 # The caller's options come last and win.
 export ASAN_OPTIONS="quarantine_size_mb=8:malloc_context_size=2${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# The targets run side by side, FUZZ_JOBS at a time (the number of cores by
+# default), each for its full SECONDS; the table is printed in the targets'
+# order once all have ended.
+jobs="${FUZZ_JOBS:-$(nproc)}"
+((jobs >= 1)) || jobs=1
+results="$(mktemp -d)"
+trap 'rm -rf "$results"' EXIT
+
+# One target: its line of the table in $results/<target>.line, its exit code
+# in $results/<target>.rc.
+run_one() {
+    local t="$1" binary="$build/fuzz/fuzz_$1" work="$build/fuzz-work/$1"
+    mkdir -p "$work/corpus"
+    local seeds=()
+    [ -d "$here/corpus/$t" ] && seeds=("$here/corpus/$t")
+    if [ ! -x "$binary" ]; then
+        printf '%-22s %12s %14s  %s\n' "$t" - - "not built" >"$results/$t.line"
+        echo 1 >"$results/$t.rc"
+        return
+    fi
+    local log="$work/last-run.log"
+    "$binary" -max_total_time="$seconds" -print_final_stats=1 -timeout=30 -rss_limit_mb=2048 \
+        -artifact_prefix="$work/" "$work/corpus" "${seeds[@]}" >"$log" 2>&1
+    local rc=$?
+    local runs rate result=ok
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
+    ((rc == 0)) || result="FAILED (exit $rc, log $log)"
+    {
+        printf '%-22s %12s %14s  %s\n' "$t" "${rate:--}" "${runs:--}" "$result"
+        if ((rc != 0)); then
+            grep -E 'ERROR|fuzz check failed|runtime error|SUMMARY|Test unit written' "$log" | head -n 20 | sed 's/^/    /'
+        fi
+    } >"$results/$t.line"
+    echo "$rc" >"$results/$t.rc"
+}
+
+running=0
+for t in "${targets[@]}"; do
+    if ((running >= jobs)); then
+        wait -n
+        running=$((running - 1))
+    fi
+    run_one "$t" &
+    running=$((running + 1))
+done
+wait
+
 failed=()
 printf '%-22s %12s %14s  %s\n' target exec/s runs result
 for t in "${targets[@]}"; do
-    binary="$build/fuzz/fuzz_$t"
-    work="$build/fuzz-work/$t"
-    mkdir -p "$work/corpus"
-    seeds=()
-    [ -d "$here/corpus/$t" ] && seeds=("$here/corpus/$t")
-    if [ ! -x "$binary" ]; then
-        printf '%-22s %12s %14s  %s\n' "$t" - - "not built"
-        failed+=("$t")
-        continue
-    fi
-    log="$work/last-run.log"
-    "$binary" -max_total_time="$seconds" -print_final_stats=1 -timeout=30 -rss_limit_mb=2048 \
-        -artifact_prefix="$work/" "$work/corpus" "${seeds[@]}" >"$log" 2>&1
-    rc=$?
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
-    result=ok
-    if ((rc != 0)); then
-        result="FAILED (exit $rc, log $log)"
-        failed+=("$t")
-    fi
-    printf '%-22s %12s %14s  %s\n' "$t" "${rate:--}" "${runs:--}" "$result"
-    if ((rc != 0)); then
-        grep -E 'ERROR|fuzz check failed|runtime error|SUMMARY|Test unit written' "$log" | head -n 20 | sed 's/^/    /'
-    fi
+    cat "$results/$t.line"
+    [ "$(cat "$results/$t.rc" 2>/dev/null)" = 0 ] || failed+=("$t")
 done
 
 if ((${#failed[@]})); then
