@@ -4,6 +4,7 @@
 // The program saves its settings and quits before the box goes.
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -18,14 +19,20 @@
 
 namespace testsupport {
 
-// A box of `identity` started on COM1 in `dir` and the program started on
-// it: input A and output A locked, the first polls through.
-inline void StartProgramOnLockedBox(std::unique_ptr<Devsim>& box, const QTemporaryDir& dir,
-                                    const QStringList& identity) {
+// A box of `identity` started on COM1 in `dir` and the program started and
+// connected on it.
+inline void StartProgramOnBox(std::unique_ptr<Devsim>& box, const QTemporaryDir& dir,
+                              const QStringList& identity) {
     box = std::make_unique<Devsim>(dir, 1, identity);
     ASSERT_TRUE(box->Started());
     ASSERT_TRUE(app::StartProgram());
     ASSERT_EQ(model::ComPort, 1);
+}
+
+// The same, and then input A and output A locked, the first polls through.
+inline void StartProgramOnLockedBox(std::unique_ptr<Devsim>& box, const QTemporaryDir& dir,
+                                    const QStringList& identity) {
+    ASSERT_NO_FATAL_FAILURE(StartProgramOnBox(box, dir, identity));
     ASSERT_TRUE(
         WaitFor([] { return model::InputData[0].SatLocked == 1 && model::OutputData[0].DvbtLocked == 1; }));
     ASSERT_TRUE(WaitFor([&box] { return box->Log().count("STATUS") >= 4; }));
@@ -40,6 +47,7 @@ protected:
     void TearDown() override {
         app::SaveSettingsAndQuit();
         box.reset();
+        QLocale::setDefault(defaultLocale_);
     }
 
     // The box's adapter on COM1 is pulled (the program finds its port
@@ -58,6 +66,11 @@ protected:
     ProgramHome home;
     QTemporaryDir dir;
     std::unique_ptr<Devsim> box;
+
+private:
+    // A test may set another default locale; the next one starts with the
+    // locale that was the default before.
+    const QLocale defaultLocale_;
 };
 
 }  // namespace testsupport

@@ -5,14 +5,22 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <string>
 
 namespace testsupport {
 
 inline constexpr int kDeadlineMs = 20000;
+
+// Lines of a box's log as one text, for a failure message.
+inline std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
+
+// A channel write in a box's log.
+inline const QRegularExpression ChannelWrite("^CHANNEL ");
 
 // Runs the event loop until the condition holds or the deadline passes. The
 // loop runs freely, so the scheduler ticks at its own pace meanwhile.

@@ -17,6 +17,7 @@
 #include "app/Forms.h"
 #include "app/StartUp.h"
 #include "common/ApplyPace.h"
+#include "common/BoxProgramTest.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
 #include "configfiles/ApplyDialogEntry.h"
@@ -31,11 +32,10 @@ using namespace model;
 using configfiles::PendingConfig;
 using configfiles::ServiceEntry;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
 // The writes of an apply, as the box received them, every one: a step that
 // sends its request again while the first is still on its way shows twice.
@@ -374,13 +374,10 @@ protected:
         // A one-input satellite box with a CAM, new firmware (NIT and the
         // long CAM form), locked and with its list at once after a tune: the
         // waits of the list come from the faults alone.
-        box = std::make_unique<Devsim>(
-            dir, 1,
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartProgramOnBox(
+            box, dir,
             QStringList{"--input1", "SAT", "--output", GetParam().output, "--ci", "CAM", "--hard", "3.10",
-                        "--soft", "4.00", "--download-ms", "0"});
-        ASSERT_TRUE(box->Started());
-        ASSERT_TRUE(app::StartProgram());
-        ASSERT_EQ(ComPort, 1);
+                        "--soft", "4.00", "--download-ms", "0"}));
         ASSERT_TRUE(WaitFor([] {
             return InputData[0].SatLocked == 1 &&
                    (OutputData[0].DvbtLocked == 1 || OutputData[0].DvbcLocked == 1);

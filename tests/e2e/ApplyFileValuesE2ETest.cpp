@@ -40,11 +40,10 @@
 using namespace model;
 using testsupport::ApplyWrites;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
 // A one-input satellite box with a CAM and firmware that takes the NIT and
 // the long CAM form; its input locks and lists at once after a tune.

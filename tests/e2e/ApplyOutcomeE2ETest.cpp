@@ -41,11 +41,10 @@ using namespace model;
 using configfiles::PendingConfig;
 using testsupport::ApplyWrites;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
 // A one-input satellite box with a CAM, hardware 3.10 and software 3.20, in
 // firmware that refuses what its versions do not offer; its input locks and

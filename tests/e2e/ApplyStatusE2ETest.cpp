@@ -28,11 +28,10 @@ using namespace model;
 using configfiles::PendingConfig;
 using configfiles::ServiceEntry;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
 // The STATUS polls among the lines, of either side.
 qsizetype Polls(const QStringList& log) { return log.filter(QRegularExpression("^STATUS")).size(); }

@@ -26,23 +26,18 @@
 #include "model/Settings.h"
 
 using namespace model;
+using testsupport::ChannelWrite;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
-
-const QRegularExpression ChannelWrite("^CHANNEL ");
 
 class BoxReturnE2ETest : public testsupport::BoxProgramTest {
 protected:
     // The box on COM1; the program starts and connects.
     void StartConnected(const QStringList& identity) {
-        box = std::make_unique<Devsim>(dir, 1, identity);
-        ASSERT_TRUE(box->Started());
-        ASSERT_TRUE(app::StartProgram());
-        ASSERT_EQ(ComPort, 1);
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartProgramOnBox(box, dir, identity));
     }
 
     // The box's adapter is pulled and another box is plugged in on the same
@@ -129,11 +124,12 @@ TEST_P(SatelliteRateE2E, TuneOutSendsTheRateAsTheBoxReportedItOnlyToThatBox) {
     EXPECT_EQ(TuneOnlyTheFrequency(row.rateShown, row.held).toStdString(), row.write);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, SatelliteRateE2E,
-    ::testing::Values(RateCase{"SameBoxAfterAReset", false, 27500, "27500", nullptr, "CHANNEL 700000, 2, 2, 27500"},
-                      RateCase{"AnotherBox", true, 0, "0", "1000", "CHANNEL 700000, 0, 0, 1000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boxes, SatelliteRateE2E,
+                         ::testing::Values(RateCase{"SameBoxAfterAReset", false, 27500, "27500", nullptr,
+                                                    "CHANNEL 700000, 2, 2, 27500"},
+                                           RateCase{"AnotherBox", true, 0, "0", "1000",
+                                                    "CHANNEL 700000, 0, 0, 1000"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CamCase {
     const char* name;

@@ -35,11 +35,10 @@
 
 using namespace model;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
 // Both boxes: one satellite input, DVB-T out, a CAM, firmware that takes the
 // NIT and the long CAM form; lists ready soon after a tune.

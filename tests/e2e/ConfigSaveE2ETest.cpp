@@ -16,6 +16,7 @@
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
+#include "common/BoxProgramTest.h"
 #include "common/ConfigFileDriving.h"
 #include "common/Devsim.h"
 #include "common/ModalCloser.h"
@@ -35,11 +36,10 @@
 
 using namespace model;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
 class ConfigSaveE2ETest : public ::testing::Test {
 protected:
@@ -81,13 +81,10 @@ protected:
 }  // namespace
 
 TEST_F(ConfigSaveE2ETest, SaveConfigWritesTheBoxSetupAndLoadConfigReadsItBack) {
-    box = std::make_unique<Devsim>(
-        dir, 1,
+    ASSERT_NO_FATAL_FAILURE(testsupport::StartProgramOnBox(
+        box, dir,
         QStringList{"--input1", "SAT", "--input2", "NONE", "--ci", "CAM", "--output", "DVB-T", "--hard",
-                    "3.10", "--soft", "4.00", "--mode", "REMULTIPLEXER", "--download-ms", "600"});
-    ASSERT_TRUE(box->Started());
-    ASSERT_TRUE(app::StartProgram());
-    ASSERT_EQ(ComPort, 1);
+                    "3.10", "--soft", "4.00", "--mode", "REMULTIPLEXER", "--download-ms", "600"}));
     const QString saveFolder = DataFolder + "save";
     EXPECT_TRUE(QFileInfo(saveFolder).isDir());
     frmMain& window = app::MainForm();

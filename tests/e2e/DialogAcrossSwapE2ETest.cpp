@@ -27,14 +27,12 @@
 #include "platform/KeyedStatusBar.h"
 
 using namespace model;
+using testsupport::ChannelWrite;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
-
-const QRegularExpression ChannelWrite("^CHANNEL ");
 
 const QStringList kCableBox{"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--output", "DVB-C"};
 
@@ -43,10 +41,8 @@ class DialogAcrossSwapE2ETest : public testsupport::BoxProgramTest {};
 }  // namespace
 
 TEST_F(DialogAcrossSwapE2ETest, TuneOutOpenWhileAnotherBoxAnswersSendsItNothing) {
-    box = std::make_unique<Devsim>(dir, 1, kCableBox + QStringList{"--serial", "000111"});
-    ASSERT_TRUE(box->Started());
-    ASSERT_TRUE(app::StartProgram());
-    ASSERT_EQ(ComPort, 1);
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::StartProgramOnBox(box, dir, kCableBox + QStringList{"--serial", "000111"}));
     frmMain& window = app::MainForm();
     ASSERT_TRUE(
         WaitFor([&] { return OutputData[0].DvbcSymbolRate == 6900 && window.cmdTuneOut[0]->isEnabled(); }));

@@ -34,11 +34,10 @@
 
 using namespace model;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
 QStringList Texts(QLabel* const (&labels)[8]) {
     QStringList texts;
@@ -53,10 +52,8 @@ protected:
     // The box on COM1; the program starts and connects, and the operator
     // turns the advanced mode on, which offers the NIT menu.
     void StartConnected(const QStringList& identity) {
-        box = std::make_unique<Devsim>(dir, 1, identity + QStringList{"--download-ms", "300"});
-        ASSERT_TRUE(box->Started());
-        ASSERT_TRUE(app::StartProgram());
-        ASSERT_EQ(ComPort, 1);
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::StartProgramOnBox(box, dir, identity + QStringList{"--download-ms", "300"}));
         app::MainForm().cmdAdvanced->trigger();
         ASSERT_EQ(AdvancedMode, 1);
     }

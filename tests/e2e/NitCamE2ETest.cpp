@@ -33,21 +33,18 @@
 
 using namespace model;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
 class NitCamE2ETest : public testsupport::BoxProgramTest {
 protected:
     // The box on COM1; the program starts, connects, and the operator turns
     // the advanced mode on, which offers the NIT menu and the CAM timers.
     void StartConnected(const QStringList& identity, bool advanced = true) {
-        box = std::make_unique<Devsim>(dir, 1, identity + QStringList{"--download-ms", "300"});
-        ASSERT_TRUE(box->Started());
-        ASSERT_TRUE(app::StartProgram());
-        ASSERT_EQ(ComPort, 1);
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::StartProgramOnBox(box, dir, identity + QStringList{"--download-ms", "300"}));
         ASSERT_TRUE(WaitFor([] { return !SoftVersion.isEmpty(); }));
         if (!advanced) return;
         app::MainForm().cmdAdvanced->trigger();

@@ -26,37 +26,24 @@
 #include "model/Settings.h"
 
 using namespace model;
+using testsupport::ChannelWrite;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
 
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
-
-const QRegularExpression ChannelWrite("^CHANNEL ");
-
 class OutputRateE2ETest : public testsupport::BoxProgramTest {
 protected:
-    void SetUp() override {
-        BoxProgramTest::SetUp();
-        previous_ = QLocale();
-    }
-    void TearDown() override {
-        BoxProgramTest::TearDown();
-        QLocale::setDefault(previous_);
-    }
-
     // A one-input box with the given output on COM1; the program starts
     // under the locale, connects and enables Tune Out.
     void Start(const char* locale, const char* output, const QStringList& more = {}) {
         QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
-        box = std::make_unique<Devsim>(dir, 1,
-                                       QStringList{"--input1", "SAT", "--input2", "NONE", "--ci", "FREE",
-                                                   "--output", output, "--download-ms", "300"} +
-                                           more);
-        ASSERT_TRUE(box->Started());
-        ASSERT_TRUE(app::StartProgram());
-        ASSERT_EQ(ComPort, 1);
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::StartProgramOnBox(box, dir,
+                                           QStringList{"--input1", "SAT", "--input2", "NONE", "--ci", "FREE",
+                                                       "--output", output, "--download-ms", "300"} +
+                                               more));
         DecimalSeparator = QLocale().decimalPoint();
         ASSERT_TRUE(WaitFor([] { return app::MainForm().cmdTuneOut[0]->isEnabled(); }));
     }
@@ -83,9 +70,6 @@ protected:
         EXPECT_EQ(writes.size(), 1) << Joined(writes);
         return writes.value(0);
     }
-
-private:
-    QLocale previous_;
 };
 
 }  // namespace

@@ -31,14 +31,12 @@
 #include "platform/KeyedStatusBar.h"
 
 using namespace model;
+using testsupport::ChannelWrite;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
-
-const QRegularExpression ChannelWrite("^CHANNEL ");
 
 class OutputTuneE2ETest : public testsupport::BoxProgramTest {
 protected:
@@ -47,14 +45,11 @@ protected:
     // `channel` sets the box's output up as other means may have.
     void StartConnected(const char* output, const std::function<bool()>& channelRead,
                         const QStringList& channel = {}) {
-        box = std::make_unique<Devsim>(
-            dir, 1,
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartProgramOnBox(
+            box, dir,
             QStringList{"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--output", output, "--hard",
                         "3.10", "--download-ms", "600"} +
-                channel);
-        ASSERT_TRUE(box->Started());
-        ASSERT_TRUE(app::StartProgram());
-        ASSERT_EQ(ComPort, 1);
+                channel));
         ASSERT_TRUE(WaitFor(channelRead));
         ASSERT_TRUE(WaitFor([] { return app::MainForm().cmdTuneOut[0]->isEnabled(); }));
         // Mapping, code rate, roll-off and symbol rate are edited in advanced mode.

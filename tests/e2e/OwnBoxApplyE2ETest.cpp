@@ -29,11 +29,10 @@
 using namespace model;
 using testsupport::ApplyWrites;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
 // The extension of the box's file of a channel, which Load Config takes.
 QString FileKind(int side) {

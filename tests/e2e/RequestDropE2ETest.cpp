@@ -28,17 +28,16 @@
 #include "platform/KeyedStatusBar.h"
 
 using namespace model;
+using testsupport::ChannelWrite;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
 
-const QRegularExpression ChannelWrite("^CHANNEL ");
 const QString kDroppedDisconnected = QStringLiteral("Channel write not sent: the box was disconnected !!!");
 const QString kDroppedAnotherBox = QStringLiteral("Channel write not sent: another box answered !!!");
 const QString kDisconnected = QStringLiteral("ERROR !!! Hardware disconnected.");
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
 // A DVB-C box: 346 MHz, 64QAM, roll-off 0.15, 6900 Ksym/s unless told otherwise.
 QStringList CableBox(const char* serial, const QStringList& more = {}) {

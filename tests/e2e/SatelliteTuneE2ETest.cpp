@@ -34,25 +34,21 @@
 
 using namespace model;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
 
 // A log for failure messages.
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
-
 class SatelliteTuneE2ETest : public testsupport::BoxProgramTest {
 protected:
     // A one-input satellite box on COM1; the program starts, connects and
     // reads the input, which enables Tune In.
     void StartConnected() {
-        box = std::make_unique<Devsim>(
-            dir, 1,
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartProgramOnBox(
+            box, dir,
             QStringList{"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--output", "DVB-T", "--hard",
-                        "3.10", "--download-ms", "600"});
-        ASSERT_TRUE(box->Started());
-        ASSERT_TRUE(app::StartProgram());
-        ASSERT_EQ(ComPort, 1);
+                        "3.10", "--download-ms", "600"}));
         // The box starts tuned to 11766 MHz.
         ASSERT_TRUE(WaitFor([] { return InputData[0].SatFrequency == 11766; }));
         ASSERT_TRUE(WaitFor([] { return app::MainForm().cmdTuneIn[0]->isEnabled(); }));

@@ -15,6 +15,7 @@
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
+#include "common/BoxProgramTest.h"
 #include "common/Devsim.h"
 #include "common/DialogDriving.h"
 #include "common/ProgramHome.h"
@@ -27,24 +28,20 @@
 
 using namespace model;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
 class SettingsWindowsE2ETest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.Ready());
         ASSERT_TRUE(dir.isValid());
-        box = std::make_unique<Devsim>(
-            dir, 1,
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartProgramOnBox(
+            box, dir,
             QStringList{"--input1", "SAT", "--input2", "DTT", "--ci", "CAM", "--cam-module", "Tiv\u00f9Sat",
-                        "--hard", "4.00", "--soft", "4.00", "--working-mode2", "7", "--download-ms", "600"});
-        ASSERT_TRUE(box->Started());
-        ASSERT_TRUE(app::StartProgram());
-        ASSERT_EQ(ComPort, 1);
+                        "--hard", "4.00", "--soft", "4.00", "--working-mode2", "7", "--download-ms", "600"}));
         ASSERT_TRUE(WaitFor([] { return HasInputB() && HasCam(); }));
     }
     void TearDown() override {

@@ -35,11 +35,10 @@
 
 using namespace model;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
 QString Msg() { return app::MainForm().StatusBar->PanelText("Msg"); }
 
@@ -95,10 +94,8 @@ protected:
     // the write went out once, and the reads and polls after it are done.
     void RefusedWrite(const WriteCase& row) {
         ASSERT_TRUE(home.SetReplyTimeout(400));
-        box = std::make_unique<Devsim>(dir, 1, row.box + QStringList{"--download-ms", "300"});
-        ASSERT_TRUE(box->Started());
-        ASSERT_TRUE(app::StartProgram());
-        ASSERT_EQ(ComPort, 1);
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::StartProgramOnBox(box, dir, row.box + QStringList{"--download-ms", "300"}));
         frmMain& window = app::MainForm();
         ASSERT_TRUE(WaitFor([] { return !SoftVersion.isEmpty(); }));
         window.cmdAdvanced->trigger();

@@ -25,11 +25,10 @@
 #include "platform/KeyedStatusBar.h"
 
 using namespace model;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
 // The commands of the trace lines, in the order they were written.
 QStringList Sent(const QStringList& trace) {

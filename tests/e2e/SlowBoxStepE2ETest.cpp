@@ -31,11 +31,10 @@
 
 using namespace model;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
 // The status polls the box received, of either input.
 qsizetype StatusPolls(const QStringList& log) {

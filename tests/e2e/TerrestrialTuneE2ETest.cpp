@@ -32,20 +32,16 @@
 
 using namespace model;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
 
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
-
 class TerrestrialTuneE2ETest : public testsupport::BoxProgramTest {
 protected:
     void Start(const QStringList& identity) {
-        box = std::make_unique<Devsim>(dir, 1,
-                                       QStringList{"--ci", "FREE", "--download-ms", "600"} + identity);
-        ASSERT_TRUE(box->Started());
-        ASSERT_TRUE(app::StartProgram());
-        ASSERT_EQ(ComPort, 1);
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::StartProgramOnBox(box, dir, QStringList{"--ci", "FREE", "--download-ms", "600"} + identity));
     }
 
     static int RowShowing(const platform::Grid* grid, int col, const QString& text) {

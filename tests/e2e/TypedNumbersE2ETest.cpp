@@ -41,11 +41,10 @@
 
 using namespace model;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
-
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 
 // Which dialog a row drives: the button that opens it, the box typed into
 // and its accept button.
@@ -59,23 +58,12 @@ struct Opened {
 
 class TypedNumbersE2ETest : public testsupport::BoxProgramTest {
 protected:
-    void SetUp() override {
-        BoxProgramTest::SetUp();
-        previous_ = QLocale();
-    }
-    void TearDown() override {
-        BoxProgramTest::TearDown();
-        QLocale::setDefault(previous_);
-    }
-
     // The box with the given identity on COM1; the program starts under the
     // locale and connects.
     void Start(const char* locale, const QStringList& identity) {
         QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
-        box = std::make_unique<Devsim>(dir, 1, identity + QStringList{"--download-ms", "300"});
-        ASSERT_TRUE(box->Started());
-        ASSERT_TRUE(app::StartProgram());
-        ASSERT_EQ(ComPort, 1);
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::StartProgramOnBox(box, dir, identity + QStringList{"--download-ms", "300"}));
         // The program takes its decimal separator from the locale.
         DecimalSeparator = QLocale().decimalPoint();
         ASSERT_TRUE(WaitFor([] { return !SoftVersion.isEmpty(); }));
@@ -138,9 +126,6 @@ protected:
             [button] { testsupport::PressButton(button); }, [field] { return Find(field).dialog; },
             [field, &whileShown](DialogFrame&) { whileShown(Find(field)); }, testsupport::kDeadlineMs * 2);
     }
-
-private:
-    QLocale previous_;
 };
 
 // The operator enters the field, deletes its text, types and stays in it.

@@ -38,6 +38,7 @@
 
 using namespace model;
 using testsupport::Devsim;
+using testsupport::Joined;
 using testsupport::WaitFor;
 
 namespace {
@@ -45,7 +46,6 @@ namespace {
 const QString kDisconnected = QStringLiteral("ERROR !!! Hardware disconnected.");
 const QString kNoneChosen = QStringLiteral("Disconnected from Transmodulator.");
 
-std::string Joined(const QStringList& lines) { return lines.join(" / ").toStdString(); }
 QString Msg() { return app::MainForm().StatusBar->PanelText("Msg"); }
 QString SentNoAnswer(const char* named) {
     return QString::fromLatin1(named) + " sent, no answer: the box may have taken it !!!";
