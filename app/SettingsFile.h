@@ -27,9 +27,9 @@ void ReadSettings(const QString& iniPath, const QString& localeLanguage, const C
 void WriteSettings(const QString& iniPath);
 
 // Removes the temporary files that a write of the settings file cut short
-// between making its temporary file and renaming it left beside it: the
-// file's name, a dot and six letters or digits ("config.ini.AbXyZq"). Nothing
-// else in the folder is touched.
+// between making its temporary file and renaming it left beside it
+// (".config.ini.configurator-tmp-AbXyZq", platform::IniLeftoverTarget).
+// Nothing else in the folder is touched, whatever its name.
 void RemoveLeftoverTemporaries(const QString& iniPath);
 
 }  // namespace app

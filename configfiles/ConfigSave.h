@@ -21,8 +21,8 @@ QString PathOfKind(const QString& path, const QString& kind);
 bool SaveConfigFile(const QString& path, int side, const QList<SavedService>& services, QString* failure);
 
 // Removes from the folder of saved configurations the temporaries that saves
-// cut short left there: a configuration file's name (KindOfFile) with the
-// temporary suffix. Nothing else in the folder is touched.
+// cut short left there: the temporaries (platform::IniLeftoverTarget) of
+// configuration files (KindOfFile). Nothing else in the folder is touched.
 void RemoveSaveLeftovers(const QString& folder);
 
 }  // namespace configfiles

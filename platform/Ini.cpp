@@ -1,16 +1,22 @@
 #include "platform/Ini.h"
 
+#include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -31,9 +37,6 @@ constexpr char16_t kHighBytes[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2
 // A file larger than this is no INI file of ours; refusing it keeps a wrong
 // path (a disk image, a log) from filling the memory.
 constexpr qint64 kMaxFileSize = 64LL * 1024 * 1024;
-// How many parsed files are kept: the settings, two catalogues and the
-// configuration files of a session.
-constexpr int kCacheCapacity = 16;
 // A file modified this close to the moment it was read could change again
 // within the file system's time-stamp granularity without its stamp showing
 // it; such a cached file is checked byte for byte on every use until the
@@ -85,6 +88,7 @@ struct CacheEntry {
     std::shared_ptr<const Document> document;
     bool racy = true;
     quint64 lastUse = 0;
+    qint64 footprint = 0;  // bytes, about
 };
 
 // The program reads its files from one thread; the lock only keeps the cache
@@ -93,9 +97,75 @@ QMutex g_mutex;
 int g_parseCount = 0;
 quint64 g_useCounter = 0;
 
+// The parsed files kept take IniCacheBound at most, the one used longest ago
+// going first: the settings, both catalogues and the configuration files of
+// a session fit in it many times over. A file whose parsed form alone takes
+// more (anything picked by mistake in the Load dialog: a disk image, a
+// video) is kept apart and only for the reads of the command under way: it
+// goes as soon as the program is back in its event loop (or, in a program
+// without one, when the next such file is read), so that a file refused
+// leaves the memory as it was.
+qint64 g_cacheBytes = 0;  // the files kept, the one apart not counted
+QString g_apartKey;       // the file kept apart, "" for none
+qint64 g_apartBytes = 0;
+bool g_letGoPosted = false;
+
 QHash<QString, CacheEntry>& Cache() {
     static QHash<QString, CacheEntry> cache;
     return cache;
+}
+
+// About the memory a kept file takes: its bytes, and its parsed lines and
+// keys with what each string and record costs beside its characters.
+qint64 Footprint(const QByteArray& bytes, const Document& doc) {
+    constexpr qint64 kString = 32;
+    qint64 total = bytes.size() + qint64(sizeof(Document));
+    for (const Line& line : doc.lines) total += qint64(sizeof(Line)) + kString + line.text.size() * 2;
+    for (const Section& section : doc.sections) {
+        total += qint64(sizeof(Section)) + 2 * kString + section.name.size() * 4;
+        for (const Entry& entry : section.entries)
+            total += qint64(sizeof(Entry)) + 3 * kString + (entry.name.size() * 2 + entry.value.size()) * 2;
+    }
+    return total;
+}
+
+void Forget(const QString& key) {
+    const auto it = Cache().find(key);
+    if (it == Cache().end()) return;
+    if (key == g_apartKey) {
+        g_apartKey.clear();
+        g_apartBytes = 0;
+    } else {
+        g_cacheBytes -= it->footprint;
+    }
+    Cache().erase(it);
+}
+
+// The parsed lines and keys of a large file are many small blocks, which the
+// C library keeps for later use once they are freed: it is asked to give
+// them back to the system, so that the memory of the process is what it was
+// before the file was read.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
+}
+
+// Lets the file kept apart go once the program is back in its event loop.
+void LetGoOfTheFileApartLater() {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || g_letGoPosted) return;
+    g_letGoPosted = true;
+    QMetaObject::invokeMethod(
+        application,
+        [] {
+            const QMutexLocker locker(&g_mutex);
+            g_letGoPosted = false;
+            if (g_apartKey.isEmpty()) return;
+            Forget(g_apartKey);
+            ReturnFreedMemory();
+        },
+        Qt::QueuedConnection);
 }
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
@@ -268,13 +338,27 @@ QString CacheKey(const QString& path) { return QFileInfo(path).absoluteFilePath(
 
 void Store(const QString& key, CacheEntry entry) {
     auto& cache = Cache();
-    if (!cache.contains(key) && cache.size() >= kCacheCapacity) {
-        auto oldest =
-            std::min_element(cache.begin(), cache.end(),
-                             [](const CacheEntry& a, const CacheEntry& b) { return a.lastUse < b.lastUse; });
+    Forget(key);
+    entry.lastUse = ++g_useCounter;
+    entry.footprint = Footprint(entry.bytes, *entry.document);
+    if (entry.footprint > IniCacheBound) {
+        if (!g_apartKey.isEmpty()) Forget(g_apartKey);
+        g_apartKey = key;
+        g_apartBytes = entry.footprint;
+        cache.insert(key, std::move(entry));
+        LetGoOfTheFileApartLater();
+        return;
+    }
+    while (g_cacheBytes + entry.footprint > IniCacheBound) {
+        auto oldest = cache.end();
+        for (auto it = cache.begin(); it != cache.end(); ++it)
+            if (it.key() != g_apartKey && (oldest == cache.end() || it->lastUse < oldest->lastUse))
+                oldest = it;
+        if (oldest == cache.end()) break;
+        g_cacheBytes -= oldest->footprint;
         cache.erase(oldest);
     }
-    entry.lastUse = ++g_useCounter;
+    g_cacheBytes += entry.footprint;
     cache.insert(key, std::move(entry));
 }
 
@@ -306,7 +390,7 @@ Loaded Load(const QString& path) {
     auto& cache = Cache();
     const Kind kind = StatPath(path, &result.stamp);
     if (kind != Kind::Regular) {
-        cache.remove(key);
+        Forget(key);
         if (kind == Kind::Other) {
             result.status = Loaded::Failed;
             result.error = QStringLiteral("not a regular file");
@@ -314,7 +398,7 @@ Loaded Load(const QString& path) {
         return result;
     }
     if (result.stamp.size > kMaxFileSize) {
-        cache.remove(key);
+        Forget(key);
         result.status = Loaded::Failed;
         result.error = QStringLiteral("file too large");
         return result;
@@ -331,14 +415,14 @@ Loaded Load(const QString& path) {
     // Unbuffered: the whole file is read at once, a read buffer would only be
     // one more copy of it.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        cache.remove(key);
+        Forget(key);
         result.status = Loaded::Failed;
         result.error = file.errorString();
         return result;
     }
     QByteArray bytes = ReadWhole(file);
     if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileSize) {
-        cache.remove(key);
+        Forget(key);
         result.status = Loaded::Failed;
         result.error =
             file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("file too large");
@@ -522,22 +606,79 @@ bool MayReplace(const QString& path, const Loaded& loaded, QString& why) {
     return true;
 }
 
+// Where a write of path lands: the file a link at path leads to, through any
+// chain of links, so that the link stays and the file behind it is replaced.
+QString WriteTarget(const QString& path) {
+    QFileInfo file(path);
+    for (int depth = 0; depth < 128 && file.isSymLink(); ++depth) file.setFile(file.symLinkTarget());
+    return file.isSymLink() ? path : file.absoluteFilePath();
+}
+
+// Six letters or digits that make the name of a temporary one of its own.
+QString UniqueTag() {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString tag;
+    for (int i = 0; i < 6; ++i) tag += QLatin1Char(kChars[QRandomGenerator::global()->bounded(62)]);
+    return tag;
+}
+
+// Every byte to fd, or false with errno telling why the system took no more
+// (a full disk, a file-size limit, an input/output error).
+bool WriteAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
 // Writes the document to a temporary file beside path and renames it over
-// path; the file at path is either the old one, whole, or the new one.
+// path; the file at path is either the old one, whole, or the new one. The
+// temporary is written, synced to the disk and closed, each step checked,
+// before the rename: a step that fails (a full disk, an I/O error) removes
+// it and leaves the old file as it was. Its name is one of the program's own
+// (IniTemporaryName), so the clean-up after a write cut short by a kill
+// removes it and nothing of the operator's.
 bool Commit(const QString& path, Document doc, QString& why) {
     QByteArray bytes = Serialize(doc);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        why = file.errorString();
+    const QFileInfo target(WriteTarget(path));
+    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    struct stat old {};
+    const bool replacing = ::stat(targetName.constData(), &old) == 0;
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = QFile::encodeName(target.absolutePath() + u'/' +
+                                      IniTemporaryName(target.fileName(), UniqueTag()));
+        // A new file gets what the umask leaves of read and write for all,
+        // as any new file of the operator's; a replacement gets the old
+        // file's permissions below.
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        why = qt_error_string(errno);
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        why = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        why = file.errorString();
+    // The new file keeps the old one's permissions. Where the system refuses
+    // them (a file of another owner that the operator may write) the file is
+    // replaced all the same, as it always was.
+    if (replacing) (void)::fchmod(fd, old.st_mode & 07777);
+    int error = 0;
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.constData(), targetName.constData()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.constData());
+        why = qt_error_string(error);
         return false;
     }
     Index(doc);
@@ -546,7 +687,7 @@ bool Commit(const QString& path, Document doc, QString& why) {
         Store(CacheKey(path),
               {stamp, std::move(bytes), std::make_shared<const Document>(std::move(doc)), true, 0});
     else
-        Cache().remove(CacheKey(path));
+        Forget(CacheKey(path));
     return true;
 }
 
@@ -615,6 +756,14 @@ bool IniWriteFile(const QString& path, const QList<IniPair>& pairs, QString* rea
 void IniClearCache() {
     const QMutexLocker locker(&g_mutex);
     Cache().clear();
+    g_cacheBytes = 0;
+    g_apartKey.clear();
+    g_apartBytes = 0;
+}
+
+qint64 IniCacheBytes() {
+    const QMutexLocker locker(&g_mutex);
+    return g_cacheBytes + g_apartBytes;
 }
 
 int IniParseCount() {

@@ -23,13 +23,18 @@
 //   of the name is kept), or adds the key after the last key of the first
 //   matching section, or adds the section at the end of the file. Every other
 //   line stays as it was; new lines end in CR LF; the file keeps its encoding.
-// - The whole file is written to a temporary file beside it and renamed over
-//   it, so an interrupted write never leaves half a file. A missing folder is
+// - The whole file is written to a temporary file beside it (named by
+//   IniTemporaryName), synced to the disk and renamed over it, so an
+//   interrupted write never leaves half a file, and a write that fails at any
+//   step (a full disk) leaves the old file whole and reports the failure. A
+//   link is followed: the file behind it is replaced. A missing folder is
 //   not created: the write fails.
 // - Writing the value a key already has leaves the file untouched.
 //
 // A parsed file is kept while its size, times and identity on disk do not
 // change, so reading every key of a large catalogue section parses it once.
+// The files kept take IniCacheBound bytes at most; one larger than that alone
+// serves only the reads before the program is back in its event loop.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -84,10 +89,16 @@ bool IniWriteStrings(const QString& path, const QList<IniPair>& pairs, QString* 
 // reason when one is asked for, when nothing was written.
 bool IniWriteFile(const QString& path, const QList<IniPair>& pairs, QString* reason = nullptr);
 
+// The temporary file a write of fileName makes beside it: a hidden name of
+// the program's own, the file's name, the marker and the six letters or
+// digits `unique` (".box.s2t.configurator-tmp-GPriIW"), so that no file of
+// the operator's has a name of that form.
+QString IniTemporaryName(const QString& fileName, const QString& unique);
 // A write cut short (a kill, a power cut) between making its temporary file
-// and renaming it over the file leaves the temporary beside the file: the
-// file's name, a dot and six letters or digits ("box.s2t.GPriIW"). The name
-// of the file such a leftover was for; "" for a name of any other form.
+// and renaming it over the file leaves the temporary beside the file. The
+// name of the file such a leftover was for; "" for a name of any other form,
+// the form "<file>.XXXXXX" of the program's older writes included: no rule
+// tells that one from a copy the operator keeps ("box.s2t.abc123").
 QString IniLeftoverTarget(const QString& fileName);
 // Removes from folder the leftovers (IniLeftoverTarget) of the files whose
 // names `whose` accepts; nothing else in the folder is touched.
@@ -100,6 +111,11 @@ QByteArray EncodeWindows1252(const QString& text);
 
 // Forgets every parsed file (the next read of each parses it again).
 void IniClearCache();
+// About how much memory the parsed files kept take, in bytes, and the bound
+// they are kept within (the settings and both catalogues take a few
+// megabytes).
+qint64 IniCacheBytes();
+inline constexpr qint64 IniCacheBound = 16LL * 1024 * 1024;
 // How many times a file has been parsed since the program started.
 int IniParseCount();
 

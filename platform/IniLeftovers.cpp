@@ -1,5 +1,5 @@
-// The temporaries that INI writes cut short leave behind, found by the name
-// the write gives them (QSaveFile: the file's name and ".XXXXXX").
+// The temporaries of the INI writes: the name a write gives its temporary,
+// and the clean-up of those a write cut short left behind.
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -8,8 +8,21 @@
 
 namespace platform {
 
+namespace {
+
+// What marks a temporary as the program's own: no one gives a file of theirs
+// a hidden name that ends in this and six letters or digits.
+constexpr char kMarker[] = "configurator-tmp";
+
+}  // namespace
+
+QString IniTemporaryName(const QString& fileName, const QString& unique) {
+    return u'.' + fileName + u'.' + QLatin1String(kMarker) + u'-' + unique;
+}
+
 QString IniLeftoverTarget(const QString& fileName) {
-    static const QRegularExpression leftover(QRegularExpression::anchoredPattern("(.+)\\.[A-Za-z0-9]{6}"));
+    static const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+        "\\.(.+)\\." + QRegularExpression::escape(QLatin1String(kMarker)) + "-[A-Za-z0-9]{6}"));
     const QRegularExpressionMatch match = leftover.match(fileName);
     return match.hasMatch() ? match.captured(1) : QString();
 }

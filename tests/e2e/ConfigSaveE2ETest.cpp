@@ -417,23 +417,36 @@ TEST_F(ConfigSaveE2ETest, AFileIsSavedUnderItsBoxsKindWhateverNameWasTypedAndLoa
     }
 }
 
-// Saves cut short left temporaries of box.s2t beside it. The next save of
-// box.s2t removes them, and only them: a temporary of another file, a name
-// of another form and the files themselves stay.
+// Saves cut short left temporaries of box.s2t beside it, in a folder of the
+// operator's own. The next save of box.s2t removes them, and only them: a
+// temporary of another file, the operator's copies of the file whatever
+// their names (the older form "box.s2t.XXXXXX" among them) and the files
+// themselves stay.
 TEST_F(ConfigSaveE2ETest, ASaveRemovesTheTemporariesThatSavesOfThatFileCutShortLeft) {
     box = std::make_unique<Devsim>(dir, 1,
                                    QStringList{"--input1", "SAT", "--input2", "NONE", "--download-ms", "0"});
     ASSERT_TRUE(box->Started());
     ASSERT_TRUE(app::StartProgram());
     ASSERT_TRUE(WaitFor([&] { return FirstReadsIn(*box); })) << Joined(box->Log());
-    const QString folder = DataFolder + "save/";
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QString folder = own.path() + "/";
     const struct {
         const char* name;
         bool removed;
     } files[] = {
-        {"box.s2t.GPriIW", true}, {"box.s2t.a1B2c3", true},   {"other.s2t.GPriIW", false},
-        {"box.s2t.bak", false},   {"box.s2t.GPriI", false},   {"box.s2t.GPri-W", false},
-        {"other.s2t", false},     {"box.s2t.GPriIW7", false},
+        {".box.s2t.configurator-tmp-GPriIW", true},
+        {".box.s2t.configurator-tmp-a1B2c3", true},
+        {".other.s2t.configurator-tmp-GPriIW", false},
+        {"box.s2t.backup", false},
+        {"box.s2t.v2copy", false},
+        {"box.s2t.keep12", false},
+        {"box.s2t.GPriIW", false},
+        {"box.s2t.bak", false},
+        {".box.s2t.configurator-tmp-GPriI", false},
+        {".box.s2t.configurator-tmp-GPri-W", false},
+        {"other.s2t", false},
+        {".box.s2t.configurator-tmp-GPriIW7", false},
     };
     for (const auto& f : files) ASSERT_TRUE(filehelpers::WriteBytes(folder + f.name, "[input]\r\n"));
     const QString status = testsupport::SaveConfig({folder + "box.s2t"});

@@ -242,12 +242,12 @@ bool WholeSave(const QByteArray& bytes) {
 
 // A writer saving a configuration file as Save Config does is killed again
 // and again at any moment of a save, each time while saving a file of its
-// own name; every file is whole after the kill. Where the system gives the
-// temporary a name only for the moment of its renaming, a kill seldom leaves
-// one, so temporaries of the same names stand beside them as well. The next
-// start of the program removes every temporary of a configuration file, and
-// only those: the files, a temporary of a file that is no configuration file
-// and names of other forms stay.
+// own name; every file is whole after the kill. Temporaries of the form the
+// writes give theirs stand beside what the kills left, so that the clean-up
+// is seen however few the kills left. The next start of the program removes
+// every temporary of a configuration file, and only those: the files, a
+// temporary of a file that is no configuration file, the operator's copies of
+// files whatever their names and names of other forms stay.
 TEST(IniKill, ASaveKilledInTheMiddleLeavesNoTemporaryAfterTheNextStart) {
     ASSERT_TRUE(QFileInfo(WriterPath()).isExecutable())
         << "build the ini-writer tool: " << WriterPath().toStdString();
@@ -279,21 +279,36 @@ TEST(IniKill, ASaveKilledInTheMiddleLeavesNoTemporaryAfterTheNextStart) {
         ASSERT_TRUE(WholeSave(ReadBytes(path))) << "after kill " << kill;
     }
     const QStringList leftByKills = Leftovers(folder);
-    QStringList leftovers = leftByKills + QStringList{"box0.s2t.GPriIW", "box1.s2t.a1B2c3", "BOX.S2C.Zz09aQ"};
+    QStringList leftovers =
+        leftByKills + QStringList{".box0.s2t.configurator-tmp-GPriIW", ".box1.s2t.configurator-tmp-a1B2c3",
+                                  ".BOX.S2C.configurator-tmp-Zz09aQ"};
     for (const QString& name : leftovers.mid(leftByKills.size()))
         ASSERT_TRUE(WriteBytes(folder + "/" + name, ReadBytes(folder + "/box0.s2t")));
 
-    // Beside them: names that are no temporary of a configuration file.
-    const QStringList others{"notes.txt.GPriIW", "config.ini.GPriIW", "box.s2t.bak",
-                             "box.s2t.GPriI",    "box.s2t.GPriIW7",   "box.s2t"};
+    // Beside them: names that are no temporary of a configuration file, the
+    // operator's copies of files among them, and the older form
+    // "<file>.XXXXXX", which no rule tells from such a copy.
+    const QStringList others{".notes.txt.configurator-tmp-GPriIW",
+                             ".config.ini.configurator-tmp-GPriIW",
+                             ".box.s2t.configurator-tmp-GPriI",
+                             ".box.s2t.configurator-tmp-GPriIW7",
+                             "box0.s2t.GPriIW",
+                             "box.s2t.backup",
+                             "mybox.s2t.abc123",
+                             "Plant.S2C.OLD001",
+                             "site-a.t2s.before",
+                             "archive.a2t.2024v1",
+                             "box.s2t.bak",
+                             "box.s2t"};
     for (const QString& name : others) ASSERT_TRUE(WriteBytes(folder + "/" + name, "kept\r\n"));
-    ASSERT_TRUE(QDir().mkpath(folder + "/box.s2t.Folder"));
-    QStringList before = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_TRUE(QDir().mkpath(folder + "/.box.s2t.configurator-tmp-Folder"));
+    QStringList before =
+        QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 
     ASSERT_TRUE(app::StartProgram());
     ASSERT_EQ((model::DataFolder + "save").toStdString(), folder.toStdString());
     const QStringList after =
-        QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : leftovers) before.removeAll(name);
     EXPECT_EQ(after.join(", ").toStdString(), before.join(", ").toStdString())
         << "left by kills: " << leftByKills.join(", ").toStdString();

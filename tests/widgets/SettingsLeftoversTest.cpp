@@ -1,6 +1,9 @@
 // A shutdown killed between making the temporary file of its settings write
-// and renaming it leaves "config.ini.XXXXXX" beside config.ini. The next
-// start removes such files and touches nothing else in the folder.
+// and renaming it leaves ".config.ini.configurator-tmp-XXXXXX" beside
+// config.ini. The next start removes such files and touches nothing else in
+// the folder: the operator's copies of the file stay whatever their names,
+// and so do files of the older form "config.ini.XXXXXX", which no rule tells
+// from such a copy.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -29,22 +32,35 @@ TEST(SettingsLeftoversTest, TheStartRemovesOnlyTheTemporariesOfTheSettingsWrite)
     const QByteArray settingsBefore = settings.readAll();
     settings.close();
 
-    const QStringList leftovers = {"config.ini.AbCdEf", "config.ini.qWeRtY", "config.ini.a1B2c3"};
+    const QStringList leftovers = {".config.ini.configurator-tmp-AbCdEf",
+                                   ".config.ini.configurator-tmp-qWeRtY",
+                                   ".config.ini.configurator-tmp-a1B2c3"};
     const QStringList others = {
-        "config.ini.AbCdE",   "config.ini.AbCdEfG", "config.ini.Ab-dEf", "config.ini.bak",
-        "config.ini.AbCdEf~", "Config.ini.AbCdEf",  "other.ini.AbCdEf",  "notes.txt",
+        "config.ini.backup",
+        "config.ini.before",
+        "config.ini.AbCdEf",
+        "config.ini.a1B2c3",
+        "config.ini.bak",
+        ".config.ini.configurator-tmp-AbCdE",
+        ".config.ini.configurator-tmp-AbCdEfG",
+        ".config.ini.configurator-tmp-Ab-dEf",
+        ".config.ini.configurator-tmp-AbCdEf~",
+        "config.ini.configurator-tmp-AbCdEf",
+        ".Config.ini.configurator-tmp-AbCdEf",
+        ".other.ini.configurator-tmp-AbCdEf",
+        "notes.txt",
     };
     for (const QString& name : leftovers + others)
         ASSERT_TRUE(Write(folder + name, "[serial]\r\nport=7\r\n"));
     // A folder and a link of the temporaries' form are no temporaries of a write.
-    ASSERT_TRUE(QDir(folder).mkdir("config.ini.FoLdEr"));
-    ASSERT_TRUE(QFile::link(folder + "notes.txt", folder + "config.ini.LiNkEd"));
+    ASSERT_TRUE(QDir(folder).mkdir(".config.ini.configurator-tmp-FoLdEr"));
+    ASSERT_TRUE(QFile::link(folder + "notes.txt", folder + ".config.ini.configurator-tmp-LiNkEd"));
 
     ASSERT_TRUE(app::StartProgram());
     for (const QString& name : leftovers) EXPECT_FALSE(QFile::exists(folder + name)) << name.toStdString();
     for (const QString& name : others) EXPECT_TRUE(QFile::exists(folder + name)) << name.toStdString();
-    EXPECT_TRUE(QDir(folder + "config.ini.FoLdEr").exists());
-    EXPECT_TRUE(QFileInfo(folder + "config.ini.LiNkEd").isSymLink());
+    EXPECT_TRUE(QDir(folder + ".config.ini.configurator-tmp-FoLdEr").exists());
+    EXPECT_TRUE(QFileInfo(folder + ".config.ini.configurator-tmp-LiNkEd").isSymLink());
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_EQ(settings.readAll(), settingsBefore);
     app::UnloadForms();

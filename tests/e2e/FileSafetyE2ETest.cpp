@@ -1,0 +1,187 @@
+// The operator's files, end to end: the whole program against the simulated
+// box. A Save Config or a shutdown whose write fails once its file is open
+// (the disk fills up under it) keeps the file that was there and says so;
+// large files of anything that Load Config refuses do not stay in memory.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "app/Forms.h"
+#include "app/StartUp.h"
+#include "app/frmLanguage.h"
+#include "common/BoxProgramTest.h"
+#include "common/ConfigFileDriving.h"
+#include "common/FileSizeLimit.h"
+#include "common/TestSupport.h"
+#include "configfiles/frmConfig.h"
+#include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Settings.h"
+#include "platform/FileDialog.h"
+#include "platform/Ini.h"
+#include "platform/KeyedStatusBar.h"
+#include "unit/FileHelpers.h"
+
+using namespace model;
+using testsupport::Devsim;
+using testsupport::WaitFor;
+
+namespace {
+
+// A configuration file an earlier save left, as an operator keeps it.
+const QByteArray kOldSave =
+    "[input]\r\nfrequency=12188\r\nsymbolrate=27500\r\npolarization=1\r\ntone=1\r\noscillator=0\r\n"
+    "[output]\r\nfrequency=538\r\nmode=1\r\nguard=0\r\nfec=2\r\nmapping=2\r\nband=0\r\n"
+    "[service]\r\nSID1=1001, 5, 0, Channel One\r\nSID2=1002, 6, 0, Channel Two\r\n"
+    "[camconfig]\r\nmode=0\r\nmonitor=0\r\ntimeouttimer=0\r\n[notes]\r\nkept=yes\r\n";
+
+const QString kWriteFailureBox =
+    " Errore di scrittura in SaveIniString|Il Programma ha trovato una condizione inattesa.\r\n\r\n"
+    "Codice di errore = 1001\r\nApplication-defined or object-defined error";
+
+class FileSafetyE2ETest : public testsupport::BoxProgramTest {
+protected:
+    // The program up on a one-input satellite / DVB-T box, its first reads in.
+    void StartOnBox() {
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartProgramOnBox(
+            box, dir, QStringList{"--input1", "SAT", "--input2", "NONE", "--download-ms", "0"}));
+        ASSERT_TRUE(WaitFor([] {
+            return app::MainForm().cmdSave->isEnabled() && InputData[0].SatFrequency == 11766 &&
+                   OutputData[0].DvbtFrequency != 0;
+        }));
+    }
+
+    // The names in folder, hidden ones included, as one text.
+    static std::string Names(const QString& folder) {
+        return QDir(folder)
+            .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)
+            .join(", ")
+            .toStdString();
+    }
+};
+
+}  // namespace
+
+// Save Config over a file that is there, and under a new name, with the disk
+// filling up at the first byte or in the middle of the file: the file that
+// was there stays byte for byte, no empty or half file appears under the new
+// name, nothing of the write is left in the folder, the status bar does not
+// say "saved" and the operator is told. With room on the disk again the same
+// save goes through.
+TEST_F(FileSafetyE2ETest, ASaveThatFailsOnceItsFileIsOpenKeepsTheOldFileAndSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(StartOnBox());
+    const QString folder = DataFolder + "save/";
+    const QString old = folder + "old.s2t";
+    const QString fresh = folder + "new.s2t";
+    for (const rlim_t room : {rlim_t{0}, rlim_t{64}}) {
+        for (const QString& path : {old, fresh}) {
+            SCOPED_TRACE(
+                QString("%1, room for %2 bytes").arg(QFileInfo(path).fileName()).arg(room).toStdString());
+            ASSERT_TRUE(filehelpers::WriteBytes(old, kOldSave));
+            const std::string before = Names(folder);
+            app::MainForm().StatusBar->SetPanelText("Msg", "");
+            testsupport::ClearBoxes();
+            QString status;
+            {
+                const testsupport::FileSizeLimit full(room);
+                ASSERT_TRUE(full.Set());
+                status = testsupport::SaveConfig({path});
+            }
+            EXPECT_EQ(filehelpers::ReadBytes(old).toStdString(), kOldSave.toStdString());
+            EXPECT_EQ(Names(folder), before);
+            EXPECT_FALSE(status.contains("saved")) << status.toStdString();
+            ASSERT_EQ(testsupport::Boxes().size(), 1) << testsupport::Boxes().join("\n").toStdString();
+            const QString shown = testsupport::Boxes()[0];
+            EXPECT_TRUE(shown.contains("|The configuration file could not be saved:\r\n" + path + "\r\n("))
+                << shown.toStdString();
+            EXPECT_TRUE(
+                shown.endsWith(")\r\n\r\nA file of that name that was there before is kept as it was."))
+                << shown.toStdString();
+        }
+    }
+    testsupport::ClearBoxes();
+    const QString status = testsupport::SaveConfig({old});
+    EXPECT_TRUE(status.startsWith("Config file saved in " + old + ".")) << status.toStdString();
+    EXPECT_TRUE(filehelpers::ReadBytes(old).startsWith("[input]\r\nfrequency=11766\r\n"));
+    EXPECT_TRUE(testsupport::Boxes().isEmpty()) << testsupport::Boxes().join("\n").toStdString();
+}
+
+// File > Exit after the operator changed settings, with the disk filling up
+// under the settings write: config.ini stays byte for byte and nothing of the
+// write is left beside it; each of the nineteen settings says that it could
+// not be written. The next start finds the settings of before: the main
+// window in English, no language wizard.
+TEST_F(FileSafetyE2ETest, AShutdownWhoseWriteFailsKeepsTheSettingsFileAndSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(StartOnBox());
+    frmMain& window = app::MainForm();
+    window.cmdLanguage[1]->trigger();
+    window.cmdAdvanced->trigger();
+    ASSERT_EQ(LanguageCode, "ita");
+    const QString folder = home.ConfigFolder();
+    const QByteArray before = filehelpers::ReadBytes(folder + "config.ini");
+    const std::string names = Names(folder);
+    testsupport::ClearBoxes();
+    {
+        const testsupport::FileSizeLimit full(16);
+        ASSERT_TRUE(full.Set());
+        window.cmdExit->trigger();
+    }
+    ASSERT_TRUE(app::ShutdownStarted());
+    EXPECT_EQ(filehelpers::ReadBytes(folder + "config.ini").toStdString(), before.toStdString());
+    EXPECT_EQ(Names(folder), names);
+    EXPECT_EQ(testsupport::Boxes().join("\n").toStdString(),
+              QStringList(19, kWriteFailureBox).join("\n").toStdString());
+
+    ResetToStart();
+    app::ResetShutdownState();
+    ASSERT_TRUE(app::StartProgram());
+    EXPECT_EQ(LanguageCode, "eng");
+    EXPECT_EQ(AdvancedMode, 0);
+    EXPECT_TRUE(app::MainForm().isVisible());
+    EXPECT_FALSE(app::LanguageForm() && app::LanguageForm()->isVisible());
+}
+
+namespace {
+
+// A file of random bytes, larger than what the INI cache keeps of all its
+// files together: a disk image or a video picked in the Load dialog by
+// mistake, under a configuration file's name.
+QByteArray RandomBytes(qsizetype size, quint32 seed) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random(seed);
+    random.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / sizeof(quint32));
+    return bytes;
+}
+
+}  // namespace
+
+// Large files of anything, loaded one after the other and each refused: once
+// the program is back from each load, the INI cache holds what it held
+// before the first (the settings and the catalogues), not the files refused.
+TEST_F(FileSafetyE2ETest, RefusedLargeFilesLeaveTheCacheAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(StartOnBox());
+    QCoreApplication::processEvents();
+    const qint64 before = platform::IniCacheBytes();
+    ASSERT_GT(before, 0);
+    for (quint32 n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const QString path = dir.filePath(QString("big%1.s2t").arg(n));
+        ASSERT_TRUE(filehelpers::WriteBytes(path, RandomBytes(platform::IniCacheBound + (1 << 20), n)));
+        testsupport::ClearBoxes();
+        platform::SetFileDialogAnswerer(
+            [&](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
+        app::MainForm().cmdLoad->trigger();
+        platform::SetFileDialogAnswerer(nullptr);
+        ASSERT_EQ(testsupport::Boxes().size(), 1);
+        EXPECT_TRUE(testsupport::Boxes()[0].contains(QFileInfo(path).fileName()))
+            << testsupport::Boxes()[0].toStdString();
+        EXPECT_FALSE(app::ConfigForm().isVisible());
+        EXPECT_TRUE(WaitFor([&] { return platform::IniCacheBytes() == before; }))
+            << platform::IniCacheBytes() << " bytes kept, " << before << " before";
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
