@@ -84,8 +84,8 @@ QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& serv
 
 // What a load made of a file: true when it was read into the pending
 // configuration. A file that holds no key this channel of the box reads (an
-// empty file, random bytes, a file of other sections or other keys) names
-// the sections that were looked in.
+// empty file, random bytes, a file of other sections or other keys, or keys
+// whose values are no numbers) names the sections that were looked in.
 struct LoadResult {
     enum class Outcome { Loaded, Unreadable, HoldsNothing } outcome = Outcome::Loaded;
     QStringList sectionsLookedIn;  // for HoldsNothing: "input", "output", ...
@@ -101,8 +101,9 @@ struct LoadResult {
 // services are replaced whole. Touches nothing else.
 // Nothing is loaded when the file is there but cannot be read (the reading
 // error box is shown once, not once per key), or when it holds not one key
-// that is read for this channel: the box would only get its own values back,
-// as if the file had applied.
+// that is read for this channel with a number for its value (a service line
+// counts by its service id): the box would only get its own values back, as
+// if the file had applied.
 LoadResult LoadConfigFile(const QString& path, int inputSide, int outputSide);
 
 }  // namespace configfiles

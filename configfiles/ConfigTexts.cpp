@@ -26,6 +26,9 @@ enum class Words {
     NotInFile,
     Incomplete,
     OtherCamForm,
+    OtherCamFormStep,
+    NoServiceSendable,
+    NoServiceSendableStep,
     NoCamSlot,
     FailedSteps,
     MoreSteps,
@@ -68,7 +71,15 @@ QString Say(Words w) {
          "non envoyé : valeur absente ou hors limites, non lue sur l'appareil."},
         {"not sent: the file holds the other CAM form (%1), which the box does not take.",
          "non inviato: il file ha l'altra forma CAM (%1), che l'apparato non accetta.",
-         "non envoyé : l'appareil refuse cette forme CAM (%1)."},
+         "non envoyé : le fichier a l'autre forme CAM (%1)."},
+        {"not sent: the file holds the other CAM form", "non inviato: il file ha l'altra forma CAM",
+         "non envoyé : le fichier a l'autre forme CAM"},
+        {"none sent: no service id of the file can be sent; the box keeps its services.",
+         "nessuno inviato: nessun id di servizio del file è inviabile; l'apparato tiene i suoi servizi.",
+         "aucun envoyé : aucun id du fichier n'est envoyable ; l'appareil garde ses services."},
+        {"none sent: no service id of the file can be sent",
+         "nessuno inviato: nessun id di servizio del file è inviabile",
+         "aucun envoyé : aucun id de service du fichier n'est envoyable"},
         {"not sent: the box has no CAM slot.", "non inviato: l'apparato non ha uno slot CAM.",
          "non envoyé : l'appareil n'a pas d'emplacement CAM."},
         {"Failed:", "Non riuscito:", "Échec :"},
@@ -171,6 +182,14 @@ QString SkippedText(GroupState state) {
 }
 
 QString OtherCamFormText(ConfigGroup held) { return Say(Words::OtherCamForm).arg(GroupName(held)); }
+
+QString OtherCamFormStepText(const QString& step) { return step + " (" + Say(Words::OtherCamFormStep) + ")"; }
+
+QString NoServiceSendableText() { return Say(Words::NoServiceSendable); }
+
+QString NoServiceSendableStepText(const QString& step) {
+    return step + " (" + Say(Words::NoServiceSendableStep) + ")";
+}
 
 QString NoCamSlotText() { return Say(Words::NoCamSlot); }
 
