@@ -12,6 +12,10 @@ namespace {
 
 enum class Words {
     LeftOut,
+    NotReported,
+    Tuning,
+    Channel,
+    Services,
     OutputMode,
     Nit,
     CamMode,
@@ -48,6 +52,12 @@ QString Say(Words w) {
     static const char* const texts[][3] = {
         {"Left out, as the box was not asked for them:", "Esclusi, perché non richiesti all'apparato:",
          "Omis, car non demandés à l'appareil :"},
+        {"Left out, as the box has not reported them yet:",
+         "Esclusi, perché l'apparato non li ha ancora riportati:",
+         "Omis, car l'appareil ne les a pas encore indiqués :"},
+        {"tuning", "sintonia", "réglage de l'entrée"},
+        {"output channel", "canale di uscita", "canal de sortie"},
+        {"services", "servizi", "services"},
         {"output mode", "modo di uscita", "mode de sortie"},
         {"NIT", "NIT", "NIT"},
         {"CAM mode", "modo CAM", "mode CAM"},
@@ -132,6 +142,12 @@ QString KeyText(const RefusedValue& value) {
 
 QString GroupName(ConfigGroup group) {
     switch (group) {
+        case ConfigGroup::Tuning:
+            return Say(Words::Tuning);
+        case ConfigGroup::Channel:
+            return Say(Words::Channel);
+        case ConfigGroup::Services:
+            return Say(Words::Services);
         case ConfigGroup::OutputMode:
             return Say(Words::OutputMode);
         case ConfigGroup::Nit:
@@ -144,10 +160,17 @@ QString GroupName(ConfigGroup group) {
     return QString();
 }
 
-QString LeftOutText(const QList<ConfigGroup>& groups) {
-    QStringList names;
-    for (const ConfigGroup group : groups) names << GroupName(group);
-    return Say(Words::LeftOut) + " " + names.join(", ") + ".";
+QString LeftOutText(const QList<ConfigGroup>& notReported, const QList<ConfigGroup>& notAskedFor) {
+    QStringList sentences;
+    const auto say = [&sentences](Words why, const QList<ConfigGroup>& groups) {
+        if (groups.isEmpty()) return;
+        QStringList names;
+        for (const ConfigGroup group : groups) names << GroupName(group);
+        sentences << Say(why) + " " + names.join(", ") + ".";
+    };
+    say(Words::NotReported, notReported);
+    say(Words::LeftOut, notAskedFor);
+    return sentences.join(" ");
 }
 
 QString RefusedEntryText(const RefusedValue& value) {

@@ -13,10 +13,12 @@
 
 namespace configfiles {
 
-// "NIT", "CAM settings" ...
+// "tuning", "NIT", "CAM settings" ...
 QString GroupName(ConfigGroup group);
-// After a save's path: "Left out, as the box was not asked for them: NIT."
-QString LeftOutText(const QList<ConfigGroup>& groups);
+// What a save left out of a file and why, after its path: "Left out, as the
+// box has not reported them yet: tuning, services. Left out, as the box was
+// not asked for them: NIT." Empty when both lists are.
+QString LeftOutText(const QList<ConfigGroup>& notReported, const QList<ConfigGroup>& notAskedFor);
 
 // One refused key: "[section] key = text", a service field named
 // ("[service] SID2 LCN Channel = 1000"), a missing key "(missing)".
