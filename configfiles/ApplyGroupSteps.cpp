@@ -101,7 +101,8 @@ void ApplySequence::CamStep() {
         emit Log(Text(235) + " ... " +
                      OtherCamFormText(longForm ? ConfigGroup::CamMode : ConfigGroup::CamSettings),
                  false);
-        NoteFailedStep(Text(235));
+        // The verdict names the step as never sent, not as refused by the box.
+        NoteFailedStep(OtherCamFormStepText(Text(235)));
         Verdict();
         return;
     }

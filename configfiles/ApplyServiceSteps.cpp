@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "configfiles/ApplySequence.h"
+#include "configfiles/ConfigTexts.h"
 #include "configfiles/PendingConfig.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -32,6 +33,17 @@ void ApplySequence::BlankServiceCells() {
 }
 
 void ApplySequence::ResetStep() {
+    // A list of which no service can be sent would only empty the output:
+    // the box keeps the services it has, as with a file that lists none, and
+    // the rows the file could not give stay named as failed.
+    const QList<ServiceEntry>& services = PendingConfig.Services;
+    if (std::none_of(services.begin(), services.end(), [](const ServiceEntry& e) { return e.IdValid; })) {
+        emit Log(Text(88) + " ... " + NoServiceSendableText(), false);
+        for (int i = 0; i < services.size(); ++i) emit ServiceCell(i + 1, Text(85), Red, true);
+        NoteFailedStep(NoServiceSendableStepText(Text(88)));
+        VersionGroup();
+        return;
+    }
     BeginStep(Text(82), StateServiceReset, &CommandServiceReset[side_]);
     CommandResult = 0;
     Raise(ResetRequest());

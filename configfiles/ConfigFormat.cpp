@@ -5,6 +5,7 @@
 
 #include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 
 namespace configfiles {
 
@@ -93,14 +94,22 @@ std::optional<ConfigGroup> CamSectionOf(int group, int outputIndex) {
     return ConfigGroup::CamSettings;
 }
 
-QList<ConfigGroup> GroupsLeftOut(int side) {
+QList<ConfigGroup> GroupsLeftOut(int side, bool servicesReported) {
     QList<ConfigGroup> groups;
+    side = side == 1 ? 1 : 0;
+    if ((IsSatelliteInput(side) || IsTerrestrialInput(side)) && !OwnValues[side].Tuner)
+        groups << ConfigGroup::Tuning;
+    const int index = OutputIndexOf(side);
+    const bool outputKnown = IsDvbtOutput(index) || IsDvbcOutput(index) || IsDvbsOutput(index);
+    if (outputKnown && OutputChannelReported(index) && !OwnValues[index].Channel)
+        groups << ConfigGroup::Channel;
+    if (!servicesReported) groups << ConfigGroup::Services;
     const int group = VersionGroup(HardVersion, SoftVersion).value_or(4);
     if (group == 1) {
         if (!OutputModeRead) groups << ConfigGroup::OutputMode;
         return groups;
     }
-    if (!NitRead[side == 1 ? 1 : 0]) groups << ConfigGroup::Nit;
+    if (!NitRead[side]) groups << ConfigGroup::Nit;
     // The box is read in the form it takes on the line, as the file holds it.
     const auto cam = CamSectionOf(group, OutputIndexOf(side));
     if (cam == ConfigGroup::CamMode && !CamModeRead) groups << ConfigGroup::CamMode;
@@ -108,29 +117,32 @@ QList<ConfigGroup> GroupsLeftOut(int side) {
     return groups;
 }
 
-QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& services) {
+QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& services, bool servicesReported) {
     QList<platform::IniPair> pairs;
     const auto put = [&pairs](const char* section, const char* key, const QString& value) {
         pairs.append({QString::fromLatin1(section), QString::fromLatin1(key), value});
     };
+    // Only values this box reported go into the file: a group left out
+    // takes the current value of the box the file is applied on.
+    const QList<ConfigGroup> leftOut = GroupsLeftOut(side, servicesReported);
     const InputRecord& in = InputData[side];
-    if (IsSatelliteInput(side)) {
+    const bool tuningReported = !leftOut.contains(ConfigGroup::Tuning);
+    if (tuningReported && IsSatelliteInput(side)) {
         put("input", "frequency", Number(in.SatFrequency));
         put("input", "symbolrate", Number(in.SatSymbolRate));
         put("input", "polarization", Number(in.SatPolarization));
         put("input", "tone", Number(in.SatTone));
         put("input", "oscillator", Number(in.SatOscillator));
-    } else if (IsTerrestrialInput(side)) {
+    } else if (tuningReported && IsTerrestrialInput(side)) {
         put("input", "frequency", FileFrequency(in.DttFrequency));
         put("input", "band", Number(in.DttBand));
     }
 
-    // Only values the box reported go into the file: a key left out takes
-    // the current value of the box the file is applied on. An output the box
-    // never reports (output B of a DVB-S remultiplexer) writes no [output].
+    // An output the box never reports (output B of a DVB-S remultiplexer)
+    // writes no [output].
     const int index = OutputIndexOf(side);
     const OutputRecord& out = OutputData[index];
-    const bool outputReported = OutputChannelReported(index);
+    const bool outputReported = OutputChannelReported(index) && !leftOut.contains(ConfigGroup::Channel);
     if (outputReported && IsDvbtOutput(index)) {
         const bool modeReported = DvbtModeAndInDepthReported();
         put("output", "frequency", FileFrequency(out.DvbtFrequency));
@@ -154,12 +166,10 @@ QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& serv
         put("output", "symbolrate", Number(out.DvbsSymbolRate));
     }
 
-    for (qsizetype n = 0; n < services.size(); ++n)
-        pairs.append({"service", "SID" + Number(n + 1), ServiceLine(services[n])});
+    if (!leftOut.contains(ConfigGroup::Services))
+        for (qsizetype n = 0; n < services.size(); ++n)
+            pairs.append({"service", "SID" + Number(n + 1), ServiceLine(services[n])});
 
-    // A group the box was never asked for is left out: its values in the
-    // model are not this box's.
-    const QList<ConfigGroup> leftOut = GroupsLeftOut(side);
     const int group = VersionGroup(HardVersion, SoftVersion).value_or(4);
     if (group == 1) {
         if (!leftOut.contains(ConfigGroup::OutputMode)) put("mode", "setup", Number(OutputMode));

@@ -60,8 +60,10 @@ std::optional<SavedService> ServiceFromNodeText(const QString& key, const QStrin
                                                 const QString& onChannel, const QString& decryptText,
                                                 bool hasCam);
 
-// The optional groups of settings a file may hold.
-enum class ConfigGroup { OutputMode, Nit, CamMode, CamSettings };
+// The groups of settings a file may hold: the input's tuning, the output
+// channel, the services on the output, and the optional groups the box's
+// versions give it.
+enum class ConfigGroup { Tuning, Channel, Services, OutputMode, Nit, CamMode, CamSettings };
 
 // The CAM section of a file, one rule for the save, the load and the apply:
 // in the version groups that carry CAM settings (3 and 4), the form the box
@@ -71,21 +73,28 @@ enum class ConfigGroup { OutputMode, Nit, CamMode, CamSettings };
 // groups, or [camconfig] on another output.
 std::optional<ConfigGroup> CamSectionOf(int group, int outputIndex);
 
-// The groups that the box's versions give the file of `side` but whose
-// values the box never reported (the NIT is read only in advanced mode,
-// say): a save leaves them out of the file.
-QList<ConfigGroup> GroupsLeftOut(int side);
+// The groups that the box's kind and versions give the file of `side` but
+// whose values this box has not reported, in file order: its tuning
+// ("GETTUNER") or its output channel ("GETCHANNEL") not read since it was
+// connected, forgotten or replaced by another box; its output service list
+// when `servicesReported` is false; a version group never read (the NIT is
+// read only in advanced mode, say). A save leaves them out of the file: the
+// model holds no value of this box for them, only zeros or another box's.
+QList<ConfigGroup> GroupsLeftOut(int side, bool servicesReported = true);
 
 // Every key of the file of `side` in write order, from the device model and
-// the services given, less the groups left out and the output values the box
-// never reports (OutputChannelReported, DvbtModeAndInDepthReported); the
-// box's versions must be known (VersionGroup).
-QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& services);
+// the services given (`servicesReported` false: the output list was not
+// read, and no [service] is written), less the groups left out and the
+// output values the box never reports (OutputChannelReported,
+// DvbtModeAndInDepthReported); the box's versions must be known
+// (VersionGroup). Empty when there is nothing of the box to write.
+QList<platform::IniPair> ComposeConfig(int side, const QList<SavedService>& services,
+                                       bool servicesReported = true);
 
 // What a load made of a file: true when it was read into the pending
 // configuration. A file that holds no key this channel of the box reads (an
-// empty file, random bytes, a file of other sections or other keys) names
-// the sections that were looked in.
+// empty file, random bytes, a file of other sections or other keys, or keys
+// whose values are no numbers) names the sections that were looked in.
 struct LoadResult {
     enum class Outcome { Loaded, Unreadable, HoldsNothing } outcome = Outcome::Loaded;
     QStringList sectionsLookedIn;  // for HoldsNothing: "input", "output", ...
@@ -101,8 +110,9 @@ struct LoadResult {
 // services are replaced whole. Touches nothing else.
 // Nothing is loaded when the file is there but cannot be read (the reading
 // error box is shown once, not once per key), or when it holds not one key
-// that is read for this channel: the box would only get its own values back,
-// as if the file had applied.
+// that is read for this channel with a number for its value (a service line
+// counts by its service id): the box would only get its own values back, as
+// if the file had applied.
 LoadResult LoadConfigFile(const QString& path, int inputSide, int outputSide);
 
 }  // namespace configfiles

@@ -99,15 +99,18 @@ public:
 
     // The text of a key; nothing when the file does not hold it. A key that
     // is read for the box (`forBox`, not only looked at to tell the operator
-    // that the box does not take it) counts as something the file holds for
-    // the box.
+    // that the box does not take it) and whose value reads as a number (a
+    // service line: its service id) counts as something the file holds for
+    // the box, also when the value is out of range; "abc" does not.
     std::optional<QString> Value(const QString& section, const QString& key, bool forBox = true) {
         if (forBox && !lookedIn_.contains(section)) lookedIn_ << section;
         auto names = keys_.find(section);
         if (names == keys_.end()) names = keys_.insert(section, Keys(section));
         if (!names->contains(key, Qt::CaseInsensitive)) return std::nullopt;
-        if (forBox) held_.insert(Held(section, key));
-        return app::GetIniString(path_, section, key, QString());
+        QString text = app::GetIniString(path_, section, key, QString());
+        const bool service = section.compare("service", Qt::CaseInsensitive) == 0;
+        if (forBox && NumberOf(service ? text.section(u',', 0, 0) : text)) held_.insert(Held(section, key));
+        return text;
     }
     // The key names of a section read for the box, in file order.
     QStringList Listed(const QString& section) {
@@ -115,8 +118,9 @@ public:
         return Keys(section);
     }
 
-    // Whether the file holds any key that was read for the box, whatever its
-    // value (a refused one is named to the operator before Apply).
+    // Whether the file holds any key read for the box whose value is a
+    // number, within range or not (a refused one is named to the operator
+    // before Apply).
     bool HeldAny() const { return !held_.isEmpty(); }
     const QStringList& LookedIn() const { return lookedIn_; }
 
@@ -214,7 +218,7 @@ private:
     PendingConfigRecord& p_;
     QHash<QString, QStringList> keys_;
     QStringList lookedIn_;  // sections read for the box, in the order first read
-    QSet<QString> held_;    // keys read for the box that the file holds
+    QSet<QString> held_;    // keys read for the box that the file holds as numbers
 };
 
 // The catalogue name of a frequency; "" when no entry has it.
@@ -310,8 +314,8 @@ void FollowOutputA(Reader& file, PendingConfigRecord& p) {
         p.OutRolloff = outA.DvbcRolloff;
         p.OutSymbolRate = outA.DvbcSymbolRate;
         file.Need(InRange(p.OutFrequency[0], limits::ChannelFrequency), "output", "frequency");
-        file.Need(Sendable(p.OutSymbolRate, limits::CableSymbolRate, OwnCableRate(outA.DvbcSymbolRate)), "output",
-                  "symbolrate");
+        file.Need(Sendable(p.OutSymbolRate, limits::CableSymbolRate, OwnCableRate(outA.DvbcSymbolRate)),
+                  "output", "symbolrate");
     } else if (IsDvbsOutput(1)) {
         p.OutFrequency[0] = outA.DvbsFrequency;
         p.OutChannelName[0].clear();
@@ -319,8 +323,8 @@ void FollowOutputA(Reader& file, PendingConfigRecord& p) {
         p.OutRolloff = outA.DvbsRolloff;
         p.OutSymbolRate = outA.DvbsSymbolRate;
         file.Need(InRange(p.OutFrequency[0], limits::ChannelFrequency), "output", "frequency");
-        file.Need(Sendable(p.OutSymbolRate, limits::SatOutSymbolRate, OwnSatRate(outA.DvbsSymbolRate)), "output",
-                  "symbolrate");
+        file.Need(Sendable(p.OutSymbolRate, limits::SatOutSymbolRate, OwnSatRate(outA.DvbsSymbolRate)),
+                  "output", "symbolrate");
     }
 }
 

@@ -19,8 +19,8 @@ QString PathOfKind(const QString& path, const QString& kind) {
     return (slash < 0 ? QString() : path.left(slash + 1)) + name + kind;
 }
 
-bool SaveConfigFile(const QString& path, int side, const QList<SavedService>& services, QString* failure) {
-    if (!platform::IniWriteFile(path, ComposeConfig(side, services), failure)) return false;
+bool SaveConfigFile(const QString& path, const QList<platform::IniPair>& pairs, QString* failure) {
+    if (!platform::IniWriteFile(path, pairs, failure)) return false;
     const QFileInfo file(path);
     const QString name = file.fileName();
     platform::RemoveIniLeftovers(file.absolutePath(),

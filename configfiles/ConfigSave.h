@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "configfiles/ConfigFormat.h"
+#include "platform/Ini.h"
 
 namespace configfiles {
 
@@ -15,10 +16,10 @@ namespace configfiles {
 // back on its box. Unchanged when kind is "".
 QString PathOfKind(const QString& path, const QString& kind);
 
-// Writes the file of `side` (ComposeConfig) at path in one replacement, then
+// Writes the keys of a file (ComposeConfig) at path in one replacement, then
 // removes the temporaries that earlier saves of that same file, cut short,
 // left beside it. False, with the reason, when nothing was written.
-bool SaveConfigFile(const QString& path, int side, const QList<SavedService>& services, QString* failure);
+bool SaveConfigFile(const QString& path, const QList<platform::IniPair>& pairs, QString* failure);
 
 // Removes from the folder of saved configurations the temporaries that saves
 // cut short left there: the temporaries (platform::IniLeftoverTarget) of

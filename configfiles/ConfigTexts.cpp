@@ -12,6 +12,10 @@ namespace {
 
 enum class Words {
     LeftOut,
+    NotReported,
+    Tuning,
+    Channel,
+    Services,
     OutputMode,
     Nit,
     CamMode,
@@ -26,6 +30,9 @@ enum class Words {
     NotInFile,
     Incomplete,
     OtherCamForm,
+    OtherCamFormStep,
+    NoServiceSendable,
+    NoServiceSendableStep,
     NoCamSlot,
     FailedSteps,
     MoreSteps,
@@ -45,6 +52,12 @@ QString Say(Words w) {
     static const char* const texts[][3] = {
         {"Left out, as the box was not asked for them:", "Esclusi, perché non richiesti all'apparato:",
          "Omis, car non demandés à l'appareil :"},
+        {"Left out, as the box has not reported them yet:",
+         "Esclusi, perché l'apparato non li ha ancora riportati:",
+         "Omis, car l'appareil ne les a pas encore indiqués :"},
+        {"tuning", "sintonia", "réglage de l'entrée"},
+        {"output channel", "canale di uscita", "canal de sortie"},
+        {"services", "servizi", "services"},
         {"output mode", "modo di uscita", "mode de sortie"},
         {"NIT", "NIT", "NIT"},
         {"CAM mode", "modo CAM", "mode CAM"},
@@ -68,7 +81,15 @@ QString Say(Words w) {
          "non envoyé : valeur absente ou hors limites, non lue sur l'appareil."},
         {"not sent: the file holds the other CAM form (%1), which the box does not take.",
          "non inviato: il file ha l'altra forma CAM (%1), che l'apparato non accetta.",
-         "non envoyé : l'appareil refuse cette forme CAM (%1)."},
+         "non envoyé : le fichier a l'autre forme CAM (%1)."},
+        {"not sent: the file holds the other CAM form", "non inviato: il file ha l'altra forma CAM",
+         "non envoyé : le fichier a l'autre forme CAM"},
+        {"none sent: no service id of the file can be sent; the box keeps its services.",
+         "nessuno inviato: nessun id di servizio del file è inviabile; l'apparato tiene i suoi servizi.",
+         "aucun envoyé : aucun id du fichier n'est envoyable ; l'appareil garde ses services."},
+        {"none sent: no service id of the file can be sent",
+         "nessuno inviato: nessun id di servizio del file è inviabile",
+         "aucun envoyé : aucun id de service du fichier n'est envoyable"},
         {"not sent: the box has no CAM slot.", "non inviato: l'apparato non ha uno slot CAM.",
          "non envoyé : l'appareil n'a pas d'emplacement CAM."},
         {"Failed:", "Non riuscito:", "Échec :"},
@@ -121,6 +142,12 @@ QString KeyText(const RefusedValue& value) {
 
 QString GroupName(ConfigGroup group) {
     switch (group) {
+        case ConfigGroup::Tuning:
+            return Say(Words::Tuning);
+        case ConfigGroup::Channel:
+            return Say(Words::Channel);
+        case ConfigGroup::Services:
+            return Say(Words::Services);
         case ConfigGroup::OutputMode:
             return Say(Words::OutputMode);
         case ConfigGroup::Nit:
@@ -133,10 +160,17 @@ QString GroupName(ConfigGroup group) {
     return QString();
 }
 
-QString LeftOutText(const QList<ConfigGroup>& groups) {
-    QStringList names;
-    for (const ConfigGroup group : groups) names << GroupName(group);
-    return Say(Words::LeftOut) + " " + names.join(", ") + ".";
+QString LeftOutText(const QList<ConfigGroup>& notReported, const QList<ConfigGroup>& notAskedFor) {
+    QStringList sentences;
+    const auto say = [&sentences](Words why, const QList<ConfigGroup>& groups) {
+        if (groups.isEmpty()) return;
+        QStringList names;
+        for (const ConfigGroup group : groups) names << GroupName(group);
+        sentences << Say(why) + " " + names.join(", ") + ".";
+    };
+    say(Words::NotReported, notReported);
+    say(Words::LeftOut, notAskedFor);
+    return sentences.join(" ");
 }
 
 QString RefusedEntryText(const RefusedValue& value) {
@@ -171,6 +205,14 @@ QString SkippedText(GroupState state) {
 }
 
 QString OtherCamFormText(ConfigGroup held) { return Say(Words::OtherCamForm).arg(GroupName(held)); }
+
+QString OtherCamFormStepText(const QString& step) { return step + " (" + Say(Words::OtherCamFormStep) + ")"; }
+
+QString NoServiceSendableText() { return Say(Words::NoServiceSendable); }
+
+QString NoServiceSendableStepText(const QString& step) {
+    return step + " (" + Say(Words::NoServiceSendableStep) + ")";
+}
 
 QString NoCamSlotText() { return Say(Words::NoCamSlot); }
 

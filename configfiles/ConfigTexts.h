@@ -13,10 +13,12 @@
 
 namespace configfiles {
 
-// "NIT", "CAM settings" ...
+// "tuning", "NIT", "CAM settings" ...
 QString GroupName(ConfigGroup group);
-// After a save's path: "Left out, as the box was not asked for them: NIT."
-QString LeftOutText(const QList<ConfigGroup>& groups);
+// What a save left out of a file and why, after its path: "Left out, as the
+// box has not reported them yet: tuning, services. Left out, as the box was
+// not asked for them: NIT." Empty when both lists are.
+QString LeftOutText(const QList<ConfigGroup>& notReported, const QList<ConfigGroup>& notAskedFor);
 
 // One refused key: "[section] key = text", a service field named
 // ("[service] SID2 LCN Channel = 1000"), a missing key "(missing)".
@@ -37,8 +39,15 @@ RefusalNote RefusalNoteOf(const PendingConfigRecord& pending);
 // for a group the file holds in part, why it was not sent.
 QString SkippedText(GroupState state);
 // The end of the CAM step's log line when the file holds only the CAM form
-// (`held`) that the box does not take.
+// (`held`) that the box does not take, and that step as a failed run names
+// it: "Send CAM Reset Mode (not sent: the file holds the other CAM form)".
 QString OtherCamFormText(ConfigGroup held);
+QString OtherCamFormStepText(const QString& step);
+// The end of the service step's log line when no service of the file has an
+// id that can be sent (so the output list is left as the box has it), and
+// that step as a failed run names it.
+QString NoServiceSendableText();
+QString NoServiceSendableStepText(const QString& step);
 // The end of the CAM step's log line when the file holds CAM settings and
 // the box has no CAM slot to take them.
 QString NoCamSlotText();

@@ -50,6 +50,7 @@ enum class Message {
     UnreadLines,
     AnotherBoxNotSaved,
     ReplaceFile,
+    NothingToWrite,
 };
 QString MessageText(Message m) {
     const int language = app::OwnTextLanguage(model::LanguageCode);
@@ -91,6 +92,9 @@ QString MessageText(Message m) {
          "le fichier était destiné."},
         {"%1 already exists.\r\nDo you want to replace it?", "%1 esiste già.\r\nSostituirlo?",
          "%1 existe déjà.\r\nVoulez-vous le remplacer ?"},
+        {"Config file not saved: there is nothing of the box to write.",
+         "File di configurazione non salvato: non c'è nulla dell'apparato da scrivere.",
+         "Fichier de configuration non enregistré : il n'y a rien de l'appareil à écrire."},
     };
     return QString::fromUtf8(texts[static_cast<int>(m)][language]);
 }
@@ -178,12 +182,17 @@ void frmMain::cmdSave_Click() {
 
 namespace {
 
+using configfiles::ConfigGroup;
+
 // Whether this box could have given a group of settings that a save left
 // out: its firmware has the read command, and for the CAM a slot. What the
 // box cannot give was never to be asked for, so the note does not name it.
-bool BoxCouldGive(configfiles::ConfigGroup group) {
-    using configfiles::ConfigGroup;
+bool BoxCouldGive(ConfigGroup group) {
     switch (group) {
+        case ConfigGroup::Tuning:
+        case ConfigGroup::Channel:
+        case ConfigGroup::Services:
+            return true;
         case ConfigGroup::OutputMode:
             return model::TakesOutputMode();
         case ConfigGroup::Nit:
@@ -195,12 +204,33 @@ bool BoxCouldGive(configfiles::ConfigGroup group) {
     return false;
 }
 
-// The groups the note of a save names: left out of the file, as the box was
-// not asked for them, though it could have given them.
-QList<configfiles::ConfigGroup> NotAskedFor(int side) {
-    QList<configfiles::ConfigGroup> groups = configfiles::GroupsLeftOut(side);
-    groups.removeIf([](configfiles::ConfigGroup group) { return !BoxCouldGive(group); });
-    return groups;
+// Whether the program reads a group from the box: the NIT and the output
+// mode only while their menus are offered (in advanced mode), as the
+// scheduler asks for them then; every other group whenever the box can give
+// it.
+bool AskedFor(const frmMain& window, ConfigGroup group) {
+    if (group == ConfigGroup::Nit) return window.cmdNIT->isEnabled();
+    if (group == ConfigGroup::OutputMode) return window.menuMode->menuAction()->isEnabled();
+    return true;
+}
+
+// The groups a save of `side` left out, by why: the box was asked for them
+// and has not reported them (not read yet since a connect, a reset or
+// another box answering, or a read it refused), or the program never asks
+// for them in this mode.
+struct LeftOut {
+    QList<ConfigGroup> notReported, notAskedFor;
+    bool Empty() const { return notReported.isEmpty() && notAskedFor.isEmpty(); }
+    // In the operator's language of the moment.
+    QString Text() const { return configfiles::LeftOutText(notReported, notAskedFor); }
+};
+LeftOut LeftOutOf(const frmMain& window, int side, bool servicesReported) {
+    LeftOut leftOut;
+    for (const ConfigGroup group : configfiles::GroupsLeftOut(side, servicesReported)) {
+        if (!BoxCouldGive(group)) continue;
+        (AskedFor(window, group) ? leftOut.notReported : leftOut.notAskedFor) << group;
+    }
+    return leftOut;
 }
 
 // An output list that lost lines: the file would lack their services. True
@@ -211,32 +241,40 @@ bool SaveWithoutUnreadLines(int lines, const QString& title) {
                             title, QMessageBox::Warning, QMessageBox::No) == QMessageBox::Yes;
 }
 
+// Whether the output tree holds what the box listed: its services, the
+// node that says it has none, or lines it listed that could not be read.
+// A tree still empty, or holding its root only, is a list not read yet (a
+// reset, a channel write or another box answering empties it).
+bool OutputListRead(const platform::KeyedTree& tree, int unreadLines) {
+    return tree.Count() > 1 || (tree.Count() == 1 && unreadLines > 0);
+}
+
 }  // namespace
 
 void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
     if (Side != 0 && Side != 1) return;
+    // The box keeps being read while any question of the save is open, and
+    // another box may answer meanwhile: the file is for the box that was
+    // there when the save began, its kind fixed now, and is composed only
+    // once every question has been answered.
+    const std::uint32_t boxChanges = model::BoxChanges;
+    const auto anotherBox = [this, boxChanges] {
+        if (!model::AnotherBoxSince(boxChanges)) return false;
+        const QString serial = model::SerialNumber;
+        Link->ShowNote([serial] { return MessageText(Message::AnotherBoxNotSaved).arg(serial); });
+        return true;
+    };
     const int index = configfiles::OutputIndexOf(Side);
     const QString kind = configfiles::ConfigKind(model::InputType[Side], model::OutputType[index]);
     platform::FileDialogRequest& dialog = Dialog();
-    if (!SaveWithoutUnreadLines(OutputLinesUnread(index), dialog.title)) return;
+    if (!SaveWithoutUnreadLines(OutputLinesUnread(index), dialog.title) || anotherBox()) return;
     SetDialogKind(kind);
     dialog.kind = platform::FileDialogRequest::Kind::Save;
     dialog.initialFolder = model::DataFolder + "save";
     dialog.confirmOverwrite = true;
     dialog.fileName = DefaultSaveName(FileSuffix, kind);
-    // The kind is fixed now and the file composed once the dialog has closed:
-    // the box keeps being read while it is open, and the values must still be
-    // those of the box the kind is of.
-    const std::uint32_t boxChanges = model::BoxChanges;
     const std::optional<QString> chosen = platform::FileDialog(dialog, this);
-    if (!chosen) return;
-    if (model::BoxChanges != boxChanges) {
-        const QString serial = model::SerialNumber;
-        Link->ShowNote([serial] { return MessageText(Message::AnotherBoxNotSaved).arg(serial); });
-        return;
-    }
-    // The box went away meanwhile and its values are forgotten.
-    if (!VersionsKnown(dialog.title)) return;
+    if (!chosen || anotherBox()) return;
     // Saved under the kind of its box whatever name was typed, so that it
     // loads back there; a file that name change lands on is replaced only
     // when the operator says so.
@@ -246,6 +284,9 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
                          QMessageBox::Yes | QMessageBox::No, dialog.title, QMessageBox::Warning,
                          QMessageBox::No) != QMessageBox::Yes)
         return;
+    if (anotherBox()) return;
+    // The box went away meanwhile and its values are forgotten.
+    if (!VersionsKnown(dialog.title)) return;
 
     // The services of this channel from the output tree, in tree order. A
     // node built from a list line carries its service's data; the text is
@@ -253,7 +294,8 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
     QList<SavedService> services;
     QString failure;
     const platform::KeyedTree& tree = *TreeViewOutput[index];
-    if (tree.FindNode("NOSERVICE") == 0) {
+    const bool servicesReported = OutputListRead(tree, OutputLinesUnread(index));
+    if (servicesReported && tree.FindNode("NOSERVICE") == 0) {
         for (int n = 2; n <= tree.Count() && failure.isEmpty(); ++n) {
             const platform::KeyedTreeNode* node = tree.Item(n);
             const QString key = node->Key();
@@ -273,15 +315,28 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
         }
     }
 
+    // Only what this box reported is written. With nothing of it to write
+    // there is no file: one of start values or another box's would apply
+    // as this box's setup.
+    const QList<platform::IniPair> pairs = configfiles::ComposeConfig(Side, services, servicesReported);
+    const LeftOut leftOut = LeftOutOf(*this, Side, servicesReported);
+    const auto withLeftOut = [leftOut](const QString& text) {
+        return leftOut.Empty() ? text : text + " " + leftOut.Text();
+    };
+    if (failure.isEmpty() && pairs.isEmpty()) {
+        Link->ShowNote([withLeftOut] { return withLeftOut(MessageText(Message::NothingToWrite)); });
+        return;
+    }
     // The file is composed whole and then replaces any old one in one go: a
     // save that fails leaves an existing file as it was.
-    if (failure.isEmpty() && configfiles::SaveConfigFile(path, Side, services, &failure)) {
-        const QString saved = path;
-        const auto status = [saved] { return MessageText(Message::Saved) + " " + saved + "."; };
-        if (const auto leftOut = NotAskedFor(Side); !leftOut.isEmpty())
-            Link->ShowNote([status, leftOut] { return status() + " " + configfiles::LeftOutText(leftOut); });
+    if (failure.isEmpty() && configfiles::SaveConfigFile(path, pairs, &failure)) {
+        const auto saved = [path, withLeftOut] {
+            return withLeftOut(MessageText(Message::Saved) + " " + path + ".");
+        };
+        if (!leftOut.Empty())
+            Link->ShowNote(saved);
         else
-            StatusBar->SetPanelText("Msg", status());
+            StatusBar->SetPanelText("Msg", saved());
         return;
     }
     platform::MsgBox(MessageText(Message::SaveFailed) + "\r\n" + path + "\r\n(" + failure + ")\r\n\r\n" +

@@ -19,6 +19,8 @@
 #include "configfiles/ApplySequence.h"
 #include "configfiles/frmConfig.h"
 #include "main/frmMain.h"
+#include "model/DeviceModel.h"
+#include "model/Requests.h"
 #include "platform/FileDialog.h"
 #include "platform/KeyedStatusBar.h"
 #include "platform/TabSet.h"
@@ -36,6 +38,20 @@ inline QString SaveConfig(const QStringList& paths) {
     app::MainForm().cmdSave->trigger();
     platform::SetFileDialogAnswerer(nullptr);
     return app::MainForm().StatusBar->PanelText("Msg");
+}
+
+// Service `id` put on output A without a channel number or descrambling,
+// as an add the scheduler sends: true once the box has received it and the
+// request is done.
+inline bool PutOnOutput(const Devsim& box, const QString& id) {
+    model::ServiceAddId[0] = id;
+    model::ServiceAddLcn[0] = 0;
+    model::ServiceAddDecrypt[0] = 0;
+    model::ServiceAddWithLcn[0] = model::False;
+    model::CommandServiceAdd[0] = model::True;
+    const QRegularExpression sent("^SERVICEADD " + id + ",");
+    return WaitFor(
+        [&] { return !model::IsRaised(model::CommandServiceAdd[0]) && !box.Log().filter(sent).isEmpty(); });
 }
 
 // The writes of an apply as the box received them, in order, a write that

@@ -235,6 +235,21 @@ const ApplyCase kCases[] = {
      20,
      {Failed, Ok},
      {Tuner, Channel, Reset, Add(1004, 0), Nit, Cam}},
+    // No id of the file can be sent: the output list is not reset, so the
+    // box keeps its services; every row is marked failed, the NIT and CAM
+    // settings still go out, and the run is no success.
+    {"NoIdSendable",
+     {},
+     {Service(0, 3, " Bad id", false), Service(0, 4, " Worse id", false)},
+     {},
+     {},
+     {TunerOk, ChannelOk,
+      "Add Service ... none sent: no service id of the file can be sent; the box keeps its services.", NitOk,
+      CamOk, Failure},
+     20,
+     20,
+     {Failed, Failed},
+     {Tuner, Channel, Nit, Cam}},
     // Exit while the output list is being reset: the reset raised just
     // before is still sent, and nothing after it.
     {"ExitInTheMiddle",

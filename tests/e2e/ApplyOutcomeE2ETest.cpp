@@ -34,6 +34,7 @@
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/FileDialog.h"
+#include "platform/KeyedTree.h"
 #include "platform/MsgBox.h"
 #include "unit/FileHelpers.h"
 
@@ -204,12 +205,12 @@ TEST_F(ApplyOutcomeE2ETest, AFileOfAnotherKindIsRefusedAndNothingIsSent) {
 }
 
 // A file of the box's kind that holds no key the box's channel reads: an
-// empty file, random bytes, other sections and other keys only. Load Config
-// says so in the operator's language, the pending configuration keeps what
-// it held, no apply dialog comes up and the box is sent nothing (not its own
-// tuning and channel again, as if the file had applied). One key read is
-// enough for the file to load, also when its value is refused (the apply
-// dialog names it).
+// empty file, random bytes, other sections and other keys only, keys whose
+// values are no numbers. Load Config says so in the operator's language, the
+// pending configuration keeps what it held, no apply dialog comes up and the
+// box is sent nothing (not its own tuning and channel again, as if the file
+// had applied). One key read with a number is enough for the file to load,
+// also when the number is refused as out of range (the apply dialog names it).
 TEST_F(ApplyOutcomeE2ETest, AFileThatHoldsNothingForTheBoxIsRefusedAndNothingIsSent) {
     ASSERT_TRUE(files.isValid());
     ASSERT_NO_FATAL_FAILURE(StartBox(CamBox()));
@@ -235,7 +236,10 @@ TEST_F(ApplyOutcomeE2ETest, AFileThatHoldsNothingForTheBoxIsRefusedAndNothingIsS
          "sections " +
              sections + " n'a de clé lisible. Le fichier n'est pas chargé et rien n'est envoyé."},
         {"one.s2t", "[networkid]\r\nstate=1\r\n", "eng", ""},
-        {"refused.s2t", "[input]\r\nfrequency=abc\r\n", "eng", ""},
+        {"unreadable.s2t", "[input]\r\nfrequency=abc\r\n[output]\r\nfrequency=xyz\r\n", "eng",
+         "The file unreadable.s2t holds nothing this channel of the box can take: none of the sections " +
+             sections + " holds a key that can be read. The file is not loaded and nothing is sent."},
+        {"refused.s2t", "[input]\r\nfrequency=99999\r\n", "eng", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,4 +359,84 @@ TEST_F(ApplyOutcomeE2ETest, AnApplyWhoseBoxIsSwappedSendsTheOtherBoxNothing) {
     EXPECT_EQ(Joined(writes), Joined({Tuner, Channel, "SERVICERESET"}));
     other.reset();
     qputenv("CONFIGURATOR_COM1", link.toLatin1());
+}
+
+// A file whose service lines all have ids that cannot be sent (below zero,
+// beyond any id, no number at all): the box keeps the services it carries,
+// as with a file that lists none (no SERVICERESET, no SERVICEADD), the rest
+// of the file goes out, and the run says why. A file of which some ids can
+// be sent resets the output list and adds those, the others named as before.
+TEST_F(ApplyOutcomeE2ETest, AFileOfWhichNoServiceCanBeSentLeavesTheBoxsServices) {
+    ASSERT_TRUE(files.isValid());
+    ASSERT_NO_FATAL_FAILURE(StartBox(CamBox()));
+    frmMain& window = app::MainForm();
+    // Service 1001 on the box's output before the applies.
+    ASSERT_TRUE(testsupport::PutOnOutput(*box, "1001")) << Joined(box->Log());
+    ASSERT_TRUE(WaitFor([&] { return window.TreeViewOutput[0]->FindNode("S01001") != 0; }))
+        << Joined(box->Log());
+    const struct {
+        const char* name;
+        QByteArray services;
+        QStringList writes;  // after the channel, before the NIT
+        QString serviceLine;
+        QString failed;  // the verdict after the run
+        const char* onOutput;
+        const char* gone;
+    } cases[] = {
+        {"no id can be sent",
+         "[service]\r\nSID1=-120, -5, -1, Neg TV\r\nSID2=1e30, 1, 0, Big\r\nSID3=NaN, 2, 0, Nan\r\n",
+         {},
+         "Add Service ... none sent: no service id of the file can be sent; the box keeps its services.",
+         "Configuration Error !!! Failed: Add Service (none sent: no service id of the file can be sent)",
+         "S01001",
+         "S01004"},
+        {"one id can be sent",
+         "[service]\r\nSID1=-120, -5, -1, Neg TV\r\nSID2=1004, 2, 0, Two\r\n",
+         {"SERVICERESET", "SERVICEADD 1004, 2, 0"},
+         "Add Service : ? ... Error !!!",
+         "Configuration Error !!! Failed: Add Service : ?",
+         "S01004",
+         "S01001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::ShownApply shown =
+            testsupport::LoadConfig(Write("services.s2t", FileText(c.services)), 0, box.get());
+        ASSERT_TRUE(shown.opened);
+        EXPECT_TRUE(shown.status.startsWith("Refused:")) << shown.status.toStdString();
+        ASSERT_TRUE(shown.finished) << Joined(shown.log);
+        EXPECT_EQ(Joined(ApplyWrites(box->LogFrom(shown.applyFrom))),
+                  Joined(QStringList{Tuner, Channel} + c.writes + QStringList{Nit, Cam}));
+        EXPECT_TRUE(shown.log.contains(c.serviceLine)) << Joined(shown.log);
+        EXPECT_EQ(shown.statusAfter.toStdString(), c.failed.toStdString());
+        // The output list as the box reports it after the run.
+        const platform::KeyedTree& output = *window.TreeViewOutput[0];
+        EXPECT_TRUE(WaitFor([&] { return output.FindNode(c.onOutput) != 0 && output.FindNode(c.gone) == 0; }))
+            << Joined(box->LogFrom(shown.applyFrom));
+    }
+}
+
+// A box of hardware 3.00 takes the short CAM form on the line, while the
+// file holds the long one, as a box of hardware 3.10 saves it. The rest of
+// the file goes out and nothing of the CAM settings; the log line says that
+// the file holds the other form, and the verdict names the step as not sent,
+// not as one the box refused.
+TEST_F(ApplyOutcomeE2ETest, AFileOfTheOtherCamFormSaysSoAndSendsNothingOfIt) {
+    ASSERT_TRUE(files.isValid());
+    ASSERT_NO_FATAL_FAILURE(StartBox({"--input1", "SAT", "--output", "DVB-T", "--ci", "CAM", "--hard", "3.00",
+                                      "--soft", "3.20", "--download-ms", "0", "--strict-gates"}));
+    const testsupport::ShownApply shown =
+        testsupport::LoadConfig(Write("long.s2t", FileText()), 0, box.get());
+    ASSERT_TRUE(shown.opened);
+    ASSERT_TRUE(shown.finished) << Joined(shown.log);
+    EXPECT_EQ(Joined(ApplyWrites(box->LogFrom(shown.applyFrom))), Joined({Tuner, Channel, Nit}));
+    EXPECT_EQ(
+        Joined(shown.log.mid(2)),
+        Joined({"Send NIT ... OK",
+                "Send CAM Reset Mode ... not sent: the file holds the other CAM form (CAM settings), which "
+                "the box does not take.",
+                "Configuration Error !!!"}));
+    EXPECT_EQ(
+        shown.statusAfter.toStdString(),
+        "Configuration Error !!! Failed: Send CAM Reset Mode (not sent: the file holds the other CAM form)");
 }

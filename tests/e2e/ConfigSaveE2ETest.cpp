@@ -32,6 +32,7 @@
 #include "platform/FileDialog.h"
 #include "platform/KeyedStatusBar.h"
 #include "platform/KeyedTree.h"
+#include "platform/MsgBox.h"
 #include "unit/FileHelpers.h"
 
 using namespace model;
@@ -55,8 +56,9 @@ protected:
         anotherHome.reset();
     }
 
-    // The program started afresh in a home of its own on a new box.
-    void StartAnother(const QStringList& identity) {
+    // The program started afresh in a home of its own on a new box, with
+    // the reply time-out given (0: the quick config's).
+    void StartAnother(const QStringList& identity, int replyTimeoutMs = 0) {
         if (box) {
             app::SaveSettingsAndQuit();
             box.reset();
@@ -64,6 +66,9 @@ protected:
         anotherHome.reset();
         anotherHome.emplace();
         ASSERT_TRUE(anotherHome->Ready());
+        if (replyTimeoutMs > 0) {
+            ASSERT_TRUE(anotherHome->SetReplyTimeout(replyTimeoutMs));
+        }
         anotherDir.emplace();
         ASSERT_TRUE(anotherDir->isValid());
         box = std::make_unique<Devsim>(*anotherDir, 1, identity);
@@ -456,12 +461,11 @@ TEST_F(ConfigSaveE2ETest, ASaveRemovesTheTemporariesThatSavesOfThatFileCutShortL
 
 namespace {
 
-// A box of serial 11111 is pulled while the Save dialog is open and a
-// satellite / DVB-S box of serial 22222 answers on the same path; the dialog
-// is answered once the program has read that box's output.
-std::optional<QString> SwapWhileTheDialogIsOpen(Devsim& box, const QString& link,
-                                                const QTemporaryDir& otherDir, std::unique_ptr<Devsim>& other,
-                                                const QString& path) {
+// A box of serial 11111 is pulled while a dialog or a question of the save
+// is open and a satellite / DVB-S box of serial 22222 answers on the same
+// path; the dialog is answered once the program has read that box's output.
+void SwapForADvbsBox(Devsim& box, const QString& link, const QTemporaryDir& otherDir,
+                     std::unique_ptr<Devsim>& other) {
     testsupport::Unplug(box, link);
     EXPECT_TRUE(WaitFor([] { return !app::MainForm().RS232.PortOpen(); }));
     other = std::make_unique<Devsim>(
@@ -472,8 +476,19 @@ std::optional<QString> SwapWhileTheDialogIsOpen(Devsim& box, const QString& link
     EXPECT_TRUE(other->Started());
     EXPECT_TRUE(WaitFor([] { return SerialNumber == "22222" && OutputData[0].DvbsFrequency == 1150; }))
         << Joined(other->Log());
+}
+
+std::optional<QString> SwapWhileTheDialogIsOpen(Devsim& box, const QString& link,
+                                                const QTemporaryDir& otherDir, std::unique_ptr<Devsim>& other,
+                                                const QString& path) {
+    SwapForADvbsBox(box, link, otherDir, other);
     return path;
 }
+
+const QString NotSavedAfterASwap =
+    "Config file not saved: another box (serial 22222) answered while the dialog was open, and the values "
+    "are "
+    "now that box's, not those of the box the file was for.";
 
 }  // namespace
 
@@ -513,14 +528,148 @@ TEST_F(ConfigSaveE2ETest, ASaveAcrossASwapWritesNothingAndSaysWhy) {
         EXPECT_EQ(dialogs, 1);
         EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_FALSE(QFileInfo::exists(path + "b"));
-        const QString why =
-            "Config file not saved: another box (serial 22222) answered while the dialog was open, and the "
-            "values are now that box's, not those of the box the file was for.";
+        const QString why = NotSavedAfterASwap;
         const platform::KeyedStatusBar& status = *app::MainForm().StatusBar;
         EXPECT_EQ(status.PanelText("Msg").toStdString(), why.toStdString());
         const qsizetype polls = other->Log().count("STATUS");
         EXPECT_TRUE(WaitFor([&] { return other->Log().count("STATUS") >= polls + 3; }));
         EXPECT_EQ(status.PanelText("Msg").toStdString(), why.toStdString());
+        app::SaveSettingsAndQuit();
+        other.reset();
+        qputenv("CONFIGURATOR_COM1", link.toLatin1());
+    }
+}
+
+// Save Config on a satellite / DVB-T box of serial 11111; another box
+// answers while a question of the save is open, and the operator answers
+// Yes. The question whether to replace a file that the box's extension put
+// in place of the typed one ("box.s2s" typed, "box.s2t" there), and the
+// question whether to save an output list without the lines that could not
+// be read (the box lists its first line cut short): either way nothing is
+// written, the file that was there stays as it was, and the status bar says
+// why.
+TEST_F(ConfigSaveE2ETest, ASaveAcrossASwapDuringAQuestionWritesNothingAndSaysWhy) {
+    const struct {
+        const char* name;
+        QStringList faults;
+        const char* typed;
+        const char* question;  // how the question ends
+    } cases[] = {
+        {"replace the file", {}, "box.s2s", "Do you want to replace it?"},
+        {"save without the unread lines",
+         {"--output-list-line-cut", "100000000"},
+         "box.s2t",
+         "Save the other services?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(StartAnother(
+            QStringList{"--input1", "SAT", "--input2", "NONE", "--serial", "11111", "--download-ms", "0"} +
+            c.faults));
+        ASSERT_TRUE(WaitFor([&] { return FirstReadsIn(*box); })) << Joined(box->Log());
+        frmMain& window = app::MainForm();
+        if (!c.faults.isEmpty()) {
+            // Two services on the output; the box lists the first one cut short.
+            for (const char* id : {"1007", "1013"}) {
+                ASSERT_TRUE(testsupport::PutOnOutput(*box, id)) << id << " " << Joined(box->Log());
+            }
+            ASSERT_TRUE(WaitFor([&] { return window.OutputLinesUnread(0) == 1; })) << Joined(box->Log());
+        }
+        const QString folder = DataFolder + "save/";
+        const QByteArray before = "[notes]\r\nkept=1\r\n";
+        ASSERT_TRUE(filehelpers::WriteBytes(folder + "box.s2t", before));
+        const QString link = anotherDir->filePath("com1");
+        QTemporaryDir otherDir;
+        ASSERT_TRUE(otherDir.isValid());
+        std::unique_ptr<Devsim> other;
+        QStringList questions;
+        platform::SetMsgBoxAnswerer([&](const platform::MsgBoxRequest& request) {
+            questions << request.text;
+            if (questions.size() == 1) SwapForADvbsBox(*box, link, otherDir, other);
+            return QMessageBox::Yes;
+        });
+        const QString status = testsupport::SaveConfig({folder + c.typed});
+        testsupport::InstallRecordingAnswerer();
+        ASSERT_TRUE(other);
+        ASSERT_EQ(questions.size(), 1) << questions.join("\n").toStdString();
+        EXPECT_TRUE(questions[0].endsWith(c.question)) << questions[0].toStdString();
+        EXPECT_EQ(filehelpers::ReadBytes(folder + "box.s2t"), before);
+        EXPECT_FALSE(QFileInfo::exists(folder + "box.s2s"));
+        EXPECT_EQ(status.toStdString(), NotSavedAfterASwap.toStdString());
+        app::SaveSettingsAndQuit();
+        other.reset();
+        qputenv("CONFIGURATOR_COM1", link.toLatin1());
+    }
+}
+
+// Save Config while the box has answered its version and not yet its
+// tuning (the box leaves the tuner read unanswered, and the program waits
+// for it): on a box just connected, and on another box that answered in
+// place of the first one and whose output channel was read first. The file
+// holds only what this box reported, the status bar names what was left
+// out and why (the NIT is never asked for in plain mode; the rest was asked
+// for and not reported yet), and with nothing of the box to write no file
+// is written.
+TEST_F(ConfigSaveE2ETest, ASaveBeforeTheBoxIsReadWritesOnlyWhatItReported) {
+    const QStringList identity{"--input1", "SAT",  "--input2", "NONE",          "--output",
+                               "DVB-T",    "--ci", "CAM",      "--download-ms", "0"};
+    const QStringList holdTuner{"--tuner-read-no-reply", "1"};
+    // Long enough for the wait on the tuner reply to last through the save.
+    constexpr int kReplyTimeoutMs = 120000;
+    ASSERT_TRUE(home.SetReplyTimeout(kReplyTimeoutMs));
+    const auto waitingForTheTuner = [](const Devsim& box) {
+        return WaitFor([&] {
+            const QStringList log = box.Log();
+            return !log.isEmpty() && log.last() == "GETTUNER" && !SoftVersion.isEmpty();
+        });
+    };
+    const QString notAsked = " Left out, as the box was not asked for them: NIT.";
+
+    {
+        SCOPED_TRACE("a box just connected");
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartProgramOnBox(box, dir, identity + holdTuner));
+        ASSERT_TRUE(waitingForTheTuner(*box)) << Joined(box->Log());
+        const QString path = DataFolder + "save/first.s2t";
+        const QString status = testsupport::SaveConfig({path});
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(
+            status.toStdString(),
+            ("Config file not saved: there is nothing of the box to write. Left out, as the box has not "
+             "reported them yet: tuning, output channel, services, CAM settings." +
+             notAsked)
+                .toStdString());
+        app::SaveSettingsAndQuit();
+        box.reset();
+    }
+    {
+        SCOPED_TRACE("another box, its channel read first");
+        ASSERT_NO_FATAL_FAILURE(StartAnother(identity + QStringList{"--serial", "11111"}, kReplyTimeoutMs));
+        ASSERT_TRUE(WaitFor([&] { return FirstReadsIn(*box) && CamSettingsRead; })) << Joined(box->Log());
+        const QString link = anotherDir->filePath("com1");
+        testsupport::Unplug(*box, link);
+        ASSERT_TRUE(WaitFor([] { return !app::MainForm().RS232.PortOpen(); }));
+        QTemporaryDir otherDir;
+        ASSERT_TRUE(otherDir.isValid());
+        auto other = std::make_unique<Devsim>(
+            otherDir, 1,
+            identity + holdTuner +
+                QStringList{"--link", link, "--serial", "22222", "--output-frequency", "610000"});
+        qputenv("CONFIGURATOR_COM1", link.toLatin1());
+        ASSERT_TRUE(other->Started());
+        ASSERT_TRUE(waitingForTheTuner(*other)) << Joined(other->Log());
+        ASSERT_EQ(SerialNumber.toStdString(), "22222");
+        const QString path = DataFolder + "save/second.s2t";
+        const QString status = testsupport::SaveConfig({path});
+        const QByteArray file = filehelpers::ReadBytes(path);
+        EXPECT_TRUE(file.startsWith("[output]\r\nfrequency=610.000\r\n")) << file.toStdString();
+        for (const char* section : {"[input]", "[service]", "[networkid]", "[camconfig]"})
+            EXPECT_FALSE(file.contains(section)) << section << "\n" << file.toStdString();
+        EXPECT_EQ(status.toStdString(),
+                  ("Config file saved in " + path +
+                   ". Left out, as the box has not reported them yet: tuning, services, "
+                   "CAM settings." +
+                   notAsked)
+                      .toStdString());
         app::SaveSettingsAndQuit();
         other.reset();
         qputenv("CONFIGURATOR_COM1", link.toLatin1());

@@ -57,7 +57,8 @@ protected:
 
 // A file that holds no key the box's channel reads loads nothing and names
 // the sections looked in, which follow the box's kind, versions and CAM form
-// and the output side; one key read, whatever its value, loads the file.
+// and the output side; so does one whose keys hold no numbers. One key read
+// with a number, in range or not, loads the file.
 TEST_F(ConfigFileHoldsNothing, AFileWithoutAKeyTheChannelReadsLoadsNothing) {
     const struct {
         const char* what;
@@ -109,8 +110,39 @@ TEST_F(ConfigFileHoldsNothing, AFileWithoutAKeyTheChannelReadsLoadsNothing) {
          1,
          "[output]\r\nfrequency=474.000\r\n[camconfig]\r\nmode=1\r\n",
          {"service", "networkid", "transportid"}},
-        {"a refused value", "SAT", "DVB-T", "3.10", "4.00", 0, "[input]\r\nfrequency=abc\r\n", {}},
-        {"an empty service line", "ASI", "DVB-S", "2.20", "2.21", 0, "[service]\r\nSID1=\r\n", {}},
+        {"values that are no numbers",
+         "SAT",
+         "DVB-T",
+         "3.10",
+         "4.00",
+         0,
+         "[input]\r\nfrequency=abc\r\n[output]\r\nfrequency=xyz\r\n[camconfig]\r\nmode=NaN\r\n",
+         {"input", "output", "service", "networkid", "transportid", "camconfig"}},
+        {"an empty service line",
+         "ASI",
+         "DVB-S",
+         "2.20",
+         "2.21",
+         0,
+         "[service]\r\nSID1=\r\n",
+         {"output", "service", "mode"}},
+        {"a service line whose id is no number",
+         "ASI",
+         "DVB-S",
+         "2.20",
+         "2.21",
+         0,
+         "[service]\r\nSID1=abc, 5, 0, Name\r\n",
+         {"output", "service", "mode"}},
+        {"a value out of range", "SAT", "DVB-T", "3.10", "4.00", 0, "[input]\r\nfrequency=99999\r\n", {}},
+        {"a service id out of range",
+         "ASI",
+         "DVB-S",
+         "2.20",
+         "2.21",
+         0,
+         "[service]\r\nSID1=-120, -5, -1, Neg TV\r\n",
+         {}},
         {"the output mode", "ASI", "DVB-S", "2.20", "2.21", 0, "[mode]\r\nsetup=1\r\n", {}},
     };
     for (const auto& c : cases) {

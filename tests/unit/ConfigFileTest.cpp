@@ -13,6 +13,7 @@
 #include "configfiles/ConfigFormat.h"
 #include "configfiles/PendingConfig.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Settings.h"
 #include "platform/Ini.h"
 #include "unit/FileHelpers.h"
@@ -90,6 +91,7 @@ protected:
         CamPmtToCaPmtDelay = 500;
         CamCaPmtToCaPmtDelay = 750;
         // The box reported all of it.
+        for (OwnValuesRecord& own : OwnValues) own.Tuner = own.Channel = true;
         NitRead[0] = NitRead[1] = true;
         OutputModeRead = CamModeRead = CamSettingsRead = true;
     }

@@ -180,6 +180,30 @@ TEST(DevsimFaults, AChannelReadCanComeCutAndAVersionCamModeOrNitReadRefused) {
     EXPECT_EQ(reply("GETNIT", nit), nit);
 }
 
+// A tuner read goes unanswered, and an output list comes with its first
+// service line cut to its id, for as many reads as the fault says; a list
+// that has no service line stays as it is.
+TEST(DevsimFaults, ATunerReadCanGoUnansweredAndAnOutputListLoseALine) {
+    FaultPlan plan;
+    std::mt19937 random(1);
+    ASSERT_TRUE(plan.Set("tuner-read-no-reply", 1));
+    ASSERT_TRUE(plan.Set("output-list-line-cut", 2));
+    const auto reply = [&](std::string_view word, std::string real) {
+        const FaultDecision d = plan.ForCommand(word, plan.Next());
+        const std::vector<Piece> pieces = ShapeReply(std::move(real), d, plan.Settings(), 0, random);
+        return pieces.empty() ? std::string("none") : pieces[0].bytes;
+    };
+    const std::string tuner = "OK 2016000, 27500, 999, 0, 1, 0\r\n";
+    EXPECT_EQ(reply("TUNER", "OK\r\n"), "OK\r\n");
+    EXPECT_EQ(reply("GETTUNER", tuner), "none");
+    EXPECT_EQ(reply("GETTUNER", tuner), tuner);
+    const std::string list = "OK 2\r\n1007, R, Radio Classic, 1, 0\r\n1013, T, Kids Planet, 3, 0\r\n";
+    EXPECT_EQ(reply("GETLISTTUNER", list), list);
+    EXPECT_EQ(reply("GETLISTCHANNEL", list), "OK 2\r\n1007\r\n1013, T, Kids Planet, 3, 0\r\n");
+    EXPECT_EQ(reply("GETLISTCHANNEL", "ERROR 16\r\n"), "ERROR 16\r\n");
+    EXPECT_EQ(reply("GETLISTCHANNEL", list), list);
+}
+
 TEST(DevsimFaults, NoLockLeavesEveryInputWithoutSignalUntilItIsLifted) {
     DeviceSettings settings;
     settings.downloadMs = 1000;

@@ -9,6 +9,7 @@
 #include "configfiles/ConfigFormat.h"
 #include "link/Parsers.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Settings.h"
 
 using namespace model;
@@ -21,6 +22,8 @@ protected:
     void SetUp() override {
         ResetToStart();
         DecimalSeparator = ".";
+        // As if the box had reported its output channel.
+        OwnValues[0].Channel = true;
     }
     void TearDown() override { ResetToStart(); }
 };
@@ -202,5 +205,94 @@ TEST_F(GroupReadTest, ASaveWritesOnlyTheGroupsTheBoxReported) {
         c.read();
         EXPECT_EQ(Sections().join(" ").toStdString(), c.sections.join(" ").toStdString());
         EXPECT_EQ(configfiles::GroupsLeftOut(0), c.leftOut);
+    }
+}
+
+// The tuning, the output channel and the output list are the box's only once
+// it has reported them: a save of a box whose tuner reply, channel reply or
+// output list has not come leaves that group out, and says so. An output the
+// box never reports (output B of a two-input DVB-S remultiplexer) is no
+// group it has not reported.
+TEST_F(GroupReadTest, ASaveLeavesOutTheTuningChannelAndServicesNotReported) {
+    const QList<configfiles::SavedService> services{{"1001", 5, false, "One"}};
+    struct Case {
+        const char* what;
+        const char* input;
+        const char* output;
+        int side;
+        bool tuner, channel, listed;
+        QStringList sections;
+        QList<ConfigGroup> leftOut;
+    };
+    const Case cases[] = {
+        {"all reported", "SAT", "DVB-T", 0, true, true, true, {"input", "output", "service"}, {}},
+        {"no tuner reply",
+         "SAT",
+         "DVB-T",
+         0,
+         false,
+         true,
+         true,
+         {"output", "service"},
+         {ConfigGroup::Tuning}},
+        {"no channel reply",
+         "DTT",
+         "DVB-C",
+         0,
+         true,
+         false,
+         true,
+         {"input", "service"},
+         {ConfigGroup::Channel}},
+        {"no output list",
+         "SAT",
+         "DVB-S",
+         0,
+         true,
+         true,
+         false,
+         {"input", "output"},
+         {ConfigGroup::Services}},
+        {"nothing",
+         "DTT",
+         "DVB-T",
+         0,
+         false,
+         false,
+         false,
+         {},
+         {ConfigGroup::Tuning, ConfigGroup::Channel, ConfigGroup::Services}},
+        {"an ASI input has no tuning to save",
+         "ASI",
+         "DVB-T",
+         0,
+         false,
+         true,
+         true,
+         {"output", "service"},
+         {}},
+        {"output B of a DVB-S remultiplexer", "SAT", "DVB-S", 1, true, false, true, {"input", "service"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetToStart();
+        HardVersion = "3.10";
+        SoftVersion = "4.00";
+        NitRead[0] = NitRead[1] = CamSettingsRead = true;
+        InputType[0] = InputType[1] = c.input;
+        OutputType[0] = OutputType[1] = c.output;
+        if (c.side == 1) {
+            DualInput = True;
+            DeviceModeWord = "REMULTIPLEXER";
+        }
+        OwnValues[c.side].Tuner = c.tuner;
+        OwnValues[c.side].Channel = c.channel;
+        QStringList sections;
+        for (const platform::IniPair& pair : configfiles::ComposeConfig(c.side, services, c.listed))
+            if (!sections.contains(pair.section) && pair.section != "networkid" &&
+                pair.section != "transportid" && pair.section != "camconfig")
+                sections << pair.section;
+        EXPECT_EQ(sections.join(" ").toStdString(), c.sections.join(" ").toStdString());
+        EXPECT_EQ(configfiles::GroupsLeftOut(c.side, c.listed), c.leftOut);
     }
 }

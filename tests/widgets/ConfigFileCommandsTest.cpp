@@ -19,6 +19,7 @@
 #include "configfiles/PendingConfig.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Settings.h"
 #include "platform/FileDialog.h"
 #include "platform/Ini.h"
@@ -54,7 +55,8 @@ protected:
         model::HardVersion = "3.10";
         model::SoftVersion = "4.00";
         model::DeviceModeWord = "REMULTIPLEXER";
-        // As if the box had reported its NIT and CAM settings.
+        // As if the box had reported its tuning, channel, NIT and CAM settings.
+        for (model::OwnValuesRecord& own : model::OwnValues) own.Tuner = own.Channel = true;
         model::NitRead[0] = model::NitRead[1] = true;
         model::CamSettingsRead = true;
         // Start-up creates the apply dialog before the main window; its

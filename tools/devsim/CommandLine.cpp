@@ -56,6 +56,7 @@ std::string Usage() {
            "  --list-not-ready N --list-downloading N --add-refuse N --add-no-reply N --remove-no-reply N\n"
            "  --tuner-refuse N --tuner-no-reply N --channel-no-reply N --channel-unreadable N\n"
            "  --version-refuse N --cam-mode-read-refuse N --nit-read-refuse N --no-lock 1\n"
+           "  --tuner-read-no-reply N --output-list-line-cut N\n"
            "  --nit-refuse N --cam-config-refuse N --mode-refuse N --setmode-refuse N\n"
            "  --nit-no-reply N --cam-config-no-reply N --mode-no-reply N --setmode-no-reply N\n"
            "stdin: fault NAME VALUE | faults off | unplug | replug | quit\n";

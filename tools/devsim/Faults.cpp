@@ -36,6 +36,8 @@ int* FaultPlan::WordCount(std::string_view name) {
     if (name == "version-refuse") return &settings_.versionRefuse;
     if (name == "cam-mode-read-refuse") return &settings_.camModeReadRefuse;
     if (name == "nit-read-refuse") return &settings_.nitReadRefuse;
+    if (name == "tuner-read-no-reply") return &settings_.tunerReadNoReply;
+    if (name == "output-list-line-cut") return &settings_.outputListLineCut;
     for (const WordFault& fault : kSettingsWrites) {
         if (name == fault.refuseName) return &(settings_.*fault.refuse);
         if (name == fault.noReplyName) return &(settings_.*fault.noReply);
@@ -160,6 +162,10 @@ FaultDecision FaultPlan::ForCommand(std::string_view word, FaultDecision decisio
         if (take(settings_.camModeReadRefuse)) decision.replyInstead = "ERROR 99\r\n";
     } else if (word == "GETNIT") {
         if (take(settings_.nitReadRefuse)) decision.replyInstead = "ERROR 99\r\n";
+    } else if (word == "GETTUNER") {
+        if (take(settings_.tunerReadNoReply)) decision.answer = false;
+    } else if (word == "GETLISTCHANNEL") {
+        if (take(settings_.outputListLineCut)) decision.firstLineCut = true;
     } else {
         for (const WordFault& fault : kSettingsWrites) {
             if (word != fault.word) continue;
@@ -206,6 +212,14 @@ std::vector<Piece> ShapeReply(std::string reply, const FaultDecision& decision, 
     if (!decision.replyInstead.empty()) reply = decision.replyInstead;
     if (const auto comma = reply.find(','); decision.firstFieldOnly && comma != std::string::npos)
         reply = reply.substr(0, comma) + "\r\n";
+    if (decision.firstLineCut) {
+        // The line after the head ("OK n") keeps its first field only; a
+        // reply of one line (an empty list's error) stays as it is.
+        const auto from = reply.find("\r\n");
+        const auto end = from == std::string::npos ? from : reply.find("\r\n", from + 2);
+        const auto comma = end == std::string::npos ? end : reply.find(',', from + 2);
+        if (comma != std::string::npos && comma < end) reply.erase(comma, end - comma);
+    }
     if (decision.noEol && reply.size() >= 2 && reply.ends_with("\r\n")) reply.resize(reply.size() - 2);
     if (decision.junk) reply = JunkBytes(random) + reply;
     if (decision.garbage) reply = GarbageLine(random) + reply;

@@ -35,6 +35,8 @@ struct FaultSettings {
     int versionRefuse = 0;      // "VERSION" refused (ERROR 99)
     int camModeReadRefuse = 0;  // "GETCAMWORKINGMODE" refused (ERROR 99)
     int nitReadRefuse = 0;      // "GETNIT" refused (ERROR 99)
+    int tunerReadNoReply = 0;   // "GETTUNER" neither done nor answered
+    int outputListLineCut = 0;  // "GETLISTCHANNEL" answered with its first service line cut to its id
 
     // Settings writes refused (ERROR 99) or neither done nor answered.
     int nitRefuse = 0, nitNoReply = 0;              // "SETNIT"
@@ -57,6 +59,7 @@ struct FaultDecision {
     std::string replyInstead;  // answered with this instead of the real reply, not done
 
     bool firstFieldOnly = false;  // the real reply cut after its first field
+    bool firstLineCut = false;    // the first line after the reply's head cut after its first field
 };
 
 class FaultPlan {

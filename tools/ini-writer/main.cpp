@@ -17,6 +17,7 @@
 #include "app/SettingsFile.h"
 #include "configfiles/ConfigSave.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "platform/MsgBox.h"
 
 namespace {
@@ -41,6 +42,8 @@ void Written(long done) {
     model::CiType = "CAM";
     model::InputData[0].SatSymbolRate = 27500;
     model::OutputData[0].DvbtFrequency = 506;
+    // As the box reported them, so that the save writes them.
+    model::OwnValues[0].Tuner = model::OwnValues[0].Channel = true;
     QList<configfiles::SavedService> services;
     for (int n = 0; n < 400; ++n)
         services.append(
@@ -48,7 +51,8 @@ void Written(long done) {
     for (long done = 0;; ++done) {
         model::InputData[0].SatFrequency = done % 2 ? 12188 : 11766;
         QString failure;
-        if (!configfiles::SaveConfigFile(target, 0, services, &failure)) Failed(failure);
+        if (!configfiles::SaveConfigFile(target, configfiles::ComposeConfig(0, services), &failure))
+            Failed(failure);
         Written(done + 1);
     }
 }
