@@ -265,7 +265,10 @@ public:
     int FindNode(const platform::KeyedTree& Nodes, const QString& sNodKey) const;
 
     // The root texts of the trees as the device's tuning reads now; the
-    // display rewrites the roots with these when it redraws a side.
+    // display rewrites the roots with these when it redraws a side. A root
+    // names the input's tuning or the output's channel only while the side's
+    // panel shows it, so that a value the panel has forgotten is not named in
+    // the tree either, and one it shows again is named there at once.
     QString InputRootText(int side) const;
     QString OutputRootText(int side) const;
     // An output whose channel the box has not reported: after a reset, before
@@ -415,6 +418,11 @@ public:
 
 private:
     bool instrumentDesignDone_ = false;
+    // Whether the panel of a side shows the box's values of its input tuning
+    // and of its output channel: set by the display's redraw of them, lowered
+    // by a redraw without them and by the device data reset.
+    bool inputTuningShown_[2] = {false, false};
+    bool outputChannelShown_[2] = {false, false};
     bool modeMenuRedrawAtTick_ = false;  // RedrawModeMenu as it stood when the tick began
     // End of the status display --------------------------------------------------------------------
 

@@ -62,11 +62,14 @@ public:
     QLabel* SecondValue(int row) const { return ValueAt(SecondValueLeft, SecondValueWidth, row); }
 
     // The first value of a row and the second caption after it share the
-    // row up to that caption's end.
+    // row up to that caption's end. The caption lies above the value: a value
+    // that the display rewrites paints its face over the whole row, which
+    // would hide a caption beneath it.
     static void ShareRow(int row, QLabel* value, QLabel* caption) {
         const QRect span = Twips(ValueLeft, RowTop(row), SecondCaptionRight - ValueLeft, RowHeight);
         value->setGeometry(span);
         caption->setGeometry(span);
+        caption->raise();
         qobject_cast<platform::FittingLabel*>(value)->ShareRowWith(
             qobject_cast<platform::FittingLabel*>(caption), Px(ValueLeft - CaptionRight));
     }

@@ -10,6 +10,7 @@
 #include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/KeyedTree.h"
 #include "platform/LedBar.h"
 #include "platform/LedRound.h"
 #include "platform/SevenSegment.h"
@@ -85,12 +86,15 @@ void frmMain::RefreshOutputPanel(int side) {
     OutputPanelControls& panel = OutputPanel[side];
     const model::OutputRecord& out = model::OutputData[side];
 
-    if (model::IsRaised(model::RedrawOutput[side]) && OutputValuesUnknown(side)) {
+    const bool redraw = model::IsRaised(model::RedrawOutput[side]);
+    if (redraw && OutputValuesUnknown(side)) {
         model::RedrawOutput[side] = model::False;
+        outputChannelShown_[side] = false;
         for (QLabel* label : panel.lblModulator) label->clear();
     }
     if (model::IsRaised(model::RedrawOutput[side])) {
         model::RedrawOutput[side] = model::False;
+        outputChannelShown_[side] = kind != OutputKind::None;
         switch (kind) {
             case OutputKind::Dvbt:
                 RedrawDvbt(panel.lblModulator, out);
@@ -109,6 +113,11 @@ void frmMain::RefreshOutputPanel(int side) {
                 break;
         }
     }
+    // The tree's root names the channel as the labels now show it (an output
+    // of no known kind has no root text).
+    if (redraw && kind != OutputKind::None)
+        if (platform::KeyedTreeNode* root = TreeViewOutput[side]->Item("Root"))
+            root->SetText(OutputRootText(side));
 
     const OutputStatus status = StatusOf(out, kind);
     if (kind != OutputKind::None) {

@@ -142,7 +142,9 @@ QString frmMain::OutputRootText(int side) const {
     } else {
         return QString();
     }
-    if (OutputValuesUnknown(side)) return head.chopped(4);  // no " - [" without a channel
+    // No " - [" without a channel: none the box has not reported, nor one
+    // the panel does not show.
+    if (OutputValuesUnknown(side) || !outputChannelShown_[side]) return head.chopped(4);
     const QString frequency = app::FrequencyText(mhz) + " MHz]";
     return name.isEmpty() ? head + frequency : head + name + " - " + frequency;
 }

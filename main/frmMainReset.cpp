@@ -52,6 +52,7 @@ void frmMain::ResetDeviceData() {
         for (QLabel* label : {out.lblInputBitrateRemux, out.lblInputBitrateOutput, out.lblNetworkIdOutput,
                               out.lblTransportIdOutput})
             Empty(label);
+        inputTuningShown_[side] = outputChannelShown_[side] = false;
         Empty(TreeViewInput[side]);
         Empty(TreeViewOutput[side]);
     }

@@ -248,7 +248,12 @@ void frmMain::RefreshInputPanel(int side) {
 
     InputPanelControls& panel = InputPanel[side];
     platform::KeyedTree* tree = TreeViewInput[side];
-    if (redraw) RedrawInputLabels(panel, tree, side, kind, InputRootText(side));
+    if (redraw) {
+        // The labels show the box's tuning exactly when it reported one, and
+        // the tree's root names it from now on as they do.
+        inputTuningShown_[side] = model::OwnValues[side].Tuner;
+        RedrawInputLabels(panel, tree, side, kind, InputRootText(side));
+    }
     RefreshInputMeters(panel, side, kind);
 
     const InputStatus status = StatusOf(model::InputData[side], kind);

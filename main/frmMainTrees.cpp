@@ -172,8 +172,9 @@ QString frmMain::InputRootText(int side) const {
     if (model::IsSatelliteInput(side))
         return (model::DualInput == model::True ? "DVB-S/S2 - [" : "DVB-S - [") + input.SatelliteName + "]";
     if (model::IsTerrestrialInput(side)) {
-        // No channel is named while the box has not reported its tuning.
-        if (!model::OwnValues[side].Tuner) return "DVB-T";
+        // No channel is named while the box has not reported its tuning, nor
+        // while the panel does not show it.
+        if (!model::OwnValues[side].Tuner || !inputTuningShown_[side]) return "DVB-T";
         const QString mhz = app::FrequencyText(input.DttFrequency) + " MHz]";
         if (input.DttChannelName.isEmpty()) return "DVB-T - [" + mhz;
         return "DVB-T - [" + input.DttChannelName + " - " + mhz;

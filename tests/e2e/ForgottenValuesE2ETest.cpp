@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "app/Forms.h"
 #include "app/StartUp.h"
@@ -31,6 +33,8 @@
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/KeyedTree.h"
+#include "widgets/ServiceTreeTestSupport.h"
 
 using namespace model;
 using testsupport::Devsim;
@@ -306,5 +310,137 @@ TEST_F(ForgottenValuesE2ETest, AResetShowsBlanksUntilTheBoxIsReadAgain) {
     }
     EXPECT_TRUE(seen["input 1"].contains(QString())) << Joined(seen["input 1"]);
 }
+
+// What a tree's root names and what the panel shows of the same values, at
+// one moment: the root's text ("" without a root) and whether the panel's
+// first value label shows a value.
+struct RootAndPanel {
+    QString root;
+    bool panelShown;
+    bool operator==(const RootAndPanel&) const = default;
+};
+
+RootAndPanel Seen(platform::KeyedTree* tree, QLabel* firstValue) {
+    const platform::KeyedTreeNode* root = tree->Item("Root");
+    return {root ? root->Text() : QString(), !firstValue->text().isEmpty()};
+}
+
+// A root of a terrestrial input or a DVB-T output names its channel after
+// the kind ("DVB-T - [E38 - 610.000 MHz]"); without one it reads "DVB-T".
+bool NamesAChannel(const RootAndPanel& seen) { return seen.root.contains('['); }
+
+std::string Shown(const QList<RootAndPanel>& seen) {
+    QStringList texts;
+    for (const RootAndPanel& one : seen)
+        texts << one.root + (one.panelShown ? " (panel shown)" : " (panel blank)");
+    return Joined(texts);
+}
+
+// A faulty line and the control lines that make it so.
+struct LineFault {
+    const char* name;
+    std::vector<QByteArray> on;
+    std::vector<QByteArray> off;
+};
+
+void PrintTo(const LineFault& fault, std::ostream* out) { *out << fault.name; }
+
+class ResetRootsE2E : public ForgottenValuesE2ETest, public ::testing::WithParamInterface<LineFault> {};
+
+// A terrestrial input and a DVB-T output carrying three services; the line
+// fails STATUS polls now and then (the box refuses a command with an error,
+// or noise comes as the reply of a late answer in pieces), and each failed
+// STATUS resets the device data and the box is read again. A tree's root
+// names the output channel or the input tuning exactly while the panel shows
+// it: never one the reset made the panel forget, and once the panel shows it
+// again, the root names it too. When the line is good again both roots read
+// as before.
+TEST_P(ResetRootsE2E, TheTreeRootsNameWhatThePanelsShowThroughResets) {
+    ASSERT_NO_FATAL_FAILURE(StartConnected({"--serial", "11111", "--ci", "FREE", "--input1", "DTT",
+                                            "--output-frequency", "610000", "--services", "3"}));
+    frmMain& window = app::MainForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kDeadlineMs));
+    platform::KeyedTree* input = window.TreeViewInput[0];
+    platform::KeyedTree* output = window.TreeViewOutput[0];
+    QLabel* inputValue = window.InputPanel[0].lblTuner[0];
+    QLabel* outputValue = window.OutputPanel[0].lblModulator[0];
+
+    // The operator puts the three services of the input on the output: a
+    // click on each and Add Service. A list read meanwhile empties the
+    // selection, so the click is made again until the box takes the add.
+    servicetreetest::TreeOperator hand;
+    hand.Attach(&window);
+    ASSERT_TRUE(WaitFor([&] { return input->Count() == 4; })) << input->Count();
+    for (const char* key : {"S01001", "S01004", "S01007"}) {
+        const QString edit = QString("SERVICEADD ") + (key + 2);
+        bool added = false;
+        for (int attempt = 0; attempt < 5 && !added; ++attempt) {
+            hand.Click(*input, key);
+            if (window.cmdAddService[0]->isEnabled())
+                QTest::mouseClick(window.cmdAddService[0], Qt::LeftButton);
+            added = WaitFor([&] { return box->Log().join('\n').contains(edit); }, 2000);
+        }
+        ASSERT_TRUE(added) << key << ": " << Joined(box->Log());
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        return output->Count() == 4 && Seen(output, outputValue).root == "DVB-T - [E38 - 610.000 MHz]" &&
+               outputValue->text() == "[E38] 610.000 MHz" && NamesAChannel(Seen(input, inputValue)) &&
+               !inputValue->text().isEmpty();
+    })) << Seen(output, outputValue).root.toStdString()
+        << " / " << outputValue->text().toStdString();
+    const RootAndPanel inputBefore = Seen(input, inputValue);
+    const RootAndPanel outputBefore = Seen(output, outputValue);
+
+    // Every state of root and panel from now on, in order.
+    QList<RootAndPanel> inputSeen, outputSeen;
+    auto record = [&] {
+        for (auto [seen, now] : {std::pair{&inputSeen, Seen(input, inputValue)},
+                                 std::pair{&outputSeen, Seen(output, outputValue)}})
+            if (seen->isEmpty() || seen->last() != now) seen->append(now);
+    };
+    // A STATUS refused resets the device data; the version read comes next.
+    const qsizetype before = box->Log().size();
+    auto resets = [&] {
+        const QStringList log = box->LogFrom(before);
+        int count = 0;
+        for (qsizetype i = 1; i < log.size(); ++i) count += log[i - 1] == "STATUS" && log[i] == "VERSION";
+        return count;
+    };
+    for (const QByteArray& line : GetParam().on) box->Control(line);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            record();
+            return resets() >= 3;
+        },
+        testsupport::kDeadlineMs * 3))
+        << Joined(box->LogFrom(before));
+    for (const QByteArray& line : GetParam().off) box->Control(line);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            record();
+            return Seen(input, inputValue) == inputBefore && Seen(output, outputValue) == outputBefore &&
+                   output->Count() == 4;
+        },
+        testsupport::kDeadlineMs * 2))
+        << Shown(inputSeen) << " // " << Shown(outputSeen);
+
+    for (const auto& [name, seen] : {std::pair{"input", &inputSeen}, std::pair{"output", &outputSeen}}) {
+        SCOPED_TRACE(name);
+        // The resets were seen: the panel blank, the tree empty.
+        EXPECT_TRUE(seen->contains(RootAndPanel{QString(), false})) << Shown(*seen);
+        const bool agree = std::all_of(seen->begin(), seen->end(), [](const RootAndPanel& one) {
+            return one.root.isEmpty() || NamesAChannel(one) == one.panelShown;
+        });
+        EXPECT_TRUE(agree) << Shown(*seen);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ResetRootsE2E,
+    ::testing::Values(LineFault{"ErrorReplies", {"fault error-every 14"}, {"fault error-every 0"}},
+                      LineFault{"Garbage",
+                                {"fault delay-ms 100", "fault split 7", "fault garbage-every 5"},
+                                {"faults off"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -127,7 +127,8 @@ TEST_F(IdleDisplayTest, ATickWithNothingChangedRepaintsNothing) {
 }
 
 // A quiet box's poll moves its meters, lamps and bit rates and nothing else:
-// each of those repaints alone, and neither the tab sets nor the window
+// each of those repaints alone (the input bit rate with the caption that
+// shares its row, drawn over it), and neither the tab sets nor the window
 // beneath them paint.
 TEST_F(IdleDisplayTest, ATickRepaintsOnlyTheControlsWhoseValuesChanged) {
     ShowQuietBox();
@@ -147,7 +148,8 @@ TEST_F(IdleDisplayTest, ATickRepaintsOnlyTheControlsWhoseValuesChanged) {
     QSet<const QObject*> changed;
     for (const QWidget* control : std::initializer_list<const QWidget*>{
              input.ledLevel, input.ledQuality, input.ledTunerLocked, input.lblInputBitrateInput,
-             output.ledFifoLevelMed, output.ledChannelLocked, output.lblInputBitrateOutput})
+             input.lblTunerIndex[7], output.ledFifoLevelMed, output.ledChannelLocked,
+             output.lblInputBitrateOutput})
         changed.insert(control);
     EXPECT_EQ(paints.got, changed) << paints.widgets.join(", ");
     EXPECT_EQ(paints.count, changed.size()) << paints.widgets.join(", ");

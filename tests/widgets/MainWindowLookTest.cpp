@@ -7,13 +7,20 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QStyle>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
+#include "app/LanguageTexts.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/FittingText.h"
 #include "platform/TabSet.h"
 #include "widgets/TextFitting.h"
 
@@ -40,6 +47,30 @@ const Look Looks[] = {
 };
 
 const char* const Languages[3] = {"eng", "ita", "fra"};
+
+// Where a label's text stands on its parent: as wide as the text is drawn,
+// aligned in the label as it draws it.
+QRect TextBox(const QLabel* label) {
+    auto* fitting = qobject_cast<const platform::FittingLabel*>(label);
+    const QFontMetrics metrics(fitting != nullptr ? fitting->DrawnFont() : label->font());
+    const QSize need(platform::TextWidth(metrics, label->text()), metrics.height());
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), need, label->contentsRect())
+        .translated(label->pos());
+}
+
+// Whether the operator sees the label's text on its page: the page drawn
+// with the label and without it differ where the text stands. A control
+// above the label that paints its own face over it hides the text.
+bool TextIsSeen(QLabel* label) {
+    QWidget* page = label->parentWidget();
+    const QRect box = TextBox(label) & page->rect();
+    if (box.isEmpty()) return false;
+    const QImage with = page->grab(box).toImage();
+    label->hide();
+    const QImage without = page->grab(box).toImage();
+    label->show();
+    return with != without;
+}
 
 class MainWindowLookTest : public ::testing::Test {
 protected:
@@ -76,23 +107,82 @@ protected:
         EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
     }
 
+    // The panels of every side the device shows, as the operator selects
+    // them, for each device and language; the window is saved on tab A.
+    void ForEachShownPanel(const std::function<void(QWidget* page)>& check) {
+        for (const Look& look : Looks) {
+            for (const char* language : Languages) {
+                SCOPED_TRACE(std::string(look.file) + " " + language);
+                Show(look, language);
+                for (int side = 0; side < 2; ++side) {
+                    if (!window->TableInput->TabVisible(side)) continue;
+                    window->TableInput->SetTab(side);
+                    window->TableOutput->SetTab(model::IsRemultiplexer() ? side : 0);
+                    check(window->TableInput->Page(side));
+                    check(window->TableOutput->Page(window->TableOutput->Tab()));
+                }
+                window->TableInput->SetTab(0);
+                window->TableOutput->SetTab(0);
+                Save(look, language);
+            }
+        }
+    }
+
     std::unique_ptr<frmMain> window;
 };
 
 TEST_F(MainWindowLookTest, CaptionsFitTheirPlacesOnEveryDeviceInEveryLanguage) {
-    for (const Look& look : Looks) {
+    ForEachShownPanel([&](QWidget* page) { textfit::ExpectTextsFit(window.get(), page); });
+}
+
+// Every caption and value of the panels shown is drawn where it stands: no
+// control of its row paints over it.
+TEST_F(MainWindowLookTest, EveryTextOfThePanelsIsSeenOnEveryDeviceInEveryLanguage) {
+    ForEachShownPanel([&](QWidget* page) {
+        for (QLabel* label : page->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!label->isVisibleTo(window.get()) || label->text().isEmpty()) continue;
+            EXPECT_TRUE(TextIsSeen(label))
+                << '"' << label->text().toStdString() << "\" at " << label->x() << "," << label->y();
+        }
+    });
+}
+
+// A terrestrial input shows its cell id and an ASI input its packet type in
+// the row of the input bit rate, after the bit rate: the caption stands
+// there with its text, is drawn, and the bit rate does not run into it.
+TEST_F(MainWindowLookTest, TheCaptionAfterTheInputBitRateIsShownBesideIt) {
+    struct Row {
+        const char* file;
+        int caption;  // text number
+    };
+    for (const Row& row : {Row{"terrestrial-input-dvbc", 29}, Row{"asi-input-dvbs", 209}}) {
+        const Look& look = *std::find_if(std::begin(Looks), std::end(Looks),
+                                         [&](const Look& l) { return l.file == std::string(row.file); });
         for (const char* language : Languages) {
             SCOPED_TRACE(std::string(look.file) + " " + language);
             Show(look, language);
-            for (int side = 0; side < 2; ++side) {
-                if (!window->TableInput->TabVisible(side)) continue;
-                window->TableInput->SetTab(side);
-                textfit::ExpectTextsFit(window.get(), window->TableInput->Page(side));
-                textfit::ExpectTextsFit(window.get(), window->TableOutput->Page(window->TableOutput->Tab()));
-            }
-            window->TableInput->SetTab(0);
-            window->TableOutput->SetTab(0);
-            Save(look, language);
+            // The display writes the bit rate and the value beside the caption.
+            model::LinkPhase = 5;
+            model::OwnValues[0].Tuner = model::OwnValues[0].Status = true;
+            model::InputData[0].DttBitrate = model::InputData[0].AsiBitrate = 38015000;
+            model::InputData[0].DttCellId = 65535;
+            model::InputData[0].AsiPacketSize = 204;
+            model::RedrawInput[0] = model::True;
+            window->TimerRefresh_Timer();
+            const InputPanelControls& panel = window->InputPanel[0];
+            QLabel* caption = panel.lblTunerIndex[7];
+            ASSERT_FALSE(panel.lblInputBitrateInput->text().isEmpty());
+            ASSERT_FALSE(panel.lblTuner[7]->text().isEmpty());
+
+            EXPECT_TRUE(caption->isVisibleTo(window.get()));
+            EXPECT_EQ(caption->text().toStdString(),
+                      (app::GetLanguageString(language, row.caption) + " :").toStdString());
+            EXPECT_TRUE(TextIsSeen(caption));
+            EXPECT_TRUE(TextIsSeen(panel.lblInputBitrateInput));
+            EXPECT_FALSE(TextBox(caption).intersects(TextBox(panel.lblInputBitrateInput)))
+                << panel.lblInputBitrateInput->text().toStdString();
+            EXPECT_FALSE(TextBox(caption).intersects(TextBox(panel.lblTuner[7])))
+                << panel.lblTuner[7]->text().toStdString();
         }
     }
 }

@@ -73,6 +73,12 @@ protected:
     int Channel(const QString& reply, int side = 0) {
         return servicetreetest::ApplyChannelList(*window, reply, side);
     }
+    // The panels show the model's values, as the display draws them before
+    // the lists come: the roots name the tuning and the channel they show.
+    void DrawPanels() {
+        for (int side : {0, 1}) model::RedrawInput[side] = model::RedrawOutput[side] = model::True;
+        window->TimerRefresh_Timer();
+    }
     platform::KeyedTree& In(int side = 0) { return *window->TreeViewInput[side]; }
     platform::KeyedTree& Out(int side = 0) { return *window->TreeViewOutput[side]; }
     void Filters(int side, int ca, int kind) {
@@ -142,6 +148,7 @@ TEST_F(ServiceTreeTest, TheRootNamesTheInput) {
         model::InputData[1].SatelliteName = "Hot Bird";
         model::InputData[1].DttChannelName = c.channelName;
         model::InputData[1].DttFrequency = c.mhz;
+        DrawPanels();
         In(1).Clear();
         ASSERT_EQ(Tuner(List({"7, T, Seven"}), 1), 0);
         EXPECT_EQ(Nodes(In(1)), (std::vector<Node>{{"Root", c.text, c.picture}, {"S17", "[7] Seven", 12}}));
@@ -384,6 +391,7 @@ TEST_F(ServiceTreeTest, RemultiplexerListsShowChannelAndDecrypt) {
     model::DeviceModeWord = "REMULTIPLEXER";
     model::OutputData[0].DvbtChannelName = "CH 40";
     model::OutputData[0].DvbtFrequency = 626.0f;
+    DrawPanels();
     EXPECT_EQ(Channel(List({"1201, T, Channel One, 0", "1202, T, Channel Two, 5", "1203, t, Pay One, 5, 1",
                             "1204, r, Pay Radio,  12 , 0", "1205, x, Data, 0, 3", "1206, R, Radio, 0, 0"})),
               0);
@@ -406,6 +414,7 @@ TEST_F(ServiceTreeTest, RemultiplexerListsShowChannelAndDecrypt) {
 
 TEST_F(ServiceTreeTest, ASharedListNamesTheInputOfEveryService) {
     model::DeviceModeWord = "TWIN";
+    DrawPanels();
     const QString reply =
         List({"77, r, Radio Two, 0, 1, 1, 1, 901", "77, r, Radio Two, 0, 1, 0, 1, 901",
               "12, T, Tv, 4, 0, 0, 0", " 13, t, Pay, 0, 0, 2, 0", "14, T, Mixed,  7 , 1 , 1 , 1 , 20 "});
@@ -459,6 +468,7 @@ TEST_F(ServiceTreeTest, TheOutputRootFollowsTheOutputType) {
         SCOPED_TRACE(c.type);
         model::OutputType[0] = c.type;
         model::DualInput = c.dual;
+        DrawPanels();
         ASSERT_EQ(Channel(List({})), 0);
         EXPECT_EQ(Nodes(Out(0)), (std::vector<Node>{{"Root", c.text, 9}}));
         EXPECT_EQ(window->OutputRootText(0), c.text);

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <memory>
 
+#include "common/TestSupport.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
@@ -125,6 +126,8 @@ void SetLiveValues(const Device& device) {
         ServiceSelection[side].OverflowCount = side == 0 ? 3 : 12345;
         NitData[side] = {1, 318, 0, 0, 318, 5400 + side, 1, 318, 0, 0};
     }
+    // As the box reported them all: the display shows only what it did.
+    testsupport::ModelValuesReported();
 }
 
 void FillTrees(frmMain& window) {

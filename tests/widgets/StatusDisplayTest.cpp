@@ -834,7 +834,8 @@ TEST_F(StatusDisplayTest, AnOutputTheBoxNeverReportsShowsNoValues) {
                 << window->OutputRootText(1).toStdString();
         }
     }
-    // Output A is what the reply describes.
+    // Output A is what the reply describes, once its panel shows it.
+    RedrawOutput(0);
     EXPECT_EQ(window->OutputRootText(0), "DVB-C - [640.000 MHz]");
 }
 

@@ -15,6 +15,8 @@
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/KeyedTree.h"
+#include "widgets/ServiceTreeTestSupport.h"
 #include "widgets/WidgetTestSupport.h"
 
 namespace {
@@ -196,4 +198,61 @@ TEST_F(UnreportedValuesTest, AReplyCutShortShowsNothingOfItAndKeepsWhatTheBoxRep
         Tick();
         EXPECT_EQ(c.labels(*window), reported);
     }
+}
+
+// The roots of the trees name the input's tuning and the output's channel
+// exactly while the panels show them: lists read after a reset name
+// neither, nor do lists read after the box reported them again but before
+// the display has shown them; the tick that shows them names them in the
+// roots too.
+TEST_F(UnreportedValuesTest, TheTreeRootsNameWhatThePanelsShow) {
+    const char* const tuner = "OK 610000, 0, 0, 1, 0, 0, 2, 1, 0, 0, 0, 0, 0\r\n";
+    const char* const channel = "OK 346000, 2, 1, 6900\r\n";
+    const QString services = servicetreetest::List({"1001, T, One, 0, 0"});
+    auto lists = [&] {
+        ASSERT_EQ(servicetreetest::ApplyTunerList(*window, services, 0), 0);
+        ASSERT_EQ(servicetreetest::ApplyChannelList(*window, services, 0), 0);
+    };
+    auto roots = [&] {
+        QStringList texts;
+        for (platform::KeyedTree* tree : {window->TreeViewInput[0], window->TreeViewOutput[0]})
+            texts << (tree->Item("Root") ? tree->Item("Root")->Text() : QString("none"));
+        return texts;
+    };
+    const QStringList named = {"DVB-T - [610.000 MHz]", "DVB-C - [346.000 MHz]"};
+    const QStringList bare = {"DVB-T", "DVB-C"};
+    auto reset = [&] {
+        window->ResetDeviceData();
+        EXPECT_EQ(roots(), QStringList({"none", "none"}));
+        VersionReply("DTT, DVB-C, FREE");
+        Tick();
+    };
+
+    VersionReply("DTT, DVB-C, FREE");
+    Reply(tuner, Tuner());
+    Reply(channel, devlink::ParseChannel);
+    lists();
+    ASSERT_EQ(roots(), named);
+
+    reset();
+    lists();
+    EXPECT_EQ(roots(), bare);
+
+    // Read again, not shown yet: the panels are blank, and so are the roots
+    // of lists read now.
+    reset();
+    Parse(tuner, Tuner());
+    Parse(channel, devlink::ParseChannel);
+    lists();
+    EXPECT_EQ(In().lblTuner[0]->text(), "");
+    EXPECT_EQ(Out().lblModulator[0]->text(), "");
+    EXPECT_EQ(roots(), bare);
+    // The tick that shows them.
+    model::RedrawInput[0] = model::RedrawOutput[0] = model::True;
+    Tick();
+    EXPECT_EQ(In().lblTuner[0]->text(), "610.000 MHz");
+    EXPECT_EQ(Out().lblModulator[0]->text(), "346.000 MHz");
+    EXPECT_EQ(roots(), named);
+    lists();
+    EXPECT_EQ(roots(), named);
 }
