@@ -33,9 +33,9 @@ void ApplySequence::VersionGroup() {
         emit Log(Text(222) + " : " + QString::number(OutputMode) + " ... ", false);
         // The refresh after a refusal reads the box's mode back into
         // OutputMode: every request sets the file's mode again.
-        RetryLoop({[] {
+        RetryLoop({[this] {
                        OutputMode = PendingConfig.ModeValue;
-                       CommandWriteMode = True;
+                       RaiseWrite(StateWriteMode, 0, boxChanges_);
                    },
                    [] { return RequestInFlight(CommandWriteMode, StateWriteMode); },
                    [] { return ReadPending(CommandReadMode, StateReadMode); }},
@@ -81,7 +81,7 @@ void ApplySequence::NitStep() {
     BeginStep(Text(223), StateWriteNit, &CommandWriteNit[side_]);
     emit Log(Text(223) + " ... ", false);
     const int s = side_;
-    RetryLoop({[s] { CommandWriteNit[s] = True; },
+    RetryLoop({[this, s] { RaiseWrite(StateWriteNit, s, boxChanges_); },
                [s] { return RequestInFlight(CommandWriteNit[s], StateWriteNit, s); }},
               [this, camCheck] {
                   EndCommandStep();
@@ -118,7 +118,7 @@ void ApplySequence::CamStep() {
     // request copies the file's again.
     RetryLoop({[this, shortForm] {
                    CopyCam(shortForm);
-                   CommandWriteCamMode = True;
+                   RaiseWrite(StateWriteCamMode, 0, boxChanges_);
                },
                [] { return RequestInFlight(CommandWriteCamMode, StateWriteCamMode); },
                [] { return ReadPending(CommandReadCamMode, StateReadCamMode); }},

@@ -30,6 +30,18 @@ constexpr int kRetryCycles = 5;  // requests of a retry loop
 // wait should it never take one.
 constexpr int kInFlightReplyTimeouts = 30;
 
+// Why Apply sends nothing once another box has answered since the load.
+QString LoadedForAnotherBoxText(const QString& serial) {
+    // Not in the string table: English, Italian, French.
+    static const char* const texts[3] = {
+        "Another box (serial %1) answered after the file was loaded: nothing was sent to it",
+        "Un altro apparato (serie %1) ha risposto dopo il caricamento del file: non gli è stato inviato "
+        "nulla",
+        "Un autre appareil (série %1) a répondu après le chargement du fichier : rien ne lui a été envoyé",
+    };
+    return QString::fromUtf8(texts[app::OwnTextLanguage(LanguageCode)]).arg(serial) + " !!!";
+}
+
 }  // namespace
 
 ApplySequence::ApplySequence(QObject* parent) : QObject(parent) {
@@ -115,8 +127,15 @@ void ApplySequence::EndOnAnotherBox() {
 
 // ---- the run ----
 
-void ApplySequence::Start(int side) {
+void ApplySequence::Start(int side, std::uint32_t loadedUnder) {
     if (running_) return;
+    // The file took the values of the box it was loaded for wherever it
+    // holds none: none of it goes to another box.
+    if (AnotherBoxSince(loadedUnder)) {
+        emit Log(LoadedForAnotherBoxText(SerialNumber), false);
+        emit Finished(true);
+        return;
+    }
     running_ = true;
     if (Started) Started();
     side_ = side == 1 ? 1 : 0;
@@ -126,7 +145,7 @@ void ApplySequence::Start(int side) {
     failedSteps_.clear();
     stepOpen_ = false;
     stepFlag_ = nullptr;
-    boxChanges_ = BoxChanges;
+    boxChanges_ = loadedUnder;
     CopyInput();
     emit StepIcon(InputIcon, StepRunning);
     TunerStep();

@@ -11,10 +11,11 @@
 // without services leaves the box's services as they are: after the channel
 // step it goes on with the mode, NIT and CAM steps.
 //
-// A run is for the box it started on. A request raised while the port is
-// closed is not raised, and one raised before that still waits is dropped:
-// the step under way fails. Once a version reply names another box, the run
-// ends at once in failure and sends nothing more.
+// A run is for the box the file was loaded for: every request it raises
+// carries the box generation of the load (model::RaiseWrite). A request
+// raised while the port is closed is not raised, and one raised before that
+// still waits is dropped: the step under way fails. Once a version reply
+// names another box, the run ends at once in failure and sends nothing more.
 //
 // Every wait is a state: one single-shot timer is armed for the wait, and
 // its expiry moves the run on. Nothing nests an event loop, so the window,
@@ -72,8 +73,12 @@ public:
     // main window's status bar held. Unset tells no one.
     std::function<void()> Started;
 
-    // Starts a run for side 0 (A) or 1 (B); a run in progress is left alone.
-    void Start(int side);
+    // Starts a run for side 0 (A) or 1 (B) of the configuration loaded under
+    // the box generation `loadedUnder` (model::BoxChanges when the load took
+    // the box's values); a run in progress is left alone. The caller starts
+    // no run once another box has answered since (the first step would end
+    // it at once).
+    void Start(int side, std::uint32_t loadedUnder);
     // Abandons a run at once: no further step, no further request. A request
     // raised before stays raised and is still sent.
     void Exit();
@@ -186,7 +191,7 @@ private:
     QElapsedTimer raisedAt_;            // when the current request was raised
     bool raisePending_ = false;         // the request waits for a read to be done
     std::uint32_t statusAtResult_ = 0;  // STATUS replies of the side when the write was seen done
-    std::uint32_t boxChanges_ = 0;      // BoxChanges when the run started
+    std::uint32_t boxChanges_ = 0;      // BoxChanges when the file was loaded
     QString stepName_;
     int stepState_ = -1;
     model::Bool16* stepFlag_ = nullptr;

@@ -54,7 +54,7 @@ void ApplySequence::ResetStep() {
 
 ApplySequence::Request ApplySequence::ResetRequest() const {
     const int s = side_;
-    return {[s] { CommandServiceReset[s] = True; },
+    return {[s, loadedUnder = boxChanges_] { RaiseWrite(StateServiceReset, s, loadedUnder); },
             [s] { return RequestInFlight(CommandServiceReset[s], StateServiceReset, s); }};
 }
 
@@ -161,7 +161,7 @@ void ApplySequence::ServiceSend(int index) {
         ServiceAddWithLcn[s] = False;
     }
     ServiceAddDecrypt[s] = static_cast<std::uint8_t>(entry.DecryptFlag);
-    CommandServiceAdd[s] = True;
+    RaiseWrite(StateServiceAdd, s, boxChanges_);
     raisedAt_.start();
     Wait(kResultPollMs, [this, index] { ServiceResult(index); });
 }

@@ -55,7 +55,7 @@ void ApplySequence::TunerStep() {
     BeginStep(Text(80), StateWriteTuner, &CommandWriteTuner[s]);
     emit Log(Text(80) + " ... ", false);
     // Every lock byte counts, whatever the input's type.
-    RetryLoop({[s] { CommandWriteTuner[s] = True; },
+    RetryLoop({[this, s] { RaiseWrite(StateWriteTuner, s, boxChanges_); },
                [s] { return RequestInFlight(CommandWriteTuner[s], StateWriteTuner, s); }},
               [this] {
                   EndLockedStep(
@@ -74,7 +74,7 @@ void ApplySequence::ChannelStep() {
     // request copies the file's values again.
     RetryLoop({[this] {
                    CopyOutput();
-                   CommandWriteChannel = True;
+                   RaiseWrite(StateWriteChannel, 0, boxChanges_);
                },
                [] { return RequestInFlight(CommandWriteChannel, StateWriteChannel); },
                [] { return ReadPending(CommandReadChannel, StateReadChannel); }},

@@ -289,7 +289,7 @@ void frmConfig::SetServiceCell(int row, const QString& text, const QColor& colou
 void frmConfig::cmdApply_Click() {
     if (Sequence.Running()) return;
     cmdApply->setEnabled(false);
-    Sequence.Start(Side());
+    Sequence.Start(Side(), LoadedUnder);
 }
 
 void frmConfig::cmdExit_Click() {

@@ -30,6 +30,10 @@ public:
 
     // True after Exit; cleared by Load and by every showing.
     model::Bool16 PressExit = model::False;
+    // Set by Load Config before showing: the box generation
+    // (model::BoxChanges) under which the pending configuration took the
+    // box's values. Apply sends nothing once another box has answered since.
+    std::uint32_t LoadedUnder = 0;
 
     // The run of Apply; its pace may be changed between runs.
     configfiles::ApplySequence Sequence;

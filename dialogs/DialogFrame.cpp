@@ -10,6 +10,7 @@
 #include "app/LanguageTexts.h"
 #include "app/frmSplash.h"
 #include "dialogs/NumericBox.h"
+#include "model/OwnValues.h"
 #include "model/Settings.h"
 
 DialogFrame::DialogFrame(QWidget* parent)
@@ -20,8 +21,35 @@ DialogFrame::DialogFrame(QWidget* parent)
 void DialogFrame::ShowModal(QWidget* owner) {
     // A second call while the dialog is up would nest a modal loop.
     if (isVisible()) return;
+    leftForAnotherBox_ = false;
+    unread_ = ValuesNotReported();
+    if (unread_) {
+        PressCancel = model::True;
+        return;
+    }
     owner_ = owner;
     exec();
+}
+
+QString DialogFrame::ValuesNotReadText() {
+    // Not in the string table: English, Italian, French.
+    static const char* const texts[3] = {
+        "The box has not reported its values yet: they are being read, try again in a moment",
+        "L'apparato non ha ancora riportato i suoi valori: lettura in corso, riprovare tra poco",
+        "L'appareil n'a pas encore indiqué ses valeurs : lecture en cours, réessayez dans un instant",
+    };
+    return QString::fromUtf8(texts[app::OwnTextLanguage(model::LanguageCode)]) + " !!!";
+}
+
+std::optional<DialogFrame::BoxRead> DialogFrame::TuningNotReported(int side) {
+    if (model::OwnValues[SideIndex(side)].Tuner) return std::nullopt;
+    return BoxRead{model::StateReadTuner, SideIndex(side)};
+}
+
+std::optional<DialogFrame::BoxRead> DialogFrame::ChannelNotReported(int side) {
+    if (!model::OutputChannelReported(SideIndex(side)) || model::OwnValues[SideIndex(side)].Channel)
+        return std::nullopt;
+    return BoxRead{model::StateReadChannel, 0};
 }
 
 bool DialogFrame::Unload() { return close(); }

@@ -16,6 +16,10 @@
 // - ShowsWhatGoesOut(), which every accept button asks before it accepts:
 //   nothing goes out that the operator has not seen, nor to another box than
 //   the one the dialog was opened for;
+// - the box generation its values were shown under (ShownUnder), which the
+//   caller raises the write with (model::RaiseWrite);
+// - no showing before the box has reported what the dialog shows
+//   (ValuesNotReported): a dialog never offers start values as the box's;
 // - Activate() on every showing and Deactivate() on every hiding;
 // - the close guard QueryUnload: a close asked for by the operator from the
 //   title bar or the window menu (Alt+F4) is refused, every close made by the
@@ -29,8 +33,10 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "model/DeviceModel.h"
+#include "model/Requests.h"
 
 class QCloseEvent;
 class QHideEvent;
@@ -51,10 +57,28 @@ public:
     model::Bool16 PressCancel = model::False;
     std::int16_t ChannelSelect = 0;
 
+    // A read of the box whose reply brings values a dialog shows.
+    struct BoxRead {
+        model::SchedulerState state;
+        int side = 0;
+    };
+
     // Shows the dialog modally, centred on owner (without one, on the window
     // that is active, else on the screen), and returns once the dialog has
-    // hidden itself.
+    // hidden itself. While the box has not reported the values the dialog
+    // shows, it is not shown at all: it is left as with Cancel, and
+    // NotShownUntilRead names the read that brings them.
     void ShowModal(QWidget* owner = nullptr);
+    // The read the last ShowModal waits for, when it did not show the dialog.
+    const std::optional<BoxRead>& NotShownUntilRead() const { return unread_; }
+    // What the caller says then, in the operator's language.
+    static QString ValuesNotReadText();
+    // The read whose reply the input tuning of a side ("GETTUNER") and the
+    // output channel ("GETCHANNEL", which reports output B of a two-input
+    // box only for DVB-T and DVB-C) wait for; empty once this box has
+    // reported them, or when it never reports them.
+    static std::optional<BoxRead> TuningNotReported(int side);
+    static std::optional<BoxRead> ChannelNotReported(int side);
 
     // The program's unload: closes the window, shown or hidden, through the
     // close guard, which lets it pass. Returns whether the window closed.
@@ -78,6 +102,10 @@ public:
     // from, or chosen for, the box before, so the dialog was left as with
     // Cancel and nothing of it goes out. The caller says so in its stead.
     bool LeftForAnotherBox() const { return leftForAnotherBox_; }
+    // The box generation (model::BoxChanges) under which the last showing
+    // showed its values: what its accept press sends was read from, or
+    // chosen for, that box, and its write is raised under it.
+    std::uint32_t ShownUnder() const { return boxChangesAtOpening_; }
 
 protected:
     // The accept button: PressCancel 0, then hide.
@@ -99,6 +127,12 @@ protected:
     // otherwise have sent unseen. By default there is none.
     virtual bool ShowsOwnCorrections() { return true; }
 
+    // The read whose reply the values the dialog shows still wait for: the
+    // box on the line has not reported them (since it answered, or since a
+    // reset forgot them). Empty when they are the box's, or when they are
+    // values the box never reports, which the operator chooses. By default
+    // a dialog shows none of the box's values.
+    virtual std::optional<BoxRead> ValuesNotReported() const { return std::nullopt; }
     // Runs every time the dialog is shown, before it appears.
     virtual void Activate() {}
     // Runs every time the dialog is hidden, after the button set the outcome.
@@ -118,4 +152,5 @@ private:
     QPointer<QWidget> owner_;
     std::uint32_t boxChangesAtOpening_ = 0;  // model::BoxChanges when the dialog was shown
     bool leftForAnotherBox_ = false;
+    std::optional<BoxRead> unread_;
 };

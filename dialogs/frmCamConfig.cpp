@@ -168,6 +168,11 @@ void frmCamConfig::ShowTimers() {
     for (const TimerRow& timer : timers_) timer.txt->setText(QString::number(*timer.value));
 }
 
+std::optional<DialogFrame::BoxRead> frmCamConfig::ValuesNotReported() const {
+    if (model::CamSettingsRead) return std::nullopt;
+    return BoxRead{model::StateReadCamMode, 0};
+}
+
 void frmCamConfig::Activate() {
     SelectMode();
     ShowMonitor();

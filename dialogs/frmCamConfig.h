@@ -80,6 +80,9 @@ public:
     static QColor MonitorOffColour() { return QColor(255, 0, 0); }
 
 protected:
+    // Opens on the CAM settings this box reported: in basic mode too, since
+    // Change sends all six, the hidden ones as the box reported them.
+    std::optional<BoxRead> ValuesNotReported() const override;
     void Activate() override;
 
 private:

@@ -111,6 +111,11 @@ void frmNIT::ShowBox(Pair& pair, bool editable) {
     pair.txt->setPalette(palette);
 }
 
+std::optional<DialogFrame::BoxRead> frmNIT::ValuesNotReported() const {
+    if (model::OwnValues[Side()].Nit) return std::nullopt;
+    return BoxRead{model::StateReadNit, Side()};
+}
+
 void frmNIT::Activate() {
     const model::NitRecord& record = model::NitData[Side()];
     // Identifiers the box on the line has not reported (another box's, or a

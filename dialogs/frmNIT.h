@@ -54,6 +54,8 @@ public:
     static QColor DisabledBack();
 
 protected:
+    // Opens on the identifiers this box reported for the side.
+    std::optional<BoxRead> ValuesNotReported() const override;
     void Activate() override;
 
 private:

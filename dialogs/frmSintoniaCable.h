@@ -51,6 +51,8 @@ public:
     bool IsDialogActive() const { return model::IsRaised(DialogActive); }
 
 protected:
+    // Opens on the channel this box reported.
+    std::optional<BoxRead> ValuesNotReported() const override { return ChannelNotReported(Side()); }
     void Activate() override;
     void Deactivate() override;
     StoredRate StoredSymbolRate() const override;

@@ -17,6 +17,8 @@ public:
     explicit frmSintoniaDTT(QWidget* parent = nullptr);
 
 protected:
+    // Opens on the tuning this box reported.
+    std::optional<BoxRead> ValuesNotReported() const override { return TuningNotReported(Side()); }
     void Activate() override;
     void Deactivate() override;
 

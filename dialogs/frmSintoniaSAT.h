@@ -95,6 +95,8 @@ public:
     bool TransponderListLoaded() const { return transpondersLoaded_; }
 
 protected:
+    // Opens on the tuning this box reported.
+    std::optional<BoxRead> ValuesNotReported() const override { return TuningNotReported(Side()); }
     void Activate() override;
     void Deactivate() override;
 

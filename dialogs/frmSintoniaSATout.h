@@ -24,6 +24,9 @@ public:
     void LoadCaptions();
 
 protected:
+    // Opens on the channel this box reported; output B of a two-input box,
+    // which no box reports, is the operator's to choose.
+    std::optional<BoxRead> ValuesNotReported() const override { return ChannelNotReported(Side()); }
     void Activate() override;
     void Deactivate() override;
     StoredRate StoredSymbolRate() const override;

@@ -42,6 +42,10 @@ public:
     void LoadCaptions() override;
 
 protected:
+    // Opens on the channel this box reported (the transmission mode and the
+    // in-depth interleaver, which a box from hardware 3.0 on does not report,
+    // stay the operator's choice).
+    std::optional<BoxRead> ValuesNotReported() const override { return ChannelNotReported(Side()); }
     void Activate() override;
     void Deactivate() override;
 

@@ -332,6 +332,11 @@ void frmWorkingMode::OutputCaptions() {
 
 // ---- lifecycle ----
 
+std::optional<DialogFrame::BoxRead> frmWorkingMode::ValuesNotReported() const {
+    if (model::WorkingModeRead) return std::nullopt;
+    return BoxRead{model::StateReadWorkingMode, 0};
+}
+
 void frmWorkingMode::Activate() {
     activated_ = false;
     leaving_ = false;

@@ -104,6 +104,9 @@ public:
     void RefreshOutputs();
 
 protected:
+    // Opens on the working mode this box reported: Apply sends its second
+    // byte back as the box reported it.
+    std::optional<BoxRead> ValuesNotReported() const override;
     void Activate() override;
     void Deactivate() override;
     bool event(QEvent* event) override;

@@ -474,7 +474,10 @@ int ParseWorkingMode(QString& buffer) {
     QStringList fields = From(buffer, 3).split(',');
     for (QString& field : fields) field.remove(QStringLiteral("\r\n"));
     const FieldReader f(fields);
+    // A reply cut short leaves the bytes half new: not the box's report.
+    WorkingModeRead = false;
     if (!f.Byte(0, WorkingMode[0]) || !f.Byte(1, WorkingMode[1])) return ParseFailed;
+    WorkingModeRead = true;
     return ParseOk;
 }
 

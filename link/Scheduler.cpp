@@ -8,6 +8,7 @@
 #include "link/LinkTexts.h"
 #include "link/Parsers.h"
 #include "link/ReplyFields.h"
+#include "link/WriteGate.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
@@ -298,6 +299,15 @@ void Scheduler::StatusSlot() {
 void Scheduler::SendPhase() {
     LinkPhase = 3;
     const int side = CommandSide;
+    if (const auto refused = RefusedWrite(SerialState, side)) {
+        // Its values were read from, or chosen for, another box than the one
+        // on the line now: nothing of it goes out, and the operator is told.
+        FailRefusedWrite(SerialState, side);
+        SayDropped({{*refused}, std::nullopt}, DropCause::AnotherBox);
+        LinkPhase = 1;
+        EndState();
+        return;
+    }
     const auto command = CommandText(SerialState, side);
     if (!command && (SerialState == StateServiceAdd || SerialState == StateServiceRemove)) {
         // A service edit without a valid service id never reaches the device:

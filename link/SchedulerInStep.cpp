@@ -7,6 +7,7 @@
 #include "link/LinkTexts.h"
 #include "link/ReplyFields.h"
 #include "link/Scheduler.h"
+#include "link/WriteGate.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
@@ -22,42 +23,6 @@ namespace {
 constexpr int QuietShortestMs = 50;
 
 int ReplyTimeoutMs() { return ReplyTimeout >= 1 ? ReplyTimeout : 2000; }
-
-// The operator's requests, in scan order: a flag, or a pair per side.
-struct OperatorRequest {
-    Bool16* single;
-    Bool16* perSide;
-    SchedulerState state;
-    DroppedRequest name;
-};
-
-const OperatorRequest (&OperatorRequests())[10] {
-    static const OperatorRequest table[10] = {
-        {&CommandReset, nullptr, StateReset, DroppedRequest::Reset},
-        {nullptr, CommandWriteTuner, StateWriteTuner, DroppedRequest::TunerWrite},
-        {&CommandWriteChannel, nullptr, StateWriteChannel, DroppedRequest::ChannelWrite},
-        {nullptr, CommandServiceAdd, StateServiceAdd, DroppedRequest::ServiceAdd},
-        {nullptr, CommandServiceRemove, StateServiceRemove, DroppedRequest::ServiceRemove},
-        {nullptr, CommandServiceReset, StateServiceReset, DroppedRequest::ServiceReset},
-        {&CommandWriteMode, nullptr, StateWriteMode, DroppedRequest::ModeWrite},
-        {nullptr, CommandWriteNit, StateWriteNit, DroppedRequest::NitWrite},
-        {&CommandWriteCamMode, nullptr, StateWriteCamMode, DroppedRequest::CamSettingsWrite},
-        {&CommandWriteWorkingMode, nullptr, StateWriteWorkingMode, DroppedRequest::WorkingModeWrite},
-    };
-    return table;
-}
-
-// The service an add or a removal of the side was to send goes with it.
-void ForgetEditSlot(SchedulerState state, int side) {
-    if (state == StateServiceAdd) {
-        ServiceAddId[side].clear();
-        ServiceAddLcn[side] = 0;
-        ServiceAddDecrypt[side] = 0;
-        ServiceAddWithLcn[side] = False;
-    } else if (state == StateServiceRemove) {
-        ServiceRemoveKey[side].clear();
-    }
-}
 
 }  // namespace
 

@@ -183,9 +183,11 @@ public:
     // Connects cmdTuneIn[0] and cmdTuneIn[1] to cmdTuneIn_Click.
     void ConnectTuneIn();
     // Shows a tuning dialog modally for a side and, once it has closed,
-    // writes status text n + " ..."; returns the request the outcome makes:
-    // -1 after Tune, 0 after Cancel (which withdraws a pending one).
-    model::Bool16 RunTuningDialog(DialogFrame& dialog, int Index, int StatusText);
+    // writes status text n + " ..." and raises the write of WriteState under
+    // the generation the dialog showed its values under (Tune), or
+    // withdraws a pending one (Cancel). A dialog not shown, as the box has
+    // not reported its values yet, changes no request.
+    void RunTuningDialog(DialogFrame& dialog, int Index, int StatusText, int WriteState);
     // Tune In (end)
 
     // What was asked of one box never goes to another: a dialog left because
@@ -194,6 +196,14 @@ public:
     // `anotherBoxAnswered`, the status bar says so until the operator's next
     // command, and the caller writes no text of its own; returns it.
     bool SaysNothingWentToAnotherBox(bool anotherBoxAnswered);
+    // A dialog that was not shown because the box has not reported the
+    // values it shows yet (DialogFrame::NotShownUntilRead) sends nothing:
+    // the status bar says so until that read reports, or the operator's next
+    // command, and the read is raised unless it is on its way. Returns
+    // whether the dialog was not shown.
+    bool SaysValuesNotRead(const DialogFrame& dialog);
+    // The same for a read of the scheduler state ReadState of a side.
+    void SayValuesNotRead(int ReadState, int side);
 
     // NIT and CI > Config
     // The NIT menu: the NIT dialog for side A, or on a remultiplexer for the
@@ -222,7 +232,14 @@ public:
     // selected tabs' kind into the pending configuration, then the apply
     // dialog. Both pause TimerCam while they run.
     void cmdSave_Click();
+    // Loads nothing while this box has not reported the tuning and the
+    // channel that a file falls back on (the status bar says so, the read
+    // is raised), nor once another box has answered while the file dialog
+    // was open.
     void cmdLoad_Click();
+    // The first of those: says why and returns true while the box's values
+    // are not read.
+    bool SaysLoadWaits(int inputSide);
     // Asks for a file name and saves channel Side into it; FileSuffix goes
     // into the proposed name (" Channel A").
     void WriteConfigFile(int Side, const QString& FileSuffix);

@@ -107,7 +107,7 @@ void frmMain::cmdSplash_Click() { model::ShowSplash = cmdSplash->isChecked() ? 1
 // Its completion says how it went ("Reset send OK.").
 void frmMain::cmdReset_Click() {
     Link->EndHeld();
-    model::CommandReset = model::True;
+    model::RaiseWrite(model::StateReset, 0, model::BoxChanges);
 }
 
 // The extra fields and menus of the advanced mode need the device read again.
@@ -120,20 +120,20 @@ void frmMain::cmdMode_Click(int Index) {
     if (Index < 0 || Index > 6) return;
     Link->EndHeld();
     model::OutputMode = static_cast<std::uint8_t>(Index);
-    model::CommandWriteMode = model::True;
+    model::RaiseWrite(model::StateWriteMode, 0, model::BoxChanges);
 }
 
 // ---- CI > Mode: the short form of the CAM working mode ----
 
 void frmMain::cmdCamModeNormal_Click() {
     model::CamMode = 0;
-    model::CommandWriteCamMode = model::True;
+    model::RaiseWrite(model::StateWriteCamMode, 0, model::BoxChanges);
     ShowStatus(LanguageText(227) + " ...");
 }
 
 void frmMain::cmdCamModeReset_Click() {
     model::CamMode = 1;
-    model::CommandWriteCamMode = model::True;
+    model::RaiseWrite(model::StateWriteCamMode, 0, model::BoxChanges);
     ShowStatus(LanguageText(228) + " ...");
 }
 
@@ -176,7 +176,8 @@ void frmMain::cmdAddService_Click(int Index) {
     model::ServiceAddLcn[Index] = 0;
     model::ServiceAddWithLcn[Index] = model::False;
     model::ServiceAddDecrypt[Index] = 0;
-    model::CommandServiceAdd[Index] = model::True;
+    // The input tree shows the services of the box on the line.
+    model::RaiseWrite(model::StateServiceAdd, Index, model::BoxChanges);
     UpdateRemoveAll(Index);
     ShowStatus(LanguageText(101) + " ...");
 }
@@ -210,11 +211,11 @@ void frmMain::cmdRemoveAllService_Click(int Index) {
     // The question was about the services of the box it was asked under.
     if (SaysNothingWentToAnotherBox(model::AnotherBoxSince(asked))) return;
     if (model::IsRemultiplexer()) {
-        model::CommandServiceReset[Index] = model::True;
+        model::RaiseWrite(model::StateServiceReset, Index, asked);
     } else {
         // The scheduler drops side B's request on a device without input B.
-        model::CommandServiceReset[0] = model::True;
-        model::CommandServiceReset[1] = model::True;
+        model::RaiseWrite(model::StateServiceReset, 0, asked);
+        model::RaiseWrite(model::StateServiceReset, 1, asked);
     }
     cmdRemoveAllService[Index]->setEnabled(false);
     ShowStatus(LanguageText(107) + " ...");

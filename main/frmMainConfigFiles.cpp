@@ -15,6 +15,7 @@
 #include "configfiles/ConfigFormat.h"
 #include "configfiles/ConfigSave.h"
 #include "configfiles/ConfigTexts.h"
+#include "dialogs/DialogFrame.h"
 #include "link/Scheduler.h"
 #include "main/OutputServiceData.h"
 #include "main/frmMain.h"
@@ -344,6 +345,25 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
                      QMessageBox::Ok, dialog.title, QMessageBox::Critical);
 }
 
+namespace {
+
+// A load takes the box's own tuning and channel for every key of them the
+// file does not hold: the read whose reply it waits for while this box has
+// not reported them (output record A, which the channel command carries).
+std::optional<DialogFrame::BoxRead> LoadWaitsForRead(int inputSide) {
+    if (model::IsSatelliteInput(inputSide) || model::IsTerrestrialInput(inputSide))
+        if (auto read = DialogFrame::TuningNotReported(inputSide)) return read;
+    return DialogFrame::ChannelNotReported(0);
+}
+
+}  // namespace
+
+bool frmMain::SaysLoadWaits(int inputSide) {
+    const auto read = LoadWaitsForRead(inputSide);
+    if (read) SayValuesNotRead(read->state, read->side);
+    return read.has_value();
+}
+
 void frmMain::cmdLoad_Click() {
     Link->EndHeld();
     const QString title = Text(kLoadText) + " " + model::DeviceTitle + " " + Text(kConfigFileText);
@@ -351,6 +371,8 @@ void frmMain::cmdLoad_Click() {
     const CamTimerPause pause(TimerCam);
     const int inputSide = TableInput->Tab() == 1 ? 1 : 0;
     const int outputSide = TableOutput->Tab() == 1 ? 1 : 0;
+    if (SaysLoadWaits(inputSide)) return;
+    const std::uint32_t asked = model::BoxChanges;
     platform::FileDialogRequest& dialog = Dialog();
     dialog.title = title;
     const QString kind = configfiles::ConfigKind(model::InputType[inputSide], model::OutputType[outputSide]);
@@ -360,6 +382,9 @@ void frmMain::cmdLoad_Click() {
     dialog.initialFolder = model::DataFolder + "save";
     const std::optional<QString> path = platform::FileDialog(dialog, this);
     if (!path || app::FileExists(*path) != app::IniTrue) return;
+    // The kind, and the box whose values the file falls back on, were the
+    // ones of the box that answered when the dialog opened.
+    if (SaysNothingWentToAnotherBox(model::AnotherBoxSince(asked)) || SaysLoadWaits(inputSide)) return;
     // A name typed past the filter may name a file of another kind: its
     // values are for another input or output and would reach the box as
     // this one's. Nothing of it is loaded.
@@ -369,10 +394,11 @@ void frmMain::cmdLoad_Click() {
                          QMessageBox::Ok, title, QMessageBox::Warning);
         return;
     }
+    const std::uint32_t loadedUnder = model::BoxChanges;
     const configfiles::LoadResult loaded = configfiles::LoadConfigFile(*path, inputSide, outputSide);
     if (loaded.outcome == configfiles::LoadResult::Outcome::HoldsNothing)
         platform::MsgBox(configfiles::HoldsNothingText(QFileInfo(*path).fileName(), loaded.sectionsLookedIn),
                          QMessageBox::Ok, title, QMessageBox::Warning);
     if (!loaded) return;
-    configfiles::ShowApplyDialog(inputSide, this);
+    configfiles::ShowApplyDialog(inputSide, this, loadedUnder);
 }

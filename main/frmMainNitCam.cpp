@@ -1,7 +1,7 @@
 // The NIT menu and CI > Config: the operator edits an output's NIT
-// identifiers or the CAM settings in their dialogs, and an accepted dialog
-// becomes the request that the scheduler sends as "SETNIT" or
-// "SETCAMWORKINGMODE" on a later tick.
+// identifiers or the CAM settings in their dialogs, which open once the box
+// has reported them, and an accepted dialog becomes the request that the
+// scheduler sends as "SETNIT" or "SETCAMWORKINGMODE" on a later tick.
 #include <QAction>
 
 #include "app/Forms.h"
@@ -28,14 +28,19 @@ void frmMain::cmdNIT_Click() {
     frmNIT& dialog = app::NitForm();
     dialog.ChannelSelect = static_cast<std::int16_t>(side);
     dialog.ShowModal(this);
-    // Another box's NIT is read for it as it comes: nothing is withdrawn.
-    if (SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox())) return;
+    // Not shown until the box has reported its NIT, whose read goes on; nor
+    // is another box's NIT withdrawn as it is read for it.
+    if (SaysValuesNotRead(dialog) || SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox())) return;
     // A read still waiting would show the old identifiers over the new ones.
     model::CommandReadNit[side] = model::False;
-    // -1 after Change; 0 after Cancel, which also withdraws a NIT write of
-    // this side still waiting for the scheduler.
-    model::CommandWriteNit[side] = static_cast<model::Bool16>(~dialog.PressCancel);
-    if (model::IsRaised(model::CommandWriteNit[side])) ShowStatus(LanguageText(kSetupNitText) + " ...");
+    // Cancel also withdraws a NIT write of this side still waiting for the
+    // scheduler.
+    if (dialog.PressCancel != model::False) {
+        model::WithdrawWrite(model::StateWriteNit, side);
+        return;
+    }
+    model::RaiseWrite(model::StateWriteNit, side, dialog.ShownUnder());
+    ShowStatus(LanguageText(kSetupNitText) + " ...");
 }
 
 void frmMain::cmdCamConfig_Click() {
@@ -47,7 +52,7 @@ void frmMain::cmdCamConfig_Click() {
     dialog.PmtToCaPmtDelay = model::CamPmtToCaPmtDelay;
     dialog.CaPmtToCaPmtDelay = model::CamCaPmtToCaPmtDelay;
     dialog.ShowModal(this);
-    if (SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox())) return;
+    if (SaysValuesNotRead(dialog) || SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox())) return;
     if (dialog.PressCancel == model::False) {
         model::CamCommandMode = dialog.Mode;
         model::CamMonitor = dialog.Monitor;
@@ -55,7 +60,7 @@ void frmMain::cmdCamConfig_Click() {
         model::CamPollingTimer = dialog.PollingTimer;
         model::CamPmtToCaPmtDelay = dialog.PmtToCaPmtDelay;
         model::CamCaPmtToCaPmtDelay = dialog.CaPmtToCaPmtDelay;
-        model::CommandWriteCamMode = model::True;
+        model::RaiseWrite(model::StateWriteCamMode, 0, dialog.ShownUnder());
     }
     ShowStatus(LanguageText(kCamSettingsText) + " ...");
 }

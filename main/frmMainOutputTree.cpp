@@ -10,8 +10,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/Forms.h"
 #include "app/LanguageTexts.h"
 #include "app/ValueTexts.h"
+#include "dialogs/frmChannel.h"
 #include "main/OutputServiceData.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
@@ -281,7 +283,7 @@ void frmMain::TreeViewOutput_MouseUp(int Index, Qt::MouseButton Button, const QP
     model::ServiceAddLcn[source] = channel;
     model::ServiceAddDecrypt[source] = decrypt;
     model::ServiceAddWithLcn[source] = model::True;
-    model::CommandServiceAdd[source] = model::True;
+    model::RaiseWrite(model::StateServiceAdd, source, app::ChannelForm().ShownUnder());
 }
 
 void frmMain::TreeViewOutput_DblClick(int Index, KeyedTreeNode* Node) {

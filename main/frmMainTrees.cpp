@@ -154,7 +154,8 @@ bool frmMain::AskRemoval(int Index, const QString& key) {
         return false;
     }
     model::ServiceRemoveKey[side] = key;
-    model::CommandServiceRemove[side] = model::True;
+    // The output tree shows the services of the box on the line.
+    model::RaiseWrite(model::StateServiceRemove, side, model::BoxChanges);
     return true;
 }
 
@@ -331,7 +332,7 @@ void frmMain::TreeViewInput_DblClick(int Index, KeyedTreeNode* Node) {
             model::ServiceAddId[Index] = ServiceIdOf(key);
             model::ServiceAddLcn[Index] = channel;
             model::ServiceAddDecrypt[Index] = decrypt;
-            model::CommandServiceAdd[Index] = model::True;
+            model::RaiseWrite(model::StateServiceAdd, Index, app::ChannelForm().ShownUnder());
             UpdateRemoveAll(Index);
         }
         if (!app::ChannelForm().LeftForAnotherBox()) ShowStatus(LanguageText(101) + " ...");

@@ -1,6 +1,7 @@
 // Tune In on an input panel: the operator edits the input's tuning in the
 // dialog of its kind, and an accepted dialog becomes the side's tuner-write
-// request, which the scheduler sends as "TUNER" on a later tick.
+// request, raised under the box generation the dialog showed its values
+// under, which the scheduler sends as "TUNER" on a later tick.
 #include <QPushButton>
 
 #include "app/Forms.h"
@@ -26,12 +27,20 @@ void frmMain::ConnectTuneIn() {
         connect(cmdTuneIn[side], &QPushButton::clicked, this, [this, side] { cmdTuneIn_Click(side); });
 }
 
-model::Bool16 frmMain::RunTuningDialog(DialogFrame& dialog, int Index, int StatusText) {
+void frmMain::RunTuningDialog(DialogFrame& dialog, int Index, int StatusText, int WriteState) {
     dialog.ChannelSelect = static_cast<std::int16_t>(Index);
     dialog.ShowModal(this);
-    if (!SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox()))
+    // Not shown at all: a write of this side still waiting stays as it was.
+    if (SaysValuesNotRead(dialog)) return;
+    const auto write = static_cast<model::SchedulerState>(WriteState);
+    const bool anotherBox = SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox());
+    if (!anotherBox)
         StatusBar->SetPanelText("Msg", app::GetLanguageString(model::LanguageCode, StatusText) + " ...");
-    return static_cast<model::Bool16>(~dialog.PressCancel);
+    // Cancel also withdraws a write of this side still waiting for the scheduler.
+    if (anotherBox || dialog.PressCancel != model::False)
+        model::WithdrawWrite(write, Index);
+    else
+        model::RaiseWrite(write, Index, dialog.ShownUnder());
 }
 
 bool frmMain::SaysNothingWentToAnotherBox(bool anotherBoxAnswered) {
@@ -40,14 +49,26 @@ bool frmMain::SaysNothingWentToAnotherBox(bool anotherBoxAnswered) {
     return true;
 }
 
+bool frmMain::SaysValuesNotRead(const DialogFrame& dialog) {
+    const std::optional<DialogFrame::BoxRead>& read = dialog.NotShownUntilRead();
+    if (!read) return false;
+    SayValuesNotRead(read->state, read->side);
+    return true;
+}
+
+void frmMain::SayValuesNotRead(int ReadState, int side) {
+    const auto read = static_cast<model::SchedulerState>(ReadState);
+    model::RaiseReadUnlessOnItsWay(read, side);
+    // Until that read reports (or the operator's next command).
+    Link->ShowNote([] { return DialogFrame::ValuesNotReadText(); }, read, side);
+}
+
 void frmMain::cmdTuneIn_Click(int Index) {
     if (Index != 0 && Index != 1) return;
-    // -1 after Tune; 0 after Cancel, which also withdraws a tuner write of
-    // this side that is still waiting for the scheduler.
     if (model::IsSatelliteInput(Index))
-        model::CommandWriteTuner[Index] = RunTuningDialog(app::SatForm(), Index, kSetupSatelliteText);
+        RunTuningDialog(app::SatForm(), Index, kSetupSatelliteText, model::StateWriteTuner);
     else if (model::IsTerrestrialInput(Index))
-        model::CommandWriteTuner[Index] = RunTuningDialog(app::DttForm(), Index, kSetupTerrestrialText);
+        RunTuningDialog(app::DttForm(), Index, kSetupTerrestrialText, model::StateWriteTuner);
     // An ASI input, and any other input kind, has nothing to tune: Tune In
     // then does nothing at all.
 }

@@ -35,17 +35,17 @@ void frmMain::cmdTuneOut_Click(int Index) {
     // Any other output kind does nothing at all.
 }
 
-// Each branch: -1 after Tune; 0 after Cancel, which also withdraws a channel
-// write that is still waiting for the scheduler. The status text comes after
-// Tune and Cancel alike.
+// Each branch: Tune raises the channel write, Cancel withdraws one that is
+// still waiting for the scheduler. The status text comes after Tune and
+// Cancel alike.
 void frmMain::TuneOutDvbt(int Index) {
-    model::CommandWriteChannel = RunTuningDialog(app::DvbtForm(), Index, kSetupTerrestrialOutputText);
+    RunTuningDialog(app::DvbtForm(), Index, kSetupTerrestrialOutputText, model::StateWriteChannel);
 }
 
 void frmMain::TuneOutCable(int Index) {
-    model::CommandWriteChannel = RunTuningDialog(app::CableForm(), Index, kSetupCableText);
+    RunTuningDialog(app::CableForm(), Index, kSetupCableText, model::StateWriteChannel);
 }
 
 void frmMain::TuneOutSatellite(int Index) {
-    model::CommandWriteChannel = RunTuningDialog(app::SatOutForm(), Index, kSetupSatelliteText);
+    RunTuningDialog(app::SatOutForm(), Index, kSetupSatelliteText, model::StateWriteChannel);
 }

@@ -1,7 +1,8 @@
 // Config > Working Mode: the operator picks how the two inputs reach the
 // output; an applied dialog stores the mode as the first working-mode byte and
 // raises the write, which sends both bytes ("SETMODE microchip"), the second
-// one back as the device reported it.
+// one back as the device reported it. The dialog opens once the box has
+// reported both.
 #include <QAction>
 
 #include "app/Forms.h"
@@ -15,9 +16,11 @@ void frmMain::cmdWorkingMode_Click() {
     frmWorkingMode& dialog = app::WorkingModeForm();
     dialog.Matrix = model::WorkingMode[0];
     dialog.ShowModal(this);
-    if (SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox()) || dialog.PressCancel != model::False) return;
+    if (SaysValuesNotRead(dialog) || SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox()) ||
+        dialog.PressCancel != model::False)
+        return;
     model::WorkingMode[0] = dialog.Matrix;
-    model::CommandWriteWorkingMode = model::True;
+    model::RaiseWrite(model::StateWriteWorkingMode, 0, dialog.ShownUnder());
 }
 
 void frmMain::ConnectCamInfoAndWorkingMode() {

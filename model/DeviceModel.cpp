@@ -70,6 +70,7 @@ void ClearAllRequests() {
         CommandReadListTuner[s] = CommandServiceAdd[s] = CommandServiceRemove[s] = False;
         CommandServiceReset[s] = CommandReadAll[s] = CommandReadNit[s] = CommandWriteNit[s] = False;
     }
+    ForgetWriteGenerations();
 }
 
 void ClearServiceAddSlots() {
@@ -91,7 +92,7 @@ bool NoteBoxIdentity(const QString& identity) {
 
 void ForgetGroupReads() {
     NitRead[0] = NitRead[1] = false;
-    OutputModeRead = CamModeRead = CamSettingsRead = false;
+    OutputModeRead = CamModeRead = CamSettingsRead = WorkingModeRead = false;
     DvbcSymbolRateRead = DvbsSymbolRateRead = false;
 }
 

@@ -210,6 +210,9 @@ inline bool NitRead[2] = {false, false};
 inline bool OutputModeRead = false;
 inline bool CamModeRead = false;
 inline bool CamSettingsRead = false;
+// Whether both working-mode bytes are what the box reported ("GETMODE
+// microchip"); cleared with the group reads, and by the reset that zeroes them.
+inline bool WorkingModeRead = false;
 // Whether the DVB-C and the DVB-S symbol rate of the output records are what
 // the box reported in its channel reply ("GETCHANNEL"): set by the channel
 // parser when it stored the rate, cleared with the group reads. A rate the

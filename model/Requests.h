@@ -96,6 +96,32 @@ bool RequestNotSent(Bool16 flag, SchedulerState state, int side = -1);
 
 // Clears every request flag of both sides (the full-refresh flags included).
 void ClearAllRequests();
+
+// ---- The write gate ----
+// Every write to the box (a reset, a tuning, a channel, a service edit, a
+// mode, NIT, CAM or working-mode setting) is raised through RaiseWrite with
+// the box generation (BoxChanges) under which the values it sends were read
+// and shown, or chosen by the operator. The scheduler writes it only while
+// that generation is still the current one: a write meant for the box before
+// another one answered, or one whose flag was raised without a generation,
+// never reaches the line. `state` names the write (StateWriteTuner ...);
+// `side` counts for the writes of a side only.
+void RaiseWrite(SchedulerState state, int side, std::uint32_t shownUnder);
+// Lowers the write's flag: one still waiting is withdrawn (a Cancel).
+void WithdrawWrite(SchedulerState state, int side);
+// Whether the state is one of the writes the gate keeps.
+bool IsWrite(int state);
+// Whether the write of the state (and side) that the scheduler is about to
+// send was raised for the box on the line now. Asking uses the generation
+// up, unless the write has been raised again meanwhile (it then goes out
+// once more, with the values and the generation of that raise).
+bool TakeWriteForThisBox(int state, int side);
+// No write holds a generation any more (every request was cleared).
+void ForgetWriteGenerations();
+
+// Raises the read of the state (StateReadTuner ...) for the side, unless it
+// is on its way already.
+void RaiseReadUnlessOnItsWay(SchedulerState read, int side);
 // Clears the add-service ids, channel numbers and channel-number switches,
 // and the keys of the removal slots.
 void ClearServiceAddSlots();

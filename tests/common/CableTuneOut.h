@@ -13,18 +13,12 @@
 
 namespace testsupport {
 
-// True when the dialog was shown. With `rateHeld` the rate is none the box
-// reported (its channel was cleared): the first Tune shows it held within the
-// limits, the next one sends.
-inline bool TuneCableOutputTo(const QString& mhz, bool rateHeld = false) {
+// True when the dialog was shown; one Tune leaves it.
+inline bool TuneCableOutputTo(const QString& mhz) {
     return PressOpeningDialog<frmSintoniaCable>(
         app::MainForm().cmdTuneOut[0], [] { return &app::CableForm(); },
-        [mhz, rateHeld](frmSintoniaCable& dialog) {
+        [mhz](frmSintoniaCable& dialog) {
             TypeInto(dialog.txtFrequencyTV, mhz);
-            QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
-            EXPECT_EQ(dialog.isVisible(), rateHeld);
-            if (!rateHeld) return;
-            EXPECT_EQ(dialog.txtSymbolRate->text(), "870");
             QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
             EXPECT_FALSE(dialog.isVisible());
         },

@@ -48,7 +48,7 @@ inline bool PutOnOutput(const Devsim& box, const QString& id) {
     model::ServiceAddLcn[0] = 0;
     model::ServiceAddDecrypt[0] = 0;
     model::ServiceAddWithLcn[0] = model::False;
-    model::CommandServiceAdd[0] = model::True;
+    model::RaiseWrite(model::StateServiceAdd, 0, model::BoxChanges);
     const QRegularExpression sent("^SERVICEADD " + id + ",");
     return WaitFor(
         [&] { return !model::IsRaised(model::CommandServiceAdd[0]) && !box.Log().filter(sent).isEmpty(); });

@@ -3,14 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/DeviceModel.h"
 #include "model/OwnValues.h"
 
 namespace testsupport {
 
 // The values a test puts in the device model stand for what the box
-// reported: the tuning, channel, status and NIT of both sides count as its own.
+// reported: the tuning, channel, status and NIT of both sides, the CAM
+// settings and the working mode count as its own.
 inline void ModelValuesReported() {
     for (model::OwnValuesRecord& own : model::OwnValues) own = {true, true, true, true};
+    model::CamSettingsRead = model::WorkingModeRead = true;
 }
 
 // Boxes shown since the last ClearBoxes(), as "title|text".

@@ -502,7 +502,7 @@ TEST_P(ApplyConfigE2ETest, RunsTheStepsInOrder) {
         EXPECT_EQ(dialog.StepPicture(1), c.outputIcon);
         if (dialog.isVisible()) QTest::mouseClick(dialog.cmdExit, Qt::LeftButton);
     });
-    configfiles::ShowApplyDialog(0, &app::MainForm());
+    configfiles::ShowApplyDialog(0, &app::MainForm(), model::BoxChanges);
 
     ASSERT_TRUE(shown);
     EXPECT_EQ(lines.join("\n").toStdString(), c.lines.join("\n").toStdString());

@@ -148,7 +148,7 @@ TEST_F(ApplyFileValuesE2ETest, APlainModeSaveHoldsNoNitAndItsApplySendsNone) {
     ServiceAddLcn[0] = 5;
     ServiceAddWithLcn[0] = True;
     ServiceAddDecrypt[0] = 0;
-    CommandServiceAdd[0] = True;
+    RaiseWrite(StateServiceAdd, 0, BoxChanges);
     ASSERT_TRUE(WaitFor([] { return app::MainForm().TreeViewOutput[0]->FindNode("S01001") != 0; }));
 
     const QString path = files.filePath("plain.s2t");

@@ -100,7 +100,7 @@ TEST_P(ApplyStatusE2E, WhatTheRunGotPastDoesNotStayOnTheStatusBar) {
             testsupport::kDeadlineMs * 6));
         if (dialog.isVisible()) QTest::mouseClick(dialog.cmdExit, Qt::LeftButton);
     });
-    configfiles::ShowApplyDialog(0, &app::MainForm());
+    configfiles::ShowApplyDialog(0, &app::MainForm(), model::BoxChanges);
     ASSERT_TRUE(finished);
     // The step was shown, and routine reports replaced it afterwards.
     EXPECT_TRUE(panel.contains(row.passing)) << Joined(panel);

@@ -17,6 +17,7 @@
 #include "common/Devsim.h"
 #include "common/DialogDriving.h"
 #include "common/PortLoss.h"
+#include "dialogs/DialogFrame.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmCamConfig.h"
 #include "dialogs/frmSintoniaSATout.h"
@@ -24,6 +25,7 @@
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/KeyedStatusBar.h"
 
 using namespace model;
 using testsupport::ChannelWrite;
@@ -55,9 +57,20 @@ protected:
     // cannot be edited in basic mode); the channel write the box receives.
     // A rate the first Tune holds within the limits (`held`, else null) is
     // shown by it, and the next Tune sends it.
-    QString TuneOnlyTheFrequency(const QString& rateShown, const char* held) {
+    QString TuneOnlyTheFrequency(const char* rateShown, const char* held) {
         AdvancedMode = 0;
         const qsizetype before = box->Log().size();
+        if (!rateShown) {
+            // Tune Out does not open on a channel the box has not reported.
+            EXPECT_FALSE(testsupport::PressOpeningDialog<frmSintoniaSATout>(
+                app::MainForm().cmdTuneOut[0], [] { return app::SatOutFormIfCreated(); },
+                [](frmSintoniaSATout& dialog) { QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton); },
+                testsupport::kDeadlineMs));
+            EXPECT_EQ(app::MainForm().StatusBar->PanelText("Msg"), DialogFrame::ValuesNotReadText());
+            EXPECT_TRUE(WaitFor([&] { return box->LogFrom(before).contains("GETCHANNEL"); }))
+                << Joined(box->LogFrom(before));
+            return box->LogFrom(before).filter(ChannelWrite).value(0);
+        }
         EXPECT_TRUE(testsupport::PressOpeningDialog<frmSintoniaSATout>(
             app::MainForm().cmdTuneOut[0], [] { return app::SatOutFormIfCreated(); },
             [&](frmSintoniaSATout& dialog) {
@@ -84,9 +97,9 @@ struct RateCase {
     const char* name;
     bool anotherBox;
     std::int16_t rateKept;  // in the output record once the box has answered
-    const char* rateShown;  // by Tune Out
+    const char* rateShown;  // by Tune Out, null when it does not open
     const char* held;       // the rate the first Tune shows held, null when it sends
-    const char* write;
+    const char* write;      // "" when nothing goes out
 };
 
 void PrintTo(const RateCase& row, std::ostream* out) { *out << row.name; }
@@ -98,9 +111,8 @@ class SatelliteRateE2E : public BoxReturnE2ETest, public ::testing::WithParamInt
 // next one; or the box is swapped for another. The channel is not read
 // again afterwards (its replies come cut), so Tune Out shows the rate the
 // reset kept, and the same box gets its own rate back. Another box has the
-// channel of the one before forgotten: Tune Out shows it the start values
-// (code rate 1/2, roll-off 0.20, rate 0), and the rate goes out within the
-// limits, which the first Tune shows and the next sends.
+// channel of the one before forgotten and reports none of its own: Tune Out
+// does not open on start values, says why, and sends it nothing.
 TEST_P(SatelliteRateE2E, TuneOutSendsTheRateAsTheBoxReportedItOnlyToThatBox) {
     const RateCase& row = GetParam();
     StartConnected(kSatelliteOutputBox + QStringList{"--serial", "000111"});
@@ -127,8 +139,7 @@ TEST_P(SatelliteRateE2E, TuneOutSendsTheRateAsTheBoxReportedItOnlyToThatBox) {
 INSTANTIATE_TEST_SUITE_P(Boxes, SatelliteRateE2E,
                          ::testing::Values(RateCase{"SameBoxAfterAReset", false, 27500, "27500", nullptr,
                                                     "CHANNEL 700000, 2, 2, 27500"},
-                                           RateCase{"AnotherBox", true, 0, "0", "1000",
-                                                    "CHANNEL 700000, 0, 0, 1000"}),
+                                           RateCase{"AnotherBox", true, 0, nullptr, nullptr, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct CamCase {
@@ -145,8 +156,9 @@ class SwappedCamE2E : public BoxReturnE2ETest, public ::testing::WithParamInterf
 // The first box reports its CAM working mode: the long form with the monitor
 // on and 3000, 1000, 500 and 100 ms, or the short form, set to Reset by the
 // operator. Another box of the same versions takes its place, whose CAM
-// working mode cannot be read. CI > Config and CI > Mode show nothing of the
-// first box's settings: the program-start values until the box is read.
+// working mode cannot be read. CI > Mode shows nothing of the first box's
+// settings, the program-start value until the box is read; CI > Config does
+// not open on settings the box has not reported, and says why.
 TEST_P(SwappedCamE2E, AnotherBoxShowsNoCamSettingsOfTheOneBefore) {
     const CamCase& row = GetParam();
     const QStringList versions{"--hard", row.hard, "--soft", row.soft, "--ci", "CAM", "--download-ms", "300"};
@@ -168,17 +180,12 @@ TEST_P(SwappedCamE2E, AnotherBoxShowsNoCamSettingsOfTheOneBefore) {
         window.cmdAdvanced->trigger();
         ASSERT_EQ(AdvancedMode, 1);
         ASSERT_TRUE(WaitFor([&] { return window.cmdCamConfig->isVisible(); }));
-        ASSERT_TRUE(testsupport::OpenDialogAndRun<frmCamConfig>(
+        EXPECT_FALSE(testsupport::OpenDialogAndRun<frmCamConfig>(
             [&] { testsupport::ChooseItem(window.cmdCamConfig); }, &app::CamConfigForm(),
-            [](frmCamConfig& dialog) {
-                EXPECT_EQ(dialog.Monitor, 0);
-                EXPECT_EQ(dialog.txtTimeoutTimer->text(), "0");
-                EXPECT_EQ(dialog.txtPollingTimer->text(), "0");
-                EXPECT_EQ(dialog.txtPmtToCaPmtDelay->text(), "0");
-                EXPECT_EQ(dialog.txtCaPmtToCaPmtDelay->text(), "0");
-                QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
-            },
-            testsupport::kDeadlineMs * 2));
+            [](frmCamConfig& dialog) { QTest::mouseClick(dialog.cmdChange, Qt::LeftButton); },
+            testsupport::kDeadlineMs));
+        EXPECT_EQ(window.StatusBar->PanelText("Msg"), DialogFrame::ValuesNotReadText());
+        EXPECT_FALSE(IsRaised(CommandWriteCamMode));
     } else {
         EXPECT_TRUE(WaitFor([&] { return window.cmdCamModeNormal->isChecked(); }));
         EXPECT_FALSE(window.cmdCamModeReset->isChecked());

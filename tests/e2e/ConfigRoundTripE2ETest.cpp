@@ -158,7 +158,7 @@ protected:
             ServiceAddLcn[0] = static_cast<std::int16_t>(lcn);
             ServiceAddWithLcn[0] = lcn != 0 ? True : False;
             ServiceAddDecrypt[0] = static_cast<std::uint8_t>(decrypt);
-            CommandServiceAdd[0] = True;
+            RaiseWrite(StateServiceAdd, 0, BoxChanges);
             ASSERT_TRUE(WaitFor([] { return ServiceAddResult != 0; }));
             added = ServiceAddResult == 1;
         }
@@ -188,7 +188,7 @@ TEST_F(ConfigRoundTripE2ETest, ApplyBringsASecondBoxToTheSavedSetup) {
     in.RequestedSatPolarization = 1;
     in.RequestedSatTone = 1;
     in.RequestedSatOscillator = 1;
-    CommandWriteTuner[0] = True;
+    RaiseWrite(StateWriteTuner, 0, BoxChanges);
     OutputRecord& out = OutputData[0];
     out.DvbtFrequency = 618;
     out.DvbtFec = 3;
@@ -197,20 +197,20 @@ TEST_F(ConfigRoundTripE2ETest, ApplyBringsASecondBoxToTheSavedSetup) {
     out.DvbtGuard = 2;
     out.DvbtCellIdStatus = 1;
     out.DvbtCellIdValue = 4321;
-    CommandWriteChannel = True;
+    RaiseWrite(StateWriteChannel, 0, BoxChanges);
     NitRecord& nit = NitData[0];
     nit.RequestedNetworkIdState = 1;
     nit.RequestedNetworkId = 4660;
     nit.RequestedTransportIdState = 1;
     nit.RequestedTransportId = 77;
-    CommandWriteNit[0] = True;
+    RaiseWrite(StateWriteNit, 0, BoxChanges);
     CamCommandMode = 1;
     CamMonitor = 0;
     CamTimeoutTimer = 4000;
     CamPollingTimer = 2500;
     CamPmtToCaPmtDelay = 300;
     CamCaPmtToCaPmtDelay = 50;
-    CommandWriteCamMode = True;
+    RaiseWrite(StateWriteCamMode, 0, BoxChanges);
     ASSERT_TRUE(WaitFor([] {
         return !IsRaised(CommandWriteTuner[0]) && !IsRaised(CommandWriteChannel) &&
                !IsRaised(CommandWriteNit[0]) && !IsRaised(CommandWriteCamMode);
@@ -324,7 +324,7 @@ TEST_F(ConfigRoundTripE2ETest, ModeAndInDepthThatTheBoxNeverReportedStayAsTheTar
     OutputRecord& out = OutputData[0];
     out.DvbtMode = 1;
     out.DvbtInDepth = 1;
-    CommandWriteChannel = True;
+    RaiseWrite(StateWriteChannel, 0, BoxChanges);
     ASSERT_TRUE(WaitFor([&] { return !IsRaised(CommandWriteChannel) && !Writes(box->Log()).isEmpty(); }));
     const QStringList setup = Writes(box->Log());
     ASSERT_EQ(setup.size(), 1) << Joined(setup);

@@ -100,7 +100,7 @@ TEST_F(ConfigSaveE2ETest, SaveConfigWritesTheBoxSetupAndLoadConfigReadsItBack) {
     ServiceAddLcn[0] = 5;
     ServiceAddDecrypt[0] = 1;
     ServiceAddWithLcn[0] = True;
-    CommandServiceAdd[0] = True;
+    RaiseWrite(StateServiceAdd, 0, BoxChanges);
     ASSERT_TRUE(WaitFor([&] { return window.TreeViewOutput[0]->FindNode("S01001") != 0; }))
         << Joined(box->Log());
 
@@ -184,7 +184,7 @@ TEST_F(ConfigSaveE2ETest, ANameWithACommaIsShownAndSavedWithTheServicesAroundIt)
         ServiceAddLcn[0] = static_cast<std::int16_t>(add.lcn);
         ServiceAddDecrypt[0] = static_cast<std::uint8_t>(add.decrypt);
         ServiceAddWithLcn[0] = True;
-        CommandServiceAdd[0] = True;
+        RaiseWrite(StateServiceAdd, 0, BoxChanges);
         ASSERT_TRUE(WaitFor([&] { return !IsRaised(CommandServiceAdd[0]) && box->Log().contains(sent); }))
             << Joined(box->Log());
     }
@@ -277,7 +277,7 @@ TEST_F(ConfigSaveE2ETest, EveryFileASaveWritesLoadsWithApplyEnabledOnItsOwnBox) 
             // so the channel the file carries is one this test chose.
             OutputData[0].DvbsFrequency = 650;
             OutputData[0].DvbsSymbolRate = 8000;
-            CommandWriteChannel = True;
+            RaiseWrite(StateWriteChannel, 0, BoxChanges);
             ASSERT_TRUE(WaitFor([&] {
                 return !IsRaised(CommandWriteChannel) && box->Log().contains("CHANNEL 650000, 2, 2, 8000");
             })) << Joined(box->Log());

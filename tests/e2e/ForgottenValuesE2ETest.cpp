@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "common/Devsim.h"
 #include "common/DialogDriving.h"
 #include "common/PortLoss.h"
+#include "dialogs/DialogFrame.h"
 #include "dialogs/FrequencyBox.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmNIT.h"
@@ -31,8 +33,10 @@
 #include "dialogs/frmSintoniaTV.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/KeyedStatusBar.h"
 #include "platform/KeyedTree.h"
 #include "widgets/ServiceTreeTestSupport.h"
 
@@ -97,7 +101,7 @@ void PrintTo(const SwapCase& row, std::ostream* out) { *out << row.name; }
 class AnotherBoxE2E : public ForgottenValuesE2ETest, public ::testing::WithParamInterface<SwapCase> {
 protected:
     // Tune Out on output A as the operator opens it: the frequency and the
-    // symbol rate it starts from; Cancel.
+    // symbol rate it starts from; Cancel. Nothing when it does not open.
     QStringList TuneOutStartsFrom(Kind kind) {
         frmMain& window = app::MainForm();
         QStringList shown;
@@ -127,7 +131,7 @@ protected:
                     testsupport::kDeadlineMs * 2);
                 break;
         }
-        EXPECT_TRUE(opened);
+        EXPECT_EQ(opened, !shown.isEmpty());
         return shown;
     }
 };
@@ -135,9 +139,9 @@ protected:
 // Box A reports its channel and NIT; it is pulled and box B, another serial
 // number with another channel, answers on the same path. B's channel reply
 // comes cut (only its frequency) and its NIT is refused, so nothing of the
-// rest is read from B: the windows show blanks and start values for it, not
-// A's. B is asked for its channel and NIT right after its version, before
-// anything else of the pass.
+// rest is read from B: the windows show blanks for it, not A's, and Tune Out
+// does not open on values B did not report. B is asked for its channel and
+// NIT right after its version, before anything else of the pass.
 TEST_P(AnotherBoxE2E, NothingOfTheBoxBeforeIsShownAndTheNewChannelAndNitAreReadFirst) {
     const SwapCase& row = GetParam();
     // Software 3.50 shows the identifiers of side A.
@@ -179,14 +183,10 @@ TEST_P(AnotherBoxE2E, NothingOfTheBoxBeforeIsShownAndTheNewChannelAndNitAreReadF
         }
     }
 
-    // Tune Out starts from no value of A's: its symbol rate box the start
-    // value, its frequency box no frequency of A's.
-    const QStringList tuneOutB = TuneOutStartsFrom(row.kind);
-    ASSERT_EQ(tuneOutB.size(), tuneOutA.size());
-    EXPECT_NE(tuneOutB[0].toStdString(), tuneOutA[0].toStdString());
-    if (tuneOutB.size() > 1) {
-        EXPECT_EQ(tuneOutB[1].toStdString(), "0");
-    }
+    // Tune Out offers B no value of A's, nor start values as B's: it does
+    // not open, and the status bar says why.
+    EXPECT_TRUE(TuneOutStartsFrom(row.kind).isEmpty());
+    EXPECT_EQ(window.StatusBar->PanelText("Msg"), DialogFrame::ValuesNotReadText());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,12 +197,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Box A's output carries the network id 4660, set through the NIT dialog;
-// box B on the same path refuses to report its NIT. The NIT dialog shows B
-// Bypass on both identifiers, not A's 4660, and the panel no identifier.
+// box B on the same path refuses to report its NIT. The NIT dialog offers B
+// nothing, neither A's 4660 nor start values: it does not open, the status
+// bar says that the box's values are not read yet, and B gets no NIT write;
+// the panel shows no identifier.
 TEST_F(ForgottenValuesE2ETest, TheNitDialogOffersAnotherBoxNoIdentifierOfTheBoxBefore) {
     ASSERT_NO_FATAL_FAILURE(StartConnected({"--serial", "11111", "--soft", "3.50"}));
     frmMain& window = app::MainForm();
-    ASSERT_TRUE(WaitFor([&] { return window.cmdNIT->isEnabled() && window.cmdNIT->isVisible(); }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return window.cmdNIT->isEnabled() && window.cmdNIT->isVisible() && OwnValues[0].Nit; }));
     ASSERT_TRUE(testsupport::OpenDialogAndRun<frmNIT>(
         [&] { testsupport::ChooseItem(window.cmdNIT); }, &app::NitForm(),
         [](frmNIT& dialog) {
@@ -220,15 +223,18 @@ TEST_F(ForgottenValuesE2ETest, TheNitDialogOffersAnotherBoxNoIdentifierOfTheBoxB
         << Joined(box->LogFrom(first));
     EXPECT_TRUE(WaitFor([&] { return window.lblNetworkIdOutput_A->text().isEmpty(); }))
         << window.lblNetworkIdOutput_A->text().toStdString();
-    ASSERT_TRUE(testsupport::OpenDialogAndRun<frmNIT>(
+    EXPECT_FALSE(testsupport::OpenDialogAndRun<frmNIT>(
         [&] { testsupport::ChooseItem(window.cmdNIT); }, &app::NitForm(),
-        [](frmNIT& dialog) {
-            EXPECT_TRUE(dialog.chkNetworkId->isChecked());
-            EXPECT_EQ(dialog.txtNetworkId->text().toStdString(), "");
-            EXPECT_TRUE(dialog.chkTransportId->isChecked());
-            QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
-        },
-        testsupport::kDeadlineMs * 2));
+        [](frmNIT& dialog) { QTest::mouseClick(dialog.cmdChange, Qt::LeftButton); },
+        testsupport::kDeadlineMs));
+    EXPECT_EQ(window.StatusBar->PanelText("Msg"), DialogFrame::ValuesNotReadText());
+    // The box is read anew for the NIT it refuses; a write would have gone
+    // out between those passes.
+    const qsizetype reads = box->LogFrom(first).count("GETNIT");
+    ASSERT_TRUE(WaitFor([&] { return box->LogFrom(first).count("GETNIT") >= reads + 3; }))
+        << Joined(box->LogFrom(first));
+    EXPECT_TRUE(box->LogFrom(first).filter(QRegularExpression("^SETNIT")).isEmpty())
+        << Joined(box->LogFrom(first));
 }
 
 // The labels watched while the box is reset and read again: input A's

@@ -303,7 +303,7 @@ TEST_F(LinkDeviceTest, TunerWriteAndServiceAddReachTheBoxAndAreReadBack) {
     in.RequestedSatOscillator = 1;
     CommandResult = 0;
     int before = static_cast<int>(box.Log().size());
-    CommandWriteTuner[0] = True;
+    RaiseWrite(StateWriteTuner, 0, BoxChanges);
     ASSERT_TRUE(WaitFor([&] { return CommandResult == 1 && in.SatFrequency == 12188 && in.SatTone == 1; }));
     const QStringList afterTune = box.LogFrom(before);
     EXPECT_TRUE(afterTune.contains("TUNER 1588000, 27500, 999, 1, 1, 1"));
@@ -318,7 +318,7 @@ TEST_F(LinkDeviceTest, TunerWriteAndServiceAddReachTheBoxAndAreReadBack) {
     ServiceAddId[0] = key.mid(2);
     ServiceAddResult = 0;
     before = static_cast<int>(box.Log().size());
-    CommandServiceAdd[0] = True;
+    RaiseWrite(StateServiceAdd, 0, BoxChanges);
     ASSERT_TRUE(WaitFor([&] { return ServiceAddResult != 0; }));
     EXPECT_EQ(ServiceAddResult, 1);
     EXPECT_TRUE(box.LogFrom(before).contains("SERVICEADD " + key.mid(2) + ", 0"));

@@ -27,6 +27,7 @@
 #include "dialogs/frmNIT.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/TabSet.h"
@@ -87,7 +88,9 @@ TEST_P(NitE2E, ChangeSendsTheNitOfTheSideAndTheOutputPanelShowsIt) {
                                  : QStringList{"--input2", "NONE", "--soft", "3.50"});
     frmMain& window = app::MainForm();
     const int side = row.twoInputs ? 1 : 0;
-    ASSERT_TRUE(WaitFor([&] { return window.cmdNIT->isEnabled() && window.cmdNIT->isVisible(); }));
+    // The dialog opens on the NIT the box reported.
+    ASSERT_TRUE(WaitFor(
+        [&] { return window.cmdNIT->isEnabled() && window.cmdNIT->isVisible() && OwnValues[side].Nit; }));
     window.TableInput->SetTab(side);
     const qsizetype before = box->Log().size();
     ASSERT_TRUE(Choose<frmNIT>(window.cmdNIT, &app::NitForm(), [](frmNIT& dialog) {

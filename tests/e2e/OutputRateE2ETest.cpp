@@ -1,9 +1,9 @@
 // The symbol rate Tune Out sends, end to end: the whole program against the
 // simulated transmodulator. Every value the box gets (frequency and rate)
-// stood in the dialog just before that press: a rate the box never reported
-// is held within the limits and shown by the first Tune, and a band typed
-// with Tune clicked straight from the band field shows the rate it gives;
-// the next Tune sends what the fields show.
+// stood in the dialog just before that press: a channel the box never
+// reported opens no dialog, and a band typed with Tune clicked straight from
+// the band field shows the rate it gives; the next Tune sends what the
+// fields show.
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -17,6 +17,7 @@
 #include "common/BoxProgramTest.h"
 #include "common/Devsim.h"
 #include "common/DialogDriving.h"
+#include "dialogs/DialogFrame.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmSintoniaCable.h"
 #include "dialogs/frmSintoniaSATout.h"
@@ -24,6 +25,7 @@
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
+#include "platform/KeyedStatusBar.h"
 
 using namespace model;
 using testsupport::ChannelWrite;
@@ -74,30 +76,20 @@ protected:
 
 }  // namespace
 
-// A DVB-S box whose channel replies cannot be read: the dialog shows the rate
-// never read as 0 (greyed in basic mode) with a band of 0.00. The frequency
-// typed beyond the range is held as the field is left; the first Tune holds
-// the rate within the limits and shows it, the second sends both as shown.
-TEST_F(OutputRateE2ETest, ASatelliteRateNeverReadIsShownHeldBeforeItGoesOut) {
+// A DVB-S box whose channel replies cannot be read: Tune Out does not open on
+// a channel and a rate the box never reported (neither start values nor a
+// held rate go out as the box's), the status bar says why, and the box gets
+// no channel write.
+TEST_F(OutputRateE2ETest, ASatelliteChannelNeverReadOpensNoTuneOut) {
     Start("en_US", "DVB-S", {"--channel-unreadable", "100000000"});
     AdvancedMode = 0;
     ASSERT_FALSE(DvbsSymbolRateRead);
     const qsizetype before = box->Log().size();
-    ASSERT_TRUE(TuneOut([](OutputChannelDialog& dialog) {
-        EXPECT_FALSE(dialog.txtSymbolRate->isEnabled());
-        EXPECT_EQ(dialog.txtSymbolRate->text(), "0");
-        EXPECT_EQ(dialog.txtBand->text(), "0.00");
-        testsupport::TypeInto(dialog.txtFrequencyTV, "1100");
-        EXPECT_EQ(dialog.txtFrequencyTV->text(), "858.000");
-        QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
-        EXPECT_TRUE(dialog.isVisible()) << "the first Tune sends nothing";
-        EXPECT_EQ(dialog.txtSymbolRate->text(), "1000");
-        EXPECT_EQ(dialog.txtBand->text(), "1.20");
-        EXPECT_FALSE(IsRaised(CommandWriteChannel));
-        QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
-        EXPECT_FALSE(dialog.isVisible());
-    }));
-    EXPECT_EQ(WriteAfter(before).toStdString(), "CHANNEL 858000, 0, 0, 1000");
+    EXPECT_FALSE(
+        TuneOut([](OutputChannelDialog& dialog) { QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton); }));
+    EXPECT_EQ(app::MainForm().StatusBar->PanelText("Msg"), DialogFrame::ValuesNotReadText());
+    ASSERT_TRUE(WaitFor([&] { return box->LogFrom(before).count("STATUS") >= 3; }));
+    EXPECT_TRUE(box->LogFrom(before).filter(ChannelWrite).isEmpty()) << Joined(box->LogFrom(before));
 }
 
 namespace {

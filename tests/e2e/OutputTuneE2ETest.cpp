@@ -20,6 +20,7 @@
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
 #include "common/SatDialogDriving.h"
+#include "dialogs/DialogFrame.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmSintoniaCable.h"
 #include "dialogs/frmSintoniaSATout.h"
@@ -246,57 +247,43 @@ TEST_F(OutputTuneE2ETest, SatelliteRateNobodyTouchedIsSentAsTheBoxReportedIt) {
 
 namespace {
 
-// Tune Out on the DVB-C output with only the frequency changed, the rate box
-// showing the 0 of a rate the box did not report; the channel write the box
-// then receives. The first Tune shows the rate held within the limits and
-// sends nothing, the next one sends it. The box's channel replies cannot be
-// read (each stores its frequency before it fails), so the write carries the
-// typed frequency or the box's.
-QString TuneOnlyTheFrequency(const Devsim& box) {
+// Tune Out on the DVB-C output whose channel the box has not reported: the
+// dialog does not open on the 0 of a rate nobody read, nor on start values;
+// the status bar says why, the channel is asked for again, and no channel
+// write goes out.
+void ExpectTuneOutWaitsForTheChannel(const Devsim& box) {
     AdvancedMode = 0;
     const qsizetype before = box.Log().size();
-    EXPECT_TRUE(testsupport::PressOpeningDialog<frmSintoniaCable>(
+    app::MainForm().StatusBar->SetPanelText("Msg", "before");
+    EXPECT_FALSE(testsupport::PressOpeningDialog<frmSintoniaCable>(
         app::MainForm().cmdTuneOut[0], CableDialog,
-        [](frmSintoniaCable& dialog) {
-            EXPECT_EQ(dialog.txtSymbolRate->text(), "0");
-            testsupport::TypeInto(dialog.txtFrequencyTV, "500");
-            QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
-            EXPECT_TRUE(dialog.isVisible());
-            // Roll-off 0.12, as nothing was read either.
-            EXPECT_EQ(dialog.txtSymbolRate->text(), "870");
-            EXPECT_EQ(dialog.txtBand->text(), "0.97");
-            EXPECT_FALSE(IsRaised(CommandWriteChannel));
-            QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton);
-            EXPECT_FALSE(dialog.isVisible());
-        },
-        testsupport::kDeadlineMs * 2));
-    EXPECT_TRUE(WaitFor([&] { return !box.LogFrom(before).filter(ChannelWrite).isEmpty(); }))
+        [](frmSintoniaCable& dialog) { QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton); },
+        testsupport::kDeadlineMs));
+    EXPECT_EQ(app::MainForm().StatusBar->PanelText("Msg"), DialogFrame::ValuesNotReadText());
+    EXPECT_TRUE(WaitFor([&] { return box.LogFrom(before).contains("GETCHANNEL"); }))
         << Joined(box.LogFrom(before));
-    return box.LogFrom(before).filter(ChannelWrite).value(0);
+    EXPECT_TRUE(box.LogFrom(before).filter(ChannelWrite).isEmpty()) << Joined(box.LogFrom(before));
 }
-
-const QRegularExpression HeldRateWrite("^CHANNEL (500000|346000), 0, 0, 870$");
 
 }  // namespace
 
 // A failed "VERSION" resets the channel values, Tune Out staying enabled;
-// the box's channel is not read again afterwards: the rate nobody read goes
-// out within the limits, shown first, not as the 0 of the reset.
-TEST_F(OutputTuneE2ETest, AfterAFailedVersionTheResetRateIsSentWithinTheLimits) {
+// the box's channel is not read again afterwards: Tune Out waits for it
+// rather than offer the 0 of the reset.
+TEST_F(OutputTuneE2ETest, AfterAFailedVersionTuneOutWaitsForTheChannel) {
     StartConnected("DVB-C", [] { return OutputData[0].DvbcSymbolRate == 6900; });
     box->Control("fault channel-unreadable 100000000");
     box->Control("fault version-refuse 1");
     app::MainForm().cmdRefresh->trigger();
     ASSERT_TRUE(WaitFor([] { return OutputData[0].DvbcSymbolRate == 0; }));
     ASSERT_TRUE(WaitFor([] { return app::MainForm().cmdTuneOut[0]->isEnabled(); }));
-    const QString write = TuneOnlyTheFrequency(*box);
-    EXPECT_TRUE(HeldRateWrite.match(write).hasMatch()) << write.toStdString();
+    ExpectTuneOutWaitsForTheChannel(*box);
 }
 
 // A channel reply that cannot be read (cut after its frequency) stores
-// nothing and enables Tune Out as well, with the rate never read: it goes out
-// within the limits, shown first.
-TEST_F(OutputTuneE2ETest, AfterAnUnreadableChannelReplyTheUnreadRateIsSentWithinTheLimits) {
+// nothing and enables Tune Out as well, with the rate never read: Tune Out
+// waits for the channel.
+TEST_F(OutputTuneE2ETest, AfterAnUnreadableChannelReplyTuneOutWaitsForTheChannel) {
     // The reply has been handled once the box is sent the command after it.
     StartConnected("DVB-C",
                    [this] {
@@ -307,8 +294,7 @@ TEST_F(OutputTuneE2ETest, AfterAnUnreadableChannelReplyTheUnreadRateIsSentWithin
                    {"--channel-unreadable", "100000000"});
     ASSERT_EQ(OutputData[0].DvbcFrequency, 0);
     ASSERT_EQ(OutputData[0].DvbcSymbolRate, 0);
-    const QString write = TuneOnlyTheFrequency(*box);
-    EXPECT_TRUE(HeldRateWrite.match(write).hasMatch()) << write.toStdString();
+    ExpectTuneOutWaitsForTheChannel(*box);
 }
 
 // Between Tune and the channel write the output record holds the operator's

@@ -152,7 +152,7 @@ bool AddService() {
     ServiceAddLcn[0] = 5;
     ServiceAddWithLcn[0] = True;
     ServiceAddDecrypt[0] = 0;
-    CommandServiceAdd[0] = True;
+    RaiseWrite(StateServiceAdd, 0, BoxChanges);
     return WaitFor([] { return app::MainForm().TreeViewOutput[0]->FindNode("S01001") != 0; });
 }
 
@@ -198,7 +198,7 @@ TEST_F(OwnBoxApplyE2ETest, TheCamSettingsSaveAndApplyInTheFormTheBoxTakes) {
             CamMode = 1;
         const QString changed =
             c.longForm ? "SETCAMWORKINGMODE 0, 1, 4000, 1000, 500, 100" : "SETCAMWORKINGMODE 1";
-        CommandWriteCamMode = True;
+        RaiseWrite(StateWriteCamMode, 0, BoxChanges);
         ASSERT_TRUE(WaitFor([&] { return box->Log().contains(changed) && !IsRaised(CommandReadCamMode); }))
             << Joined(box->Log());
 

@@ -21,8 +21,11 @@
 #include "common/CableTuneOut.h"
 #include "common/DialogDriving.h"
 #include "common/PortLoss.h"
+#include "dialogs/DialogFrame.h"
+#include "dialogs/frmSintoniaCable.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/KeyedStatusBar.h"
@@ -77,24 +80,11 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return box->Log().size() > before + 1; }));
     }
     // Tune Out of output A, 500 MHz typed in, Tune.
-    static bool TuneOutTo500(bool rateHeld = false) { return testsupport::TuneCableOutputTo("500", rateHeld); }
+    static bool TuneOutTo500() { return testsupport::TuneCableOutputTo("500"); }
     static QString Msg() { return app::MainForm().StatusBar->PanelText("Msg"); }
 
     std::vector<std::unique_ptr<Devsim>> others;
 };
-
-// When the adapter goes: with the channel write on the line, unanswered
-// (the box may have taken it), or with Tune Out pressed while the box is
-// away (never sent).
-struct LossMoment {
-    const char* name;
-    bool askedWhileAway;
-    const char* said;  // what the status bar says of the write
-};
-void PrintTo(const LossMoment& moment, std::ostream* os) { *os << moment.name; }
-
-class RequestDropWithLostPortE2ETest : public RequestDropE2ETest,
-                                       public ::testing::WithParamInterface<LossMoment> {};
 
 }  // namespace
 
@@ -151,26 +141,20 @@ TEST_F(RequestDropE2ETest, AVersionReplyNamingAnotherBoxDropsTheWaitingTuneOut) 
     EXPECT_EQ(Msg(), kDroppedAnotherBox);
 }
 
-// The box's adapter is pulled with the channel write unanswered on the line,
-// or Tune Out is pressed while the box is away: the status bar says what
-// became of the write while the box is away, and still says so once the box
-// is back and read anew; the write is never sent (again) to it.
-TEST_P(RequestDropWithLostPortE2ETest, ARequestDroppedWithTheLostPortIsSaid) {
+// The box's adapter is pulled with the channel write unanswered on the line:
+// the status bar says what became of the write while the box is away (the
+// box may have taken it), and still says so once the box is back and read
+// anew; the write is never sent again to it.
+TEST_F(RequestDropE2ETest, AChannelWriteUnansweredWhenThePortIsLostIsSaid) {
     StartOnCom3(CableBox("55555"));
     const QString link = dir.filePath("com3");
     frmMain& window = app::MainForm();
-    if (!GetParam().askedWhileAway) {
-        box->Control("fault channel-no-reply 1");
-        ASSERT_TRUE(TuneOutTo500());
-        ASSERT_TRUE(WaitFor([&] { return !box->Log().filter(ChannelWrite).isEmpty(); }));
-        ASSERT_EQ(AwaitingReply, True);
-        testsupport::Unplug(*box, link);
-    } else {
-        testsupport::Unplug(*box, link);
-        ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && Msg() == kDisconnected; }));
-        ASSERT_TRUE(TuneOutTo500(true));
-    }
-    const QString said = QString::fromLatin1(GetParam().said);
+    box->Control("fault channel-no-reply 1");
+    ASSERT_TRUE(TuneOutTo500());
+    ASSERT_TRUE(WaitFor([&] { return !box->Log().filter(ChannelWrite).isEmpty(); }));
+    ASSERT_EQ(AwaitingReply, True);
+    testsupport::Unplug(*box, link);
+    const QString said = QStringLiteral("Channel write sent, no answer: the box may have taken it !!!");
     const QString away = kDisconnected + " " + said;
     ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && Msg() == away; })) << Msg().toStdString();
 
@@ -190,10 +174,35 @@ TEST_P(RequestDropWithLostPortE2ETest, ARequestDroppedWithTheLostPortIsSaid) {
     EXPECT_FALSE(shown.contains("Channel write OK.")) << Joined(shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, RequestDropWithLostPortE2ETest,
-    ::testing::Values(LossMoment{"OnTheLineWhenPulled", false,
-                                 "Channel write sent, no answer: the box may have taken it !!!"},
-                      LossMoment{"AskedWhileAway", true,
-                                 "Channel write not sent: the box was disconnected !!!"}),
-    [](const ::testing::TestParamInfo<LossMoment>& info) { return info.param.name; });
+// Tune Out pressed while the box is away: the box's channel went with it,
+// so the dialog does not open on start values, the status bar says why and
+// nothing waits to be sent; once the box is back and read, nothing of the
+// press reaches it and Tune Out opens on the box's own channel.
+TEST_F(RequestDropE2ETest, TuneOutPressedWhileTheBoxIsAwayOpensNothing) {
+    StartOnCom3(CableBox("55555"));
+    const QString link = dir.filePath("com3");
+    frmMain& window = app::MainForm();
+    testsupport::Unplug(*box, link);
+    ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && Msg() == kDisconnected; }));
+    EXPECT_FALSE(TuneOutTo500());
+    EXPECT_EQ(Msg(), DialogFrame::ValuesNotReadText());
+    EXPECT_FALSE(IsRaised(CommandWriteChannel));
+
+    const int before = static_cast<int>(box->Log().size());
+    ASSERT_TRUE(box->Replug());
+    QStringList shown;
+    ASSERT_TRUE(WaitFor([&] {
+        shown << Msg();
+        return box->LogFrom(before).count("STATUS") >= 3 && OwnValues[0].Channel;
+    })) << Joined(box->LogFrom(before));
+    shown.removeDuplicates();
+    EXPECT_TRUE(box->LogFrom(before).filter(ChannelWrite).isEmpty()) << Joined(box->LogFrom(before));
+    EXPECT_FALSE(shown.contains("Setup Channel for Cable Output ...")) << Joined(shown);
+    EXPECT_TRUE(testsupport::PressOpeningDialog<frmSintoniaCable>(
+        window.cmdTuneOut[0], [] { return &app::CableForm(); },
+        [](frmSintoniaCable& dialog) {
+            EXPECT_EQ(dialog.txtFrequencyTV->text(), "346.000");
+            QTest::mouseClick(dialog.cmdCancelTV, Qt::LeftButton);
+        },
+        testsupport::kDeadlineMs * 2));
+}

@@ -442,7 +442,7 @@ TEST_F(ServiceTreeE2ETest, ANameEndingInNumbersIsShownAndSavedWhole) {
     model::ServiceAddLcn[0] = 7;
     model::ServiceAddDecrypt[0] = 0;
     model::ServiceAddWithLcn[0] = model::True;
-    model::CommandServiceAdd[0] = model::True;
+    model::RaiseWrite(model::StateServiceAdd, 0, model::BoxChanges);
     ASSERT_TRUE(Received({"SERVICEADD 1061, 7, 0"}));
     ASSERT_TRUE(WaitFor([&] { return output.FindNode("S01061") != 0; }))
         << box->Log().join(" / ").toStdString();
@@ -474,7 +474,7 @@ TEST_F(ServiceTreeE2ETest, ARemultiplexerSendingFieldsSixToEightIsShownAndSavedW
         model::ServiceAddLcn[0] = static_cast<std::int16_t>(add.lcn);
         model::ServiceAddDecrypt[0] = static_cast<std::uint8_t>(add.decrypt);
         model::ServiceAddWithLcn[0] = model::True;
-        model::CommandServiceAdd[0] = model::True;
+        model::RaiseWrite(model::StateServiceAdd, 0, model::BoxChanges);
         sent << QString("SERVICEADD %1, %2, %3").arg(add.id).arg(add.lcn).arg(add.decrypt);
         ASSERT_TRUE(Received(sent)) << Edits().join(" / ").toStdString();
     }

@@ -35,6 +35,7 @@
 #include "dialogs/frmSintoniaTV.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/TabSet.h"
@@ -246,7 +247,9 @@ TEST_P(NitTypedE2E, ChangeWritesTheIdTheFieldShows) {
     frmMain& window = app::MainForm();
     window.cmdAdvanced->trigger();
     ASSERT_EQ(AdvancedMode, 1);
-    ASSERT_TRUE(WaitFor([&] { return window.cmdNIT->isEnabled() && window.cmdNIT->isVisible(); }));
+    // The dialog opens on the NIT the box reported.
+    ASSERT_TRUE(WaitFor(
+        [&] { return window.cmdNIT->isEnabled() && window.cmdNIT->isVisible() && OwnValues[1].Nit; }));
     window.TableInput->SetTab(1);
 
     // The network id is set to 4660 first.

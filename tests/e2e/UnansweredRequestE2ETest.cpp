@@ -30,6 +30,7 @@
 #include "dialogs/frmSintoniaSAT.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/KeyedStatusBar.h"
@@ -165,7 +166,8 @@ const Kind kServiceReset{"ServiceReset",
                              return IsRaised(CommandServiceReset[0]);
                          }};
 
-// The NIT menu comes with the advanced mode.
+// The NIT menu comes with the advanced mode; the dialog opens on the NIT
+// the box reported.
 const Kind kNit{
     "Nit",
     "NIT write",
@@ -175,6 +177,7 @@ const Kind kNit{
         frmMain& window = app::MainForm();
         testsupport::ChooseItem(window.cmdAdvanced);
         ASSERT_TRUE(WaitFor([&] { return window.cmdNIT->isEnabled() && window.cmdNIT->isVisible(); }));
+        ASSERT_TRUE(WaitFor([] { return OwnValues[0].Nit; }));
     },
     [](UnansweredRequestE2ETest&) {
         return testsupport::TriggerOpening<frmNIT>(

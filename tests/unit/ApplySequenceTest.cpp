@@ -133,7 +133,7 @@ protected:
     void TearDown() override { ResetToStart(); }
 
     bool Run(int side) {
-        sequence.Start(side);
+        sequence.Start(side, BoxChanges);
         return testsupport::WaitFor([this] { return finished; });
     }
 
@@ -196,6 +196,34 @@ TEST_F(ApplySequenceTest, TheVersionsChooseModeOrNitAndCam) {
         EXPECT_EQ(CamMode, c.camForm == 1 ? 1 : 0);
         EXPECT_EQ(CamTimeoutTimer, c.camForm == 2 ? 4000 : 0);
     }
+}
+
+// A configuration loaded for the box before another one answered is never
+// applied to the one on the line now: the run raises nothing and its log
+// says why. The same configuration loaded again is applied.
+TEST_F(ApplySequenceTest, AConfigurationLoadedForTheBoxBeforeAnotherAnsweredRaisesNothing) {
+    HardVersion = "3.10";
+    SoftVersion = "4.00";
+    NoteBoxIdentity("box A");
+    const std::uint32_t loaded = BoxChanges;
+    NoteBoxIdentity("box B");
+    SerialNumber = "22222";
+    sequence.Start(0, loaded);
+    ASSERT_TRUE(testsupport::WaitFor([this] { return finished; }));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(
+        lines,
+        QStringList{
+            "Another box (serial 22222) answered after the file was loaded: nothing was sent to it !!!"});
+    EXPECT_FALSE(sequence.Running());
+    // Nothing is raised later either, for several cycles of the run's pace.
+    testsupport::WaitFor([] { return false; }, 50);
+    EXPECT_TRUE(box.Taken.isEmpty()) << box.Taken.join(", ").toStdString();
+
+    lines.clear();
+    finished = false;
+    ASSERT_TRUE(Run(0));
+    EXPECT_EQ(box.Taken.mid(0, 2), QStringList({"tuner", "channel"}));
 }
 
 // A group the file does not hold at all is skipped and the run can still

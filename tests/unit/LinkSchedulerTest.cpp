@@ -432,7 +432,7 @@ TEST_F(LinkSchedulerTest, TuningWriteThatCannotBeBuiltFailsAtOnceSayingWhy) {
         c.setup();
         Connect();
         CommandResult = 0;
-        (c.slot == 3 ? CommandWriteTuner[0] : CommandWriteChannel) = True;
+        RaiseWrite(c.slot == 3 ? StateWriteTuner : StateWriteChannel, 0, BoxChanges);
         Selezione = static_cast<std::int16_t>(c.slot);
         sched.TimerSerial_Timer();  // take
         sched.TimerSerial_Timer();  // send phase: nothing written
@@ -446,13 +446,87 @@ TEST_F(LinkSchedulerTest, TuningWriteThatCannotBeBuiltFailsAtOnceSayingWhy) {
     }
 }
 
+// Every write carries the box generation under which its values were read
+// and shown. One raised for the box before another answered, or raised
+// without a generation, writes nothing: it fails as not sent (the result
+// code an apply waits on says so, an add's or a removal's slot is emptied)
+// and the status bar says why. The same write raised under the current
+// generation goes out.
+TEST_F(LinkSchedulerTest, AWriteRaisedForTheBoxBeforeAnotherAnsweredNeverReachesTheLine) {
+    struct Case {
+        SchedulerState state;
+        int slot;
+        Bool16* flag;
+        const char* named;
+    };
+    const Case cases[] = {
+        {StateReset, 0, &CommandReset, "Reset"},
+        {StateWriteTuner, 3, &CommandWriteTuner[0], "Tuner write"},
+        {StateWriteChannel, 5, &CommandWriteChannel, "Channel write"},
+        {StateServiceAdd, 8, &CommandServiceAdd[0], "Service Add"},
+        {StateServiceRemove, 9, &CommandServiceRemove[0], "Service Remove"},
+        {StateServiceReset, 10, &CommandServiceReset[0], "Remove All Services"},
+        {StateWriteMode, 15, &CommandWriteMode, "Mode write"},
+        {StateWriteNit, 17, &CommandWriteNit[0], "NIT write"},
+        {StateWriteCamMode, 19, &CommandWriteCamMode, "Common Interface settings write"},
+        {StateWriteWorkingMode, 20, &CommandWriteWorkingMode, "Working mode write"},
+    };
+    enum class Raised { ForThisBox, ForTheBoxBefore, WithoutGeneration };
+    OneInputDevice();
+    Connect();
+    NoteBoxIdentity("box 0");
+    InputData[0].RequestedSatFrequency = 12188;
+    InputData[0].RequestedSatSymbolRate = 27500;
+    InputData[0].RequestedSatOscillator = 1;
+    OutputData[0].DvbtFrequency = 618;
+    int boxes = 0;
+    for (const Case& c : cases) {
+        for (const Raised raised : {Raised::ForThisBox, Raised::ForTheBoxBefore, Raised::WithoutGeneration}) {
+            SCOPED_TRACE(std::string(c.named) + " " + std::to_string(static_cast<int>(raised)));
+            ClearAllRequests();
+            sched.EndHeld();
+            ServiceAddId[0] = "1234";
+            ServiceRemoveKey[0] = "S01234";
+            CommandResult = ServiceAddResult = 0;
+            const auto command = devlink::CommandText(c.state, 0);
+            ASSERT_TRUE(command.has_value());
+            if (raised == Raised::WithoutGeneration) {
+                // A flag raised by hand, as no part of the program does.
+                *c.flag = True;
+            } else {
+                RaiseWrite(c.state, 0, BoxChanges);
+                if (raised == Raised::ForTheBoxBefore) NoteBoxIdentity(QString("box %1").arg(++boxes));
+            }
+            Selezione = static_cast<std::int16_t>(c.slot);
+            if (raised == Raised::ForThisBox) {
+                EXPECT_EQ(Exchange([](const QString&) -> QByteArray { return "OK\r\n"; }), *command);
+                continue;
+            }
+            sched.TimerSerial_Timer();  // take
+            sched.TimerSerial_Timer();  // send phase: refused
+            EXPECT_TRUE(line.Commands().isEmpty());
+            EXPECT_FALSE(sched.TimerReset.isActive());
+            EXPECT_EQ(SerialState, 0);
+            EXPECT_EQ(host.panels["Msg"], QString(c.named) + " not sent: another box answered !!!");
+            if (c.state == StateServiceAdd) {
+                EXPECT_EQ(ServiceAddResult, 2);
+                EXPECT_EQ(ServiceAddId[0], "");
+            } else if (c.state == StateServiceRemove) {
+                EXPECT_EQ(ServiceRemoveKey[0], "");
+            } else {
+                EXPECT_EQ(CommandResult, 2);
+            }
+        }
+    }
+}
+
 TEST_F(LinkSchedulerTest, ServiceEditWithoutAValidIdNeverReachesTheLine) {
     OneInputDevice();
     Connect();
     ServiceAddId[0] = "12\r\nRESET";
     ServiceAddWithLcn[0] = True;
     ServiceAddLcn[0] = 4;
-    CommandServiceAdd[0] = True;
+    RaiseWrite(StateServiceAdd, 0, BoxChanges);
     Selezione = 8;
     sched.TimerSerial_Timer();
     sched.TimerSerial_Timer();
@@ -465,7 +539,7 @@ TEST_F(LinkSchedulerTest, ServiceEditWithoutAValidIdNeverReachesTheLine) {
     EXPECT_TRUE(IsRaised(CommandReadListTuner[0]));
 
     ServiceRemoveKey[0] = "NOSERVICE";
-    CommandServiceRemove[0] = True;
+    RaiseWrite(StateServiceRemove, 0, BoxChanges);
     Selezione = 9;
     sched.TimerSerial_Timer();
     sched.TimerSerial_Timer();
@@ -481,7 +555,7 @@ TEST_F(LinkSchedulerTest, ServiceAddClearsTheSlotOnceWritten) {
     ServiceAddWithLcn[0] = True;
     ServiceAddLcn[0] = 5;
     ServiceAddDecrypt[0] = 1;
-    CommandServiceAdd[0] = True;
+    RaiseWrite(StateServiceAdd, 0, BoxChanges);
     Selezione = 8;
     const QString command = Exchange([](const QString&) -> QByteArray { return "OK\r\n"; });
     EXPECT_EQ(command, "SERVICEADD 1234, 5, 1");
@@ -501,7 +575,7 @@ TEST_F(LinkSchedulerTest, SelezioneSetDuringACommandTakesEffectAfterIt) {
     sched.TimerSerial_Timer();  // sends
     EXPECT_EQ(line.Commands(), QStringList{"GETTUNER"});
     Selezione = 0;
-    CommandReset = True;
+    RaiseWrite(StateReset, 0, BoxChanges);
     line.Send("OK 964000, 22000, 999, 0, 0, 0\r\n");
     QDeadlineTimer deadline(10000);
     while (SerialState != 0 && !deadline.hasExpired()) {

@@ -14,12 +14,15 @@
 #include <optional>
 
 #include "app/Forms.h"
+#include "app/LanguageTexts.h"
 #include "common/ModalCloser.h"
 #include "common/TestSupport.h"
 #include "configfiles/PendingConfig.h"
+#include "dialogs/DialogFrame.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
 #include "model/OwnValues.h"
+#include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/FileDialog.h"
 #include "platform/Ini.h"
@@ -40,6 +43,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         model::ResetToStart();
+        testsupport::ModelValuesReported();
         configfiles::PendingConfig = configfiles::PendingConfigRecord{};
         platform::IniClearCache();
         model::LanguageCode = "eng";
@@ -303,4 +307,54 @@ TEST_F(ConfigFileCommandsTest, LoadOffersTheSelectedTabsKindAndFillsThePendingCo
     EXPECT_EQ(p.Services.size(), 1);
     EXPECT_TRUE(window->TimerCam.isActive());
     EXPECT_TRUE(testsupport::Boxes().isEmpty());
+}
+
+TEST_F(ConfigFileCommandsTest, LoadWaitsForTheTuningAndChannelAFileFallsBackOn) {
+    // A file without tuning or channel takes the box's own: while the box has
+    // not reported them, Load asks for no file, raises the read that brings
+    // them and says why.
+    ASSERT_TRUE(filehelpers::WriteBytes(Save("in.s2t"), "[service]\r\nSID1=1001, 5, 1, One\r\n"));
+    const testsupport::ModalCloser closer;  // an apply dialog, once the file loads
+    struct Case {
+        bool tuner, channel;
+        model::Bool16* read;
+    };
+    for (const Case& c :
+         {Case{false, true, &model::CommandReadTuner[0]}, Case{true, false, &model::CommandReadChannel}}) {
+        model::OwnValues[0].Tuner = c.tuner;
+        model::OwnValues[0].Channel = c.channel;
+        model::ClearAllRequests();
+        window->StatusBar->SetPanelText("Msg", "before");
+        answers = {Save("in.s2t")};
+        window->cmdLoad->trigger();
+        EXPECT_TRUE(requests.isEmpty());
+        EXPECT_EQ(*c.read, model::True);
+        EXPECT_EQ(Msg(), DialogFrame::ValuesNotReadText());
+        EXPECT_TRUE(configfiles::PendingConfig.Services.isEmpty());
+    }
+    EXPECT_TRUE(window->TimerCam.isActive());
+
+    // Once both are reported the file dialog opens and the file is loaded.
+    testsupport::ModelValuesReported();
+    window->cmdLoad->trigger();
+    EXPECT_EQ(requests.size(), 1);
+    EXPECT_EQ(configfiles::PendingConfig.Services.size(), 1);
+}
+
+TEST_F(ConfigFileCommandsTest, AFileChosenAfterAnotherBoxAnsweredIsNotLoaded) {
+    // The kind offered and the values a file falls back on were the box's
+    // that answered when the file dialog opened.
+    ASSERT_TRUE(filehelpers::WriteBytes(Save("in.s2t"), "[service]\r\nSID1=1001, 5, 1, One\r\n"));
+    model::NoteBoxIdentity("box A");
+    platform::SetFileDialogAnswerer([this](const FileDialogRequest& request) -> std::optional<QString> {
+        requests.append(request);
+        model::NoteBoxIdentity("box B");
+        return Save("in.s2t");
+    });
+    const testsupport::ModalCloser closer;
+    window->cmdLoad->trigger();
+    EXPECT_EQ(requests.size(), 1);
+    EXPECT_TRUE(configfiles::PendingConfig.Services.isEmpty());
+    EXPECT_EQ(Msg(), app::GetLanguageString("eng", 260) + " !!!");
+    EXPECT_TRUE(testsupport::Boxes().isEmpty()) << testsupport::Boxes().join("\n").toStdString();
 }

@@ -5,6 +5,13 @@
 // another box while the dialog is up, the press leaves the dialog as Cancel
 // does, raises nothing, commits nothing, and the status bar says why in the
 // operator's language until the next command.
+//
+// The same dialogs on a box that has answered but not reported their values
+// yet: the control shows no dialog, sends nothing, raises the read that
+// brings them and says why on the status bar; once reported, the same
+// control opens the dialog and its accept press raises the write. A value
+// the box never reports (output B of a two-input DVB-S box) stays the
+// operator's to choose: that dialog opens as before.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -32,6 +39,7 @@
 #include "dialogs/frmWorkingMode.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/KeyedTree.h"
@@ -97,8 +105,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, widgettest::kDeadlineMs));
         ASSERT_TRUE(widgettest::WaitFor([&] { return window.FirstActivationDone; }));
         ClearAllRequests();
-        // The box the window was laid out for has answered.
+        // The box the window was laid out for has answered and reported
+        // the values the dialogs show.
         NoteBoxIdentity("box A");
+        testsupport::ModelValuesReported();
         window.StatusBar->SetPanelText("Msg", "before");
         op.Attach(&window);
     }
@@ -108,12 +118,8 @@ protected:
         StartedProgramTest::TearDown();
     }
 
-    servicetreetest::TreeOperator op;
-};
-
-class DialogAcrossBoxSwapTest : public BoxSwapFixture,
-                                public ::testing::WithParamInterface<std::tuple<SwapRow, bool>> {
-protected:
+    // The operator's press on the control that opens a dialog, made
+    // available first as the box's kinds would.
     static void Operate(const Opener& opener) {
         if (QAction* const* action = std::get_if<QAction*>(&opener)) {
             (*action)->setVisible(true);
@@ -125,7 +131,12 @@ protected:
             QTest::mouseClick(button, Qt::LeftButton);
         }
     }
+
+    servicetreetest::TreeOperator op;
 };
+
+class DialogAcrossBoxSwapTest : public BoxSwapFixture,
+                                public ::testing::WithParamInterface<std::tuple<SwapRow, bool>> {};
 
 TEST_P(DialogAcrossBoxSwapTest, TheAcceptPressSendsOnlyToTheBoxTheDialogWasOpenedFor) {
     const SwapRow& row = std::get<0>(GetParam());
@@ -161,7 +172,7 @@ TEST_P(DialogAcrossBoxSwapTest, TheAcceptPressSendsOnlyToTheBoxTheDialogWasOpene
     EXPECT_EQ(Status(), NothingSentText("fra"));
 }
 
-std::vector<SwapRow> Rows() {
+std::vector<SwapRow> SwapRows() {
     std::vector<SwapRow> rows;
     rows.push_back({"TuneInSatellite", [](frmMain& w) -> Opener { return w.cmdTuneIn[0]; }, nullptr,
                     [](QWidget& d) { return As<frmSintoniaSAT>(d).cmdTuneSAT; },
@@ -221,7 +232,7 @@ std::vector<SwapRow> Rows() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogAcrossBoxSwapTest,
-                         ::testing::Combine(::testing::ValuesIn(Rows()), ::testing::Bool()),
+                         ::testing::Combine(::testing::ValuesIn(SwapRows()), ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_AnotherBoxAnswered" : "_SameBox");
@@ -269,5 +280,148 @@ TEST_F(QuestionsAcrossBoxSwapTest, RemoveAllAnsweredAfterAnotherBoxAnsweredRemov
         EXPECT_EQ(Status() == NothingSentText("eng"), anotherBox) << Status();
     }
 }
+
+// One dialog: the box it is opened on, what opens it, its accept button, the
+// write it raises, what the box reports for it and the read that brings it
+// (no read: the box never reports these values).
+struct ValuesRow {
+    const char* name;
+    std::function<Opener(frmMain&)> opener;
+    std::function<QPushButton*(QWidget&)> accept;
+    std::function<bool()> written;
+    std::function<void()> report;
+    std::function<bool()> read;
+};
+
+void PrintTo(const ValuesRow& row, std::ostream* out) { *out << row.name; }
+
+class DialogBeforeBoxValuesTest : public BoxSwapFixture,
+                                  public ::testing::WithParamInterface<std::tuple<ValuesRow, bool>> {
+protected:
+    void SetUp() override {
+        BoxSwapFixture::SetUp();
+        if (HasFatalFailure()) return;
+        // The box has answered, none of its values reported yet.
+        ForgetOwnValues();
+        ForgetGroupReads();
+        ClearAllRequests();
+    }
+};
+
+TEST_P(DialogBeforeBoxValuesTest, TheDialogOpensOnlyOnTheValuesTheBoxReported) {
+    const ValuesRow& row = std::get<0>(GetParam());
+    const bool reported = std::get<1>(GetParam());
+    if (reported) row.report();
+    const bool reportsThem = static_cast<bool>(row.read);
+    frmMain& window = app::MainForm();
+    bool pressed = false;
+    const auto find = [] { return qobject_cast<DialogFrame*>(QApplication::activeModalWidget()); };
+    const bool shown = testsupport::OpenDialogAndRun<DialogFrame>(
+        [&] { Operate(row.opener(window)); }, std::function<DialogFrame*()>(find),
+        [&](DialogFrame& dialog) {
+            QTest::mouseClick(row.accept(dialog), Qt::LeftButton);
+            pressed = !dialog.isVisible();
+        },
+        widgettest::kDeadlineMs * 2);
+    QApplication::processEvents();
+
+    const bool opens = reported || !reportsThem;
+    EXPECT_EQ(shown, opens);
+    EXPECT_EQ(pressed, opens);
+    EXPECT_EQ(row.written(), opens);
+    if (opens) {
+        EXPECT_NE(Status(), DialogFrame::ValuesNotReadText());
+        return;
+    }
+    EXPECT_TRUE(row.read()) << "the read that brings the values is raised";
+    EXPECT_EQ(Status(), DialogFrame::ValuesNotReadText());
+    // The note stands, and follows the language, until that read reports.
+    window.cmdLanguage[1]->trigger();
+    EXPECT_EQ(Status(), DialogFrame::ValuesNotReadText());
+    EXPECT_TRUE(Status().startsWith("L'apparato")) << Status();
+}
+
+void TunerReported() { OwnValues[0].Tuner = true; }
+void ChannelReported() { OwnValues[0].Channel = true; }
+
+std::vector<ValuesRow> ValuesRows() {
+    std::vector<ValuesRow> rows;
+    rows.push_back({"TuneInSatellite", [](frmMain& w) -> Opener { return w.cmdTuneIn[0]; },
+                    [](QWidget& d) { return As<frmSintoniaSAT>(d).cmdTuneSAT; },
+                    [] { return IsRaised(CommandWriteTuner[0]); }, TunerReported,
+                    [] { return IsRaised(CommandReadTuner[0]); }});
+    rows.push_back({"TuneInTerrestrial",
+                    [](frmMain& w) -> Opener {
+                        InputType[0] = "DTT";
+                        InputData[0].DttFrequency = 474;
+                        return w.cmdTuneIn[0];
+                    },
+                    [](QWidget& d) { return As<frmSintoniaDTT>(d).cmdTuneTV; },
+                    [] { return IsRaised(CommandWriteTuner[0]); }, TunerReported,
+                    [] { return IsRaised(CommandReadTuner[0]); }});
+    rows.push_back({"TuneOutDvbt",
+                    [](frmMain& w) -> Opener {
+                        OutputData[0].DvbtFrequency = 482;
+                        return w.cmdTuneOut[0];
+                    },
+                    [](QWidget& d) { return As<frmSintoniaTV>(d).cmdTuneTV; },
+                    [] { return IsRaised(CommandWriteChannel); }, ChannelReported,
+                    [] { return IsRaised(CommandReadChannel); }});
+    rows.push_back({"TuneOutDvbc",
+                    [](frmMain& w) -> Opener {
+                        OutputType[0] = "DVB-C";
+                        OutputData[0].DvbcFrequency = 346;
+                        OutputData[0].DvbcSymbolRate = 6900;
+                        DvbcSymbolRateRead = OwnValues[0].Channel;
+                        return w.cmdTuneOut[0];
+                    },
+                    [](QWidget& d) { return As<frmSintoniaCable>(d).cmdTuneTV; },
+                    [] { return IsRaised(CommandWriteChannel); }, ChannelReported,
+                    [] { return IsRaised(CommandReadChannel); }});
+    rows.push_back({"TuneOutDvbs",
+                    [](frmMain& w) -> Opener {
+                        OutputType[0] = "DVB-S";
+                        OutputData[0].DvbsFrequency = 770;
+                        OutputData[0].DvbsSymbolRate = 10000;
+                        DvbsSymbolRateRead = OwnValues[0].Channel;
+                        return w.cmdTuneOut[0];
+                    },
+                    [](QWidget& d) { return As<frmSintoniaSATout>(d).cmdTuneTV; },
+                    [] { return IsRaised(CommandWriteChannel); }, ChannelReported,
+                    [] { return IsRaised(CommandReadChannel); }});
+    // No box reports output B of a two-input DVB-S box: the operator chooses
+    // its channel, as the button of that output allows.
+    rows.push_back({"TuneOutDvbsOutputB",
+                    [](frmMain& w) -> Opener {
+                        InputType[1] = "SAT";
+                        DualInput = True;
+                        OutputType[0] = OutputType[1] = "DVB-S";
+                        OutputData[1].DvbsFrequency = 770;
+                        OutputData[1].DvbsSymbolRate = 10000;
+                        return w.cmdTuneOut[1];
+                    },
+                    [](QWidget& d) { return As<frmSintoniaSATout>(d).cmdTuneTV; },
+                    [] { return IsRaised(CommandWriteChannel); }, [] {}, nullptr});
+    rows.push_back({"Nit", [](frmMain& w) -> Opener { return w.cmdNIT; },
+                    [](QWidget& d) { return As<frmNIT>(d).cmdChange; },
+                    [] { return IsRaised(CommandWriteNit[0]); }, [] { OwnValues[0].Nit = true; },
+                    [] { return IsRaised(CommandReadNit[0]); }});
+    rows.push_back({"CamSettings", [](frmMain& w) -> Opener { return w.cmdCamConfig; },
+                    [](QWidget& d) { return As<frmCamConfig>(d).cmdChange; },
+                    [] { return IsRaised(CommandWriteCamMode); }, [] { CamSettingsRead = true; },
+                    [] { return IsRaised(CommandReadCamMode); }});
+    rows.push_back({"WorkingMode", [](frmMain& w) -> Opener { return w.cmdWorkingMode; },
+                    [](QWidget& d) { return As<frmWorkingMode>(d).cmdApply; },
+                    [] { return IsRaised(CommandWriteWorkingMode); }, [] { WorkingModeRead = true; },
+                    [] { return IsRaised(CommandReadWorkingMode); }});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogBeforeBoxValuesTest,
+                         ::testing::Combine(::testing::ValuesIn(ValuesRows()), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Reported" : "_NotReportedYet");
+                         });
 
 }  // namespace

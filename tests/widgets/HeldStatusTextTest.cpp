@@ -15,6 +15,7 @@
 #include "app/StartUp.h"
 #include "common/DialogDriving.h"
 #include "common/StartedProgramTest.h"
+#include "common/TestSupport.h"
 #include "configfiles/frmConfig.h"
 #include "dialogs/frmWorkingMode.h"
 #include "main/frmMain.h"
@@ -43,6 +44,8 @@ protected:
         model::LanguageCode = "eng";
         model::HardVersion = "3.10";
         model::SoftVersion = "4.00";
+        // The box has reported what the dialogs show.
+        testsupport::ModelValuesReported();
         model::ClearAllRequests();
     }
     void TearDown() override {
@@ -92,7 +95,7 @@ TEST_F(HeldStatusTextTest, ACommandWithoutATextOfItsOwnEndsAHeldFailure) {
         {"an apply",
          [] {
              frmConfig& dialog = app::ConfigForm();
-             dialog.Sequence.Start(0);
+             dialog.Sequence.Start(0, model::BoxChanges);
              dialog.Sequence.Exit();
          },
          nullptr, 0, ""},

@@ -75,6 +75,8 @@ protected:
         HardVersion = "3.10";
         SoftVersion = "4.00";
         window.RefreshLanguage();
+        // The box has reported what the dialogs show.
+        testsupport::ModelValuesReported();
         ClearAllRequests();
         op.Attach(&window);
 

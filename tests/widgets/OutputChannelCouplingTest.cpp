@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/DialogDriving.h"
+#include "common/TestSupport.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmSintoniaCable.h"
 #include "dialogs/frmSintoniaSATout.h"
@@ -78,6 +79,8 @@ class OutputChannelFixture {
 protected:
     void SetUpLocale(const Locale& locale) {
         model::ResetToStart();
+        // What the test puts in the model stands for what the box reported.
+        testsupport::ModelValuesReported();
         model::LanguageCode = locale.language;
         model::DecimalSeparator = locale.separator;
         model::AppTitle = "Configurator";

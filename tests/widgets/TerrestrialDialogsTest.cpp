@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "common/SatDialogDriving.h"
+#include "common/TestSupport.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmSintoniaDTT.h"
 #include "dialogs/frmSintoniaTV.h"
@@ -64,6 +65,8 @@ class TerrestrialDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         model::ResetToStart();
+        // What the test puts in the model stands for what the box reported.
+        testsupport::ModelValuesReported();
         model::LanguageCode = "eng";
         model::DecimalSeparator = ".";
         model::AppTitle = "Configurator";
@@ -230,9 +233,10 @@ TEST_F(TerrestrialDialogsTest, FrequencyBoxClampsTheRoundedValueAndShowsThreeDec
     EXPECT_EQ(a.RequestedDttBand, 3);
     EXPECT_EQ(a.DttChannelName, "") << "no channel of the region has 700 MHz";
 
-    // Never read from the device: the box opens with 0 and Tune commits a
-    // frequency the box takes.
+    // A box that reports a frequency below the box's limits (0 MHz): the box
+    // opens with it and Tune commits a frequency the box takes.
     model::ResetToStart();
+    testsupport::ModelValuesReported();
     // The first Tune shows that frequency and commits nothing.
     Open(dialog, 1, [&] {
         EXPECT_EQ(dialog.txtFrequencyTV->text(), "0.000");

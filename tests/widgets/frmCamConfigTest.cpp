@@ -13,6 +13,7 @@
 
 #include "app/LanguageTexts.h"
 #include "common/DialogDriving.h"
+#include "common/TestSupport.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmCamConfig.h"
 #include "model/DeviceModel.h"
@@ -33,6 +34,8 @@ class frmCamConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
         model::ResetToStart();
+        // What the test puts in the model stands for what the box reported.
+        testsupport::ModelValuesReported();
         model::LanguageCode = "eng";
         model::AdvancedMode = 1;
     }

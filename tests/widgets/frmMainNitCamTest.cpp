@@ -48,6 +48,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, widgettest::kDeadlineMs));
         ASSERT_TRUE(widgettest::WaitFor([&] { return window.FirstActivationDone; }));
         window.StatusBar->SetPanelText("Msg", "before");
+        // What the test puts in the model stands for what the box reported.
+        testsupport::ModelValuesReported();
     }
     void TearDown() override {
         if (!app::ShutdownStarted()) app::UnloadForms();

@@ -14,6 +14,7 @@
 #include "app/StartUp.h"
 #include "common/DialogDriving.h"
 #include "common/ProgramHome.h"
+#include "common/TestSupport.h"
 #include "dialogs/frmCommonInterface.h"
 #include "dialogs/frmWorkingMode.h"
 #include "main/frmMain.h"
@@ -31,6 +32,8 @@ protected:
         ASSERT_TRUE(app::StartProgram());
         // Held still, the scheduler leaves the flags as the handlers set them.
         app::MainForm().TimerSerial.stop();
+        // What the test puts in the model stands for what the box reported.
+        testsupport::ModelValuesReported();
         model::InputType[0] = "SAT";
         model::InputType[1] = "DTT";
     }

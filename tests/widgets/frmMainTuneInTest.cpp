@@ -20,6 +20,7 @@
 #include "common/ProgramHome.h"
 #include "common/SatDialogDriving.h"
 #include "common/StartedProgramTest.h"
+#include "common/TestSupport.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmSintoniaDTT.h"
 #include "dialogs/frmSintoniaSAT.h"
@@ -36,6 +37,12 @@ namespace {
 
 class frmMainTuneInTest : public testsupport::StartedProgramTest {
 protected:
+    void SetUp() override {
+        StartedProgramTest::SetUp();
+        // What the test puts in the model stands for what the box reported.
+        testsupport::ModelValuesReported();
+    }
+
     // Presses Tune In of a side as the operator does. While the satellite
     // dialog is up, whileShown runs once; a dialog still up at the deadline
     // is unloaded. Returns whether the dialog was shown.

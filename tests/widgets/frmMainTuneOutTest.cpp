@@ -18,6 +18,7 @@
 #include "common/SatDialogDriving.h"
 #include "common/StartedProgramTest.h"
 #include "common/ProgramHome.h"
+#include "common/TestSupport.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmSintoniaCable.h"
 #include "dialogs/frmSintoniaSATout.h"
@@ -34,6 +35,12 @@ namespace {
 
 class frmMainTuneOutTest : public testsupport::StartedProgramTest {
 protected:
+    void SetUp() override {
+        StartedProgramTest::SetUp();
+        // What the test puts in the model stands for what the box reported.
+        testsupport::ModelValuesReported();
+    }
+
     // Presses Tune Out of a side; while the dialog is up, whileShown runs
     // once. The DVB-S dialog does not exist before its first showing.
     template <class Dialog>

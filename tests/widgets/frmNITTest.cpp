@@ -148,18 +148,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Identifiers in the record that no reply of this box put there (after a
-// reset or another box) are not offered as the box's: the dialog shows Bypass
-// on both, and Change sends that. A whole reply is shown; one cut short
+// reset or another box) are not offered as the box's: the dialog does not
+// open, is left as with Cancel and names the read that brings them, and
+// nothing is stored to be sent. A whole reply is shown; one cut short
 // afterwards is refused whole and leaves the identifiers the box reported.
 TEST_F(frmNITTest, IdentifiersTheBoxDidNotReportAreNotOffered) {
     model::NitData[0].NetworkIdState = 1;
     model::NitData[0].NetworkId = 4660;
     model::OwnValues[0].Nit = false;
-    Open(0, [&] {
-        ExpectBypassed(dialog.chkNetworkId, dialog.txtNetworkId);
-        ExpectBypassed(dialog.chkTransportId, dialog.txtTransportId);
-        Click(dialog.cmdChange);
-    });
+    dialog.ChannelSelect = 0;
+    const bool shown = testsupport::OpenDialogAndRun<frmNIT>([&] { dialog.ShowModal(); }, &dialog,
+                                                             [&](frmNIT&) { Click(dialog.cmdChange); },
+                                                             widgettest::kDeadlineMs);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(dialog.PressCancel, model::True);
+    ASSERT_TRUE(dialog.NotShownUntilRead().has_value());
+    EXPECT_EQ(dialog.NotShownUntilRead()->state, model::StateReadNit);
+    EXPECT_EQ(dialog.NotShownUntilRead()->side, 0);
     const model::NitRecord& record = model::NitData[0];
     EXPECT_EQ(record.RequestedNetworkIdState, 0);
     EXPECT_EQ(record.RequestedNetworkId, 0);

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "common/SatDialogDriving.h"
+#include "common/TestSupport.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmSintoniaCable.h"
 #include "model/DeviceModel.h"
@@ -54,6 +55,8 @@ class frmSintoniaCableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         model::ResetToStart();
+        // What the test puts in the model stands for what the box reported.
+        testsupport::ModelValuesReported();
         model::LanguageCode = "eng";
         model::DecimalSeparator = ".";
         model::AppTitle = "Configurator";

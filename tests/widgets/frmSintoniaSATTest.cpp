@@ -21,6 +21,7 @@
 
 #include "app/Catalogues.h"
 #include "common/SatDialogDriving.h"
+#include "common/TestSupport.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmSintoniaSAT.h"
 #include "model/DeviceModel.h"
@@ -80,6 +81,8 @@ class frmSintoniaSATTest : public ::testing::Test {
 protected:
     void SetUp() override {
         model::ResetToStart();
+        // What the test puts in the model stands for what the box reported.
+        testsupport::ModelValuesReported();
         model::LanguageCode = "eng";
         model::DecimalSeparator = ".";
         model::AppTitle = "Configurator";

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "common/DialogDriving.h"
+#include "common/TestSupport.h"
 #include "dialogs/NumericBox.h"
 #include "dialogs/frmSintoniaSATout.h"
 #include "model/DeviceModel.h"
@@ -25,6 +26,8 @@ class frmSintoniaSAToutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         model::ResetToStart();
+        // What the test puts in the model stands for what the box reported.
+        testsupport::ModelValuesReported();
         model::LanguageCode = "eng";
         model::DecimalSeparator = ".";
         model::AppTitle = "Configurator";
