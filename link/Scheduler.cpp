@@ -103,6 +103,9 @@ Scheduler::Scheduler(LinkHost& host, QObject* parent) : QObject(parent), host_(h
     // The tick paces the whole scan: a coarse timer would drift late by up
     // to a twentieth of each period.
     TimerSerial.setTimerType(Qt::PreciseTimer);
+    // A coarse time-out may strike up to a twentieth early, before a box
+    // that answers just inside it.
+    TimerReset.setTimerType(Qt::PreciseTimer);
     connect(&TimerSerial, &QTimer::timeout, this, &Scheduler::TimerSerial_Timer);
     connect(&TimerReset, &QTimer::timeout, this, &Scheduler::TimerReset_Timer);
     connect(&RS232, &platform::SerialControl::OnComm, this, &Scheduler::RS232_OnComm);
@@ -373,6 +376,15 @@ void Scheduler::RS232_OnComm() {
 }
 
 void Scheduler::TimerReset_Timer() {
+    // What the box sent before the deadline counts, also when the window was
+    // busy and its receive event has not run yet: a whole reply completes
+    // its command, which the next tick takes.
+    RS232.TakeReceived();
+    if (Framing.ReplyReady == True && AwaitingReply == True &&
+        ClassifyReply(Framing.ReplyText()) != ReplyKind::TimedOut) {
+        TimerReset.stop();
+        return;
+    }
     Framing.TimeOut();
     if (SerialState == SerialNoPort) {
         // After a failed connect no port is in use: a time-out left over from
