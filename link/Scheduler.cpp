@@ -346,7 +346,7 @@ void Scheduler::WaitPhase() {
     TimerReset.stop();
     const int state = SerialState;
     const QString reply = Framing.ReplyText();
-    const qint64 answeredMs = sentAt_.isValid() ? sentAt_.elapsed() : 0;
+    const qint64 answeredMs = AnsweredMs();
     try {
         Complete(state, reply);
     } catch (const std::exception&) {
@@ -369,8 +369,16 @@ void Scheduler::EndState() {
 
 void Scheduler::RS232_OnComm() {
     const QByteArray arrived = RS232.Input();
-    // The line is not quiet yet: a pause before the next command starts again.
-    if (!arrived.isEmpty()) quietSince_.start();
+    if (!arrived.isEmpty()) {
+        // The line is not quiet yet: a pause before the next command starts again.
+        quietSince_.start();
+        // The box's pace is how soon it starts to answer, however long the
+        // answer (a long list) takes to come whole.
+        if (AwaitingReply == True && sentAt_.isValid() && answerOfWrite_ != sentAt_.msecsSinceReference()) {
+            answerOfWrite_ = sentAt_.msecsSinceReference();
+            answerStartMs_ = sentAt_.elapsed();
+        }
+    }
     const QString taken = Framing.Receive(platform::DecodeWindows1252(arrived), SerialState);
     if (!taken.isEmpty()) platform::LogRx(taken);
 }

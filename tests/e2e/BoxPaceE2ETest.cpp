@@ -4,6 +4,8 @@
 // configuration file; a noisy box (a line of noise before every seventh
 // reply, which is not read) is polled at its own pace again soon after a
 // slow spell; and a fast box that follows a slow one on the line is at once.
+// The noise comes alone, ahead of the reply sent in pieces, and is taken for
+// the reply.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -32,6 +34,8 @@ protected:
         platform::SetFileDialogAnswerer(nullptr);
         BoxProgramTest::TearDown();
     }
+    // The link of the running program.
+    static devlink::Scheduler& Link() { return *app::MainForm().Link; }
 };
 
 }  // namespace
@@ -74,4 +78,56 @@ TEST_F(BoxPaceE2ETest, ABoxAnsweringJustInsideTheTimeOutIsReadInStepAndTakesAFil
 
     EXPECT_FALSE(trace.lines.contains("---- Timeout !!!")) << Joined(trace.lines);
     EXPECT_FALSE(box->LogFrom(slow).contains("VERSION")) << Joined(box->LogFrom(slow));
+}
+
+// After 5 s of answers 1.9 s late the box answers at once again: within a
+// few of its answers the pause after a reply that cannot be read is no
+// longer the slow spell's, and the polls go on, every seventh reply refused.
+TEST_F(BoxPaceE2ETest, ANoisyBoxIsPolledAtItsOwnPaceAgainSoonAfterASlowSpell) {
+    ASSERT_TRUE(home.SetReplyTimeout(2000));
+    ASSERT_NO_FATAL_FAILURE(testsupport::StartProgramOnLockedBox(box, dir, {"--ci", "FREE"}));
+    box->Control("fault garbage-every 7");
+    box->Control("fault split 16");
+    box->Control("fault delay-ms 1900");
+    const std::uint32_t fast = StatusReplies[0];
+    ASSERT_TRUE(WaitFor([&] { return StatusReplies[0] >= fast + 2; }, 60000));
+    // The link has taken the box's slow pace.
+    EXPECT_GE(Link().QuietWindowMs(), 1900);
+    box->Control("fault delay-ms 0");
+
+    const std::uint32_t slow = StatusReplies[0];
+    ASSERT_TRUE(WaitFor([&] { return StatusReplies[0] >= slow + 2 && Link().QuietWindowMs() < 1900; }))
+        << Link().QuietWindowMs();
+    const std::uint32_t again = StatusReplies[0];
+    ASSERT_TRUE(WaitFor([&] { return StatusReplies[0] >= again + 20; }));
+    EXPECT_LT(Link().QuietWindowMs(), 1900);
+}
+
+// A box that answered 1.5 s late is pulled, and a fast one of another serial
+// number is plugged in its place: the pause after a reply that cannot be
+// read starts afresh with the new box, as soon as its version names it.
+TEST_F(BoxPaceE2ETest, AFastBoxAfterASlowOneIsPolledAtItsPaceAtOnce) {
+    ASSERT_TRUE(home.SetReplyTimeout(2000));
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::StartProgramOnLockedBox(box, dir, {"--ci", "FREE", "--serial", "004711"}));
+    box->Control("fault delay-ms 1500");
+    const std::uint32_t fast = StatusReplies[0];
+    ASSERT_TRUE(WaitFor([&] { return StatusReplies[0] >= fast + 2; }, 60000));
+    EXPECT_GE(Link().QuietWindowMs(), 1500);
+
+    const std::uint32_t boxes = BoxChanges;
+    PlugInAnotherBox({"--ci", "FREE", "--serial", "004712", "--garbage-every", "7", "--split", "16"});
+    int window = -1;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (BoxChanges == boxes) return false;
+            window = Link().QuietWindowMs();
+            return true;
+        },
+        40000));
+    EXPECT_LT(window, 1500);
+    const std::uint32_t polled = StatusReplies[0];
+    ASSERT_TRUE(WaitFor([&] { return StatusReplies[0] >= polled + 20; }));
+    EXPECT_EQ(SerialNumber.toStdString(), "004712");
+    EXPECT_LT(Link().QuietWindowMs(), 1500);
 }

@@ -487,6 +487,68 @@ TEST_F(LinkSchedulerTest, AReplyJustInsideTheTimeOutIsRead) {
     }
 }
 
+// The pause after a reply that cannot be read lasts at least as long as the
+// box took to start answering in its last few answers: a list whose lines
+// come over a while is a quick answer, a slow answer is left behind after a
+// few quick ones, and another box answering starts afresh.
+TEST_F(LinkSchedulerTest, ThePauseFollowsHowSoonTheBoxStartedToAnswerLately) {
+    OneInputDevice();
+    Connect();
+    constexpr int slowMs = 250;  // inside the 300 ms reply time-out
+    // One command taken at `slot`, answered with `pieces`, the first one
+    // `afterMs` after the write and the others 60 ms apart.
+    auto exchange = [&](std::int16_t slot, const QList<QByteArray>& pieces, int afterMs) {
+        log.clear();
+        Selezione = slot;
+        QElapsedTimer written;
+        written.start();
+        const QString command = TickUntilSent();
+        for (int i = 0; i < pieces.size(); ++i) {
+            while (written.elapsed() < afterMs + 60 * i) {
+                QThread::msleep(1);
+                QCoreApplication::processEvents();
+            }
+            line.Send(pieces[i]);
+        }
+        QDeadlineTimer done(10000);
+        while (SerialState != SerialScanning && !done.hasExpired()) {
+            QThread::msleep(1);
+            QCoreApplication::processEvents();
+            sched.TimerSerial_Timer();
+        }
+        EXPECT_FALSE(log.contains("---- Timeout !!!")) << command.toStdString();
+        return command;
+    };
+    const QByteArray channel = "OK 506000, 2, 2, 1, 0, 1, 0, 0, 0\r\n";
+    auto readChannel = [&](int afterMs) {
+        CommandReadChannel = True;
+        return exchange(4, {channel}, afterMs);
+    };
+    auto readVersion = [&](const QByteArray& serial) {
+        CommandReadVersion = True;
+        return exchange(1, {"OK 2.5, 2.5, " + serial + ", SAT, DVB-T, FREE\r\n"}, 0);
+    };
+
+    CommandReadListTuner[0] = True;
+    ASSERT_EQ(exchange(7, {"OK 3\r\n", "1, T, One\r\n", "2, T, Two\r\n", "3, T, Three\r\n"}, 0),
+              "GETLISTTUNER");
+    EXPECT_EQ(ListTunerResult, 1);
+    EXPECT_LT(sched.QuietWindowMs(), 120);
+
+    ASSERT_EQ(readChannel(slowMs), "GETCHANNEL");
+    EXPECT_GE(sched.QuietWindowMs(), slowMs);
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(readChannel(0), "GETCHANNEL");
+    EXPECT_LT(sched.QuietWindowMs(), slowMs);
+
+    ASSERT_EQ(readVersion("1111"), "VERSION");
+    ASSERT_EQ(readChannel(slowMs), "GETCHANNEL");
+    EXPECT_GE(sched.QuietWindowMs(), slowMs);
+    const std::uint32_t boxes = BoxChanges;
+    ASSERT_EQ(readVersion("2222"), "VERSION");
+    ASSERT_EQ(BoxChanges, boxes + 1);
+    EXPECT_LT(sched.QuietWindowMs(), slowMs);
+}
+
 // A tuning the line cannot carry (an input of no known kind, a frequency
 // out of every range) is never written and fails at once: no reply is
 // awaited, the write is not reported as done, and the text says what is
