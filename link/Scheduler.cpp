@@ -211,7 +211,13 @@ void Scheduler::ReopenLostPort() {
 
 void Scheduler::ScanStep() {
     host_.SetHourglass(false);
-    if (anotherBoxFirst_ && TakeAnotherBoxFirst()) return;
+    // After an exchange that timed out the scan starts over and reads the
+    // version next, also while another box's channel and NIT are read
+    // first: the late answer is then taken for no read of the same shape
+    // (input A's NIT for input B's).
+    if (!IsRaised(CommandReadVersion)) timedOut_ = false;
+    const bool versionNext = timedOut_ && Selezione >= 0 && Selezione <= 1;
+    if (anotherBoxFirst_ && !versionNext && TakeAnotherBoxFirst()) return;
     const int slot = Selezione;
     if (slot < 0 || slot > StatusSlotNumber)
         Selezione = -1;

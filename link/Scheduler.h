@@ -237,6 +237,7 @@ private:
     bool unreadReply_ = false;  // set by a completion, see NotItsAnswer
 
     bool anotherBoxFirst_ = false;  // see ReadAnotherBoxFirst
+    bool timedOut_ = false;         // the last exchange timed out (until the version read is taken)
 
     DroppedRequests lostDrops_;       // dropped while the port in use is lost
     bool inProgressDropped_ = false;  // the command on the line when it closed is said

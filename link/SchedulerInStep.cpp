@@ -109,7 +109,8 @@ void Scheduler::AfterReply(const QString& reply, qint64 answeredMs) {
     }
     // A time-out says nothing of the box's pace: the reopen that came with
     // it has let the line fall quiet already.
-    if (ClassifyReply(reply) == ReplyKind::TimedOut) {
+    timedOut_ = ClassifyReply(reply) == ReplyKind::TimedOut;
+    if (timedOut_) {
         if (unread) LetLineFallQuiet();
         return;
     }
