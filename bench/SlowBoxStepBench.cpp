@@ -8,13 +8,23 @@
 // connect. The link runs as in the program, with a main window that shows
 // nothing but reads what the program's window has read: the NIT menu is
 // offered, a reset forgets the box and a re-layout reads the input's tuning
-// and lists again. Figures only; nothing is asserted.
+// and lists again.
+//
+// The pace of the polls after slow answers: a box whose every seventh reply
+// comes after a line of noise, in pieces, so that the noise comes alone and
+// is taken for the reply, which is then not read; polled for 30 s
+// while it is fast, then for 30 s after 5 s of answers 1900 ms late; and a
+// fast noisy box plugged in (another serial number) after a 1500 ms one,
+// polled for 30 s. A box answering every command 1900 ms late, just inside
+// the 2000 ms reply time-out: the time-outs, the status polls read and the
+// version reads in 60 s. Figures only; nothing is asserted.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "BenchLink.h"
 #include "link/Scheduler.h"
@@ -101,5 +111,110 @@ void BM_SlowBoxHandConnectDuringReopen(benchmark::State& state) {
     qunsetenv("CONFIGURATOR_COM1");
 }
 BENCHMARK(BM_SlowBoxHandConnectDuringReopen)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The link against a box started with `options`, connected on COM1 and past
+// its first STATUS read; the box's control lines and its command log.
+class PacedBox {
+public:
+    explicit PacedBox(const QStringList& options, int replyTimeoutMs = 2000)
+        : link_(dir_.filePath("com1")), log_(dir_.filePath("com1.log")) {
+        error_ = benchlink::StartDevsim(box_, link_, log_, QStringList{"--ci", "FREE"} + options);
+        if (!error_.isEmpty()) return;
+        benchlink::UseBoxOnCom1(link_, replyTimeoutMs);
+        benchlink::ConnectOnCom1(sched);
+        if (!benchlink::RunUntil([] { return model::StatusReplies[0] > 1; }, kDeadlineMs))
+            error_ = QStringLiteral("the box was never polled");
+    }
+    ~PacedBox() {
+        sched.TimerSerial.stop();
+        sched.ClosePort();
+        Control("quit");
+        box_.waitForFinished(5000);
+        qunsetenv("CONFIGURATOR_COM1");
+    }
+    const QString& Error() const { return error_; }
+    void Control(const QByteArray& line) { benchlink::SendControl(box_, line); }
+    // The commands of `word` the box received, in all.
+    qsizetype CountOf(const char* word) const {
+        return Received(log_).filter(QString::fromLatin1(word)).size();
+    }
+    // The box's replies 1.5 s late for a few polls, then the box is pulled,
+    // made another (serial number 000999, on time) and plugged back.
+    void SlowThenAnotherFastBox() {
+        Control("fault delay-ms 1500");
+        benchlink::RunUntil(StatusReadAfter(model::StatusReplies[0] + 3), kDeadlineMs);
+        Control("unplug");
+        QFile::remove(link_);
+        benchlink::RunUntil([&] { return !sched.RS232.PortOpen(); }, kDeadlineMs);
+        Control("fault delay-ms 0");
+        Control("serial 000999");
+        Control("replug");
+        box_.waitForReadyRead(5000);
+        box_.readAllStandardOutput();
+        benchlink::RunUntil([&] { return sched.RS232.PortOpen(); }, kDeadlineMs);
+    }
+    static std::function<bool()> StatusReadAfter(std::uint32_t after) {
+        return [after] { return model::StatusReplies[0] > after; };
+    }
+
+    ReadingHost host;
+    devlink::Scheduler sched{host};
+
+private:
+    QTemporaryDir dir_;
+    QString link_, log_, error_;
+    QProcess box_;
+};
+
+// The STATUS polls the box receives in the next ms milliseconds.
+double StatusIn(PacedBox& box, int ms) {
+    const qsizetype before = box.CountOf("STATUS");
+    benchlink::RunEventsFor(ms);
+    return static_cast<double>(box.CountOf("STATUS") - before);
+}
+
+void BM_NoisyBoxPaceAfterSlowAnswers(benchmark::State& state) {
+    PacedBox box({});
+    if (!box.Error().isEmpty()) {
+        state.SkipWithError(box.Error().toLocal8Bit().constData());
+        return;
+    }
+    box.Control("fault garbage-every 7");
+    box.Control("fault split 16");
+    for (auto _ : state) {
+        state.counters["status_in_30s_fast"] = StatusIn(box, 30000);
+        box.Control("fault delay-ms 1900");
+        benchlink::RunEventsFor(5000);
+        box.Control("fault delay-ms 0");
+        state.counters["status_in_30s_after_slow_spell"] = StatusIn(box, 30000);
+        box.SlowThenAnotherFastBox();
+        state.counters["status_in_30s_another_box_after_slow"] = StatusIn(box, 30000);
+    }
+}
+BENCHMARK(BM_NoisyBoxPaceAfterSlowAnswers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BoxAnsweringJustInsideTheTimeOut(benchmark::State& state) {
+    PacedBox box({});
+    if (!box.Error().isEmpty()) {
+        state.SkipWithError(box.Error().toLocal8Bit().constData());
+        return;
+    }
+    int timeouts = 0;
+    QObject::connect(&box.sched.TimerReset, &QTimer::timeout, [&timeouts] { ++timeouts; });
+    for (auto _ : state) {
+        box.Control("fault delay-ms 1900");
+        // The reply on its way when the delay was set is through.
+        benchlink::RunUntil(PacedBox::StatusReadAfter(model::StatusReplies[0] + 1), kDeadlineMs);
+        timeouts = 0;
+        const std::uint32_t read = model::StatusReplies[0];
+        const qsizetype versions = box.CountOf("VERSION");
+        benchlink::RunEventsFor(60000);
+        state.counters["timeouts_in_60s"] = timeouts;
+        state.counters["status_read_in_60s"] = static_cast<double>(model::StatusReplies[0] - read);
+        state.counters["versions_in_60s"] = static_cast<double>(box.CountOf("VERSION") - versions);
+        box.Control("fault delay-ms 0");
+    }
+}
+BENCHMARK(BM_BoxAnsweringJustInsideTheTimeOut)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

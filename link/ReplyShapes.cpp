@@ -1,11 +1,13 @@
 #include "link/ReplyShapes.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 
 #include "app/Utilities.h"
 #include "link/ReplyFields.h"
+#include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
 
 namespace devlink {
@@ -15,8 +17,8 @@ using namespace model;
 namespace {
 
 // What a field must hold: a number of a model value's width, any plain
-// number (a value the program does not keep), a word (no number), or
-// anything (a field no reader looks at).
+// number (a value the program does not keep), a word (no number, also an
+// empty one), or anything (a field no reader looks at).
 enum class Width { Byte, Integer, Long, Single, Number, Word, Any };
 using Layout = std::initializer_list<Width>;
 
@@ -31,10 +33,9 @@ bool Fits(const QString& field, Width width) {
         case Width::Single:
         case Width::Number:
             return ToSingle(field).has_value();
-        case Width::Word: {
-            const QString word = Cleaned(field);
-            return !word.isEmpty() && !ToSingle(word);
-        }
+        case Width::Word:
+            // A type word the box left empty is a word too: its reader takes it.
+            return !ToSingle(Cleaned(field));
         case Width::Any:
             break;
     }
@@ -78,11 +79,13 @@ constexpr Width B = Width::Byte, I = Width::Integer, L = Width::Long, S = Width:
 
 bool IsVersionReply(const QString& reply) {
     const auto fields = Fields(reply);
-    // The hardware version is judged by the version reader's own rule: a
-    // reply of this shape whose first field is no version from 0 to 10 is the
-    // version reply of a box the program does not take.
-    if (!fields || fields->size() < 6 || !Fits((*fields)[1], Width::Number)) return false;
-    for (qsizetype i = 3; i < fields->size(); ++i)
+    // The reader takes six fields or more. The versions and the serial
+    // number are texts as the box sends them; whether the hardware version
+    // is one the program takes is the reader's own rule. The type words it
+    // reads in any of its forms (fields 3 to 7) are what no other answer
+    // has: none of them is a number.
+    if (!fields || fields->size() < 6) return false;
+    for (qsizetype i = 3; i < std::min<qsizetype>(fields->size(), 8); ++i)
         if (!Fits((*fields)[i], Width::Word)) return false;
     return true;
 }
@@ -96,9 +99,9 @@ bool IsTunerReply(const QString& reply, int side) {
 
 bool IsChannelReply(const QString& reply) {
     if (IsDvbtOutput(0)) {
-        const auto hard = VersionValue(HardVersion);
-        if (!hard) return false;
-        if (*hard < 3.0f) return HasLayout(reply, {S, B, B, B, B, B, B, B, L});
+        const auto modeAndInDepth = DvbtTakesModeAndInDepth();
+        if (!modeAndInDepth) return false;
+        if (*modeAndInDepth) return HasLayout(reply, {S, B, B, B, B, B, B, B, L});
         return HasLayout(reply, {S, B, B, B, B, B, L});
     }
     if (IsDvbcOutput(0) || IsDvbsOutput(0)) return HasLayout(reply, {S, B, B, I});
@@ -117,7 +120,21 @@ bool IsStatusReply(const QString& reply, int side) {
 }
 
 bool IsCamModuleInfoReply(const QString& reply) {
-    return HasLayout(reply, {B, B, L, L, L, B, L, L, A}) || HasLayout(reply, {B, B, L, L, L, B, L, L, A, L});
+    const auto fields = Fields(reply);
+    if (!fields || fields->size() < 9) return false;
+    int i = 0;
+    for (const Width width : {B, B, L, L, L, B, L, L})
+        if (!Fits((*fields)[i++], width)) return false;
+    // The reset counter follows the name on the firmware that keeps one.
+    const bool counter = ReportsCamResetCounter() && fields->size() >= 10;
+    if (counter && !Fits((*fields)[9], L)) return false;
+    // A name that holds commas comes in several fields. Of those a name
+    // has, at least one is no number: a status answer of a box with nothing
+    // on its output, all numbers from field 8 on, names no module.
+    if (fields->size() == (counter ? 10 : 9)) return true;
+    for (qsizetype n = 8; n < fields->size(); ++n)
+        if (!(counter && n == 9) && Fits((*fields)[n], Width::Word)) return true;
+    return false;
 }
 
 bool IsCamModuleSupportReply(const QString& reply) {

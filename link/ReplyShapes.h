@@ -13,10 +13,11 @@
 
 namespace devlink {
 
-// "VERSION": the hardware version, the software version (a number), the
-// serial number, then at least the input, output and Common Interface type
-// words: every field from the fourth on is a word, no number. (Whether the
-// hardware version is one the program takes is ParseVersion's rule.)
+// "VERSION": the hardware version, the software version and the serial
+// number (texts as the box sends them), then at least the input, output and
+// Common Interface type words, any of them empty: no type word is a number.
+// (Whether the hardware version is one the program takes is ParseVersion's
+// rule.)
 bool IsVersionReply(const QString& reply);
 // "GETTUNER" of the side, by its input kind: six numbers for a satellite
 // input, thirteen for a terrestrial one, three for ASI. Any answer for an
@@ -32,8 +33,8 @@ bool IsChannelReply(const QString& reply);
 // output of no known kind none in fields 2 to 5 and 14); any answer for an
 // input of no known kind.
 bool IsStatusReply(const QString& reply, int side);
-// "CAMMODULEINFO": eight numbers and the module name, then the reset counter
-// (a number) when the box sends it.
+// "CAMMODULEINFO": eight numbers and the module name, which may hold commas,
+// then the reset counter (a number) on the firmware that sends it.
 bool IsCamModuleInfoReply(const QString& reply);
 // "CAMMODULESUPPORT": a count line "OK N" (N at least 1), then N lines of one
 // hexadecimal identifier each.

@@ -104,6 +104,9 @@ Scheduler::Scheduler(LinkHost& host, QObject* parent) : QObject(parent), host_(h
     // The tick paces the whole scan: a coarse timer would drift late by up
     // to a twentieth of each period.
     TimerSerial.setTimerType(Qt::PreciseTimer);
+    // A coarse time-out may strike up to a twentieth early, before a box
+    // that answers just inside it.
+    TimerReset.setTimerType(Qt::PreciseTimer);
     connect(&TimerSerial, &QTimer::timeout, this, &Scheduler::TimerSerial_Timer);
     connect(&TimerReset, &QTimer::timeout, this, &Scheduler::TimerReset_Timer);
     connect(&RS232, &platform::SerialControl::OnComm, this, &Scheduler::RS232_OnComm);
@@ -209,7 +212,13 @@ void Scheduler::ReopenLostPort() {
 
 void Scheduler::ScanStep() {
     host_.SetHourglass(false);
-    if (anotherBoxFirst_ && TakeAnotherBoxFirst()) return;
+    // After an exchange that timed out the scan starts over and reads the
+    // version next, also while another box's channel and NIT are read
+    // first: the late answer is then taken for no read of the same shape
+    // (input A's NIT for input B's).
+    if (!IsRaised(CommandReadVersion)) timedOut_ = false;
+    const bool versionNext = timedOut_ && Selezione >= 0 && Selezione <= 1;
+    if (anotherBoxFirst_ && !versionNext && TakeAnotherBoxFirst()) return;
     const int slot = Selezione;
     if (slot < 0 || slot > StatusSlotNumber)
         Selezione = -1;
@@ -353,7 +362,7 @@ void Scheduler::WaitPhase() {
     TimerReset.stop();
     const int state = SerialState;
     const QString reply = Framing.ReplyText();
-    const qint64 answeredMs = sentAt_.isValid() ? sentAt_.elapsed() : 0;
+    const qint64 answeredMs = AnsweredMs();
     try {
         Complete(state, reply);
     } catch (const std::exception&) {
@@ -376,13 +385,30 @@ void Scheduler::EndState() {
 
 void Scheduler::RS232_OnComm() {
     const QByteArray arrived = RS232.Input();
-    // The line is not quiet yet: a pause before the next command starts again.
-    if (!arrived.isEmpty()) quietSince_.start();
+    if (!arrived.isEmpty()) {
+        // The line is not quiet yet: a pause before the next command starts again.
+        quietSince_.start();
+        // The box's pace is how soon it starts to answer, however long the
+        // answer (a long list) takes to come whole.
+        if (AwaitingReply == True && sentAt_.isValid() && answerOfWrite_ != sentAt_.msecsSinceReference()) {
+            answerOfWrite_ = sentAt_.msecsSinceReference();
+            answerStartMs_ = sentAt_.elapsed();
+        }
+    }
     const QString taken = Framing.Receive(platform::DecodeWindows1252(arrived), SerialState);
     if (!taken.isEmpty()) platform::LogRx(taken);
 }
 
 void Scheduler::TimerReset_Timer() {
+    // What the box sent before the deadline counts, also when the window was
+    // busy and its receive event has not run yet: a whole reply completes
+    // its command, which the next tick takes.
+    RS232.TakeReceived();
+    if (Framing.ReplyReady == True && AwaitingReply == True &&
+        ClassifyReply(Framing.ReplyText()) != ReplyKind::TimedOut) {
+        TimerReset.stop();
+        return;
+    }
     Framing.TimeOut();
     if (SerialState == SerialNoPort) {
         // After a failed connect no port is in use: a time-out left over from

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QTimer>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -74,6 +75,9 @@ public:
     // Whether a command taken now would be written at once: no pause for the
     // line to fall quiet is under way, or it is over (see LetLineFallQuiet).
     bool LineFellQuiet() const;
+    // How long nothing may arrive before the next command is written, when
+    // a pause for the line to fall quiet begins now.
+    int QuietWindowMs() const;
 
     // A text that routine reports leave standing, made again in the
     // operator's language whenever the language changes.
@@ -116,11 +120,13 @@ private:
     // the command before may still be on its way), the next command waits
     // until nothing has arrived for a while (never longer, all told, than the
     // reply time-out); what arrived meanwhile is dropped when it is written.
-    // The while is at least as long as the box has been seen to take to
-    // answer, so the late answer falls into it; besides, it doubles with each
-    // unreadable reply and halves back with each readable one. A box that has
-    // got out of step by a late answer is thus back in step at the next
-    // exchange, and a box in step is polled without any pause.
+    // The while is at least as long as the box took to start answering in
+    // its last few answers (its pace), so a late answer falls into it;
+    // besides, it doubles with each unreadable reply and halves back with
+    // each readable one. A box that has got out of step by a late answer is
+    // thus back in step at the next exchange, a box in step is polled without
+    // any pause, and a box that was slow for a while is paced by its answers
+    // since. Another box starts afresh.
     void LetLineFallQuiet();
     // Whether the command of the state may be written now (dropping what
     // arrived during the pause when there was one).
@@ -129,8 +135,12 @@ private:
     void NotItsAnswer() { unreadReply_ = true; }
     // After a completion: a pause before the next command when the reply
     // was not read as its command's answer, and the length of the next one.
-    // answeredMs: how long after the command was written the reply came.
+    // answeredMs: how long after the command was written the box started
+    // answering (the first character of the reply came).
     void AfterReply(const QString& reply, qint64 answeredMs);
+    // How long after the write of the command waiting the box started to
+    // answer; while nothing has arrived, how long it has been waited for.
+    qint64 AnsweredMs() const;
 
     // Requests that do not outlive the box they were asked of. Takes the
     // operator's requests still waiting (raised, and with inProgress the one
@@ -216,10 +226,18 @@ private:
     QElapsedTimer quietSince_;  // since the pause began or something last arrived
     QElapsedTimer quietBegan_;  // since the pause began
     QElapsedTimer sentAt_;      // since the command waiting for its reply was written
-    int answerSeenMs_ = 0;      // the longest the box has been seen to take to answer
+    // The write whose first answering character came (sentAt_'s start), and
+    // how long after the write it came.
+    qint64 answerOfWrite_ = -1;
+    qint64 answerStartMs_ = 0;
+    // How long the box took to start answering, in its last few answers,
+    // oldest first, and the box they are of (BoxChanges).
+    std::deque<int> recentAnswersMs_;
+    std::uint32_t paceOfBox_ = 0;
     bool unreadReply_ = false;  // set by a completion, see NotItsAnswer
 
     bool anotherBoxFirst_ = false;  // see ReadAnotherBoxFirst
+    bool timedOut_ = false;         // the last exchange timed out (until the version read is taken)
 
     DroppedRequests lostDrops_;       // dropped while the port in use is lost
     bool inProgressDropped_ = false;  // the command on the line when it closed is said

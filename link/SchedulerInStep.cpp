@@ -21,6 +21,9 @@ namespace {
 // The shortest pause: far longer than the gap between the characters of one
 // reply, far shorter than a poll.
 constexpr int QuietShortestMs = 50;
+// The answers the box's pace is taken from: a slow spell is left behind
+// after as many answers at the box's own pace.
+constexpr std::size_t PaceAnswers = 4;
 
 int ReplyTimeoutMs() { return ReplyTimeout >= 1 ? ReplyTimeout : 2000; }
 
@@ -28,9 +31,20 @@ int ReplyTimeoutMs() { return ReplyTimeout >= 1 ? ReplyTimeout : 2000; }
 
 // ---- A quiet line before the next command ----
 
+int Scheduler::QuietWindowMs() const {
+    const int pace =
+        recentAnswersMs_.empty() ? 0 : *std::max_element(recentAnswersMs_.begin(), recentAnswersMs_.end());
+    return std::min(std::max({quietMs_, pace, QuietShortestMs}), ReplyTimeoutMs());
+}
+
+qint64 Scheduler::AnsweredMs() const {
+    if (!sentAt_.isValid()) return 0;
+    return answerOfWrite_ == sentAt_.msecsSinceReference() ? answerStartMs_ : sentAt_.elapsed();
+}
+
 void Scheduler::LetLineFallQuiet() {
     quietFirst_ = true;
-    quietWindowMs_ = std::min(std::max({quietMs_, answerSeenMs_, QuietShortestMs}), ReplyTimeoutMs());
+    quietWindowMs_ = QuietWindowMs();
     quietBegan_.start();
     quietSince_.start();
 }
@@ -51,16 +65,24 @@ bool Scheduler::ReadyToWrite() {
 void Scheduler::AfterReply(const QString& reply, qint64 answeredMs) {
     const bool unread = unreadReply_;
     unreadReply_ = false;
+    // Another box answered (its version reply, just read): the pace of the
+    // one before is not its own.
+    if (paceOfBox_ != BoxChanges) {
+        paceOfBox_ = BoxChanges;
+        recentAnswersMs_.clear();
+        quietMs_ = 0;
+    }
     // A time-out says nothing of the box's pace: the reopen that came with
     // it has let the line fall quiet already.
-    if (ClassifyReply(reply) == ReplyKind::TimedOut) {
+    timedOut_ = ClassifyReply(reply) == ReplyKind::TimedOut;
+    if (timedOut_) {
         if (unread) LetLineFallQuiet();
         return;
     }
     // Whatever command a reply answers, it was written no later than the one
     // waiting: the box took at least this long to answer.
-    answerSeenMs_ =
-        static_cast<int>(std::min<qint64>(std::max<qint64>(answerSeenMs_, answeredMs), ReplyTimeoutMs()));
+    recentAnswersMs_.push_back(static_cast<int>(std::min<qint64>(answeredMs, ReplyTimeoutMs())));
+    if (recentAnswersMs_.size() > PaceAnswers) recentAnswersMs_.pop_front();
     if (unread) {
         LetLineFallQuiet();
         quietMs_ = std::min(std::max(quietMs_, QuietShortestMs) * 2, ReplyTimeoutMs());

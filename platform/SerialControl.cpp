@@ -235,6 +235,12 @@ void SerialControl::DiscardInput() {
     if (port_.isOpen()) port_.clear(QSerialPort::Input);
 }
 
+void SerialControl::TakeReceived() {
+    if (!port_.isOpen()) return;
+    // Nothing waiting is no failure of the line.
+    if (!port_.waitForReadyRead(0) && port_.error() == QSerialPort::TimeoutError) port_.clearError();
+}
+
 bool SerialControl::Output(const QByteArray& text) {
     if (!port_.isOpen()) return false;
     if (port_.write(text) != text.size()) {

@@ -36,6 +36,11 @@ public:
     bool Output(const QByteArray& text);
     // Drops every character the port has received and not yet handed over.
     void DiscardInput();
+    // Takes at once what the system has received for the port and not yet
+    // handed over, with the event that tells it (OnComm), as a receive event
+    // would when the window is next free: a caller can judge what came
+    // before a moment on all of it.
+    void TakeReceived();
     // Blocks until a line end has arrived or the time is up (the start-up
     // probe only); true when something is waiting.
     bool WaitForLine(int milliseconds);

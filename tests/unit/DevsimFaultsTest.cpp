@@ -204,6 +204,29 @@ TEST(DevsimFaults, ATunerReadCanGoUnansweredAndAnOutputListLoseALine) {
     EXPECT_EQ(reply("GETLISTCHANNEL", list), list);
 }
 
+// The replies of one command word come late, on top of every reply's
+// delay; the other words' on time, in the order of their commands.
+TEST(DevsimFaults, TheRepliesOfOneWordCanComeLate) {
+    FaultPlan plan;
+    std::mt19937 random(1);
+    ASSERT_TRUE(plan.Set("delay-ms", 100));
+    ASSERT_TRUE(plan.SetWordDelay("GETNIT", 2400));
+    const auto due = [&](std::string_view word) {
+        const FaultDecision d = plan.ForCommand(word, plan.Next());
+        return ShapeReply("OK 0, 1, 0, 2, 318, 5400\r\n", d, plan.Settings(), 1000, random).at(0).dueMs;
+    };
+    EXPECT_EQ(due("GETNIT"), 3500);
+    EXPECT_EQ(due("STATUS"), 1100);
+    EXPECT_EQ(due("SETNIT"), 1100);
+    EXPECT_FALSE(plan.SetWordDelay("", 5));
+    EXPECT_FALSE(plan.SetWordDelay("GETNIT", -1));
+    ASSERT_TRUE(plan.SetWordDelay("GETNIT", 0));
+    EXPECT_EQ(due("GETNIT"), 1100);
+    ASSERT_TRUE(plan.SetWordDelay("VERSION", 50));
+    plan.AllOff();
+    EXPECT_EQ(due("VERSION"), 1000);
+}
+
 TEST(DevsimFaults, NoLockLeavesEveryInputWithoutSignalUntilItIsLifted) {
     DeviceSettings settings;
     settings.downloadMs = 1000;
@@ -362,6 +385,24 @@ TEST(DevsimCommandLine, ReadsIdentityFaultsAndFiles) {
     EXPECT_EQ(Device(c.device).Answer("GETMODE microchip", 0), "OK 0, 7\r\n");
 }
 
+// The type words a box may leave empty (read as a satellite input, a DVB-T
+// output and no Common Interface), names that hold commas, and a late word.
+TEST(DevsimCommandLine, ReadsEmptyTypeWordsNamesWithCommasAndALateWord) {
+    const auto parsed = ParseArguments({"--input1", "", "--output", "", "--ci", "", "--cam-module",
+                                        "Power, Cam", "--mode", "TWIN, MUX", "--delay-word", "GETNIT:2400"});
+    ASSERT_TRUE(parsed.config) << parsed.error;
+    const Config& c = *parsed.config;
+    EXPECT_EQ(c.device.input[0], "");
+    EXPECT_EQ(c.device.output, "");
+    EXPECT_EQ(c.device.ci, "");
+    EXPECT_EQ(c.device.camModule, "Power, Cam");
+    EXPECT_EQ(c.device.mode, "TWIN, MUX");
+    EXPECT_EQ(c.faults.wordDelayMs.at("GETNIT"), 2400);
+    const auto two = ParseArguments({"--input2", ""});
+    ASSERT_TRUE(two.config) << two.error;
+    EXPECT_EQ(two.config->device.input[1], "");
+}
+
 TEST(DevsimCommandLine, DefaultsAreAModernSatelliteBoxWithACam) {
     const auto parsed = ParseArguments({});
     ASSERT_TRUE(parsed.config);
@@ -396,6 +437,11 @@ TEST(DevsimCommandLine, RefusesWhatWouldBreakTheReplies) {
         {"--cam-timers", "1,2,,4"},
         {"--cam-timers", "1, 2, 3, 4"},
         {"--cam-timers", "1,2,3,2147483648"},
+        {"--cam-module", "Power\r\nCam"},
+        {"--delay-word", "GETNIT"},
+        {"--delay-word", ":2400"},
+        {"--delay-word", "GETNIT:-1"},
+        {"--delay-word", "GET NIT:10"},
     };
     for (const auto& args : bad) {
         const auto parsed = ParseArguments(args);
@@ -429,6 +475,7 @@ TEST(DevsimCommandLine, ReadsControlLines) {
     };
     for (const auto& c : cases) {
         const auto control = ParseControl(c.line);
+        EXPECT_TRUE(control.word.empty()) << c.line;
         EXPECT_EQ(control.kind, c.kind) << c.line;
         EXPECT_EQ(control.name, c.name) << c.line;
         EXPECT_EQ(control.value, c.value) << c.line;
@@ -436,6 +483,13 @@ TEST(DevsimCommandLine, ReadsControlLines) {
             EXPECT_FALSE(control.error.empty());
         }
     }
+    const auto late = ParseControl("fault delay-word GETNIT:2400");
+    EXPECT_EQ(late.kind, K::Fault);
+    EXPECT_EQ(late.name, "delay-word");
+    EXPECT_EQ(late.word, "GETNIT");
+    EXPECT_EQ(late.value, 2400);
+    for (const char* bad : {"fault delay-word GETNIT", "fault delay-word 2400", "fault delay-word GETNIT:x"})
+        EXPECT_EQ(ParseControl(bad).kind, K::Invalid) << bad;
 }
 
 // ---- the real binary on a pty ----------------------------------------------------------------

@@ -99,6 +99,27 @@ TEST(DevsimVersion, NamesWhatTheBoxIsInTheFormOfItsKind) {
     }
 }
 
+// A box that leaves a type word empty is of the kind the configurator reads
+// the empty word as; names holding commas go out as they are.
+TEST(DevsimVersion, EmptyWordsAndNamesWithCommasGoOutAsTheyAre) {
+    DeviceSettings empty;
+    empty.input[0] = "";
+    empty.output = "";
+    empty.ci = "";
+    Device device(empty);
+    EXPECT_EQ(device.Answer("VERSION", 0), "OK 3.10, 4.00, 000123, , , \r\n");
+    EXPECT_EQ(OkFields(device.Answer("GETTUNER", 0)).size(), 6u);    // a satellite input
+    EXPECT_EQ(OkFields(device.Answer("GETCHANNEL", 0)).size(), 7u);  // a DVB-T output
+    EXPECT_EQ(device.Answer("CAMMODULESUPPORT", 0), kUnknownCommand);
+
+    DeviceSettings named = Settings("2.10", "4.00");
+    named.camModule = "Power, Cam";
+    named.mode = "TWIN, MUX";
+    Device comma(named);
+    EXPECT_EQ(comma.Answer("VERSION", 0), "OK 2.10, 4.00, 000123, SAT, NONE, DVB-T, CAM, TWIN, MUX\r\n");
+    EXPECT_TRUE(comma.Answer("CAMMODULEINFO", 60'000).ends_with(", Power, Cam\r\n"));
+}
+
 TEST(DevsimVersion, RefusesWhatItDoesNotKnow) {
     Device device(DeviceSettings{});
     EXPECT_EQ(device.Answer("HELLO", 0), kUnknownCommand);

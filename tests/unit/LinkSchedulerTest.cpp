@@ -130,6 +130,20 @@ protected:
     // reply), the ticks come a millisecond apart, as the timer's would, and
     // count for nothing.
     QString Exchange(const std::function<QByteArray(const QString&)>& answer, int maxTicks = 200) {
+        const QString command = TickUntilSent(maxTicks);
+        if (command.isEmpty()) return command;
+        const QByteArray reply = answer(command);
+        if (!reply.isEmpty()) line.Send(reply);
+        QDeadlineTimer deadline(10000);
+        while (SerialState != SerialScanning && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (sched.Framing.ReplyReady == True) sched.TimerSerial_Timer();
+        }
+        return command;
+    }
+    // The first half of an exchange: ticks until a command reaches the line
+    // (see Exchange), which is returned; "" when none does.
+    QString TickUntilSent(int maxTicks = 200) {
         QString command;
         const QDeadlineTimer held(10000);
         for (int i = 0; i < maxTicks && command.isEmpty(); ++i) {
@@ -142,15 +156,15 @@ protected:
                 --i;
             }
         }
-        if (command.isEmpty()) return command;
-        const QByteArray reply = answer(command);
-        if (!reply.isEmpty()) line.Send(reply);
-        QDeadlineTimer deadline(10000);
-        while (SerialState != SerialScanning && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (sched.Framing.ReplyReady == True) sched.TimerSerial_Timer();
-        }
         return command;
+    }
+    // The channel read alone taken and written, with a fresh trace.
+    void SendChannelRead() {
+        log.clear();
+        ClearAllRequests();
+        CommandReadChannel = True;
+        Selezione = 4;
+        ASSERT_EQ(TickUntilSent(), "GETCHANNEL");
     }
     // Commands the device sees in the next n exchanges, each answered "OK ...".
     QStringList Sequence(int n, const std::function<QByteArray(const QString&)>& answer) {
@@ -399,6 +413,140 @@ TEST_F(LinkSchedulerTest, ReplyTimeOutReopensThePortAndIsTakenAsTheReply) {
     EXPECT_FALSE(sched.TimerReset.isActive());
     // The scan starts over with the version read.
     EXPECT_EQ(Exchange([](const QString& c) { return Plain(c); }), "VERSION");
+}
+
+// A reply that has come whole completes its command, whatever runs first
+// once the window is free again: the tick that would take it, or the reply
+// time-out falling due meanwhile. The box answered in time, so nothing
+// times out; the port is not reopened.
+TEST_F(LinkSchedulerTest, AReplyInBeforeTheTimeOutIsHandledCompletesItsCommand) {
+    OneInputDevice();
+    Connect();
+    // The reply already in the mailbox; or still in the port, not yet
+    // handed over when the window, busy until past the time-out, is free.
+    for (const bool handedOver : {true, false}) {
+        SCOPED_TRACE(handedOver ? "in the mailbox" : "in the port");
+        CommandResult = 0;
+        ASSERT_NO_FATAL_FAILURE(SendChannelRead());
+        QElapsedTimer written;
+        written.start();
+        line.Send("OK 506000, 2, 2, 1, 0, 1, 0, 0, 0\r\n");
+        if (handedOver) {
+            QDeadlineTimer in(10000);
+            while (sched.Framing.ReplyReady != True && !in.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            ASSERT_EQ(sched.Framing.ReplyReady, True);
+        }
+        // No tick until the time-out is due and has had its chance.
+        while (written.elapsed() < ReplyTimeout * 2) {
+            if (!handedOver) QThread::msleep(static_cast<unsigned long>(ReplyTimeout * 2));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        QDeadlineTimer done(10000);
+        while (SerialState != SerialScanning && !done.hasExpired()) {
+            sched.TimerSerial_Timer();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        EXPECT_EQ(OutputData[0].DvbtFrequency, 506.0f);
+        EXPECT_NE(CommandResult, 3);
+        EXPECT_FALSE(log.contains("---- Timeout !!!")) << log.join(" / ").toStdString();
+        EXPECT_EQ(host.panels["Msg"].toStdString(), "Channel info Request OK.");
+        EXPECT_FALSE(IsRaised(CommandReadVersion));
+        EXPECT_FALSE(sched.TimerReset.isActive());
+    }
+}
+
+// The time-out counts ReplyTimeout from the write, never less: a box that
+// answers just inside it is read every time, the link ticking as it does
+// in the program.
+TEST_F(LinkSchedulerTest, AReplyJustInsideTheTimeOutIsRead) {
+    OneInputDevice();
+    Connect();
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        // Counted from before the write, and checked right before the events
+        // run: the answer goes out before the time-out handler can run past
+        // the deadline, however late this thread runs.
+        QElapsedTimer written;
+        written.start();
+        ASSERT_NO_FATAL_FAILURE(SendChannelRead());
+        bool answered = false;
+        QDeadlineTimer done(10000);
+        while (SerialState != SerialScanning && !done.hasExpired()) {
+            QThread::msleep(1);
+            if (!answered && written.elapsed() >= ReplyTimeout - 3) {
+                line.Send("OK 506000, 2, 2, 1, 0, 1, 0, 0, 0\r\n");
+                answered = true;
+            }
+            QCoreApplication::processEvents();
+            sched.TimerSerial_Timer();
+        }
+        EXPECT_TRUE(answered) << "timed out before the time-out was due";
+        EXPECT_FALSE(log.contains("---- Timeout !!!")) << log.join(" / ").toStdString();
+        EXPECT_EQ(host.panels["Msg"].toStdString(), "Channel info Request OK.");
+    }
+}
+
+// The pause after a reply that cannot be read lasts at least as long as the
+// box took to start answering in its last few answers: a list whose lines
+// come over a while is a quick answer, a slow answer is left behind after a
+// few quick ones, and another box answering starts afresh.
+TEST_F(LinkSchedulerTest, ThePauseFollowsHowSoonTheBoxStartedToAnswerLately) {
+    OneInputDevice();
+    Connect();
+    constexpr int slowMs = 250;  // inside the 300 ms reply time-out
+    // One command taken at `slot`, answered with `pieces`, the first one
+    // `afterMs` after the write and the others 60 ms apart.
+    auto exchange = [&](std::int16_t slot, const QList<QByteArray>& pieces, int afterMs) {
+        log.clear();
+        Selezione = slot;
+        QElapsedTimer written;
+        written.start();
+        const QString command = TickUntilSent();
+        for (int i = 0; i < pieces.size(); ++i) {
+            while (written.elapsed() < afterMs + 60 * i) {
+                QThread::msleep(1);
+                QCoreApplication::processEvents();
+            }
+            line.Send(pieces[i]);
+        }
+        QDeadlineTimer done(10000);
+        while (SerialState != SerialScanning && !done.hasExpired()) {
+            QThread::msleep(1);
+            QCoreApplication::processEvents();
+            sched.TimerSerial_Timer();
+        }
+        EXPECT_FALSE(log.contains("---- Timeout !!!")) << command.toStdString();
+        return command;
+    };
+    const QByteArray channel = "OK 506000, 2, 2, 1, 0, 1, 0, 0, 0\r\n";
+    auto readChannel = [&](int afterMs) {
+        CommandReadChannel = True;
+        return exchange(4, {channel}, afterMs);
+    };
+    auto readVersion = [&](const QByteArray& serial) {
+        CommandReadVersion = True;
+        return exchange(1, {"OK 2.5, 2.5, " + serial + ", SAT, DVB-T, FREE\r\n"}, 0);
+    };
+
+    CommandReadListTuner[0] = True;
+    ASSERT_EQ(exchange(7, {"OK 3\r\n", "1, T, One\r\n", "2, T, Two\r\n", "3, T, Three\r\n"}, 0),
+              "GETLISTTUNER");
+    EXPECT_EQ(ListTunerResult, 1);
+    EXPECT_LT(sched.QuietWindowMs(), 120);
+
+    ASSERT_EQ(readChannel(slowMs), "GETCHANNEL");
+    EXPECT_GE(sched.QuietWindowMs(), slowMs);
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(readChannel(0), "GETCHANNEL");
+    EXPECT_LT(sched.QuietWindowMs(), slowMs);
+
+    ASSERT_EQ(readVersion("1111"), "VERSION");
+    ASSERT_EQ(readChannel(slowMs), "GETCHANNEL");
+    EXPECT_GE(sched.QuietWindowMs(), slowMs);
+    const std::uint32_t boxes = BoxChanges;
+    ASSERT_EQ(readVersion("2222"), "VERSION");
+    ASSERT_EQ(BoxChanges, boxes + 1);
+    EXPECT_LT(sched.QuietWindowMs(), slowMs);
 }
 
 // A tuning the line cannot carry (an input of no known kind, a frequency

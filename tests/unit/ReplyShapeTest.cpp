@@ -220,3 +220,199 @@ TEST_F(ReplyShapeTest, TheVersionReaderNamesNoBoxFromAnotherCommandsAnswer) {
         SerialNumber = "004711";
     }
 }
+
+// Every identity the version reader takes is a version reply: type words
+// left empty (read as a satellite input, a DVB-T output, no Common
+// Interface), software versions that are no number (kept as text), and
+// every field count it reads, one input, two, a working-mode word, more.
+struct Identity {
+    const char* reply;
+    const char* hard;
+    const char* soft;
+    const char* serial;
+    const char* input[2];
+    const char* output;
+    const char* ci;
+    bool twoInputs;
+    const char* mode;
+};
+
+TEST_F(ReplyShapeTest, TheVersionReaderTakesEveryIdentityItReads) {
+    const Identity identities[] = {
+        {"OK 3.10,3.20,12345,SAT,DVB-T,\r\n",
+         "3.10",
+         "3.20",
+         "12345",
+         {"SAT", "NONE"},
+         "DVB-T",
+         "",
+         false,
+         "REMULTIPLEXER"},
+        {"OK 3.10,3.20,12345,,DVB-T,CAM\r\n",
+         "3.10",
+         "3.20",
+         "12345",
+         {"", "NONE"},
+         "DVB-T",
+         "CAM",
+         false,
+         "REMULTIPLEXER"},
+        {"OK 3.10,3.20,12345,SAT,,CAM\r\n",
+         "3.10",
+         "3.20",
+         "12345",
+         {"SAT", "NONE"},
+         "",
+         "CAM",
+         false,
+         "REMULTIPLEXER"},
+        {"OK 3.10,,12345,SAT,DVB-T,FREE\r\n",
+         "3.10",
+         "",
+         "12345",
+         {"SAT", "NONE"},
+         "DVB-T",
+         "FREE",
+         false,
+         "REMULTIPLEXER"},
+        {"OK 3.10, 3.2.1, 12345, SAT, DVB-T, FREE\r\n",
+         "3.10",
+         "3.2.1",
+         "12345",
+         {"SAT", "NONE"},
+         "DVB-T",
+         "FREE",
+         false,
+         "REMULTIPLEXER"},
+        {"OK 2.10, 2.5b, xxxxx, DTT, DVB-C, CAM\r\n",
+         "2.10",
+         "2.5b",
+         "",
+         {"DTT", "NONE"},
+         "DVB-C",
+         "CAM",
+         false,
+         "REMULTIPLEXER"},
+        {"OK 2.50, 2.43, 777, DTT, ASI, DVB-C, FREE\r\n",
+         "2.50",
+         "2.43",
+         "777",
+         {"DTT", "ASI"},
+         "DVB-C",
+         "FREE",
+         true,
+         "REMULTIPLEXER"},
+        {"OK 2.50, 2.43, 777, SAT, , DVB-T, CAM\r\n",
+         "2.50",
+         "2.43",
+         "777",
+         {"SAT", ""},
+         "DVB-T",
+         "CAM",
+         true,
+         "REMULTIPLEXER"},
+        {"OK 2.50, 2.43, 777, SAT, NONE, , \r\n",
+         "2.50",
+         "2.43",
+         "777",
+         {"SAT", "NONE"},
+         "",
+         "",
+         false,
+         "REMULTIPLEXER"},
+        {"OK 4.00, 4.10, 42, SAT, DVB-SAT, DVB-S, CAM, MULTIPLEXER\r\n",
+         "4.00",
+         "4.10",
+         "42",
+         {"SAT", "DVB-SAT"},
+         "DVB-S",
+         "CAM",
+         true,
+         "MULTIPLEXER"},
+        {"OK 4.00, 4.10, 42, SAT, NONE, DVB-T, FREE, \r\n",
+         "4.00",
+         "4.10",
+         "42",
+         {"SAT", "NONE"},
+         "DVB-T",
+         "FREE",
+         false,
+         ""},
+        // Nine fields and more: the reader takes the versions and the serial
+        // number, and reads the box as a satellite, DVB-T, free-to-air one.
+        {"OK 4.00, 4.10, 42, DTT, ASI, DVB-C, CAM, TWIN, MUX\r\n",
+         "4.00",
+         "4.10",
+         "42",
+         {"SAT", ""},
+         "DVB-T",
+         "FREE",
+         false,
+         ""},
+        {"OK 4.00, 4.10, 42, DTT, ASI, DVB-C, CAM, MODE, 2, 3\r\n",
+         "4.00",
+         "4.10",
+         "42",
+         {"SAT", ""},
+         "DVB-T",
+         "FREE",
+         false,
+         ""},
+    };
+    for (const Identity& id : identities) {
+        SCOPED_TRACE(id.reply);
+        ResetToStart();
+        QString reply = id.reply;
+        EXPECT_EQ(ParseVersion(reply), id.serial[0] ? ParseNewSerial : ParseOk);
+        EXPECT_EQ(HardVersion.toStdString(), id.hard);
+        EXPECT_EQ(SoftVersion.toStdString(), id.soft);
+        EXPECT_EQ(SerialNumber.toStdString(), id.serial);
+        EXPECT_EQ(InputType[0].toStdString(), id.input[0]);
+        EXPECT_EQ(InputType[1].toStdString(), id.input[1]);
+        EXPECT_EQ(OutputType[0].toStdString(), id.output);
+        EXPECT_EQ(CiType.toStdString(), id.ci);
+        EXPECT_EQ(DualInput == True, id.twoInputs);
+        EXPECT_EQ(DeviceModeWord.toStdString(), id.mode);
+        // The same reply again names the same box.
+        reply = id.reply;
+        EXPECT_EQ(ParseVersion(reply), ParseOk);
+        EXPECT_EQ(BoxChanges, 0u);
+    }
+}
+
+// The module's name may hold commas; on the firmware without the reset
+// counter every field after the eighth number is part of it, and the reader
+// takes the reply whole (the name up to its first comma). A status answer of
+// a box with nothing on its output, all numbers, names no module.
+TEST_F(ReplyShapeTest, TheModuleReaderTakesNamesWithCommas) {
+    struct Case {
+        const char* hard;
+        const char* reply;
+        int result;
+        const char* name;
+        int counter;
+    };
+    const Case cases[] = {
+        {"2.10", "OK 2, 1, 1024, 2, 256, 1, 1, 2, Power, Cam\r\n", ParseOk, "Power", 0},
+        {"2.10", "OK 2, 1, 1024, 2, 256, 1, 1, 2, Power, Cam, 2, 3\r\n", ParseOk, "Power", 0},
+        {"2.10", "OK 2, 1, 1024, 2, 256, 1, 1, 2, Module, 2\r\n", ParseOk, "Module", 0},
+        {"2.10", "OK 2, 1, 1024, 2, 256, 1, 1, 2, PowerCam V2.2\r\n", ParseOk, "PowerCam V2.2", 0},
+        {"2.10", "OK 0, 0, 0, 0, 0, 0, 0, 0, \r\n", ParseOk, "", 0},
+        {"3.10", "OK 2, 1, 1024, 2, 256, 1, 1, 2, PowerCam V2.2, 3\r\n", ParseOk, "PowerCam V2.2", 3},
+        {"3.10", "OK 0, 0, 0, 0, 0, 0, 0, 0, , 4\r\n", ParseOk, "", 4},
+        {"2.10", "OK 0, 0, 6000000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1\r\n", ParseFailed, "unchanged", 9},
+        {"3.10", "OK 0, 0, 6000000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1\r\n", ParseFailed, "unchanged", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.hard) + ": " + c.reply);
+        ResetToStart();
+        HardVersion = c.hard;
+        SoftVersion = "4.00";
+        CamModuleName = "unchanged";
+        CamResetCounter = 9;
+        QString reply = c.reply;
+        EXPECT_EQ(ParseCamModuleInfo(reply), c.result);
+        EXPECT_EQ(CamModuleName.toStdString(), c.name);
+        EXPECT_EQ(CamResetCounter, c.counter);
+    }
+}

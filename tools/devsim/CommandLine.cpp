@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Wire.h"
 
@@ -17,6 +18,25 @@ bool IsFaultName(std::string_view name) { return name == "cam-inserted" || Fault
 bool FieldText(std::string_view text) {
     return std::none_of(text.begin(), text.end(),
                         [](char c) { return c == ',' || static_cast<unsigned char>(c) < 0x20; });
+}
+
+// A text of the reply that may hold commas, as a name does (the module's
+// name, the working-mode word): the reply then has more fields than its
+// shape. A line end would end the reply, so none is accepted.
+bool NameText(std::string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// "WORD:MS" of the delay-word fault: a command word and a delay in ms.
+std::optional<std::pair<std::string, std::int64_t>> WordDelay(std::string_view text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+    const std::string_view word = text.substr(0, colon);
+    if (word.find_first_of(" \t") != std::string_view::npos) return std::nullopt;
+    const auto ms = ParseInRange(text.substr(colon + 1), 0, 100'000'000);
+    if (!ms) return std::nullopt;
+    return std::pair{std::string(word), *ms};
 }
 
 bool OneOf(std::string_view word, std::initializer_list<std::string_view> words) {
@@ -52,7 +72,7 @@ std::string Usage() {
            "  --services N (20)  --download-ms MS (3000)  --working-mode2 N (0)  --log FILE|-\n"
            "  --cam-timers T,P,D,C (3000,1000,500,100)\n"
            "  --no-reply-every N --error-every N --garbage-every N --junk-every N --no-eol-every N\n"
-           "  --split N --delay-ms MS --silent --unplug-after N\n"
+           "  --split N --delay-ms MS --delay-word WORD:MS --silent --unplug-after N\n"
            "  --list-not-ready N --list-downloading N --add-refuse N --add-no-reply N --remove-no-reply N\n"
            "  --tuner-refuse N --tuner-no-reply N --channel-no-reply N --channel-unreadable N\n"
            "  --version-refuse N --cam-mode-read-refuse N --nit-read-refuse N --no-lock 1\n"
@@ -105,29 +125,34 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             config.link = text;
         } else if (option == "log") {
             config.log = text;
-        } else if (option == "hard" || option == "soft" || option == "serial" || option == "mode" ||
-                   option == "cam-module") {
+        } else if (option == "hard" || option == "soft" || option == "serial") {
             if (!FieldText(text))
                 return {std::nullopt, name + " must not hold a comma or a control character"};
             if (option == "hard") d.hard = text;
             if (option == "soft") d.soft = text;
             if (option == "serial") d.serial = text;
+        } else if (option == "mode" || option == "cam-module") {
+            if (!NameText(text)) return {std::nullopt, name + " must not hold a control character"};
             if (option == "mode") d.mode = text;
             if (option == "cam-module") d.camModule = Utf8ToCp1252(text);
         } else if (option == "input1") {
-            if (!OneOf(text, {"SAT", "DVB-SAT", "DTT", "DVB-DTT", "ASI"}))
-                return {std::nullopt, "--input1 must be SAT, DVB-SAT, DTT, DVB-DTT or ASI"};
+            if (!OneOf(text, {"SAT", "DVB-SAT", "DTT", "DVB-DTT", "ASI", ""}))
+                return {std::nullopt, "--input1 must be SAT, DVB-SAT, DTT, DVB-DTT, ASI or empty"};
             d.input[0] = text;
         } else if (option == "input2") {
-            if (!OneOf(text, {"NONE", "SAT", "DVB-SAT", "DTT", "DVB-DTT", "ASI"}))
-                return {std::nullopt, "--input2 must be NONE, SAT, DVB-SAT, DTT, DVB-DTT or ASI"};
+            if (!OneOf(text, {"NONE", "SAT", "DVB-SAT", "DTT", "DVB-DTT", "ASI", ""}))
+                return {std::nullopt, "--input2 must be NONE, SAT, DVB-SAT, DTT, DVB-DTT, ASI or empty"};
             d.input[1] = text;
         } else if (option == "output" || option == "output2") {
-            if (!OutputKindOf(text)) return {std::nullopt, name + " must be DVB-T, DVB-C or DVB-S"};
+            if (!OutputKindOf(text)) return {std::nullopt, name + " must be DVB-T, DVB-C, DVB-S or empty"};
             (option == "output" ? d.output : output2) = text;
         } else if (option == "ci") {
-            if (!OneOf(text, {"CAM", "FREE"})) return {std::nullopt, "--ci must be CAM or FREE"};
+            if (!OneOf(text, {"CAM", "FREE", ""})) return {std::nullopt, "--ci must be CAM, FREE or empty"};
             d.ci = text;
+        } else if (option == "delay-word") {
+            const auto delay = WordDelay(text);
+            if (!delay || !faults.SetWordDelay(delay->first, delay->second))
+                return {std::nullopt, "--delay-word must be a command word, \":\" and a whole number of ms"};
         } else if (option == "services") {
             const auto n = number(2000);
             if (!n) return {std::nullopt, "--services must be a whole number from 0 to 2000"};
@@ -203,6 +228,16 @@ ControlLine ParseControl(std::string_view line) {
     }
     if (words[0] == "fault") {
         if (words.size() != 3) return invalid("fault needs a name and a value");
+        if (words[1] == "delay-word") {
+            const auto delay = WordDelay(words[2]);
+            if (!delay)
+                return invalid("the value of delay-word is a command word, \":\" and a whole number of ms");
+            result.kind = ControlLine::Kind::Fault;
+            result.name = std::string(words[1]);
+            result.word = delay->first;
+            result.value = delay->second;
+            return result;
+        }
         if (!IsFaultName(words[1])) return invalid("unknown fault \"" + std::string(words[1]) + "\"");
         const auto value = ParseInRange(words[2], 0, 100'000'000);
         if (!value) return invalid("the value of a fault is a whole number from 0");

@@ -13,14 +13,14 @@
 namespace devsim {
 
 InputKind InputKindOf(std::string_view word) {
-    if (word == "SAT" || word == "DVB-SAT") return InputKind::Satellite;
+    if (word.empty() || word == "SAT" || word == "DVB-SAT") return InputKind::Satellite;
     if (word == "DTT" || word == "DVB-DTT") return InputKind::Terrestrial;
     if (word == "ASI") return InputKind::Asi;
     return InputKind::None;
 }
 
 std::optional<OutputKind> OutputKindOf(std::string_view word) {
-    if (word == "DVB-T") return OutputKind::DvbT;
+    if (word.empty() || word == "DVB-T") return OutputKind::DvbT;
     if (word == "DVB-C") return OutputKind::DvbC;
     if (word == "DVB-S") return OutputKind::DvbS;
     return std::nullopt;

@@ -16,8 +16,11 @@ namespace devsim {
 enum class InputKind { Satellite, Terrestrial, Asi, None };
 enum class OutputKind { DvbT, DvbC, DvbS };
 
-InputKind InputKindOf(std::string_view word);  // "SAT", "DVB-SAT", "DTT", "DVB-DTT", "ASI", "NONE"
-std::optional<OutputKind> OutputKindOf(std::string_view word);  // "DVB-T", "DVB-C", "DVB-S"
+// "SAT", "DVB-SAT", "DTT", "DVB-DTT", "ASI", "NONE"; an empty word is a
+// satellite input, as the configurator reads it.
+InputKind InputKindOf(std::string_view word);
+// "DVB-T", "DVB-C", "DVB-S"; an empty word is a DVB-T output.
+std::optional<OutputKind> OutputKindOf(std::string_view word);
 
 // What the box is, as its "VERSION" reply tells, and how it behaves.
 struct DeviceSettings {

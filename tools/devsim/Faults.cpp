@@ -99,6 +99,15 @@ bool FaultPlan::Set(std::string_view name, std::int64_t value) {
     return true;
 }
 
+bool FaultPlan::SetWordDelay(std::string_view word, std::int64_t ms) {
+    if (word.empty() || ms < 0 || ms > 100'000'000) return false;
+    if (ms == 0)
+        settings_.wordDelayMs.erase(std::string(word));
+    else
+        settings_.wordDelayMs[std::string(word)] = static_cast<int>(ms);
+    return true;
+}
+
 void FaultPlan::AllOff() {
     settings_ = {};
     Load();
@@ -130,6 +139,8 @@ FaultDecision FaultPlan::Next() {
 FaultDecision FaultPlan::ForCommand(std::string_view word, FaultDecision decision) {
     // A command the line faults already swallowed or refused is left so.
     if (!decision.execute) return decision;
+    if (const auto late = settings_.wordDelayMs.find(word); late != settings_.wordDelayMs.end())
+        decision.delayMs = late->second;
     const auto take = [](int& remaining) {
         if (remaining <= 0) return false;
         --remaining;
@@ -224,7 +235,7 @@ std::vector<Piece> ShapeReply(std::string reply, const FaultDecision& decision, 
     if (decision.junk) reply = JunkBytes(random) + reply;
     if (decision.garbage) reply = GarbageLine(random) + reply;
     std::vector<Piece> pieces;
-    const std::int64_t start = nowMs + settings.delayMs;
+    const std::int64_t start = nowMs + settings.delayMs + decision.delayMs;
     if (settings.split <= 0 || reply.size() <= static_cast<std::size_t>(settings.split)) {
         if (!reply.empty()) pieces.push_back({reply, start});
         return pieces;

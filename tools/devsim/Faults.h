@@ -3,6 +3,8 @@
 // before a reply, a missing line end, replies in pieces, late replies and a
 // pulled adapter. All of them can be combined and changed while it runs.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -18,8 +20,11 @@ struct FaultSettings {
     int noEolEvery = 0;    // every Nth reply without its final CR LF
     int split = 0;         // replies written in pieces of this many bytes
     int delayMs = 0;       // every reply starts this late
-    int unplugAfter = 0;   // the adapter is pulled after this many commands (once)
-    bool silent = false;   // nothing is done and nothing answered
+    // The replies of one command word start this much later still, by word
+    // ("GETNIT" for both sides' NIT reads).
+    std::map<std::string, int, std::less<>> wordDelayMs;
+    int unplugAfter = 0;  // the adapter is pulled after this many commands (once)
+    bool silent = false;  // nothing is done and nothing answered
     // Faults of one command word, each for the next N such commands.
     int listNotReady = 0;     // "GETLISTTUNER" answered "not ready" (ERROR 16)
     int listDownloading = 0;  // "GETLISTTUNER" answered "downloading" (ERROR 41)
@@ -56,6 +61,7 @@ struct FaultDecision {
     bool garbage = false;
     bool junk = false;
     bool noEol = false;
+    int delayMs = 0;           // the reply of this command word starts this much later
     std::string replyInstead;  // answered with this instead of the real reply, not done
 
     bool firstFieldOnly = false;  // the real reply cut after its first field
@@ -70,6 +76,9 @@ public:
     // "silent" ...); a value of 0 turns it off. False for an unknown name or a
     // negative value. Every count starts again from the next command.
     bool Set(std::string_view name, std::int64_t value);
+    // The replies of `word` start `ms` late (0: on time again), on top of
+    // delay-ms. False for an empty word or a negative delay.
+    bool SetWordDelay(std::string_view word, std::int64_t ms);
     void AllOff();
     const FaultSettings& Settings() const { return settings_; }
 
