@@ -467,6 +467,7 @@ void Scheduler::CompleteMore(int state, QString& reply, int side) {
         case StateReadCamInfo:
             if (ParseCamModuleInfo(reply) == ParseOk) {
                 LinkPhase = 5;
+                ForgetCaSystemsUnlessModuleReady();
             } else {
                 NotItsAnswer();
                 RefreshOnFailure(0);

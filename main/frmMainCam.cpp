@@ -10,6 +10,7 @@
 #include "main/frmMain.h"
 #include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 
 namespace {
 
@@ -42,8 +43,5 @@ void frmMain::CamMenuUpkeep() {
         }
     }
 
-    // The CA list stays read only while the same module stays ready; a
-    // pulled or restarting module has it read again once it is back.
-    if (!(model::CamPresent == 1 && model::CamState == 2 && model::CamSupportRead == model::True))
-        model::CamSupportRead = model::False;
+    model::ForgetCaSystemsUnlessModuleReady();
 }

@@ -133,6 +133,10 @@ void ForgetCamModule() {
     CamSupportRead = False;
 }
 
+void ForgetCaSystemsUnlessModuleReady() {
+    if (!(CamPresent == 1 && CamState == 2 && CamSupportRead == True)) CamSupportRead = False;
+}
+
 void ForgetOwnValues() {
     for (OwnValuesRecord& own : OwnValues) own = OwnValuesRecord{};
 }

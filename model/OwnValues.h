@@ -38,5 +38,10 @@ void ForgetOwnValues();
 // The Common Interface module's information and CA systems back to their
 // program-start values, so that both are read again.
 void ForgetCamModule();
+// The CA systems stay read only while the same module stays ready: a pulled
+// or restarting module has them read again once it is back. Asked at every
+// module-information reply and by the CI menu upkeep, so that a module
+// swapped between two upkeep ticks does not keep the list of the one before.
+void ForgetCaSystemsUnlessModuleReady();
 
 }  // namespace model

@@ -404,6 +404,18 @@ TEST_F(LinkCompletionTest, StatusAndTheCommonInterfaceNitAndModes) {
          }},
         {"cam info OK", StateReadCamInfo, 0, "OK 2, 1, 1024, 1, 2, 0, 1, 3, ERROR Cam, 0\r\n", nullptr, 5,
          nullptr, [](LinkHostFake&) { EXPECT_EQ(CamModuleName, "ERROR Cam"); }},
+        // A module pulled, or restarting, between two CI menu upkeeps has its
+        // CA systems read again once it is ready: the list of the module
+        // before is not kept for the one put in its place.
+        {"cam info of no module forgets the CA systems", StateReadCamInfo, 0,
+         "OK 0, 0, 0, 0, 0, 0, 0, 0, , 0\r\n", nullptr, 5, [](LinkHostFake&) { CamSupportRead = True; },
+         [](LinkHostFake&) { EXPECT_EQ(CamSupportRead, False); }},
+        {"cam info of a restarting module forgets the CA systems", StateReadCamInfo, 0,
+         "OK 1, 1, 1024, 1, 2, 0, 1, 3, Cam, 0\r\n", nullptr, 5, [](LinkHostFake&) { CamSupportRead = True; },
+         [](LinkHostFake&) { EXPECT_EQ(CamSupportRead, False); }},
+        {"cam info of the ready module keeps the CA systems", StateReadCamInfo, 0,
+         "OK 2, 1, 1024, 1, 2, 0, 1, 3, Cam, 0\r\n", nullptr, 5, [](LinkHostFake&) { CamSupportRead = True; },
+         [](LinkHostFake&) { EXPECT_EQ(CamSupportRead, True); }},
         {"cam info failure refreshes side A", StateReadCamInfo, 1, "OK 2\r\n",
          "ERROR send CAM status Request !!!", 1, TwoInputs,
          [](LinkHostFake&) {
