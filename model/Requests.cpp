@@ -1,96 +1,84 @@
 #include "model/Requests.h"
 
+#include <cstddef>
 #include <optional>
 
 namespace model {
 
 namespace {
 
-// The flag of a write, or of a read, of the state for the side; null for
-// any other state. A single flag serves every side.
-Bool16* WriteFlag(int state, int side) {
-    const int s = side == 1 ? 1 : 0;
-    switch (state) {
-        case StateReset:
-            return &CommandReset;
-        case StateWriteTuner:
-            return &CommandWriteTuner[s];
-        case StateWriteChannel:
-            return &CommandWriteChannel;
-        case StateServiceAdd:
-            return &CommandServiceAdd[s];
-        case StateServiceRemove:
-            return &CommandServiceRemove[s];
-        case StateServiceReset:
-            return &CommandServiceReset[s];
-        case StateWriteMode:
-            return &CommandWriteMode;
-        case StateWriteNit:
-            return &CommandWriteNit[s];
-        case StateWriteCamMode:
-            return &CommandWriteCamMode;
-        case StateWriteWorkingMode:
-            return &CommandWriteWorkingMode;
-        default:
-            return nullptr;
-    }
+// The request flags the gate and the dialogs' reads name by their state: a
+// single flag, or a pair per side.
+struct RequestFlag {
+    SchedulerState state;
+    Bool16* single;
+    Bool16* perSide;
+};
+
+constexpr RequestFlag kWrites[] = {
+    {StateReset, &CommandReset, nullptr},
+    {StateWriteTuner, nullptr, CommandWriteTuner},
+    {StateWriteChannel, &CommandWriteChannel, nullptr},
+    {StateServiceAdd, nullptr, CommandServiceAdd},
+    {StateServiceRemove, nullptr, CommandServiceRemove},
+    {StateServiceReset, nullptr, CommandServiceReset},
+    {StateWriteMode, &CommandWriteMode, nullptr},
+    {StateWriteNit, nullptr, CommandWriteNit},
+    {StateWriteCamMode, &CommandWriteCamMode, nullptr},
+    {StateWriteWorkingMode, &CommandWriteWorkingMode, nullptr},
+};
+
+constexpr RequestFlag kReads[] = {
+    {StateReadTuner, nullptr, CommandReadTuner},
+    {StateReadChannel, &CommandReadChannel, nullptr},
+    {StateReadNit, nullptr, CommandReadNit},
+    {StateReadCamMode, &CommandReadCamMode, nullptr},
+    {StateReadWorkingMode, &CommandReadWorkingMode, nullptr},
+    {StateReadMode, &CommandReadMode, nullptr},
+    {StateReadVersion, &CommandReadVersion, nullptr},
+};
+
+template <std::size_t N>
+const RequestFlag* Find(const RequestFlag (&table)[N], int state) {
+    for (const RequestFlag& request : table)
+        if (request.state == state) return &request;
+    return nullptr;
 }
 
-bool PerSide(int state) {
-    return state == StateWriteTuner || state == StateServiceAdd || state == StateServiceRemove ||
-           state == StateServiceReset || state == StateWriteNit;
-}
-
-Bool16* ReadFlag(int state, int side) {
-    const int s = side == 1 ? 1 : 0;
-    switch (state) {
-        case StateReadTuner:
-            return &CommandReadTuner[s];
-        case StateReadChannel:
-            return &CommandReadChannel;
-        case StateReadNit:
-            return &CommandReadNit[s];
-        case StateReadCamMode:
-            return &CommandReadCamMode;
-        case StateReadWorkingMode:
-            return &CommandReadWorkingMode;
-        case StateReadMode:
-            return &CommandReadMode;
-        case StateReadVersion:
-            return &CommandReadVersion;
-        default:
-            return nullptr;
-    }
+// The flag of the request for the side; a single flag serves every side.
+Bool16* FlagOf(const RequestFlag& request, int side) {
+    return request.single ? request.single : &request.perSide[side == 1 ? 1 : 0];
 }
 
 // The generation each write was raised under, per state and side (a single
 // flag's at side 0).
 std::optional<std::uint32_t> shownUnder[StateReadVersion + 1][2];
 
-std::optional<std::uint32_t>& GenerationOf(int state, int side) {
-    return shownUnder[state][PerSide(state) && side == 1 ? 1 : 0];
+std::optional<std::uint32_t>& GenerationOf(const RequestFlag& write, int side) {
+    return shownUnder[write.state][write.perSide && side == 1 ? 1 : 0];
 }
 
 }  // namespace
 
 void RaiseWrite(SchedulerState state, int side, std::uint32_t shownUnder) {
-    Bool16* flag = WriteFlag(state, side);
-    if (!flag) return;
-    GenerationOf(state, side) = shownUnder;
-    *flag = True;
+    const RequestFlag* write = Find(kWrites, state);
+    if (!write) return;
+    GenerationOf(*write, side) = shownUnder;
+    *FlagOf(*write, side) = True;
 }
 
 void WithdrawWrite(SchedulerState state, int side) {
-    if (Bool16* flag = WriteFlag(state, side)) *flag = False;
+    if (const RequestFlag* write = Find(kWrites, state)) *FlagOf(*write, side) = False;
 }
 
-bool IsWrite(int state) { return WriteFlag(state, 0) != nullptr; }
+bool IsWrite(int state) { return Find(kWrites, state) != nullptr; }
 
 bool TakeWriteForThisBox(int state, int side) {
-    if (!IsWrite(state)) return true;
-    std::optional<std::uint32_t>& generation = GenerationOf(state, side);
+    const RequestFlag* write = Find(kWrites, state);
+    if (!write) return true;
+    std::optional<std::uint32_t>& generation = GenerationOf(*write, side);
     const bool forThisBox = generation && !AnotherBoxSince(*generation);
-    if (!IsRaised(*WriteFlag(state, side))) generation.reset();
+    if (!IsRaised(*FlagOf(*write, side))) generation.reset();
     return forThisBox;
 }
 
@@ -100,10 +88,10 @@ void ForgetWriteGenerations() {
 }
 
 void RaiseReadUnlessOnItsWay(SchedulerState read, int side) {
-    Bool16* flag = ReadFlag(read, side);
-    if (!flag) return;
-    const bool perSide = read == StateReadTuner || read == StateReadNit;
-    if (!RequestInFlight(*flag, read, perSide ? side : -1)) *flag = True;
+    const RequestFlag* request = Find(kReads, read);
+    if (!request) return;
+    Bool16* flag = FlagOf(*request, side);
+    if (!RequestInFlight(*flag, read, request->perSide ? side : -1)) *flag = True;
 }
 
 }  // namespace model
