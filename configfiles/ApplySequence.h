@@ -75,9 +75,9 @@ public:
 
     // Starts a run for side 0 (A) or 1 (B) of the configuration loaded under
     // the box generation `loadedUnder` (model::BoxChanges when the load took
-    // the box's values); a run in progress is left alone. The caller starts
-    // no run once another box has answered since (the first step would end
-    // it at once).
+    // the box's values); a run in progress is left alone. Once another box
+    // has answered since, nothing is raised: the log says so and the run
+    // finishes failed at once.
     void Start(int side, std::uint32_t loadedUnder);
     // Abandons a run at once: no further step, no further request. A request
     // raised before stays raised and is still sent.

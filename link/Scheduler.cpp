@@ -352,6 +352,7 @@ void Scheduler::SendPhase() {
     TimerReset.setInterval(ReplyTimeout >= 1 ? ReplyTimeout : 2000);
     TimerReset.start();
     sentAt_.start();
+    answerStartMs_ = -1;
     AwaitingReply = True;
 }
 
@@ -390,10 +391,8 @@ void Scheduler::RS232_OnComm() {
         quietSince_.start();
         // The box's pace is how soon it starts to answer, however long the
         // answer (a long list) takes to come whole.
-        if (AwaitingReply == True && sentAt_.isValid() && answerOfWrite_ != sentAt_.msecsSinceReference()) {
-            answerOfWrite_ = sentAt_.msecsSinceReference();
+        if (AwaitingReply == True && sentAt_.isValid() && answerStartMs_ < 0)
             answerStartMs_ = sentAt_.elapsed();
-        }
     }
     const QString taken = Framing.Receive(platform::DecodeWindows1252(arrived), SerialState);
     if (!taken.isEmpty()) platform::LogRx(taken);

@@ -226,10 +226,9 @@ private:
     QElapsedTimer quietSince_;  // since the pause began or something last arrived
     QElapsedTimer quietBegan_;  // since the pause began
     QElapsedTimer sentAt_;      // since the command waiting for its reply was written
-    // The write whose first answering character came (sentAt_'s start), and
-    // how long after the write it came.
-    qint64 answerOfWrite_ = -1;
-    qint64 answerStartMs_ = 0;
+    // How long after the write of the command waiting its reply's first
+    // character came; -1 while none has.
+    qint64 answerStartMs_ = -1;
     // How long the box took to start answering, in its last few answers,
     // oldest first, and the box they are of (BoxChanges).
     std::deque<int> recentAnswersMs_;

@@ -39,7 +39,7 @@ int Scheduler::QuietWindowMs() const {
 
 qint64 Scheduler::AnsweredMs() const {
     if (!sentAt_.isValid()) return 0;
-    return answerOfWrite_ == sentAt_.msecsSinceReference() ? answerStartMs_ : sentAt_.elapsed();
+    return answerStartMs_ >= 0 ? answerStartMs_ : sentAt_.elapsed();
 }
 
 void Scheduler::LetLineFallQuiet() {
