@@ -35,8 +35,8 @@ QString LoadedForAnotherBoxText(const QString& serial) {
     // Not in the string table: English, Italian, French.
     static const char* const texts[3] = {
         "Another box (serial %1) answered after the file was loaded: nothing was sent to it",
-        "Un altro apparato (serie %1) ha risposto dopo il caricamento del file: non gli è stato inviato "
-        "nulla",
+        ("Un altro apparato (serie %1) ha risposto dopo il caricamento del file: non gli è stato "
+         "inviato nulla"),
         "Un autre appareil (série %1) a répondu après le chargement du fichier : rien ne lui a été envoyé",
     };
     return QString::fromUtf8(texts[app::OwnTextLanguage(LanguageCode)]).arg(serial) + " !!!";
