@@ -28,6 +28,12 @@ using testsupport::WaitFor;
 
 namespace {
 
+// The program and devsim each count whole milliseconds on a clock of their
+// own: an answer devsim sends N ms after it took the command can be seen
+// N - 1 ms after the write. A pace is the box's slow one from this close to
+// its delay on; below that it is no longer the slow spell's.
+constexpr int kClockSlackMs = 5;
+
 class BoxPaceE2ETest : public testsupport::BoxProgramTest {
 protected:
     void TearDown() override {
@@ -92,15 +98,16 @@ TEST_F(BoxPaceE2ETest, ANoisyBoxIsPolledAtItsOwnPaceAgainSoonAfterASlowSpell) {
     const std::uint32_t fast = StatusReplies[0];
     ASSERT_TRUE(WaitFor([&] { return StatusReplies[0] >= fast + 2; }, 60000));
     // The link has taken the box's slow pace.
-    EXPECT_GE(Link().QuietWindowMs(), 1900);
+    EXPECT_GE(Link().QuietWindowMs(), 1900 - kClockSlackMs);
     box->Control("fault delay-ms 0");
 
     const std::uint32_t slow = StatusReplies[0];
-    ASSERT_TRUE(WaitFor([&] { return StatusReplies[0] >= slow + 2 && Link().QuietWindowMs() < 1900; }))
-        << Link().QuietWindowMs();
+    ASSERT_TRUE(WaitFor([&] {
+        return StatusReplies[0] >= slow + 2 && Link().QuietWindowMs() < 1900 - kClockSlackMs;
+    })) << Link().QuietWindowMs();
     const std::uint32_t again = StatusReplies[0];
     ASSERT_TRUE(WaitFor([&] { return StatusReplies[0] >= again + 20; }));
-    EXPECT_LT(Link().QuietWindowMs(), 1900);
+    EXPECT_LT(Link().QuietWindowMs(), 1900 - kClockSlackMs);
 }
 
 // A box that answered 1.5 s late is pulled, and a fast one of another serial
@@ -113,7 +120,7 @@ TEST_F(BoxPaceE2ETest, AFastBoxAfterASlowOneIsPolledAtItsPaceAtOnce) {
     box->Control("fault delay-ms 1500");
     const std::uint32_t fast = StatusReplies[0];
     ASSERT_TRUE(WaitFor([&] { return StatusReplies[0] >= fast + 2; }, 60000));
-    EXPECT_GE(Link().QuietWindowMs(), 1500);
+    EXPECT_GE(Link().QuietWindowMs(), 1500 - kClockSlackMs);
 
     const std::uint32_t boxes = BoxChanges;
     PlugInAnotherBox({"--ci", "FREE", "--serial", "004712", "--garbage-every", "7", "--split", "16"});
@@ -125,9 +132,9 @@ TEST_F(BoxPaceE2ETest, AFastBoxAfterASlowOneIsPolledAtItsPaceAtOnce) {
             return true;
         },
         40000));
-    EXPECT_LT(window, 1500);
+    EXPECT_LT(window, 1500 - kClockSlackMs);
     const std::uint32_t polled = StatusReplies[0];
     ASSERT_TRUE(WaitFor([&] { return StatusReplies[0] >= polled + 20; }));
     EXPECT_EQ(SerialNumber.toStdString(), "004712");
-    EXPECT_LT(Link().QuietWindowMs(), 1500);
+    EXPECT_LT(Link().QuietWindowMs(), 1500 - kClockSlackMs);
 }

@@ -500,9 +500,12 @@ TEST_F(LinkSchedulerTest, ThePauseFollowsHowSoonTheBoxStartedToAnswerLately) {
     auto exchange = [&](std::int16_t slot, const QList<QByteArray>& pieces, int afterMs) {
         log.clear();
         Selezione = slot;
+        const QString command = TickUntilSent();
+        // Counted from once the command is on the line, after the scheduler
+        // started its own count: the box is seen to start answering no
+        // sooner than afterMs after the write.
         QElapsedTimer written;
         written.start();
-        const QString command = TickUntilSent();
         for (int i = 0; i < pieces.size(); ++i) {
             while (written.elapsed() < afterMs + 60 * i) {
                 QThread::msleep(1);
