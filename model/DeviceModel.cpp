@@ -4,6 +4,7 @@
 
 #include "model/BoxRefusal.h"
 #include "model/OwnValues.h"
+#include "model/ReadOutcomes.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 
@@ -114,6 +115,7 @@ void ResetToStart() {
     BoxIdentity.clear();
     BoxChanges = 0;
     for (auto& code : LastRefusalCode) code.reset();
+    ForgetReadOutcomes();
     for (int s = 0; s < 2; ++s) {
         InputType[s].clear();
         OutputType[s].clear();
