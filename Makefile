@@ -1,13 +1,4 @@
-# make run   installs missing Debian packages, builds the program and the
-#            simulator (no test) and runs the program
-# make demo  the same, connected to the simulated transmodulator (no hardware)
-# make test  installs missing packages, builds everything (tests, benchmarks,
-#            tools) and runs every test
-# make test-sanitize  every test again, built with clang, AddressSanitizer and
-#             UndefinedBehaviorSanitizer (in build-asan); any report fails
-# make fuzz SECONDS=60  builds the fuzz targets (in the same build-asan, whose
-#             objects serve both) and runs each for SECONDS, side by side,
-#             printing executions per second and runs
+# make help lists the goals below, a line each.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # The tests spend most of their time waiting on the simulated box and the
@@ -23,8 +14,29 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:pri
                 UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 DEMO_TTY ?= /tmp/ttyTransmodulator-$(shell id -u)
+# Options for the demo's simulated box, for example DEMO_ARGS="--log /tmp/box.log"
+# to see every command it receives (see tools/devsim/README.md).
+DEMO_ARGS ?=
 
-.PHONY: deps program build run demo test test-sanitize fuzz clean
+.PHONY: help deps program build run demo test test-sanitize fuzz clean
+
+help:
+	@echo "make run            install missing Debian packages, build the program and the"
+	@echo "                    simulator (no test) and run the program"
+	@echo "make demo           the same, with the program connected to the simulated"
+	@echo "                    transmodulator (no hardware); DEMO_ARGS=... passes options"
+	@echo "                    to the simulator, e.g. DEMO_ARGS=\"--log /tmp/box.log\""
+	@echo "make test           install missing packages, build everything (tests,"
+	@echo "                    benchmarks, tools) and run every test, headless"
+	@echo "make test-sanitize  every test again, built with clang and the address and"
+	@echo "                    undefined-behaviour sanitizers (in $(ASAN_BUILD))"
+	@echo "make fuzz SECONDS=60  every fuzz target for SECONDS each, side by side"
+	@echo "make program        install missing packages, build the program and the"
+	@echo "                    simulator only"
+	@echo "make build          install missing packages, build everything (no test run)"
+	@echo "make deps           install the missing Debian packages only"
+	@echo "make clean          remove the build folders ($(sort $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)))"
+	@echo "make help           this list"
 
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
@@ -46,7 +58,7 @@ run: program
 # The simulated transmodulator on a pseudo-terminal, the program on COM1.
 demo: program
 	@rm -f $(DEMO_TTY); \
-	$(BUILD)/devsim --link $(DEMO_TTY) > /dev/null & sim=$$!; \
+	$(BUILD)/devsim --link $(DEMO_TTY) $(DEMO_ARGS) > /dev/null & sim=$$!; \
 	trap "kill $$sim 2>/dev/null" EXIT INT TERM; \
 	for i in 1 2 3 4 5 6 7 8 9 10; do [ -e $(DEMO_TTY) ] && break; sleep 0.2; done; \
 	CONFIGURATOR_COM1=$(DEMO_TTY) $(BUILD)/configurator
@@ -71,4 +83,4 @@ fuzz: deps
 	FUZZ_JOBS=$(JOBS) tests/fuzz/run-fuzzers.sh $(FUZZ_BUILD) $(SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(sort $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD))

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What each make goal would build on a fresh clone, asked of Ninja without
 # building anything: `make run` and `make demo` build the program and the
-# simulator only; `make test` builds the test programs as well.
+# simulator only; `make test` builds the test programs as well; `make help`
+# names every goal.
 #
 #   tests/scripts/make-goals.sh <source folder>
 #
@@ -73,4 +74,13 @@ for wanted in tests/unit_tests tests/widgets_tests tests/e2e_tests configurator 
     fi
 done
 ((failed == 0)) && echo "ok: make test links the test programs"
+
+# Every goal the Makefile declares has its line in `make help`.
+help=$(make -s -C "$source" help)
+for goal in $(sed -n 's/^\.PHONY://p' "$source/Makefile"); do
+    if ! grep -qE "^make $goal( |$)" <<<"$help"; then
+        echo "FAIL: make help does not name the goal $goal"
+        failed=1
+    fi
+done
 exit $failed
