@@ -37,6 +37,7 @@ enum class Words {
     FailedSteps,
     MoreSteps,
     LinkLost,
+    LinkLostReason,
     BoxChanged,
     VersionUnknown,
     OtherKind,
@@ -95,6 +96,9 @@ QString Say(Words w) {
         {"Failed:", "Non riuscito:", "Échec :"},
         {"and %1 more", "e altri %1", "et %1 de plus"},
         {"link lost", "collegamento perso", "liaison perdue"},
+        {"The link to the box was lost: nothing more is sent.",
+         "Il collegamento con l'apparato si è perso: non si invia altro.",
+         "La liaison avec l'appareil a été perdue : plus rien n'est envoyé."},
         {"Another box answered (serial %1): nothing more is sent.",
          "Ha risposto un altro apparato (serie %1): non si invia altro.",
          "Un autre appareil a répondu (série %1) : plus rien n'est envoyé."},
@@ -250,6 +254,8 @@ QString FailedStepText(const QString& step, std::optional<int> boxCode, bool lin
 }
 
 QString BoxChangedText(const QString& serial) { return Say(Words::BoxChanged).arg(serial); }
+
+QString LinkLostText() { return Say(Words::LinkLostReason); }
 
 QString VersionUnknownStepText() { return Say(Words::VersionUnknown); }
 

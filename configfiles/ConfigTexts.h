@@ -66,6 +66,8 @@ QString HoldsNothingText(const QString& fileName, const QStringList& sections);
 QString FailedStepText(const QString& step, std::optional<int> boxCode, bool linkLost);
 // Why an apply stopped when another box answered on its port.
 QString BoxChangedText(const QString& serial);
+// Why an apply stopped when its port was lost.
+QString LinkLostText();
 // Why an apply failed that could not tell the box's version.
 QString VersionUnknownStepText();
 // The verdict of a failed apply with its reason and the failed steps: the
