@@ -34,6 +34,7 @@ enum class Words {
     NoServiceSendable,
     NoServiceSendableStep,
     NoCamSlot,
+    RefusedMark,
     FailedSteps,
     MoreSteps,
     LinkLost,
@@ -93,6 +94,7 @@ QString Say(Words w) {
          "aucun envoyé : aucun id de service du fichier n'est envoyable"},
         {"not sent: the box has no CAM slot.", "non inviato: l'apparato non ha uno slot CAM.",
          "non envoyé : l'appareil n'a pas d'emplacement CAM."},
+        {"(refused)", "(rifiutato)", "(refusée)"},
         {"Failed:", "Non riuscito:", "Échec :"},
         {"and %1 more", "e altri %1", "et %1 de plus"},
         {"link lost", "collegamento perso", "liaison perdue"},
@@ -185,7 +187,8 @@ QString RefusedEntryText(const RefusedValue& value) {
 RefusalNote RefusalNoteOf(const PendingConfigRecord& pending) {
     RefusalNote note;
     // Nothing is sent at all while a key has no value in range: that is what
-    // the operator must know first.
+    // the operator must know first. The line then names the other refused
+    // values after those keys.
     const bool blocked = !pending.Unsendable.isEmpty();
     const QList<RefusedValue>& list = blocked ? pending.Unsendable : pending.Refused;
     if (list.isEmpty()) return note;
@@ -197,12 +200,23 @@ RefusalNote RefusalNoteOf(const PendingConfigRecord& pending) {
     note.Details =
         Say(blocked ? Words::CannotApplyDetails : Words::OutOfRangeDetails) + "\n" + entries.join("\n");
     if (blocked && !pending.Refused.isEmpty()) {
-        QStringList refused;
-        for (const RefusedValue& value : pending.Refused) refused << RefusedEntryText(value);
+        QStringList refused, others;
+        for (const RefusedValue& value : pending.Refused) {
+            refused << RefusedEntryText(value);
+            if (!entries.contains(KeyText(value))) others << RefusedEntryText(value);
+        }
         note.Details += "\n\n" + Say(Words::OutOfRangeDetails) + "\n" + refused.join("\n");
+        if (!others.isEmpty()) {
+            note.Line += ". " + Say(Words::OutOfRange) + " " + others.join("; ");
+            note.Short += ". " + Say(Words::OutOfRangeCount).arg(others.size());
+        }
     }
     return note;
 }
+
+QString RefusedMarkText() { return Say(Words::RefusedMark); }
+
+QString MissingMarkText() { return "(" + Say(Words::Missing) + ")"; }
 
 QString SkippedText(GroupState state) {
     return Say(state == GroupState::Incomplete ? Words::Incomplete : Words::NotInFile);
