@@ -86,16 +86,23 @@ void ApplySequence::Exit() {
 
 void ApplySequence::Fail() { failed_ = true; }
 
-void ApplySequence::BeginStep(const QString& name, int state, Bool16* flag, int icon) {
+void ApplySequence::BeginStep(const QString& name, int state, Bool16* flag, int icon, bool (*answered)()) {
     stepName_ = name;
     stepState_ = state;
     stepFlag_ = flag;
     stepOpen_ = true;
     stepIcon_ = icon;
+    stepAnswered_ = answered;
     serviceRow_ = 0;
     linkLost_ = false;
     if (state >= 0 && state < kRefusalStates) LastRefusalCode[state].reset();
 }
+
+void ApplySequence::MarkDoneIfAnswered() {
+    if (stepOpen_ && stepAnswered_ && stepAnswered_()) MarkStepDone();
+}
+
+bool ApplySequence::CommandAnswered() { return CommandResult == 1; }
 
 void ApplySequence::MarkStepFailed() {
     Fail();
@@ -125,6 +132,8 @@ void ApplySequence::EndCut(const QString& reason) {
     timer_.stop();
     next_ = nullptr;
     DropOwnRequest();
+    // A step the box has answered is not named as failed.
+    MarkDoneIfAnswered();
     if (stepOpen_) {
         // Its log line ends as a failed step's does, and its icon or its
         // service row shows the failure.
@@ -214,7 +223,7 @@ void ApplySequence::RetryCycle(Request request, Step after) {
     if (CommandResult == 1) {
         again = false;
         statusAtResult_ = StatusReplies[side_];
-        if (request.answerDecides) MarkStepDone();
+        MarkDoneIfAnswered();
     } else if (raisePending_ && !Blocked(request) && LinkUp()) {
         request.raise();
         raisePending_ = false;

@@ -111,9 +111,6 @@ private:
         Step raise;
         std::function<bool()> inFlight;
         std::function<bool()> blocked = nullptr;
-        // The box's answer alone tells the step's outcome (not a lock seen
-        // after it): the step is done once the answer is in.
-        bool answerDecides = true;
     };
 
     void Wait(int ms, Step then);
@@ -174,10 +171,16 @@ private:
 
     void Fail();
     // The step under way: its text in the verdict, the scheduler state of
-    // its request, the request flag the run raises for it and the step icon
-    // that shows it running (-1 none).
-    void BeginStep(const QString& name, int state, model::Bool16* flag, int icon = -1);
+    // its request, the request flag the run raises for it, the step icon
+    // that shows it running (-1 none) and, for a step whose outcome the
+    // box's answer alone tells, whether that answer is in and OK.
+    void BeginStep(const QString& name, int state, model::Bool16* flag, int icon = -1,
+                   bool (*answered)() = nullptr);
     void MarkStepDone() { stepOpen_ = false; }
+    // The step is done once the box's answer that alone tells its outcome is
+    // in, also when the run is cut before the step has looked at it.
+    void MarkDoneIfAnswered();
+    static bool CommandAnswered();
     // The step under way failed: the failure flag, its write still waiting
     // withdrawn, and the step named for the verdict with the box's error
     // code or the lost link.
@@ -214,11 +217,12 @@ private:
     QString stepName_;
     int stepState_ = -1;
     model::Bool16* stepFlag_ = nullptr;
-    bool stepOpen_ = false;          // the step under way has no outcome yet
-    int stepIcon_ = -1;              // its step icon, -1 none
-    int serviceRow_ = 0;             // its service row, 0 none
-    bool serviceLineShown_ = false;  // the log shows the attempt's line
-    bool linkLost_ = false;          // the port was seen closed during the step
+    bool stepOpen_ = false;             // the step under way has no outcome yet
+    int stepIcon_ = -1;                 // its step icon, -1 none
+    bool (*stepAnswered_)() = nullptr;  // its answer is in and OK (nullptr: told otherwise)
+    int serviceRow_ = 0;                // its service row, 0 none
+    bool serviceLineShown_ = false;     // the log shows the attempt's line
+    bool linkLost_ = false;             // the port was seen closed during the step
     QStringList failedSteps_;
 };
 

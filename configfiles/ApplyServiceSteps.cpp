@@ -44,7 +44,7 @@ void ApplySequence::ResetStep() {
         VersionGroup();
         return;
     }
-    BeginStep(Text(82), StateServiceReset, &CommandServiceReset[side_]);
+    BeginStep(Text(82), StateServiceReset, &CommandServiceReset[side_], -1, CommandAnswered);
     CommandResult = 0;
     Raise(ResetRequest());
     emit Log(Text(82) + ".", false);
@@ -101,7 +101,8 @@ ApplySequence::Request ApplySequence::ListRequest() const {
 }
 
 void ApplySequence::ListStep() {
-    BeginStep(Text(83), StateReadListTuner, &CommandReadListTuner[side_]);
+    BeginStep(Text(83), StateReadListTuner, &CommandReadListTuner[side_], -1,
+              [] { return ListTunerResult == 1; });
     emit Log(Text(83) + " ... ", false);
     ListTunerResult = 0;
     Raise(ListRequest());

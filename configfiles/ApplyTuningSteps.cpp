@@ -56,7 +56,7 @@ void ApplySequence::TunerStep() {
     emit Log(Text(80) + " ... ", false);
     // Every lock byte counts, whatever the input's type.
     RetryLoop({[this, s] { RaiseWrite(StateWriteTuner, s, boxChanges_); },
-               [s] { return RequestInFlight(CommandWriteTuner[s], StateWriteTuner, s); }, nullptr, false},
+               [s] { return RequestInFlight(CommandWriteTuner[s], StateWriteTuner, s); }},
               [this] {
                   EndLockedStep(
                       InputIcon, [this] { return InputLocked(side_); }, [this] { ChannelStep(); });
@@ -77,7 +77,7 @@ void ApplySequence::ChannelStep() {
                    RaiseWrite(StateWriteChannel, 0, boxChanges_);
                },
                [] { return RequestInFlight(CommandWriteChannel, StateWriteChannel); },
-               [] { return ReadPending(CommandReadChannel, StateReadChannel); }, false},
+               [] { return ReadPending(CommandReadChannel, StateReadChannel); }},
               [this] {
                   EndLockedStep(
                       OutputIcon, [this] { return OutputLocked(side_); },
