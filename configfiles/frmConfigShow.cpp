@@ -54,8 +54,8 @@ std::optional<qint64> WholeNumber(const QString& text) {
     return static_cast<qint64>(*value);
 }
 
-// How a label writes a value the load refused: the file's own value,
-// written as the label writes one, and the mark of a refused value.
+// How a label writes the text of a value the file holds and the load
+// refused: as it writes a value where the text is one it can write so.
 using FileText = std::function<QString(const QString& text)>;
 
 // A frequency in MHz with three decimals, as the labels write one; a text
