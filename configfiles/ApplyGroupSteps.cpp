@@ -29,7 +29,7 @@ void ApplySequence::VersionGroup() {
             return;
         }
         OutputMode = PendingConfig.ModeValue;
-        BeginStep(Text(222), StateWriteMode, &CommandWriteMode);
+        BeginStep(Text(222), StateWriteMode, &CommandWriteMode, -1, CommandAnswered);
         emit Log(Text(222) + " : " + QString::number(OutputMode) + " ... ", false);
         // The refresh after a refusal reads the box's mode back into
         // OutputMode: every request sets the file's mode again.
@@ -78,7 +78,7 @@ void ApplySequence::NitStep() {
     nit.RequestedNetworkId = PendingConfig.NetworkId;
     nit.RequestedTransportIdState = PendingConfig.TransportIdState;
     nit.RequestedTransportId = PendingConfig.TransportId;
-    BeginStep(Text(223), StateWriteNit, &CommandWriteNit[side_]);
+    BeginStep(Text(223), StateWriteNit, &CommandWriteNit[side_], -1, CommandAnswered);
     emit Log(Text(223) + " ... ", false);
     const int s = side_;
     RetryLoop({[this, s] { RaiseWrite(StateWriteNit, s, boxChanges_); },
@@ -112,7 +112,7 @@ void ApplySequence::CamStep() {
         return;
     }
     const bool shortForm = !longForm;
-    BeginStep(Text(235), StateWriteCamMode, &CommandWriteCamMode);
+    BeginStep(Text(235), StateWriteCamMode, &CommandWriteCamMode, -1, CommandAnswered);
     emit Log(Text(235) + " ... ", false);
     // The refresh after a refusal reads the box's CAM settings back: every
     // request copies the file's again.

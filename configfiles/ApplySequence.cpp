@@ -60,15 +60,18 @@ void ApplySequence::Wait(int ms, Step then) {
 
 void ApplySequence::OnTimer() {
     if (!running_ || !next_) return;
-    // Every step moves on here: nothing more is raised for another box, and
-    // a request still waiting while the port is closed is taken back.
+    // Every step moves on here: nothing more is raised for another box, nor
+    // once the port has gone, closed now or lost and back since (whatever
+    // box answers then is read anew). Once no step is left to run, a loss
+    // cuts nothing: the verdict says how the steps went.
     if (BoxChanges != boxChanges_) {
-        EndOnAnotherBox();
+        EndCut(BoxChangedText(SerialNumber));
         return;
     }
-    if (!LinkUp()) {
+    if (!verdictDue_ && (!LinkUp() || PortLosses != portLosses_)) {
         linkLost_ = true;
-        DropOwnRequest();
+        EndCut(LinkLostText());
+        return;
     }
     Step step = std::move(next_);
     next_ = nullptr;
@@ -83,18 +86,29 @@ void ApplySequence::Exit() {
 
 void ApplySequence::Fail() { failed_ = true; }
 
-void ApplySequence::BeginStep(const QString& name, int state, Bool16* flag) {
+void ApplySequence::BeginStep(const QString& name, int state, Bool16* flag, int icon, bool (*answered)()) {
     stepName_ = name;
     stepState_ = state;
     stepFlag_ = flag;
     stepOpen_ = true;
+    stepIcon_ = icon;
+    stepAnswered_ = answered;
+    serviceRow_ = 0;
     linkLost_ = false;
     if (state >= 0 && state < kRefusalStates) LastRefusalCode[state].reset();
 }
 
+void ApplySequence::MarkDoneIfAnswered() {
+    if (stepOpen_ && stepAnswered_ && stepAnswered_()) MarkStepDone();
+}
+
+bool ApplySequence::CommandAnswered() { return CommandResult == 1; }
+
 void ApplySequence::MarkStepFailed() {
     Fail();
     if (!stepOpen_) return;
+    // A write said failed is not carried out later.
+    if (IsWrite(stepState_)) DropOwnRequest();
     stepOpen_ = false;
     const std::optional<int> code =
         stepState_ >= 0 && stepState_ < kRefusalStates ? LastRefusalCode[stepState_] : std::nullopt;
@@ -112,16 +126,30 @@ void ApplySequence::DropOwnRequest() {
     raisePending_ = false;
 }
 
-// The box the run started on is gone and another answers in its place: the
-// step under way fails, and the verdict follows at once.
-void ApplySequence::EndOnAnotherBox() {
+// The box the run started on is gone (its port lost, or another box answers
+// in its place): the step under way fails, and the verdict follows at once.
+void ApplySequence::EndCut(const QString& reason) {
     timer_.stop();
     next_ = nullptr;
     DropOwnRequest();
+    // A step the box has answered is not named as failed.
+    MarkDoneIfAnswered();
+    if (stepOpen_) {
+        // Its log line ends as a failed step's does, and its icon or its
+        // service row shows the failure.
+        if (serviceRow_ > 0) {
+            if (!serviceLineShown_) emit Log(ServiceStepName(serviceRow_ - 1) + " ... ", false);
+            emit Log(Text(85) + " !!!", true);
+            FailServiceRow(serviceRow_);
+        } else {
+            AppendFailure();
+        }
+        if (stepIcon_ >= 0) emit StepIcon(stepIcon_, StepFailed);
+    }
     MarkStepFailed();
     emit Log(Text(87) + " !!!", false);
     running_ = false;
-    emit FailedSteps(BoxChangedText(SerialNumber), failedSteps_);
+    emit FailedSteps(reason, failedSteps_);
     emit Finished(true);
 }
 
@@ -145,7 +173,9 @@ void ApplySequence::Start(int side, std::uint32_t loadedUnder) {
     failedSteps_.clear();
     stepOpen_ = false;
     stepFlag_ = nullptr;
+    verdictDue_ = false;
     boxChanges_ = loadedUnder;
+    portLosses_ = PortLosses;
     CopyInput();
     emit StepIcon(InputIcon, StepRunning);
     TunerStep();
@@ -193,6 +223,7 @@ void ApplySequence::RetryCycle(Request request, Step after) {
     if (CommandResult == 1) {
         again = false;
         statusAtResult_ = StatusReplies[side_];
+        MarkDoneIfAnswered();
     } else if (raisePending_ && !Blocked(request) && LinkUp()) {
         request.raise();
         raisePending_ = false;
@@ -240,7 +271,8 @@ void ApplySequence::EndLockedStep(int icon, std::function<bool()> locked, Step n
 }
 
 void ApplySequence::EndCommandStep() {
-    if (CommandResult == 1) {
+    // Done once the box's answer was seen, whatever a later exchange sets.
+    if (!stepOpen_ || CommandResult == 1) {
         MarkStepDone();
         emit Log("OK", true);
     } else {
@@ -250,6 +282,7 @@ void ApplySequence::EndCommandStep() {
 }
 
 void ApplySequence::Verdict() {
+    verdictDue_ = true;
     Wait(CycleMs(), [this] {
         if (failed_)
             emit Log(Text(87) + " !!!", false);

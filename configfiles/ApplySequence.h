@@ -12,10 +12,12 @@
 // step it goes on with the mode, NIT and CAM steps.
 //
 // A run is for the box the file was loaded for: every request it raises
-// carries the box generation of the load (model::RaiseWrite). A request
-// raised while the port is closed is not raised, and one raised before that
-// still waits is dropped: the step under way fails. Once a version reply
-// names another box, the run ends at once in failure and sends nothing more.
+// carries the box generation of the load (model::RaiseWrite). Once the port
+// is found lost (closed now, or lost and back since: model::PortLosses), or
+// a version reply names another box, the run ends at once: the step under
+// way fails, its request still waiting is withdrawn, the verdict says why,
+// and nothing more is raised, also once the port is back. A step said
+// failed leaves no request of its own behind.
 //
 // Every wait is a state: one single-shot timer is armed for the wait, and
 // its expiry moves the run on. Nothing nests an event loop, so the window,
@@ -158,6 +160,9 @@ private:
     void EndLockedStep(int icon, std::function<bool()> locked, Step next);
     // The end of the mode, NIT and CAM steps: "OK", or the failure.
     void EndCommandStep();
+    // The end of the output-list reset, once its last request is answered
+    // or no longer on its way.
+    void EndResetStep();
 
     void CopyInput();
     // Returns the note for the log when the symbol rate had to be limited.
@@ -166,17 +171,32 @@ private:
 
     void Fail();
     // The step under way: its text in the verdict, the scheduler state of
-    // its request and the request flag the run raises for it.
-    void BeginStep(const QString& name, int state, model::Bool16* flag);
+    // its request, the request flag the run raises for it, the step icon
+    // that shows it running (-1 none) and, for a step whose outcome the
+    // box's answer alone tells, whether that answer is in and OK.
+    void BeginStep(const QString& name, int state, model::Bool16* flag, int icon = -1,
+                   bool (*answered)() = nullptr);
     void MarkStepDone() { stepOpen_ = false; }
-    // The step under way failed: the failure flag, and the step named for
-    // the verdict with the box's error code or the lost link.
+    // The step is done once the box's answer that alone tells its outcome is
+    // in, also when the run is cut before the step has looked at it.
+    void MarkDoneIfAnswered();
+    static bool CommandAnswered();
+    // The step under way failed: the failure flag, its write still waiting
+    // withdrawn, and the step named for the verdict with the box's error
+    // code or the lost link.
     void MarkStepFailed();
     void NoteFailedStep(const QString& name);
     // The step's request, raised by this run and still waiting for its
     // slot, is taken back.
     void DropOwnRequest();
-    void EndOnAnotherBox();
+    // The run is cut (the port lost, another box): the step under way fails
+    // with its icon or service row, and the verdict follows at once, with
+    // `reason`.
+    void EndCut(const QString& reason);
+    // A service row's Status cell as failed.
+    void FailServiceRow(int row);
+    // A service's step as the log and the verdict name it: "Add Service : 1001".
+    QString ServiceStepName(int index) const;
     void AppendFailure() { emit Log(Text(85) + ".", true); }
     static QString Text(int n);
 
@@ -192,11 +212,17 @@ private:
     bool raisePending_ = false;         // the request waits for a read to be done
     std::uint32_t statusAtResult_ = 0;  // STATUS replies of the side when the write was seen done
     std::uint32_t boxChanges_ = 0;      // BoxChanges when the file was loaded
+    std::uint32_t portLosses_ = 0;      // PortLosses when the run started
+    bool verdictDue_ = false;           // no step is left to run: only the verdict
     QString stepName_;
     int stepState_ = -1;
     model::Bool16* stepFlag_ = nullptr;
-    bool stepOpen_ = false;  // the step under way has no outcome yet
-    bool linkLost_ = false;  // the port was seen closed during the step
+    bool stepOpen_ = false;             // the step under way has no outcome yet
+    int stepIcon_ = -1;                 // its step icon, -1 none
+    bool (*stepAnswered_)() = nullptr;  // its answer is in and OK (nullptr: told otherwise)
+    int serviceRow_ = 0;                // its service row, 0 none
+    bool serviceLineShown_ = false;     // the log shows the attempt's line
+    bool linkLost_ = false;             // the port was seen closed during the step
     QStringList failedSteps_;
 };
 

@@ -44,7 +44,7 @@ void ApplySequence::ResetStep() {
         VersionGroup();
         return;
     }
-    BeginStep(Text(82), StateServiceReset, &CommandServiceReset[side_]);
+    BeginStep(Text(82), StateServiceReset, &CommandServiceReset[side_], -1, CommandAnswered);
     CommandResult = 0;
     Raise(ResetRequest());
     emit Log(Text(82) + ".", false);
@@ -62,6 +62,7 @@ void ApplySequence::ResetCycle() {
     bool again = true;
     if (CommandResult == 1) {
         again = false;
+        MarkStepDone();
     } else if (!InFlight(ResetRequest())) {
         CommandResult = 0;
         Raise(ResetRequest());
@@ -71,16 +72,26 @@ void ApplySequence::ResetCycle() {
         Wait(CycleMs(), [this] { ResetCycle(); });
         return;
     }
-    Wait(CycleMs(), [this] {
-        if (CommandResult != 1) {
-            AppendFailure();
-            MarkStepFailed();
-            Verdict();
-            return;
-        }
-        MarkStepDone();
-        ListStep();
-    });
+    Wait(CycleMs(), [this] { EndResetStep(); });
+}
+
+// A last request still on its way is waited for: a reset said failed is
+// never carried out after.
+void ApplySequence::EndResetStep() {
+    // Done once the box's answer was seen, whatever a later exchange sets.
+    const bool done = !stepOpen_ || CommandResult == 1;
+    if (!done && InFlight(ResetRequest())) {
+        Wait(CycleMs(), [this] { EndResetStep(); });
+        return;
+    }
+    if (!done) {
+        AppendFailure();
+        MarkStepFailed();
+        Verdict();
+        return;
+    }
+    MarkStepDone();
+    ListStep();
 }
 
 ApplySequence::Request ApplySequence::ListRequest() const {
@@ -90,7 +101,8 @@ ApplySequence::Request ApplySequence::ListRequest() const {
 }
 
 void ApplySequence::ListStep() {
-    BeginStep(Text(83), StateReadListTuner, &CommandReadListTuner[side_]);
+    BeginStep(Text(83), StateReadListTuner, &CommandReadListTuner[side_], -1,
+              [] { return ListTunerResult == 1; });
     emit Log(Text(83) + " ... ", false);
     ListTunerResult = 0;
     Raise(ListRequest());
@@ -128,22 +140,32 @@ void ApplySequence::ListCycle() {
     Wait(CycleMs(), [this] { ListCycle(); });
 }
 
+// The wait before an attempt belongs to the service's step: a run cut then
+// names the service.
 void ApplySequence::ServiceAttempt(int index) {
+    BeginStep(ServiceStepName(index), StateServiceAdd, &CommandServiceAdd[side_]);
+    serviceRow_ = index + 1;
+    serviceLineShown_ = false;
     Wait(std::max(0, RunPace.ServiceMs), [this, index] { ServiceSend(index); });
 }
+
+QString ApplySequence::ServiceStepName(int index) const {
+    const ServiceEntry& entry = PendingConfig.Services.at(index);
+    return Text(88) + " : " + (entry.IdValid ? QString::number(entry.ServiceId) : QStringLiteral("?"));
+}
+
+void ApplySequence::FailServiceRow(int row) { emit ServiceCell(row, Text(85), Red, true); }
 
 void ApplySequence::ServiceSend(int index) {
     const ServiceEntry& entry = PendingConfig.Services.at(index);
     const int s = side_;
-    BeginStep(Text(88) + " : " + (entry.IdValid ? QString::number(entry.ServiceId) : QStringLiteral("?")),
-              StateServiceAdd, &CommandServiceAdd[s]);
+    emit Log(ServiceStepName(index) + " ... ", false);
+    serviceLineShown_ = true;
     if (!entry.IdValid) {
         // An id the file did not give as a number is never sent.
-        emit Log(Text(88) + " : ? ... ", false);
         ServiceOutcome(index, 0);
         return;
     }
-    emit Log(Text(88) + " : " + QString::number(entry.ServiceId) + " ... ", false);
     if (!LinkUp()) {
         // Not raised: the box that answers once the port is back may be
         // another.
@@ -205,7 +227,7 @@ void ApplySequence::ServiceOutcome(int index, int result) {
         // A service that is not on the output fails the run; one the output
         // already carries does not.
         emit Log(Text(85) + " !!!", true);
-        emit ServiceCell(row, Text(85), Red, true);
+        FailServiceRow(row);
         MarkStepFailed();
     }
     serviceRetry_ = 0;

@@ -52,7 +52,7 @@ bool OutputLocked(int side) {
 
 void ApplySequence::TunerStep() {
     const int s = side_;
-    BeginStep(Text(80), StateWriteTuner, &CommandWriteTuner[s]);
+    BeginStep(Text(80), StateWriteTuner, &CommandWriteTuner[s], InputIcon);
     emit Log(Text(80) + " ... ", false);
     // Every lock byte counts, whatever the input's type.
     RetryLoop({[this, s] { RaiseWrite(StateWriteTuner, s, boxChanges_); },
@@ -65,7 +65,7 @@ void ApplySequence::TunerStep() {
 
 void ApplySequence::ChannelStep() {
     const QString note = CopyOutput();
-    BeginStep(Text(81), StateWriteChannel, &CommandWriteChannel);
+    BeginStep(Text(81), StateWriteChannel, &CommandWriteChannel, OutputIcon);
     emit StepIcon(OutputIcon, StepRunning);
     emit Log(Text(81) + note + " ... ", false);
     // The channel request carries no side: the scheduler sends output

@@ -1,11 +1,14 @@
 #include "configfiles/ConfigFormat.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
 
 #include "model/BoxVersions.h"
 #include "model/DeviceModel.h"
 #include "model/OwnValues.h"
+#include "model/Settings.h"
 
 namespace configfiles {
 
@@ -50,6 +53,16 @@ std::optional<int> VersionGroup(const QString& hardVersion, const QString& softV
 }
 
 QString FileFrequency(float mhz) { return QString::number(double(mhz), 'f', 3); }
+
+std::optional<double> FileNumber(const QString& text) {
+    QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    if (!DecimalSeparator.isEmpty() && DecimalSeparator != ".") t.replace(DecimalSeparator, ".");
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
 
 int OutputIndexOf(int side) { return IsRemultiplexer() ? side : 0; }
 

@@ -36,6 +36,9 @@ std::optional<int> VersionGroup(const QString& hardVersion, const QString& softV
 
 // A frequency in MHz as files hold it: three decimals and "." ("474.000").
 QString FileFrequency(float mhz);
+// A number as a file writes it, with "." or the locale's decimal separator;
+// nothing for a text that is no number.
+std::optional<double> FileNumber(const QString& text);
 
 // The output index of a channel's side: its own output on a remultiplexer,
 // else output A, which carries the services of both inputs.

@@ -8,7 +8,6 @@
 // value of it is filled only from a value the box reported; only a key the
 // CAM settings lack takes a fixed default instead.
 #include <QHash>
-#include <QLocale>
 #include <QSet>
 #include <cmath>
 #include <functional>
@@ -33,17 +32,6 @@ using app::Range;
 using app::SatFrequencyRange;
 namespace limits = app::limits;
 
-// A number as a file writes it: "." or the locale's decimal separator.
-std::optional<double> NumberOf(const QString& text) {
-    QString t = text.trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    if (!DecimalSeparator.isEmpty() && DecimalSeparator != ".") t.replace(DecimalSeparator, ".");
-    bool ok = false;
-    const double value = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 // The whole value of a number, rounded to the nearest (halves to even), when
 // it lies in the range.
 std::optional<qint64> WholeIn(double value, Range range) {
@@ -53,7 +41,7 @@ std::optional<qint64> WholeIn(double value, Range range) {
 }
 
 std::optional<qint64> WholeIn(const QString& text, Range range) {
-    const auto value = NumberOf(text);
+    const auto value = FileNumber(text);
     return value ? WholeIn(*value, range) : std::nullopt;
 }
 
@@ -109,7 +97,7 @@ public:
         if (!names->contains(key, Qt::CaseInsensitive)) return std::nullopt;
         QString text = app::GetIniString(path_, section, key, QString());
         const bool service = section.compare("service", Qt::CaseInsensitive) == 0;
-        if (forBox && NumberOf(service ? text.section(u',', 0, 0) : text)) held_.insert(Held(section, key));
+        if (forBox && FileNumber(service ? text.section(u',', 0, 0) : text)) held_.insert(Held(section, key));
         return text;
     }
     // The key names of a section read for the box, in file order.
@@ -129,9 +117,10 @@ public:
         p_.Refused.append({section, key, part, text, false});
     }
 
-    // A key that must be sent with some value within range, and has none.
-    void Need(bool ok, const char* section, const char* key) {
-        if (!ok) p_.Unsendable.append({section, key, RefusedValue::Part::Whole, QString(), false});
+    // A key that must be sent with some value within range, and has none;
+    // `missing`: the file does not hold it.
+    void Need(bool ok, const char* section, const char* key, bool missing = false) {
+        if (!ok) p_.Unsendable.append({section, key, RefusedValue::Part::Whole, QString(), missing});
     }
 
     // A whole-number key of the tuning or the output channel: the file's
@@ -141,7 +130,8 @@ public:
     template <typename Field>
     void Take(const char* section, const char* key, Range range, qint64 fallback, Field& field,
               std::optional<qint64> own = std::nullopt) {
-        if (const auto text = Value(section, key)) {
+        const auto text = Value(section, key);
+        if (text) {
             if (const auto v = WholeIn(*text, kAnyLong); v && Sendable(*v, range, own)) {
                 field = static_cast<Field>(*v);
                 return;
@@ -150,14 +140,15 @@ public:
         }
         const bool sendable = Sendable(fallback, range, own);
         if (sendable) field = static_cast<Field>(fallback);
-        Need(sendable, section, key);
+        Need(sendable, section, key, !text);
     }
     // A frequency in MHz with its decimals, its whole value in the range of
     // the frequency boxes.
     template <typename Field>
     void TakeFrequency(const char* section, const char* key, double fallback, Field& field) {
-        if (const auto text = Value(section, key)) {
-            const auto v = NumberOf(*text);
+        const auto text = Value(section, key);
+        if (text) {
+            const auto v = FileNumber(*text);
             if (v && WholeIn(*v, limits::ChannelFrequency)) {
                 field = static_cast<Field>(*v);
                 return;
@@ -166,7 +157,7 @@ public:
         }
         const bool inRange = WholeIn(fallback, limits::ChannelFrequency).has_value();
         if (inRange) field = static_cast<Field>(fallback);
-        Need(inRange, section, key);
+        Need(inRange, section, key, !text);
     }
 
     // The keys of a version group. Absent when the file holds none of them;
@@ -246,12 +237,13 @@ void ReadSatellite(Reader& file, PendingConfigRecord& p, const InputRecord& in) 
         return band && SatFrequencyRange(static_cast<int>(*band)).Contains(mhz);
     };
     std::optional<qint64> frequency;
-    if (const auto text = file.Value("input", "frequency")) {
-        const auto v = WholeIn(*text, kAnyLong);
+    const auto frequencyText = file.Value("input", "frequency");
+    if (frequencyText) {
+        const auto v = WholeIn(*frequencyText, kAnyLong);
         if (v && fits(oscillator, *v))
             frequency = v;
         else
-            file.Refuse("input", "frequency", *text);
+            file.Refuse("input", "frequency", *frequencyText);
     }
     if (!frequency && fits(oscillator, in.SatFrequency)) frequency = in.SatFrequency;
     if (!frequency && fits(boxOscillator, in.SatFrequency)) {
@@ -260,13 +252,13 @@ void ReadSatellite(Reader& file, PendingConfigRecord& p, const InputRecord& in) 
         oscillator = boxOscillator;
     }
     if (frequency) p.InFrequency = static_cast<double>(*frequency);
-    file.Need(frequency.has_value(), "input", "frequency");
+    file.Need(frequency.has_value(), "input", "frequency", !frequencyText);
     file.Take("input", "symbolrate", limits::SatSymbolRate, in.SatSymbolRate, p.InSymbolRate);
     file.Take("input", "polarization", limits::LnbPower, in.SatPolarization, p.InPolarization);
     file.Take("input", "tone", limits::Flag, in.SatTone, p.InTone);
     if (oscillatorRefused && oscillatorText) file.Refuse("input", "oscillator", *oscillatorText);
     if (oscillator) p.InOscillator = static_cast<std::uint8_t>(*oscillator);
-    file.Need(oscillator.has_value(), "input", "oscillator");
+    file.Need(oscillator.has_value(), "input", "oscillator", !oscillatorText);
 }
 
 void ReadInput(Reader& file, PendingConfigRecord& p, int side) {
@@ -369,6 +361,7 @@ void ReadOutput(Reader& file, PendingConfigRecord& p, int side) {
 // never sent, an LCN or a flag counts as 0.
 ServiceEntry ReadService(Reader& file, const QString& key, const QString& value, bool keepDecrypt) {
     ServiceEntry entry;
+    entry.Key = key;
     const QStringList pieces = value.split(u',');
     if (const auto id = WholeIn(pieces.value(0), limits::Identifier)) {
         entry.ServiceId = static_cast<std::uint16_t>(*id);
@@ -461,6 +454,7 @@ LoadResult LoadConfigFile(const QString& path, int inputSide, int outputSide) {
     Reader file(path, p);
     ReadInput(file, p, inputSide);
     ReadOutput(file, p, outputSide);
+    p.OutputSide = outputSide == 1 ? 1 : 0;
 
     // A four-field line of output B's file on a two-input box is never
     // descrambled: that output has no CAM.

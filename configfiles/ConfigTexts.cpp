@@ -34,9 +34,11 @@ enum class Words {
     NoServiceSendable,
     NoServiceSendableStep,
     NoCamSlot,
+    RefusedMark,
     FailedSteps,
     MoreSteps,
     LinkLost,
+    LinkLostReason,
     BoxChanged,
     VersionUnknown,
     OtherKind,
@@ -92,9 +94,13 @@ QString Say(Words w) {
          "aucun envoyé : aucun id de service du fichier n'est envoyable"},
         {"not sent: the box has no CAM slot.", "non inviato: l'apparato non ha uno slot CAM.",
          "non envoyé : l'appareil n'a pas d'emplacement CAM."},
+        {"(refused)", "(rifiutato)", "(refusée)"},
         {"Failed:", "Non riuscito:", "Échec :"},
         {"and %1 more", "e altri %1", "et %1 de plus"},
         {"link lost", "collegamento perso", "liaison perdue"},
+        {"The link to the box was lost: nothing more is sent.",
+         "Il collegamento con l'apparato si è perso: non si invia altro.",
+         "La liaison avec l'appareil a été perdue : plus rien n'est envoyé."},
         {"Another box answered (serial %1): nothing more is sent.",
          "Ha risposto un altro apparato (serie %1): non si invia altro.",
          "Un autre appareil a répondu (série %1) : plus rien n'est envoyé."},
@@ -181,7 +187,8 @@ QString RefusedEntryText(const RefusedValue& value) {
 RefusalNote RefusalNoteOf(const PendingConfigRecord& pending) {
     RefusalNote note;
     // Nothing is sent at all while a key has no value in range: that is what
-    // the operator must know first.
+    // the operator must know first. The line then names the other refused
+    // values after those keys.
     const bool blocked = !pending.Unsendable.isEmpty();
     const QList<RefusedValue>& list = blocked ? pending.Unsendable : pending.Refused;
     if (list.isEmpty()) return note;
@@ -193,12 +200,23 @@ RefusalNote RefusalNoteOf(const PendingConfigRecord& pending) {
     note.Details =
         Say(blocked ? Words::CannotApplyDetails : Words::OutOfRangeDetails) + "\n" + entries.join("\n");
     if (blocked && !pending.Refused.isEmpty()) {
-        QStringList refused;
-        for (const RefusedValue& value : pending.Refused) refused << RefusedEntryText(value);
+        QStringList refused, others;
+        for (const RefusedValue& value : pending.Refused) {
+            refused << RefusedEntryText(value);
+            if (!entries.contains(KeyText(value))) others << RefusedEntryText(value);
+        }
         note.Details += "\n\n" + Say(Words::OutOfRangeDetails) + "\n" + refused.join("\n");
+        if (!others.isEmpty()) {
+            note.Line += ". " + Say(Words::OutOfRange) + " " + others.join("; ");
+            note.Short += ". " + Say(Words::OutOfRangeCount).arg(others.size());
+        }
     }
     return note;
 }
+
+QString RefusedMarkText() { return Say(Words::RefusedMark); }
+
+QString MissingMarkText() { return "(" + Say(Words::Missing) + ")"; }
 
 QString SkippedText(GroupState state) {
     return Say(state == GroupState::Incomplete ? Words::Incomplete : Words::NotInFile);
@@ -250,6 +268,8 @@ QString FailedStepText(const QString& step, std::optional<int> boxCode, bool lin
 }
 
 QString BoxChangedText(const QString& serial) { return Say(Words::BoxChanged).arg(serial); }
+
+QString LinkLostText() { return Say(Words::LinkLostReason); }
 
 QString VersionUnknownStepText() { return Say(Words::VersionUnknown); }
 

@@ -25,15 +25,20 @@ QString LeftOutText(const QList<ConfigGroup>& notReported, const QList<ConfigGro
 QString RefusedEntryText(const RefusedValue& value);
 
 // What the apply dialog says of a load before Apply: a line naming every
-// refused value (or, when no value in range is left to send, every such
-// key), a shorter line with their number, and the whole list for a
-// tooltip. All empty when the load took every value.
+// refused value (and, when no value in range is left to send for a key,
+// every such key first), a shorter line with their number, and the whole
+// list for a tooltip. All empty when the load took every value.
 struct RefusalNote {
     QString Line;
     QString Short;
     QString Details;
 };
 RefusalNote RefusalNoteOf(const PendingConfigRecord& pending);
+// What follows a value of the file in the apply dialog when the load
+// refused it ("(refused)"), and what stands for a key the file does not
+// hold and the box gave no value to send for ("(missing)").
+QString RefusedMarkText();
+QString MissingMarkText();
 
 // The end of a skipped group's log line: "not in the file, not sent.", or
 // for a group the file holds in part, why it was not sent.
@@ -66,6 +71,8 @@ QString HoldsNothingText(const QString& fileName, const QStringList& sections);
 QString FailedStepText(const QString& step, std::optional<int> boxCode, bool linkLost);
 // Why an apply stopped when another box answered on its port.
 QString BoxChangedText(const QString& serial);
+// Why an apply stopped when its port was lost.
+QString LinkLostText();
 // Why an apply failed that could not tell the box's version.
 QString VersionUnknownStepText();
 // The verdict of a failed apply with its reason and the failed steps: the

@@ -20,6 +20,7 @@ struct ServiceEntry {
     std::int16_t Lcn = 0;          // logical channel number, 0 = none
     std::int16_t DecryptFlag = 0;  // 1 = descramble with the CAM
     QString ServiceName;           // as read, a leading blank included
+    QString Key;                   // the key of its line ("SID1"), as the load read it
 };
 
 // How much of a version group (the output mode, the NIT, the CAM mode or
@@ -40,8 +41,10 @@ struct RefusedValue {
     // The field of a [service] line that was refused; Whole for any other key.
     enum class Part { Whole, ServiceId, Lcn, Decrypt };
     Part Field = Part::Whole;
-    QString Text;          // as the file writes it
-    bool Missing = false;  // not in the file, and a group could not do without it
+    QString Text;  // as the file writes it
+    // Not in the file, and a group could not do without it; of a key that
+    // cannot be sent, that the file does not hold it.
+    bool Missing = false;
 };
 
 struct PendingConfigRecord {
@@ -58,6 +61,9 @@ struct PendingConfigRecord {
     // two-input box whose output tab B was selected at load time.
     float OutFrequency[2] = {0, 0};
     QString OutChannelName[2];
+    // The output tab of the last load (1: output B, whose channel element 1
+    // then holds as the box reports it).
+    int OutputSide = 0;
     std::uint8_t OutFec = 0;
     std::uint8_t OutMapping = 0;
     std::uint8_t OutMode = 0;

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <functional>
 
+#include "app/ValueTexts.h"
 #include "configfiles/ApplySequence.h"
 #include "dialogs/DialogFrame.h"
 
@@ -72,6 +73,8 @@ private:
     void RefreshCaptions();
     void ShowInputValues(int side);
     void ShowOutputValues(int side);
+    QString CellIdText() const;
+    QString OccupiedBandText(app::Choice rolloffs) const;
     void ShowServices();
     // What the load refused, in the log line before a run; Apply stays off
     // while a key has no value within range.

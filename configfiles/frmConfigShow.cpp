@@ -3,8 +3,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
+#include <functional>
+#include <optional>
 
+#include "app/ValueLimits.h"
 #include "app/ValueTexts.h"
+#include "configfiles/ConfigFormat.h"
 #include "configfiles/ConfigTexts.h"
 #include "configfiles/PendingConfig.h"
 #include "configfiles/frmConfig.h"
@@ -15,8 +20,84 @@
 namespace {
 
 using Choice = app::Choice;
+using configfiles::PendingConfig;
+using configfiles::RefusedValue;
 
 QString BandText(int code) { return app::ChoiceText(Choice::Bandwidth, code); }
+
+bool SameKey(const RefusedValue& value, const QString& section, const QString& key) {
+    return value.Section.compare(section, Qt::CaseInsensitive) == 0 &&
+           value.Key.compare(key, Qt::CaseInsensitive) == 0;
+}
+
+// The text the file holds for a key (or a field of a service line) that the
+// load refused; nothing for one it took.
+std::optional<QString> RefusedText(const QString& section, const QString& key,
+                                   RefusedValue::Part part = RefusedValue::Part::Whole) {
+    for (const RefusedValue& value : PendingConfig.Refused)
+        if (!value.Missing && value.Field == part && SameKey(value, section, key)) return value.Text;
+    return std::nullopt;
+}
+
+// A key the file does not hold and the box gave no value to send for: the
+// pending field holds neither's value.
+bool MissingAndUnsendable(const QString& section, const QString& key) {
+    for (const RefusedValue& value : PendingConfig.Unsendable)
+        if (value.Missing && SameKey(value, section, key)) return true;
+    return false;
+}
+
+// The whole number a file's text gives, when it gives one.
+std::optional<qint64> WholeNumber(const QString& text) {
+    const auto value = configfiles::FileNumber(text);
+    if (!value || *value != std::trunc(*value) || std::fabs(*value) > 1e15) return std::nullopt;
+    return static_cast<qint64>(*value);
+}
+
+// How a label writes the text of a value the file holds and the load
+// refused: as it writes a value where the text is one it can write so.
+using FileText = std::function<QString(const QString& text)>;
+
+// A frequency in MHz with three decimals, as the labels write one; a text
+// that is no number as the file writes it.
+QString FrequencyOfFile(const QString& text) {
+    const auto value = configfiles::FileNumber(text);
+    return value ? app::ChannelText(QString(), static_cast<float>(*value)) : text.trimmed() + " MHz";
+}
+
+// A whole number and its unit (" Ksym/s"); anything else as the file writes it.
+FileText WholeOfFile(const QString& unit) {
+    return [unit](const QString& text) {
+        const auto value = WholeNumber(text);
+        return (value ? QString::number(*value) : text.trimmed()) + unit;
+    };
+}
+
+// A code by the name the label gives it, when `range` holds it; any other
+// text as the file writes it.
+FileText CodeOfFile(app::Range range, std::function<QString(int)> name) {
+    return [range, name = std::move(name)](const QString& text) {
+        const auto value = WholeNumber(text);
+        return value && range.Contains(*value) ? name(static_cast<int>(*value)) : text.trimmed();
+    };
+}
+
+FileText ChoiceOfFile(app::Range range, Choice table) {
+    return CodeOfFile(range, [table](int code) { return app::ChoiceText(table, code); });
+}
+
+// A label's text of one key of the file: the pending value (`pending`, the
+// file's value or, for a key the file does not hold, the box's), or the
+// file's own value marked as refused, or the mark of a missing key that no
+// value can be sent for.
+QString Shown(const char* section, const char* key, const QString& pending, const FileText& ofFile) {
+    if (const auto text = RefusedText(section, key))
+        return ofFile(*text) + " " + configfiles::RefusedMarkText();
+    if (MissingAndUnsendable(section, key)) return configfiles::MissingMarkText();
+    return pending;
+}
+
+QString Polarization(int code) { return DialogFrame::Text(code == 0 ? 64 : code == 1 ? 63 : 65); }
 
 }  // namespace
 
@@ -50,22 +131,36 @@ void frmConfig::ShowRefusals() {
     if (!configfiles::PendingConfig.Unsendable.isEmpty()) cmdApply->setEnabled(false);
 }
 
+// Each value as the file holds it: one the load refused is shown as the
+// file writes it and marked, while the box's value stands in for it in what
+// Apply sends.
 void frmConfig::ShowInputValues(int s) {
     using namespace model;
-    const configfiles::PendingConfigRecord& p = configfiles::PendingConfig;
+    namespace limits = app::limits;
+    const configfiles::PendingConfigRecord& p = PendingConfig;
     const QString& type = InputType[s];
     if (type.isEmpty() || type == "SAT" || type == "DVB-SAT") {
-        lblTuner[0]->setText(QString::number(qRound64(p.InFrequency)) + " MHz");
-        lblTuner[1]->setText(QString::number(p.InSymbolRate) + " Ksym/s");
-        lblTuner[2]->setText(Text(p.InPolarization == 0 ? 64 : p.InPolarization == 1 ? 63 : 65));
-        lblTuner[3]->setText(Text(p.InTone != 0 ? 61 : 77));
         // An oscillator code outside the three reads "None".
         static const char* const oscillators[3] = {"9750 MHz", "10600 MHz", "5150 MHz"};
-        lblTuner[4]->setText(p.InOscillator <= 2 ? QString::fromLatin1(oscillators[p.InOscillator])
-                                                 : Text(89));
+        const auto oscillator = [](int code) {
+            return code >= 0 && code <= 2 ? QString::fromLatin1(oscillators[code]) : DialogFrame::Text(89);
+        };
+        lblTuner[0]->setText(Shown("input", "frequency", QString::number(qRound64(p.InFrequency)) + " MHz",
+                                   WholeOfFile(" MHz")));
+        lblTuner[1]->setText(Shown("input", "symbolrate", QString::number(p.InSymbolRate) + " Ksym/s",
+                                   WholeOfFile(" Ksym/s")));
+        lblTuner[2]->setText(Shown("input", "polarization", Polarization(p.InPolarization),
+                                   CodeOfFile(limits::LnbPower, Polarization)));
+        lblTuner[3]->setText(
+            Shown("input", "tone", app::OnOffText(p.InTone), CodeOfFile(limits::Flag, app::OnOffText)));
+        lblTuner[4]->setText(Shown("input", "oscillator", oscillator(p.InOscillator),
+                                   CodeOfFile(limits::Oscillator, oscillator)));
     } else if (type == "DTT" || type == "DVB-DTT") {
-        lblTuner[0]->setText(app::ChannelText(p.InChannelName, static_cast<float>(p.InFrequency)));
-        lblTuner[1]->setText(BandText(p.InBand));
+        lblTuner[0]->setText(Shown("input", "frequency",
+                                   app::ChannelText(p.InChannelName, static_cast<float>(p.InFrequency)),
+                                   FrequencyOfFile));
+        lblTuner[1]->setText(
+            Shown("input", "band", BandText(p.InBand), ChoiceOfFile(limits::Bandwidth, Choice::Bandwidth)));
         // Nothing of an earlier satellite showing stays under the empty captions.
         for (int i = 2; i < 5; ++i) lblTuner[i]->clear();
     } else {
@@ -75,36 +170,95 @@ void frmConfig::ShowInputValues(int s) {
 
 void frmConfig::ShowOutputValues(int s) {
     using namespace model;
-    const configfiles::PendingConfigRecord& p = configfiles::PendingConfig;
+    namespace limits = app::limits;
+    const configfiles::PendingConfigRecord& p = PendingConfig;
     const QString& type = OutputType[s];
     if (type.isEmpty() || type == "DVB-T") {
-        // The channel command carries element 0 on either side: the dialog
-        // shows what goes out.
-        lblModulator[0]->setText(app::ChannelText(p.OutChannelName[0], p.OutFrequency[0]));
-        lblModulator[1]->setText(BandText(p.OutBand));
-        lblModulator[2]->setText(app::ChoiceText(Choice::CodeRate, p.OutFec));
+        // Output B of a two-input box shows its own channel, as the box
+        // reports it, when the load took the output for tab B.
+        const int e = DualInput == True && s == 1 && p.OutputSide == 1 ? 1 : 0;
+        lblModulator[0]->setText(Shown("output", "frequency",
+                                       app::ChannelText(p.OutChannelName[e], p.OutFrequency[e]),
+                                       FrequencyOfFile));
+        lblModulator[1]->setText(
+            Shown("output", "band", BandText(p.OutBand), ChoiceOfFile(limits::Bandwidth, Choice::Bandwidth)));
+        lblModulator[2]->setText(Shown("output", "fec", app::ChoiceText(Choice::CodeRate, p.OutFec),
+                                       ChoiceOfFile(limits::CodeRate, Choice::CodeRate)));
         // A box from hardware 3.0 on takes no transmission mode and no
         // in-depth interleaver: none is shown, as none is sent.
         const bool modeSent = DvbtModeAndInDepthReported();
-        lblModulator[3]->setText(modeSent ? app::ChoiceText(Choice::TransmissionMode, p.OutMode) : QString());
-        lblModulator[4]->setText(app::ChoiceText(Choice::TerrestrialConstellation, p.OutMapping));
-        lblModulator[5]->setText(app::ChoiceText(Choice::GuardInterval, p.OutGuard));
-        lblModulator[6]->setText(modeSent ? app::OnOffText(p.OutInDepth) : QString());
-        lblModulator[7]->setText(p.OutCellIdStatus != 0 ? Text(61) + " - " + QString::number(p.OutCellIdValue)
-                                                        : Text(77));
+        lblModulator[3]->setText(
+            modeSent ? Shown("output", "mode", app::ChoiceText(Choice::TransmissionMode, p.OutMode),
+                             ChoiceOfFile(limits::TransmissionMode, Choice::TransmissionMode))
+                     : QString());
+        lblModulator[4]->setText(
+            Shown("output", "mapping", app::ChoiceText(Choice::TerrestrialConstellation, p.OutMapping),
+                  ChoiceOfFile(limits::TerrestrialConstellation, Choice::TerrestrialConstellation)));
+        lblModulator[5]->setText(Shown("output", "guard", app::ChoiceText(Choice::GuardInterval, p.OutGuard),
+                                       ChoiceOfFile(limits::GuardInterval, Choice::GuardInterval)));
+        lblModulator[6]->setText(modeSent ? Shown("output", "indepth", app::OnOffText(p.OutInDepth),
+                                                  CodeOfFile(limits::Flag, app::OnOffText))
+                                          : QString());
+        lblModulator[7]->setText(CellIdText());
     } else if (type == "DVB-C" || type == "DVB-S") {
         const bool cable = type == "DVB-C";
         const Choice rolloffs = cable ? Choice::CableRolloff : Choice::SatelliteRolloff;
-        lblModulator[0]->setText(app::ChannelText(p.OutChannelName[0], p.OutFrequency[0]));
-        lblModulator[1]->setText(cable ? app::ChoiceText(Choice::CableConstellation, p.OutMapping)
-                                       : app::ChoiceText(Choice::CodeRate, p.OutFec));
-        lblModulator[2]->setText(app::ChoiceText(rolloffs, p.OutRolloff));
-        lblModulator[3]->setText(QString::number(p.OutSymbolRate) + " Ksym/s");
+        lblModulator[0]->setText(Shown("output", "frequency",
+                                       app::ChannelText(p.OutChannelName[0], p.OutFrequency[0]),
+                                       FrequencyOfFile));
+        lblModulator[1]->setText(
+            cable ? Shown("output", "mapping", app::ChoiceText(Choice::CableConstellation, p.OutMapping),
+                          ChoiceOfFile(limits::CableConstellation, Choice::CableConstellation))
+                  : Shown("output", "fec", app::ChoiceText(Choice::CodeRate, p.OutFec),
+                          ChoiceOfFile(limits::CodeRate, Choice::CodeRate)));
+        lblModulator[2]->setText(Shown("output", "rolloff", app::ChoiceText(rolloffs, p.OutRolloff),
+                                       ChoiceOfFile(limits::Rolloff, rolloffs)));
+        lblModulator[3]->setText(Shown("output", "symbolrate", QString::number(p.OutSymbolRate) + " Ksym/s",
+                                       WholeOfFile(" Ksym/s")));
         for (int i = 4; i < 7; ++i) lblModulator[i]->clear();
-        lblModulator[7]->setText(app::OccupiedBandText(rolloffs, p.OutRolloff, p.OutSymbolRate));
+        lblModulator[7]->setText(OccupiedBandText(rolloffs));
     } else {
         for (QLabel* label : lblModulator) label->clear();
     }
+}
+
+// The cell id of a DVB-T output; with a refused state or value, both as the
+// file holds them, marked.
+QString frmConfig::CellIdText() const {
+    const configfiles::PendingConfigRecord& p = PendingConfig;
+    const auto status = RefusedText("output", "cellidstatus");
+    const auto value = RefusedText("output", "cellidvalue");
+    if (!status && !value)
+        return p.OutCellIdStatus != 0 ? Text(61) + " - " + QString::number(p.OutCellIdValue) : Text(77);
+    const QString statusText =
+        status ? CodeOfFile(app::limits::Flag, app::OnOffText)(*status) : app::OnOffText(p.OutCellIdStatus);
+    const QString valueText = value ? WholeOfFile(QString())(*value) : QString::number(p.OutCellIdValue);
+    return statusText + " - " + valueText + " " + configfiles::RefusedMarkText();
+}
+
+// The band a DVB-C or DVB-S channel of the file occupies: from the file's
+// roll-off and symbol rate, refused ones included (then marked), or nothing
+// but the mark when they give none.
+QString frmConfig::OccupiedBandText(app::Choice rolloffs) const {
+    const configfiles::PendingConfigRecord& p = PendingConfig;
+    const auto rolloffText = RefusedText("output", "rolloff");
+    const auto rateText = RefusedText("output", "symbolrate");
+    const bool rateMissing = MissingAndUnsendable("output", "symbolrate");
+    if (!rolloffText && !rateText && !rateMissing)
+        return app::OccupiedBandText(rolloffs, p.OutRolloff, static_cast<std::int16_t>(p.OutSymbolRate));
+    const qint64 code = rolloffText ? WholeNumber(*rolloffText).value_or(-1) : p.OutRolloff;
+    double rate = p.OutSymbolRate;
+    bool rateKnown = !rateMissing;
+    if (rateText) {
+        const auto number = configfiles::FileNumber(*rateText);
+        rateKnown = number.has_value();
+        rate = number.value_or(0);
+    }
+    float rolloff = 0;
+    QString band;
+    if (rateKnown && code >= 0 && code <= 2 && app::RolloffValue(rolloffs, static_cast<int>(code), rolloff))
+        band = app::BandText(app::OccupiedBand(rolloff, rate)) + " MHz ";
+    return band + (rolloffText || rateText ? configfiles::RefusedMarkText() : configfiles::MissingMarkText());
 }
 
 void frmConfig::ShowServices() {
@@ -121,12 +275,22 @@ void frmConfig::ShowServices() {
     for (int i = 0; i < services.size(); ++i) {
         const configfiles::ServiceEntry& entry = services[i];
         const int row = i + 1;
-        // An id the file did not give as a number shows as such.
-        const QString id = entry.IdValid ? QString::number(entry.ServiceId) : QStringLiteral("?");
+        // A field the load refused shows as the file writes it, marked; an id
+        // the file did not give at all as "?".
+        using Part = RefusedValue::Part;
+        const QString mark = " " + configfiles::RefusedMarkText();
+        const auto refused = [&entry](Part part) { return RefusedText("service", entry.Key, part); };
+        QString id = entry.IdValid ? QString::number(entry.ServiceId) : QStringLiteral("?");
+        if (const auto text = refused(Part::ServiceId)) id = *text + mark;
         QString name = "[" + id + "] " + entry.ServiceName;
-        if (entry.DecryptFlag != 0) name += " - " + Text(181);
+        if (const auto text = refused(Part::Decrypt))
+            name += " - " + Text(181) + " " + *text + mark;
+        else if (entry.DecryptFlag != 0)
+            name += " - " + Text(181);
+        QString lcn = entry.Lcn != 0 ? QString::number(entry.Lcn) : QStringLiteral("-");
+        if (const auto text = refused(Part::Lcn)) lcn = *text + mark;
         grid.SetTextMatrix(row, 0, name);
-        grid.SetTextMatrix(row, 1, entry.Lcn != 0 ? QString::number(entry.Lcn) : QStringLiteral("-"));
+        grid.SetTextMatrix(row, 1, lcn);
         grid.SetTextMatrix(row, 2, "-");
     }
 }

@@ -174,6 +174,7 @@ void Scheduler::PortClosedBranch() {
     // A port closed with one in use (not after None or a failed connect) was
     // lost: its adapter pulled, or a reopen after a time-out failed.
     const bool lost = ComPort != 0 && SerialState != SerialNoPort;
+    if (lost && !portLost_) ++PortLosses;
     DropWithClosedPort(lost);
     // The requests go first: a write dropped with them keeps no values from
     // the reset.

@@ -114,6 +114,7 @@ void ResetToStart() {
     SerialNumber.clear();
     BoxIdentity.clear();
     BoxChanges = 0;
+    PortLosses = 0;
     for (auto& code : LastRefusalCode) code.reset();
     ForgetReadOutcomes();
     for (int s = 0; s < 2; ++s) {

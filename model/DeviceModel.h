@@ -170,6 +170,12 @@ inline bool AnotherBoxSince(std::uint32_t boxChanges) { return BoxChanges != box
 // Records the box a readable version reply named; true when it is another
 // box than the one last heard from.
 bool NoteBoxIdentity(const QString& identity);
+// Counts the times the port in use was found lost (its adapter pulled, or
+// its reopen after a time-out failed). What was under way with the box when
+// its port went (an apply) does not go on once the port is back, whichever
+// box answers then: its owners compare this count with the one they started
+// under.
+inline std::uint32_t PortLosses = 0;
 
 inline InputRecord InputData[2];
 inline OutputRecord OutputData[2];

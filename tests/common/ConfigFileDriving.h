@@ -65,6 +65,18 @@ inline QStringList ApplyWrites(const QStringList& log) {
     return writes;
 }
 
+// The apply run's log as lines into `lines`: a continued line whole, a
+// replaced one as a new line. The connection is for the caller to end.
+inline QMetaObject::Connection CollectApplyLog(frmConfig& dialog, QStringList& lines) {
+    return QObject::connect(&dialog.Sequence, &configfiles::ApplySequence::Log, &dialog,
+                            [&lines](const QString& text, bool append) {
+                                if (append && !lines.isEmpty())
+                                    lines.last() += text;
+                                else
+                                    lines << text;
+                            });
+}
+
 // What the apply dialog showed when it came up, and how its run went.
 struct ShownApply {
     bool opened = false;
@@ -87,13 +99,7 @@ inline ShownApply LoadConfig(const QString& path, int side, const Devsim* box = 
     frmConfig& dialog = app::ConfigForm();
     dialog.Sequence.RunPace = FastApplyPace();
     ShownApply shown;
-    const QMetaObject::Connection logged = QObject::connect(
-        &dialog.Sequence, &configfiles::ApplySequence::Log, &dialog, [&](const QString& text, bool append) {
-            if (append && !shown.log.isEmpty())
-                shown.log.last() += text;
-            else
-                shown.log << text;
-        });
+    const QMetaObject::Connection logged = CollectApplyLog(dialog, shown.log);
     platform::SetFileDialogAnswerer(
         [path](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
     QTimer::singleShot(0, &dialog, [&] {

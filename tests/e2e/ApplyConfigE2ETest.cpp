@@ -203,9 +203,9 @@ const ApplyCase kCases[] = {
      {Ok, {"Already", Blue, true}, Failed},
      {Tuner, Channel, Reset, Add(1001, 1), Add(1001, 1), Add(9999, 2), Add(9999, 2), Add(9999, 2),
       Add(9999, 2), Add(9999, 2), Add(9999, 2), Nit, Cam}},
-    // The box vanishes while it holds the first add unanswered: no attempt
-    // gets a result, each fails at once, nothing more is sent, and with the
-    // box's versions gone the run cannot end as a success.
+    // The box vanishes while it holds the first add unanswered: the run ends
+    // there, that service failed, the others not tried, and nothing more is
+    // sent.
     {"PortPulledDuringServices",
      {"fault add-no-reply 1000"},
      ThreeServices,
@@ -217,11 +217,10 @@ const ApplyCase kCases[] = {
          // reply time-out opens COM1 again.
          qputenv("CONFIGURATOR_COM1", "/nonexistent/configurator-pulled-port");
      },
-     {TunerOk, ChannelOk, ResetLine, ListOk, AddLine(1001, "Error !!!"), AddLine(1004, "Error !!!"),
-      AddLine(40005, "Error !!!"), Failure},
+     {TunerOk, ChannelOk, ResetLine, ListOk, AddLine(1001, "Error !!!"), Failure},
      20,
      20,
-     {Failed, Failed, Failed},
+     {Failed, {"-", Black, false}, {"-", Black, false}},
      {Tuner, Channel, Reset, Add(1001, 1)}},
     // An id the file did not give as a number is marked failed, never sent.
     {"UnreadableIdNeverSent",

@@ -294,6 +294,71 @@ TEST_F(ApplyFileValuesE2ETest, TheDialogShowsWhatItSendsOnASharedOutput) {
     EXPECT_TRUE(shownA.modulator.value(0).endsWith("610.000 MHz")) << shownA.modulator.value(0).toStdString();
 }
 
+// The own file of a DVB-S box whose channel was set by other means beyond
+// what the dialog allows, loaded on the same box retuned (by other means
+// again): the dialog shows the file's frequency and symbol rate as the file
+// holds them, each marked as refused, not the box's present ones, and names
+// both refused keys; nothing can be applied, as the box's present frequency
+// is out of range too, and nothing is sent.
+TEST_F(ApplyFileValuesE2ETest, TheDialogShowsRefusedValuesAsTheFileHoldsThem) {
+    ASSERT_TRUE(files.isValid());
+    const QStringList satOut{"--input1", "SAT",  "--output", "DVB-S", "--ci",          "CAM",
+                             "--hard",   "3.10", "--soft",   "4.00",  "--download-ms", "0"};
+    const auto tunedTo = [](float mhz, int rate) {
+        return [mhz, rate] {
+            return InputData[0].SatLocked == 1 && DvbsSymbolRateRead && OutputData[0].DvbsFrequency == mhz &&
+                   OutputData[0].DvbsSymbolRate == rate;
+        };
+    };
+    ASSERT_NO_FATAL_FAILURE(
+        StartBox(satOut + QStringList{"--output-frequency", "1050000", "--output-rate", "22000"},
+                 tunedTo(1050, 22000)));
+    const QString path = files.filePath("own.s2s");
+    EXPECT_TRUE(Save(path).startsWith("Config file saved in " + path + "."));
+    const QByteArray file = filehelpers::ReadBytes(path);
+    ASSERT_TRUE(file.contains("frequency=1050.000\r\n") && file.contains("symbolrate=22000\r\n"))
+        << file.toStdString();
+
+    PlugInAnotherBox(satOut + QStringList{"--output-frequency", "1150000", "--output-rate", "27500"});
+    ASSERT_TRUE(WaitFor(tunedTo(1150, 27500)));
+    ASSERT_TRUE(WaitFor([&] { return Polls(box->Log()) >= 4; }));
+    const qsizetype before = box->Log().size();
+    const Shown shown = Load(path, 0, false);
+    ASSERT_TRUE(shown.opened);
+    EXPECT_EQ(shown.modulator.value(0).toStdString(), "1050.000 MHz (refused)");
+    EXPECT_EQ(shown.modulator.value(3).toStdString(), "22000 Ksym/s (refused)");
+    // The band of the file's rate at its roll-off (0.35).
+    EXPECT_EQ(shown.modulator.value(7).toStdString(), "29.70 MHz (refused)");
+    EXPECT_EQ(shown.status.toStdString(),
+              "Cannot apply: [output] frequency. Refused: [output] symbolrate = 22000");
+    EXPECT_FALSE(shown.applyEnabled);
+    EXPECT_TRUE(ApplyWrites(box->LogFrom(before)).isEmpty()) << Joined(box->LogFrom(before));
+}
+
+// A two-input remultiplexer: the file of channel B shows output B's channel
+// in the apply dialog, as its Output B panel does.
+TEST_F(ApplyFileValuesE2ETest, TheFileOfChannelBShowsOutputBsChannel) {
+    ASSERT_TRUE(files.isValid());
+    // Output A on E38 (610 MHz), output B on the channel above it, E39.
+    ASSERT_NO_FATAL_FAILURE(StartBox(
+        {"--hard", "4.10", "--soft", "4.20", "--input1", "SAT", "--input2", "DTT", "--output", "DVB-T",
+         "--mode", "REMULTIPLEXER", "--ci", "CAM", "--download-ms", "0", "--output-frequency", "610000"},
+        [] {
+            return InputData[0].SatLocked == 1 && InputData[1].DttLocked == 1 &&
+                   OutputData[0].DvbtLocked == 1 && OutputData[1].DvbtLocked == 1;
+        }));
+    const QString a = files.filePath("a.s2t"), b = files.filePath("b.t2t");
+    testsupport::SaveConfig({a, b});
+    const QByteArray fileB = filehelpers::ReadBytes(b);
+    ASSERT_TRUE(fileB.contains("[output]\r\nfrequency=618.000\r\n")) << fileB.toStdString();
+    const QString panelB = app::MainForm().lblModulator1_B->text();
+    ASSERT_EQ(panelB.toStdString(), "[E39] 618.000 MHz");
+
+    const Shown shown = Load(b, 1, false);
+    ASSERT_TRUE(shown.opened);
+    EXPECT_EQ(shown.modulator.value(0).toStdString(), panelB.toStdString());
+}
+
 // Part of a file that the apply cannot send fails the run, and its log line
 // says why; the rest of the file still goes out. The box is in plain mode,
 // so the program never read its NIT.

@@ -293,13 +293,7 @@ TEST_F(ApplyOutcomeE2ETest, AnApplyWhoseBoxIsSwappedSendsTheOtherBoxNothing) {
     frmConfig& dialog = app::ConfigForm();
     frmMain& window = app::MainForm();
     QStringList lines;
-    const QMetaObject::Connection logged = QObject::connect(
-        &dialog.Sequence, &configfiles::ApplySequence::Log, &dialog, [&](const QString& text, bool append) {
-            if (append && !lines.isEmpty())
-                lines.last() += text;
-            else
-                lines << text;
-        });
+    const QMetaObject::Connection logged = testsupport::CollectApplyLog(dialog, lines);
     platform::SetFileDialogAnswerer(
         [path](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
     bool finished = false;
@@ -317,7 +311,8 @@ TEST_F(ApplyOutcomeE2ETest, AnApplyWhoseBoxIsSwappedSendsTheOtherBoxNothing) {
             [&] {
                 const QStringList log = box->LogFrom(applyFrom);
                 const qsizetype reset = log.indexOf("SERVICERESET");
-                return reset >= 0 && log.indexOf("GETLISTTUNER", reset) > reset;
+                return reset >= 0 && log.indexOf("GETLISTTUNER", reset) > reset &&
+                       lines.value(lines.size() - 1).startsWith("Waiting Service List");
             },
             60000))
             << Joined(lines);
@@ -351,8 +346,9 @@ TEST_F(ApplyOutcomeE2ETest, AnApplyWhoseBoxIsSwappedSendsTheOtherBoxNothing) {
     EXPECT_EQ(SerialNumber.toStdString(), "99999");
     EXPECT_TRUE(ApplyWrites(other->Log()).isEmpty()) << Joined(other->Log());
     EXPECT_EQ(lines.value(lines.size() - 1).toStdString(), "Configuration Error !!!") << Joined(lines);
+    // The run ended with the lost port, before the other box answered.
     EXPECT_EQ(status.toStdString(),
-              "Configuration Error !!! Another box answered (serial 99999): nothing more is sent. "
+              "Configuration Error !!! The link to the box was lost: nothing more is sent. "
               "Failed: Waiting Service List (link lost)");
     // A got the run up to the list, and nothing after it.
     const QStringList writes = ApplyWrites(box->LogFrom(applyFrom));

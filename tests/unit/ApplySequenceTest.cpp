@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "common/Devsim.h"
@@ -38,8 +39,14 @@ public:
     // a slow box (0: answered at once).
     int LateAddMs = 0;
     int ListReads = 0;
+    // Told of every write as it is taken, before the run looks again.
+    std::function<void(const QString&)> OnTaken;
 
 private:
+    void Took(const QString& write) {
+        Taken << write;
+        if (OnTaken) OnTaken(write);
+    }
     static bool TakeFlag(Bool16& flag) {
         if (!IsRaised(flag)) return false;
         flag = False;
@@ -51,12 +58,12 @@ private:
         ++StatusReplies[1];
         for (int s = 0; s < 2; ++s) {
             if (TakeFlag(CommandWriteTuner[s])) {
-                Taken << "tuner";
+                Took("tuner");
                 CommandResult = 1;
                 InputData[s].SatLocked = 1;
             }
             if (TakeFlag(CommandServiceReset[s])) {
-                Taken << "reset";
+                Took("reset");
                 CommandResult = 1;
             }
             if (TakeFlag(CommandReadListTuner[s])) {
@@ -65,7 +72,7 @@ private:
                 if (answer != 0) ListTunerResult = answer;
             }
             if (TakeFlag(CommandServiceAdd[s])) {
-                Taken << "add " + ServiceAddId[s];
+                Took("add " + ServiceAddId[s]);
                 if (LateAddMs > 0) {
                     SerialState = StateServiceAdd;
                     CommandSide = static_cast<std::int16_t>(s);
@@ -78,22 +85,22 @@ private:
                 }
             }
             if (TakeFlag(CommandWriteNit[s])) {
-                Taken << QString("nit %1").arg(s);
+                Took(QString("nit %1").arg(s));
                 CommandResult = 1;
             }
         }
         if (TakeFlag(CommandWriteChannel)) {
-            Taken << "channel";
+            Took("channel");
             CommandResult = 1;
             OutputData[0].DvbtLocked = OutputData[1].DvbtLocked = 1;
             OutputData[0].DvbcLocked = OutputData[1].DvbcLocked = 1;
         }
         if (TakeFlag(CommandWriteMode)) {
-            Taken << QString("mode %1").arg(OutputMode);
+            Took(QString("mode %1").arg(OutputMode));
             CommandResult = 1;
         }
         if (TakeFlag(CommandWriteCamMode)) {
-            Taken << "cam";
+            Took("cam");
             CommandResult = 1;
         }
     }
@@ -453,5 +460,45 @@ TEST_F(ApplySequenceTest, AnAddWaitsWhileOnTheLineAndFailsOnceDropped) {
         EXPECT_EQ(box.Taken.count("add 1001"), portOpen ? 6 : 1);
         EXPECT_EQ(lines.last(), "Configuration Error !!!");
         EXPECT_TRUE(lines.contains("Add Service : 1001 ... Error !!!")) << lines.join(" / ").toStdString();
+    }
+}
+
+// The port lost and back since the run's last wait, the link open again when
+// it looks: the run ends at the step under way with the lost link named, and
+// nothing more is taken. A step the box had answered OK is not named.
+TEST_F(ApplySequenceTest, APortLostAndBackSinceTheLastWaitEndsTheRun) {
+    HardVersion = "2.00";
+    SoftVersion = "2.00";
+    QString reason;
+    QStringList steps;
+    QObject::connect(&sequence, &ApplySequence::FailedSteps,
+                     [&](const QString& why, const QStringList& named) {
+                         reason = why;
+                         steps = named;
+                     });
+    struct Case {
+        const char* lostWith;  // the write the box takes as the port goes
+        const char* failed;    // the steps the verdict names
+        QStringList taken;
+    };
+    const Case cases[] = {
+        {"tuner", "Send Tuner Parameter (link lost)", {"tuner"}},
+        {"reset", "", {"tuner", "channel", "reset"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lostWith);
+        box.Taken.clear();
+        lines.clear();
+        finished = false;
+        reason.clear();
+        box.OnTaken = [&c](const QString& write) {
+            if (write == c.lostWith) ++PortLosses;
+        };
+        ASSERT_TRUE(Run(0));
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(lines.last().toStdString(), "Configuration Error !!!");
+        EXPECT_EQ(reason.toStdString(), "The link to the box was lost: nothing more is sent.");
+        EXPECT_EQ(steps.join("; ").toStdString(), c.failed);
+        EXPECT_EQ(box.Taken.join(" ").toStdString(), c.taken.join(" ").toStdString());
     }
 }

@@ -253,6 +253,22 @@ TEST(DevsimFaults, UnplugComesOnceAfterTheCount) {
     EXPECT_EQ(plan.Settings().unplugAfter, 0);
 }
 
+// The pull on a word comes with the first command of that word, once; other
+// words never bring it.
+TEST(DevsimFaults, UnplugOnAWordComesOnceWithItsCommand) {
+    FaultPlan plan;
+    ASSERT_TRUE(plan.SetUnplugOn("SERVICERESET"));
+    EXPECT_FALSE(plan.UnplugOn("STATUS"));
+    EXPECT_FALSE(plan.UnplugOn("SERVICEADD"));
+    EXPECT_TRUE(plan.UnplugOn("SERVICERESET"));
+    EXPECT_FALSE(plan.UnplugOn("SERVICERESET"));
+    EXPECT_EQ(plan.Settings().unplugOnWord, "");
+    EXPECT_FALSE(plan.SetUnplugOn("SERVICE RESET"));
+    ASSERT_TRUE(plan.SetUnplugOn("TUNER"));
+    plan.AllOff();
+    EXPECT_FALSE(plan.UnplugOn("TUNER"));
+}
+
 TEST(DevsimFaults, UnknownFaultsAndNegativeValuesAreRefused) {
     FaultPlan plan;
     EXPECT_FALSE(plan.Set("loud", 1));
@@ -358,6 +374,8 @@ TEST(DevsimCommandLine, ReadsIdentityFaultsAndFiles) {
                                         "20",
                                         "--unplug-after",
                                         "9",
+                                        "--unplug-on",
+                                        "SETNIT",
                                         "--working-mode2",
                                         "7"});
     ASSERT_TRUE(parsed.config) << parsed.error;
@@ -380,6 +398,7 @@ TEST(DevsimCommandLine, ReadsIdentityFaultsAndFiles) {
     EXPECT_EQ(c.faults.split, 3);
     EXPECT_EQ(c.faults.delayMs, 20);
     EXPECT_EQ(c.faults.unplugAfter, 9);
+    EXPECT_EQ(c.faults.unplugOnWord, "SETNIT");
     EXPECT_EQ(c.device.workingMode2, 7);
     // The box reports the second working-mode byte it was started with.
     EXPECT_EQ(Device(c.device).Answer("GETMODE microchip", 0), "OK 0, 7\r\n");
@@ -442,6 +461,8 @@ TEST(DevsimCommandLine, RefusesWhatWouldBreakTheReplies) {
         {"--delay-word", ":2400"},
         {"--delay-word", "GETNIT:-1"},
         {"--delay-word", "GET NIT:10"},
+        {"--unplug-on", ""},
+        {"--unplug-on", "SERVICE RESET"},
     };
     for (const auto& args : bad) {
         const auto parsed = ParseArguments(args);
@@ -490,6 +511,12 @@ TEST(DevsimCommandLine, ReadsControlLines) {
     EXPECT_EQ(late.value, 2400);
     for (const char* bad : {"fault delay-word GETNIT", "fault delay-word 2400", "fault delay-word GETNIT:x"})
         EXPECT_EQ(ParseControl(bad).kind, K::Invalid) << bad;
+    const auto pull = ParseControl("fault unplug-on SERVICERESET");
+    EXPECT_EQ(pull.kind, K::Fault);
+    EXPECT_EQ(pull.name, "unplug-on");
+    EXPECT_EQ(pull.word, "SERVICERESET");
+    EXPECT_EQ(ParseControl("fault unplug-on -").word, "");
+    EXPECT_EQ(ParseControl("fault unplug-on").kind, K::Invalid);
 }
 
 // ---- the real binary on a pty ----------------------------------------------------------------
@@ -770,6 +797,41 @@ TEST(DevsimProgram, TalksToTheSerialPortTheConfiguratorUses) {
     EXPECT_TRUE(port.error() == QSerialPort::ReadError || port.error() == QSerialPort::ResourceError)
         << port.errorString().toStdString();
     port.close();
+}
+
+// Pulled as the word's command arrives: the box has done it (the log holds
+// it), and no reply comes before the line goes.
+TEST(DevsimProgram, UnplugsItselfOnAWordBeforeItsReply) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString log = dir.filePath("device.log");
+    DevsimProcess devsim({"--log", log, "--unplug-on", "SERVICERESET"});
+    ASSERT_TRUE(devsim.Started());
+    const int fd = OpenRaw(devsim.NextLine());
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(Ask(fd, "STATUS").starts_with("OK "));
+    const std::string reset = "SERVICERESET\r\n";
+    ASSERT_EQ(::write(fd, reset.data(), reset.size()), static_cast<ssize_t>(reset.size()));
+    // Everything that comes until the line hangs up: nothing.
+    std::string received;
+    bool hungUp = false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!hungUp && timer.elapsed() < kDeadlineMs) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0) continue;
+        char buffer[256];
+        const ssize_t n = (p.revents & POLLIN) ? ::read(fd, buffer, sizeof buffer) : 0;
+        if (n > 0)
+            received.append(buffer, static_cast<std::size_t>(n));
+        else
+            hungUp = true;
+    }
+    EXPECT_TRUE(hungUp);
+    EXPECT_EQ(received, "");
+    ::close(fd);
+    ASSERT_TRUE(WaitForLogLines(log, 2));
+    EXPECT_EQ(LogLines(log), (QStringList{"STATUS", "SERVICERESET"}));
 }
 
 TEST(DevsimProgram, UnplugsItselfAfterTheCountAndRefusesABadCommandLine) {

@@ -14,6 +14,7 @@
 #include "configfiles/frmConfig.h"
 #include "model/DeviceModel.h"
 #include "model/Settings.h"
+#include "platform/Grid.h"
 #include "platform/Ini.h"
 #include "unit/FileHelpers.h"
 #include "widgets/DialogTestSupport.h"
@@ -87,6 +88,53 @@ TEST_F(frmConfigShowingTest, TheLogLineNamesTheRefusedValuesBeforeApply) {
         EXPECT_EQ(dialog.lblStatus->text(), "");
         EXPECT_EQ(dialog.lblStatus->toolTip(), "");
     });
+}
+
+// A value the load refused shows as the file holds it, marked in the
+// operator's language, while the box's value stands in for it in what Apply
+// sends; a key the file lacks and the box gave no value for shows as
+// missing.
+TEST_F(frmConfigShowingTest, EachRefusedValueShowsAsTheFileHoldsIt) {
+    InputData[0].SatSymbolRate = 0;  // not read from the box yet
+    OutputData[0].DvbtFec = 2;
+    ASSERT_NO_FATAL_FAILURE(
+        Load("[input]\r\nfrequency=522\r\npolarization=7\r\ntone=1\r\n"
+             "[output]\r\nfec=9\r\nguard=x\r\ncellidstatus=1\r\ncellidvalue=70000\r\n"
+             "[service]\r\nSID1=1001, 1000, 7, One\r\nSID2=-3, 4, 0, Two\r\n"));
+    ASSERT_EQ(PendingConfig.OutFec, 2);  // the box's, for what Apply would send
+    struct Case {
+        const char* language;
+        QStringList tuner, modulator, rows;
+    };
+    const Case cases[] = {
+        {"eng",
+         {"522 MHz (refused)", "(missing)", "7 (refused)", "Enabled", "9750 MHz"},
+         {"9 (refused)", "x (refused)", "Enabled - 70000 (refused)"},
+         {"[1001]  One - Decrypt 7 (refused)", "1000 (refused)", "[-3 (refused)]  Two", "4"}},
+        {"ita",
+         {"522 MHz (rifiutato)", "(mancante)", "7 (rifiutato)", "Abilitato", "9750 MHz"},
+         {"9 (rifiutato)", "x (rifiutato)", "Abilitato - 70000 (rifiutato)"},
+         {"[1001]  One - Decodifica 7 (rifiutato)", "1000 (rifiutato)", "[-3 (rifiutato)]  Two", "4"}},
+        {"fra",
+         {"522 MHz (refusée)", "(absente)", "7 (refusée)", "Activé", "9750 MHz"},
+         {"9 (refusée)", "x (refusée)", "Activé - 70000 (refusée)"},
+         {"[1001]  One - Décrypter 7 (refusée)", "1000 (refusée)", "[-3 (refusée)]  Two", "4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageCode = c.language;
+        Open([&] {
+            QStringList tuner, modulator, rows;
+            for (QLabel* label : dialog.lblTuner) tuner << label->text();
+            modulator << dialog.lblModulator[2]->text() << dialog.lblModulator[5]->text()
+                      << dialog.lblModulator[7]->text();
+            for (int row = 1; row <= 2; ++row)
+                rows << dialog.gridService->TextMatrix(row, 0) << dialog.gridService->TextMatrix(row, 1);
+            EXPECT_EQ(tuner.join(" / ").toStdString(), c.tuner.join(" / ").toStdString());
+            EXPECT_EQ(modulator.join(" / ").toStdString(), c.modulator.join(" / ").toStdString());
+            EXPECT_EQ(rows.join(" / ").toStdString(), c.rows.join(" / ").toStdString());
+        });
+    }
 }
 
 TEST_F(frmConfigShowingTest, ApplyStaysOffWhileAKeyHasNoValueToSend) {

@@ -72,7 +72,7 @@ std::string Usage() {
            "  --services N (20)  --download-ms MS (3000)  --working-mode2 N (0)  --log FILE|-\n"
            "  --cam-timers T,P,D,C (3000,1000,500,100)\n"
            "  --no-reply-every N --error-every N --garbage-every N --junk-every N --no-eol-every N\n"
-           "  --split N --delay-ms MS --delay-word WORD:MS --silent --unplug-after N\n"
+           "  --split N --delay-ms MS --delay-word WORD:MS --silent --unplug-after N --unplug-on WORD\n"
            "  --list-not-ready N --list-downloading N --add-refuse N --add-no-reply N --remove-no-reply N\n"
            "  --tuner-refuse N --tuner-no-reply N --channel-no-reply N --channel-unreadable N\n"
            "  --version-refuse N --cam-mode-read-refuse N --nit-read-refuse N --no-lock 1\n"
@@ -153,6 +153,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             const auto delay = WordDelay(text);
             if (!delay || !faults.SetWordDelay(delay->first, delay->second))
                 return {std::nullopt, "--delay-word must be a command word, \":\" and a whole number of ms"};
+        } else if (option == "unplug-on") {
+            if (text.empty() || !faults.SetUnplugOn(text))
+                return {std::nullopt, "--unplug-on must be a command word"};
         } else if (option == "services") {
             const auto n = number(2000);
             if (!n) return {std::nullopt, "--services must be a whole number from 0 to 2000"};
@@ -236,6 +239,13 @@ ControlLine ParseControl(std::string_view line) {
             result.name = std::string(words[1]);
             result.word = delay->first;
             result.value = delay->second;
+            return result;
+        }
+        if (words[1] == "unplug-on") {
+            // "-" ends the fault before its word has come.
+            result.kind = ControlLine::Kind::Fault;
+            result.name = std::string(words[1]);
+            result.word = words[2] == "-" ? std::string() : std::string(words[2]);
             return result;
         }
         if (!IsFaultName(words[1])) return invalid("unknown fault \"" + std::string(words[1]) + "\"");

@@ -190,6 +190,18 @@ FaultDecision FaultPlan::ForCommand(std::string_view word, FaultDecision decisio
     return decision;
 }
 
+bool FaultPlan::SetUnplugOn(std::string_view word) {
+    if (word.find_first_of(" \t") != std::string_view::npos) return false;
+    settings_.unplugOnWord = std::string(word);
+    return true;
+}
+
+bool FaultPlan::UnplugOn(std::string_view word) {
+    if (settings_.unplugOnWord.empty() || word != settings_.unplugOnWord) return false;
+    settings_.unplugOnWord.clear();
+    return true;
+}
+
 bool FaultPlan::UnplugDue() {
     const bool due = unplugDue_;
     unplugDue_ = false;

@@ -24,6 +24,9 @@ struct FaultSettings {
     // ("GETNIT" for both sides' NIT reads).
     std::map<std::string, int, std::less<>> wordDelayMs;
     int unplugAfter = 0;  // the adapter is pulled after this many commands (once)
+    // The adapter is pulled the moment a command of this word has arrived:
+    // the box does it, and its reply is lost with the line (once; "" none).
+    std::string unplugOnWord;
     bool silent = false;  // nothing is done and nothing answered
     // Faults of one command word, each for the next N such commands.
     int listNotReady = 0;     // "GETLISTTUNER" answered "not ready" (ERROR 16)
@@ -88,6 +91,11 @@ public:
     FaultDecision ForCommand(std::string_view word, FaultDecision decision);
     // True once, right after the command that reaches the unplug count.
     bool UnplugDue();
+    // The adapter is pulled when the next command of `word` arrives; "" no
+    // longer. False for a word holding a blank.
+    bool SetUnplugOn(std::string_view word);
+    // True once, for the command of the unplug word; the fault is then over.
+    bool UnplugOn(std::string_view word);
 
 private:
     struct Counter {

@@ -161,7 +161,8 @@ void Simulator::LogCommand(const std::string& line) {
 void Simulator::HandleCommand(const std::string& line) {
     LogCommand(line);
     const std::int64_t now = Now();
-    const FaultDecision decision = faults_.ForCommand(SplitCommand(line).word, faults_.Next());
+    const std::string word(SplitCommand(line).word);
+    const FaultDecision decision = faults_.ForCommand(word, faults_.Next());
     device_.SetNoLock(faults_.Settings().noLock, now);
     std::string reply = decision.execute ? device_.Answer(line, now) : std::string();
     for (auto& piece : ShapeReply(std::move(reply), decision, faults_.Settings(), now, random_)) {
@@ -175,6 +176,9 @@ void Simulator::HandleCommand(const std::string& line) {
         pending_.push_back(std::move(piece));
     }
     if (faults_.UnplugDue()) unplugPending_ = true;
+    // Pulled before its reply leaves: the box has done the command, the
+    // configurator never hears so.
+    if (faults_.UnplugOn(word)) Pull();
 }
 
 void Simulator::TakeCommandBytes(const char* data, std::size_t size) {
@@ -258,6 +262,8 @@ void Simulator::HandleControl(const std::string& text) {
                 device_.SetCamInserted(control.value != 0, Now());
             else if (control.name == "delay-word")
                 faults_.SetWordDelay(control.word, control.value);
+            else if (control.name == "unplug-on")
+                faults_.SetUnplugOn(control.word);
             else if (!faults_.Set(control.name, control.value))
                 std::fprintf(stderr, "devsim: fault %s not set\n", control.name.c_str());
             break;
