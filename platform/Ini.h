@@ -33,6 +33,9 @@
 //
 // A parsed file is kept while its size, times and identity on disk do not
 // change, so reading every key of a large catalogue section parses it once.
+// Its parsed form is its text and where its lines lie, little more than the
+// file's size; the program's own write keeps the parsed form of what it
+// wrote without parsing it again.
 // The files kept take IniCacheBound bytes at most; one larger than that alone
 // serves only the reads before the program is back in its event loop.
 #include <QByteArray>

@@ -424,6 +424,76 @@ TEST_F(IniTest, ACatalogueSectionIsParsedOnceForAllItsKeys) {
     EXPECT_EQ(platform::IniParseCount() - before, 2);
 }
 
+// The program's own write keeps what it wrote without parsing it again: every
+// read of the kept file, key lists and cut values among them, answers as a
+// fresh read of the file on disk does, whatever its line ends and encoding,
+// for keys replaced, added and untouched, in sections large and small.
+TEST_F(IniTest, AWrittenFileReadsAsTheFileOnDisk) {
+    QByteArray big = "[big]\r\n";
+    for (int i = 0; i < 40; ++i)
+        big += "key" + QByteArray::number(i) + " = v" + QByteArray::number(i) + "\r\n";
+    QByteArray lf = FA, cr = FA;
+    const std::optional<QByteArray> starts[] = {
+        std::nullopt,
+        FA,
+        lf.replace("\r\n", "\n"),
+        cr.replace("\r\n", "\r"),
+        FS,
+        FE,
+        QByteArray("[s]\r\nk=1"),
+        QByteArray("[s]\r\nk=1\r\nk=2\r\n[S]\r\nk=3\r\n  odd line  \r\n"),
+        QByteArray("\xEF\xBB\xBF[s]\r\nk=Caf\xC3\xA9\r\n"),
+        Bytes("\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0\xE9\0"),
+        big,
+        Bytes("Data \0 before \0 first \0 section"),
+    };
+    const QList<platform::IniPair> pairs = {
+        {"section1", "name1", "new"},
+        {"section1", "name3", "set"},
+        {"s", "name5", "v5"},
+        {"s", "k", " spaced  "},
+        {"S", "K", "again"},
+        {"big", "key20", "x"},
+        {"big", "KEY99", "y"},
+        {"new section", "a", "\"q\""},
+        {"New Section", "b", ""},
+        {"t", "", "empty name"},
+        {"section2", "c", QString::fromUtf8("\xE2\x82\xAC")},
+    };
+    const QStringList sections = {"section1", "section2", "s", "t", "big", "new section", "", "nosuch"};
+    const auto answers = [&](const QString& path) {
+        QStringList all;
+        for (const QString& section : sections) {
+            const QString list = platform::IniGetString(path, section, kNull, "none");
+            all << section + ": " + QString(list).replace(QChar(0), u'|')
+                << platform::IniGetString(path, section, kNull, kNull, 9);
+            QStringList keys = list.split(QChar(0));
+            keys << "NAME1"
+                 << "name3"
+                 << "nokey"
+                 << "";
+            for (const QString& key : keys)
+                all << key + "=" + platform::IniGetString(path, section, key, "default")
+                    << platform::IniGetString(path, section, key, "default", 3);
+        }
+        return all;
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start ? start->toStdString() : "no file");
+        const QString path = NewPath();
+        if (start) {
+            ASSERT_TRUE(WriteBytes(path, *start));
+        }
+        answers(path);
+        ASSERT_TRUE(platform::IniWriteStrings(path, pairs));
+        const int parses = platform::IniParseCount();
+        const QStringList kept = answers(path);
+        EXPECT_EQ(platform::IniParseCount(), parses);
+        platform::IniClearCache();
+        EXPECT_EQ(kept, answers(path));
+    }
+}
+
 TEST_F(IniTest, Windows1252RoundTripsEveryByte) {
     QByteArray all;
     for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
