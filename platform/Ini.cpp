@@ -669,17 +669,88 @@ std::optional<CleanPair> CleanForWriting(const QString& section, const QString& 
     return CleanPair{sectionName, name, newValue};
 }
 
-// Where the output of a rewrite goes: the bytes of a Windows-1252 or UTF-8
-// file, or the characters of a UTF-16 file. Positions are in its units.
-struct ByteSink {
-    Encoding encoding;
-    QByteArray out;
-    qint32 Size() const { return static_cast<qint32>(out.size()); }
-    void Copy(const char* units, qint32 from, qint32 to) { out.append(units + from, to - from); }
-    void Append(const QString& text) { out += EncodeFor(encoding, text); }
-    void Append(const char* ascii) { out += ascii; }
-    char16_t Last() const { return out.isEmpty() ? u'\0' : UnitOf(out.back()); }
+// Every byte to fd, or false with errno telling why the system took no more
+// (a full disk, a file-size limit, an input/output error).
+bool WriteAll(int fd, const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Where a rewrite puts a new file: the file being written, through a buffer.
+// The bytes stay in memory as well while the whole file is small enough for
+// the cache to keep it parsed; a larger file goes out as it is made, its
+// unchanged lines straight from the old file's memory, so that a write of a
+// large file takes no second copy of it. Positions are in bytes.
+class FileSink {
+public:
+    FileSink(int fd, Encoding encoding) : fd_(fd), encoding_(encoding) {}
+
+    qint32 Size() const { return size_; }
+    void Copy(const char* units, qint32 from, qint32 to) { Put(units + from, to - from); }
+    void Append(const QString& text) {
+        const QByteArray bytes = EncodeFor(encoding_, text);
+        Put(bytes.constData(), bytes.size());
+    }
+    void Append(const char* ascii) { Put(ascii, static_cast<qsizetype>(qstrlen(ascii))); }
+    char16_t Last() const { return last_; }
+
+    // Writes out what is buffered; false, with errno set, when a write failed.
+    bool Finish() {
+        if (error_ == 0 && !kept_.isEmpty() && !WriteAll(fd_, kept_.constData(), kept_.size()))
+            error_ = errno;
+        if (!keeping_) kept_.clear();
+        errno = error_;
+        return error_ == 0;
+    }
+    // The whole file, when it was small enough to be kept.
+    std::optional<QByteArray> Kept() const {
+        return keeping_ ? std::optional<QByteArray>(kept_) : std::nullopt;
+    }
+
+private:
+    // A file up to this size is kept for the cache; one larger is written out
+    // in pieces of about this size.
+    static constexpr qsizetype kKeptSize = IniCacheBound / 4;
+    static constexpr qsizetype kPiece = 1024 * 1024;
+
+    void Put(const char* data, qsizetype size) {
+        if (size <= 0) return;
+        size_ += static_cast<qint32>(size);
+        last_ = UnitOf(data[size - 1]);
+        if (error_ != 0) return;
+        if (keeping_ && kept_.size() + size <= kKeptSize) {
+            kept_.append(data, size);
+            return;
+        }
+        keeping_ = false;
+        if (kept_.size() + size < kPiece) {
+            kept_.append(data, size);
+            return;
+        }
+        if ((!kept_.isEmpty() && !WriteAll(fd_, kept_.constData(), kept_.size())) ||
+            !WriteAll(fd_, data, size))
+            error_ = errno;
+        kept_.clear();
+    }
+
+    int fd_;
+    Encoding encoding_;
+    QByteArray kept_;  // the file while it is kept, else what is not written out yet
+    bool keeping_ = true;
+    qint32 size_ = 0;
+    char16_t last_ = u'\0';
+    int error_ = 0;
 };
+
 struct WideSink {
     QString out;
     qint32 Size() const { return static_cast<qint32>(out.size()); }
@@ -699,6 +770,9 @@ struct WideSink {
 class Rewrite {
 public:
     explicit Rewrite(const Document& base) : base_(base) {}
+
+    // The new file keeps the old one's encoding.
+    Encoding OutputEncoding() const { return base_.encoding; }
 
     // Sets name=value in the section, as a write of its own would: in place
     // of the first key of that name, after the last key of the first section
@@ -726,8 +800,10 @@ public:
         return Add(appended_[*at].keys, pair, foldedName);
     }
 
-    // The new file's bytes and its document.
-    std::pair<QByteArray, std::shared_ptr<const Document>> Result() const {
+    // Puts the new file into `out` and gives its document, which holds the
+    // file's units only when `out` kept them (a UTF-16 file's characters are
+    // made in memory and always kept).
+    std::shared_ptr<const Document> WriteTo(FileSink& out) const {
         auto doc = std::make_shared<Document>();
         doc->encoding = base_.encoding;
         doc->begin = base_.begin;
@@ -737,14 +813,14 @@ public:
             doc->wide = std::move(sink.out);
             const auto encoding =
                 base_.encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
-            QByteArray bytes = QStringEncoder(encoding, QStringConverter::Flag::WriteBom).encode(doc->wide);
-            return {std::move(bytes), doc};
+            const QByteArray bytes =
+                QStringEncoder(encoding, QStringConverter::Flag::WriteBom).encode(doc->wide);
+            out.Copy(bytes.constData(), 0, static_cast<qint32>(bytes.size()));
+            return doc;
         }
-        ByteSink sink{base_.encoding, {}};
-        sink.out.reserve(base_.bytes.size() + 256);
-        Write(base_.bytes.constData(), sink, *doc);
-        doc->bytes = std::move(sink.out);
-        return {doc->bytes, doc};
+        Write(base_.bytes.constData(), out, *doc);
+        if (const auto kept = out.Kept()) doc->bytes = *kept;
+        return doc;
     }
 
 private:
@@ -906,33 +982,16 @@ QString UniqueTag() {
     return tag;
 }
 
-// Every byte to fd, or false with errno telling why the system took no more
-// (a full disk, a file-size limit, an input/output error).
-bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            if (written == 0) errno = EIO;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
-// Writes the bytes to a temporary file beside path and renames it over path;
-// the file at path is either the old one, whole, or the new one. The
-// temporary is written, synced to the disk and closed, each step checked,
-// before the rename: a step that fails (a full disk, an I/O error) removes
-// it and leaves the old file as it was. Its name is one of the program's own
-// (IniTemporaryName), so the clean-up after a write cut short by a kill
-// removes it and nothing of the operator's. The document of the new file is
-// kept for the reads that follow.
-bool Commit(const QString& path, QByteArray bytes, std::shared_ptr<const Document> doc, QString& why) {
+// Writes the new file of a rewrite to a temporary file beside path and
+// renames it over path; the file at path is either the old one, whole, or
+// the new one. The temporary is written, synced to the disk and closed, each
+// step checked, before the rename: a step that fails (a full disk, an I/O
+// error) removes it and leaves the old file as it was. Its name is one of the
+// program's own (IniTemporaryName), so the clean-up after a write cut short
+// by a kill removes it and nothing of the operator's. The document of the new
+// file is kept for the reads that follow; a new file too large to be kept is
+// read again when it is next asked for.
+bool Commit(const QString& path, const Rewrite& rewrite, QString& why) {
     const QFileInfo target(WriteTarget(path));
     const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
     struct stat old {};
@@ -956,8 +1015,10 @@ bool Commit(const QString& path, QByteArray bytes, std::shared_ptr<const Documen
     // them (a file of another owner that the operator may write) the file is
     // replaced all the same, as it always was.
     if (replacing) (void)::fchmod(fd, old.st_mode & 07777);
+    FileSink sink(fd, rewrite.OutputEncoding());
+    std::shared_ptr<const Document> doc = rewrite.WriteTo(sink);
     int error = 0;
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
+    if (!sink.Finish() || ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temporary.constData(), targetName.constData()) != 0) error = errno;
     if (error != 0) {
@@ -966,8 +1027,9 @@ bool Commit(const QString& path, QByteArray bytes, std::shared_ptr<const Documen
         return false;
     }
     Stamp stamp;
-    if (StatPath(path, &stamp) == Kind::Regular)
-        Store(CacheKey(path), {stamp, std::move(bytes), std::move(doc), true, 0});
+    const std::optional<QByteArray> kept = sink.Kept();
+    if (kept && StatPath(path, &stamp) == Kind::Regular)
+        Store(CacheKey(path), {stamp, *kept, std::move(doc), true, 0});
     else
         Forget(CacheKey(path));
     return true;
@@ -1012,8 +1074,7 @@ bool IniWriteStrings(const QString& path, const QList<IniPair>& pairs, QString* 
     bool changed = false;
     for (const CleanPair& pair : *clean) changed = rewrite.Set(pair) || changed;
     if (!changed) return true;
-    auto [bytes, doc] = rewrite.Result();
-    if (!Commit(path, std::move(bytes), std::move(doc), why)) return fail();
+    if (!Commit(path, rewrite, why)) return fail();
     return true;
 }
 
@@ -1034,8 +1095,7 @@ bool IniWriteFile(const QString& path, const QList<IniPair>& pairs, QString* rea
     for (const CleanPair& pair : *clean) rewrite.Set(pair);
     const Loaded loaded = Load(path);
     if (!MayReplace(path, loaded, why)) return fail();
-    auto [bytes, doc] = rewrite.Result();
-    if (!Commit(path, std::move(bytes), std::move(doc), why)) return fail();
+    if (!Commit(path, rewrite, why)) return fail();
     return true;
 }
 

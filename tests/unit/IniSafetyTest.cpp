@@ -65,6 +65,7 @@ TEST(IniSafety, AWriteThatFailsOnceItsFileIsOpenLeavesTheFileAsItWas) {
         {"no room at all", 0, 8},
         {"room for half the file", 24, 40},
         {"room for part of a large file", 256 * 1024, 1024 * 1024},
+        {"room for part of a file too large to keep", 1024 * 1024, platform::IniCacheBound / 2},
     };
     for (const auto& c : cases) {
         for (const Writer& writer : kWriters) {

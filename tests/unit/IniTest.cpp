@@ -508,9 +508,22 @@ TEST_F(IniTest, Windows1252RoundTripsEveryByte) {
 
 }  // namespace
 
+namespace {
+
+// A settings file with notes after it, larger than a write keeps parsed.
+QByteArray LargeNotes() {
+    QByteArray bytes = "[serial]\r\nport=1\r\n[notes]\r\n";
+    for (int n = 0; bytes.size() < platform::IniCacheBound / 2; ++n)
+        bytes += "note" + QByteArray::number(n) + "=kept as written\r\n";
+    return bytes + "[config]\r\nlanguage=eng";
+}
+
+}  // namespace
+
 // Several keys in one write: the file ends as the writes of the keys one
-// after the other would leave it, replaced once; a key that cannot be
-// stored, or a file that may not be replaced, leaves it as it was.
+// after the other would leave it, replaced once, also a file too large to be
+// kept parsed after the write; a key that cannot be stored, or a file that
+// may not be replaced, leaves it as it was.
 TEST_F(IniTest, SeveralKeysInOneWriteLeaveTheFileOfTheirWritesOneByOne) {
     const QList<platform::IniPair> pairs = {{"serial", "port", "3"},
                                             {"serial", "timer", "5"},
@@ -522,9 +535,10 @@ TEST_F(IniTest, SeveralKeysInOneWriteLeaveTheFileOfTheirWritesOneByOne) {
         QByteArray(""),
         QByteArray("; the operator's notes\r\n[serial]\r\nport=1\r\n[notes]\r\nkept=yes\r\n"),
         QByteArray("[SERIAL]\r\ntimer=5\r\nport=2\nextra\r\n[config]\r\nlanguage=eng"),
+        LargeNotes(),
     };
     for (const auto& start : starts) {
-        SCOPED_TRACE(start ? start->toStdString() : "no file");
+        SCOPED_TRACE(start ? start->left(80).toStdString() : "no file");
         const QString whole = NewPath(), oneByOne = NewPath();
         if (start) {
             ASSERT_TRUE(WriteBytes(whole, *start));
@@ -534,6 +548,8 @@ TEST_F(IniTest, SeveralKeysInOneWriteLeaveTheFileOfTheirWritesOneByOne) {
             ASSERT_TRUE(platform::IniWriteString(oneByOne, pair.section, pair.key, pair.value));
         ASSERT_TRUE(platform::IniWriteStrings(whole, pairs));
         EXPECT_EQ(ReadBytes(whole), ReadBytes(oneByOne));
+        for (const auto& pair : pairs)
+            EXPECT_EQ(platform::IniGetString(whole, pair.section, pair.key, "none"), pair.value);
         // The same keys again change nothing: the file is not even rewritten.
         const auto inode = Inode(whole);
         ASSERT_TRUE(platform::IniWriteStrings(whole, pairs));
