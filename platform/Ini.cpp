@@ -996,11 +996,12 @@ bool Commit(const QString& path, const Rewrite& rewrite, QString& why) {
     const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
     struct stat old {};
     const bool replacing = ::stat(targetName.constData(), &old) == 0;
+    const qsizetype nameMax = LongestNameIn(target.absolutePath());
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = QFile::encodeName(target.absolutePath() + u'/' +
-                                      IniTemporaryName(target.fileName(), UniqueTag()));
+                                      IniTemporaryName(target.fileName(), UniqueTag(), nameMax));
         // A new file gets what the umask leaves of read and write for all,
         // as any new file of the operator's; a replacement gets the old
         // file's permissions below.
