@@ -17,6 +17,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -219,15 +220,47 @@ std::optional<qint32> FindKey(const Document& doc, qint32 section, const QString
                   [&doc](qint32 k) { return KeyName(doc, k); });
 }
 
+// The end of the line that starts at a place: its first CR or LF. In a
+// file of bytes the next of each is searched for with memchr and kept until
+// a line passes it, so that every byte is looked at once for each.
+template <typename U>
+class LineEnds {
+public:
+    LineEnds(const U* units, qint32 end) : units_(units), end_(end) {}
+    qint32 From(qint32 at) {
+        if constexpr (std::is_same_v<U, char>) {
+            if (nextCr_ < at) nextCr_ = Next('\r', at);
+            if (nextLf_ < at) nextLf_ = Next('\n', at);
+            return std::min(nextCr_, nextLf_);
+        } else {
+            while (at < end_ && units_[at] != u'\r' && units_[at] != u'\n') ++at;
+            return at;
+        }
+    }
+
+private:
+    qint32 Next(char c, qint32 at) const {
+        const void* found = std::memchr(units_ + at, c, static_cast<size_t>(end_ - at));
+        return found ? static_cast<qint32>(static_cast<const U*>(found) - units_) : end_;
+    }
+    const U* units_;
+    qint32 end_;
+    qint32 nextCr_ = -1, nextLf_ = -1;
+};
+
 // Finds the sections and keys of units [begin, end). A CR LF pair, a lone LF
 // and a lone CR each end a line. Lines before the first section header
 // belong to no section and are only kept; so are blank lines and comments.
 template <typename U>
 void IndexUnits(const U* u, qint32 begin, qint32 end, Document& doc) {
+    // Room for a key on every line, counted as the line ends of the most
+    // common kind, so that the list is not copied as it grows.
+    doc.keys.reserve(static_cast<size_t>(
+        std::max(std::count(u + begin, u + end, U('\n')), std::count(u + begin, u + end, U('\r')))));
     qint32 current = -1;
+    LineEnds<U> lineEnds(u, end);
     for (qint32 i = begin; i < end;) {
-        qint32 lineEnd = i;
-        while (lineEnd < end && u[lineEnd] != U('\r') && u[lineEnd] != U('\n')) ++lineEnd;
+        const qint32 lineEnd = lineEnds.From(i);
         qint32 s = i, t = lineEnd;
         while (s < t && IsBlank(UnitOf(u[s]))) ++s;
         while (t > s && IsBlank(UnitOf(u[t - 1]))) --t;
