@@ -142,12 +142,14 @@ double Median(std::vector<double> values) {
 }
 
 // Lines of the operator's own, appended to a file until it has `size` bytes:
-// notes kept in the file by hand or by another tool.
-void AppendNotes(QByteArray& bytes, qsizetype size) {
+// notes kept in the file by hand or by another tool, or, with shortKeys, short
+// keys of another tool ("k123=1").
+void AppendNotes(QByteArray& bytes, qsizetype size, bool shortKeys = false) {
     bytes += "[notes]\r\n";
     for (int n = 0; bytes.size() < size; ++n)
-        bytes += "note" + QByteArray::number(n) + "=kept as written by the operator, line " +
-                 QByteArray::number(n) + "\r\n";
+        bytes += shortKeys ? "k" + QByteArray::number(n) + "=1\r\n"
+                           : "note" + QByteArray::number(n) + "=kept as written by the operator, line " +
+                                 QByteArray::number(n) + "\r\n";
 }
 
 bool WriteOld(const QString& path, const QByteArray& bytes) {
@@ -156,7 +158,8 @@ bool WriteOld(const QString& path, const QByteArray& bytes) {
            file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
 }
 
-// A settings file of 40 MiB: the nineteen settings, then notes. Its start-up
+// A settings file of 40 MiB: the nineteen settings, then notes (0: lines of
+// about 50 bytes, 1: of about 12). Its start-up
 // read (the nineteen reads of ReadSettings, the program then back in its
 // event loop) against the shutdown's write of the nineteen settings with one
 // of them changed (WriteSettings). The file's time stamp is set an hour back
@@ -170,7 +173,7 @@ void BM_LargeSettingsShutdown(benchmark::State& state) {
         "splash=0\r\nadvanced=0\r\n[input a]\r\nsatellite=74\r\ntransponder=51\r\nregion=146\r\nchannel=8\r\n"
         "[input b]\r\nsatellite=74\r\ntransponder=51\r\nregion=146\r\nchannel=8\r\n[terrestrial a]\r\n"
         "region=146\r\nchannel=8\r\n[terrestrial b]\r\nregion=146\r\nchannel=8\r\n";
-    AppendNotes(bytes, 40LL * 1024 * 1024);
+    AppendNotes(bytes, 40LL * 1024 * 1024, state.range(0) == 1);
     if (!WriteOld(path, bytes)) {
         state.SkipWithError("cannot write the file");
         return;
@@ -212,7 +215,12 @@ void BM_LargeSettingsShutdown(benchmark::State& state) {
     state.counters["write_per_read"] = read > 0 ? write / read : 0;
     state.counters["write_failures"] = failures;
 }
-BENCHMARK(BM_LargeSettingsShutdown)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LargeSettingsShutdown)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Load Config of a 50 MiB file on a satellite / DVB-T box: 0, random bytes
 // (anything picked by mistake); 1, a configuration file with notes of many
