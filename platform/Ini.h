@@ -35,7 +35,9 @@
 // change, so reading every key of a large catalogue section parses it once.
 // Its parsed form is its text and where its lines lie, little more than the
 // file's size; the program's own write keeps the parsed form of what it
-// wrote without parsing it again.
+// wrote without parsing it again, unless the new file takes more than a
+// quarter of IniCacheBound: that one goes out as it is made and is read
+// again when it is next asked for.
 // The files kept take IniCacheBound bytes at most; one larger than that alone
 // serves only the reads before the program is back in its event loop.
 #include <QByteArray>
