@@ -115,9 +115,7 @@ void WriteSettings(const QString& iniPath) {
 
 void RemoveLeftoverTemporaries(const QString& iniPath) {
     const QFileInfo target(iniPath);
-    const QString name = target.fileName();
-    platform::RemoveIniLeftovers(target.absolutePath(),
-                                 [&name](const QString& file) { return file == name; });
+    platform::RemoveIniLeftoversOf(target.absolutePath(), target.fileName());
 }
 
 }  // namespace app

@@ -22,9 +22,7 @@ QString PathOfKind(const QString& path, const QString& kind) {
 bool SaveConfigFile(const QString& path, const QList<platform::IniPair>& pairs, QString* failure) {
     if (!platform::IniWriteFile(path, pairs, failure)) return false;
     const QFileInfo file(path);
-    const QString name = file.fileName();
-    platform::RemoveIniLeftovers(file.absolutePath(),
-                                 [&name](const QString& target) { return target == name; });
+    platform::RemoveIniLeftoversOf(file.absolutePath(), file.fileName());
     return true;
 }
 

@@ -46,6 +46,7 @@ enum class Message {
     VersionUnknown,
     SaveFailed,
     OldFileKept,
+    NoFileMade,
     Saved,
     VersionNotNumber,
     UnreadLines,
@@ -66,6 +67,9 @@ QString MessageText(Message m) {
         {"A file of that name that was there before is kept as it was.",
          "Un file con quel nome già presente è rimasto com'era.",
          "Un fichier de ce nom déjà présent est conservé tel quel."},
+        {"There was no file of that name, and none was made.",
+         "Non c'era alcun file con quel nome, e non ne è stato creato nessuno.",
+         "Il n'y avait aucun fichier de ce nom, et aucun n'a été créé."},
         {"Config file saved in", "File di configurazione salvato in",
          "Fichier de configuration enregistré dans"},
         {"The box reports hardware version \"%1\" and software version \"%2\", which the configurator "
@@ -329,7 +333,9 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
         return;
     }
     // The file is composed whole and then replaces any old one in one go: a
-    // save that fails leaves an existing file as it was.
+    // save that fails leaves an existing file as it was, and makes none where
+    // there was none.
+    const bool fileThere = QFileInfo(path).isFile();
     if (failure.isEmpty() && configfiles::SaveConfigFile(path, pairs, &failure)) {
         const auto saved = [path, withLeftOut] {
             return withLeftOut(MessageText(Message::Saved) + " " + path + ".");
@@ -341,7 +347,7 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
         return;
     }
     platform::MsgBox(MessageText(Message::SaveFailed) + "\r\n" + path + "\r\n(" + failure + ")\r\n\r\n" +
-                         MessageText(Message::OldFileKept),
+                         MessageText(fileThere ? Message::OldFileKept : Message::NoFileMade),
                      QMessageBox::Ok, dialog.title, QMessageBox::Critical);
 }
 

@@ -17,9 +17,11 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -42,35 +44,306 @@ constexpr qint64 kMaxFileSize = 64LL * 1024 * 1024;
 // it; such a cached file is checked byte for byte on every use until the
 // moment has passed.
 constexpr qint64 kRacyNs = 2LL * 1000 * 1000 * 1000;
+// A section of this many keys or fewer is searched key by key; a larger one
+// gets an index of its names the first time one of its keys is looked up.
+constexpr qint32 kKeysSearchedInTurn = 8;
 
 enum class Encoding { Windows1252, Utf8, Utf16LE, Utf16BE };
-enum class Eol : quint8 { None, CrLf, Lf, Cr };
 
-struct Line {
-    QString text;
-    Eol eol = Eol::CrLf;
-};
+// The parsed form of a file is its text as it stands and where its sections
+// and keys lie in it, so that it takes little more memory than the file
+// itself and a write copies every line it does not change as it is. The
+// text is kept in its units: the bytes of a Windows-1252 or UTF-8 file (the
+// byte order mark included), the characters of a UTF-16 file. A name or a
+// value is decoded when it is asked for.
 
-struct Entry {
-    QString name;
-    QString value;
-    bool hasValue = false;
-    int line = 0;
+// A key line of a section: its text without the blanks around it,
+// [start, end), and the place of its first "=", -1 when it has none.
+struct KeyLine {
+    qint32 start = 0;
+    qint32 end = 0;
+    qint32 eq = -1;
 };
 
 struct Section {
-    QString name;
-    int lastKeyLine = 0;  // the header's line while the section has no key
-    std::vector<Entry> entries;
-    QHash<QString, int> firstEntry;  // case-folded name -> first entry of that name
+    qint32 end = 0;                     // end of the header's text, after its last "]"
+    qint32 nameStart = 0, nameEnd = 0;  // the name between the brackets, blanks left out
+    qint32 firstKey = 0;                // its key lines: keys[firstKey, firstKey + keyCount)
+    qint32 keyCount = 0;
 };
+
+// Items by the hash of their case-folded name, and in file order within one
+// hash, so that the first match is the first item of the name.
+using NameIndex = std::vector<std::pair<quint32, qint32>>;
 
 struct Document {
     Encoding encoding = Encoding::Windows1252;
-    std::vector<Line> lines;
+    QByteArray bytes;  // the units of a Windows-1252 or UTF-8 file
+    QString wide;      // the units of a UTF-16 file (its byte order mark left out)
+    qint32 begin = 0;  // the first unit of the text, after a UTF-8 byte order mark
+    std::vector<KeyLine> keys;
     std::vector<Section> sections;
-    QHash<QString, int> firstSection;  // case-folded name -> first section of that name
+    // Built on first use, with the cache's lock held.
+    mutable std::optional<NameIndex> sectionIndex;
+    mutable QHash<qint32, NameIndex> keyIndex;  // by section
+
+    bool Wide() const { return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE; }
+    qint32 Size() const { return static_cast<qint32>(Wide() ? wide.size() : bytes.size()); }
 };
+
+// Calls f with the document's units: a const char* or a const char16_t*.
+template <typename F>
+decltype(auto) WithUnits(const Document& doc, F&& f) {
+    if (doc.Wide()) return f(reinterpret_cast<const char16_t*>(doc.wide.constData()));
+    return f(doc.bytes.constData());
+}
+
+inline char16_t UnitOf(char c) { return static_cast<unsigned char>(c); }
+inline char16_t UnitOf(char16_t c) { return c; }
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
+bool IsBlank(QChar c) { return IsBlank(c.unicode()); }
+
+QString Decode1252(const char* data, qsizetype size) {
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto u = static_cast<unsigned char>(data[i]);
+        out[i] = (u >= 0x80 && u < 0xA0) ? QChar(kHighBytes[u - 0x80]) : QChar(char16_t(u));
+    }
+    return text;
+}
+
+// The text of units [start, end) of the document.
+QString Decode(const Document& doc, qint32 start, qint32 end) {
+    const qint32 size = std::max(0, end - start);
+    switch (doc.encoding) {
+        case Encoding::Windows1252:
+            return Decode1252(doc.bytes.constData() + start, size);
+        case Encoding::Utf8:
+            return QString::fromUtf8(doc.bytes.constData() + start, size);
+        case Encoding::Utf16LE:
+        case Encoding::Utf16BE:
+            break;
+    }
+    return QString(doc.wide.constData() + start, size);
+}
+
+// Text in the units of a document of this encoding (a UTF-16 document takes
+// its characters as they are).
+QByteArray EncodeFor(Encoding encoding, const QString& text) {
+    return encoding == Encoding::Utf8 ? text.toUtf8() : EncodeWindows1252(text);
+}
+
+QStringView TrimBlanks(QStringView text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.mid(begin, end - begin);
+}
+
+QString Fold(QStringView name) { return name.toString().toCaseFolded(); }
+quint32 NameHash(const QString& folded) { return static_cast<quint32>(qHash(folded, 0)); }
+
+QStringView StripQuotes(QStringView value) {
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+// The name and the value of a key line, without the blanks around them.
+std::pair<qint32, qint32> NameSpan(const Document& doc, const KeyLine& line) {
+    if (line.eq < 0) return {line.start, line.end};
+    return WithUnits(doc, [&line](const auto* u) {
+        qint32 end = line.eq;
+        while (end > line.start && IsBlank(UnitOf(u[end - 1]))) --end;
+        return std::pair<qint32, qint32>{line.start, end};
+    });
+}
+std::pair<qint32, qint32> ValueSpan(const Document& doc, const KeyLine& line) {
+    return WithUnits(doc, [&line](const auto* u) {
+        qint32 start = line.eq + 1;
+        while (start < line.end && IsBlank(UnitOf(u[start]))) ++start;
+        return std::pair<qint32, qint32>{start, line.end};
+    });
+}
+
+QString KeyName(const Document& doc, qint32 key) {
+    const auto [start, end] = NameSpan(doc, doc.keys[key]);
+    return Decode(doc, start, end);
+}
+QString KeyValue(const Document& doc, qint32 key) {
+    const auto [start, end] = ValueSpan(doc, doc.keys[key]);
+    return Decode(doc, start, end);
+}
+QString SectionName(const Document& doc, qint32 section) {
+    const Section& s = doc.sections[section];
+    return Decode(doc, s.nameStart, s.nameEnd);
+}
+
+// The first of the items [first, first + count) whose folded name is
+// `folded`, through their index, which is built first when `build` is set.
+template <typename NameOf>
+std::optional<qint32> FindIn(NameIndex& index, bool build, qint32 first, qint32 count, const QString& folded,
+                             const NameOf& nameOf) {
+    if (build) {
+        index.reserve(count);
+        for (qint32 i = first; i < first + count; ++i) index.emplace_back(NameHash(Fold(nameOf(i))), i);
+        std::sort(index.begin(), index.end());
+    }
+    const quint32 hash = NameHash(folded);
+    for (auto it = std::lower_bound(index.begin(), index.end(), std::pair<quint32, qint32>{hash, first});
+         it != index.end() && it->first == hash; ++it)
+        if (Fold(nameOf(it->second)) == folded) return it->second;
+    return std::nullopt;
+}
+
+// The first section of a (case-folded) name.
+std::optional<qint32> FindSection(const Document& doc, const QString& folded) {
+    const bool build = !doc.sectionIndex;
+    if (build) doc.sectionIndex.emplace();
+    return FindIn(*doc.sectionIndex, build, 0, static_cast<qint32>(doc.sections.size()), folded,
+                  [&doc](qint32 i) { return SectionName(doc, i); });
+}
+
+// The first key line of a (case-folded) name in a section.
+std::optional<qint32> FindKey(const Document& doc, qint32 section, const QString& folded) {
+    const Section& s = doc.sections[section];
+    if (s.keyCount <= kKeysSearchedInTurn) {
+        for (qint32 k = s.firstKey; k < s.firstKey + s.keyCount; ++k)
+            if (Fold(KeyName(doc, k)) == folded) return k;
+        return std::nullopt;
+    }
+    const bool build = !doc.keyIndex.contains(section);
+    return FindIn(doc.keyIndex[section], build, s.firstKey, s.keyCount, folded,
+                  [&doc](qint32 k) { return KeyName(doc, k); });
+}
+
+// The end of the line that starts at a place: its first CR or LF. In a
+// file of bytes the next of each is searched for with memchr and kept until
+// a line passes it, so that every byte is looked at once for each.
+template <typename U>
+class LineEnds {
+public:
+    LineEnds(const U* units, qint32 end) : units_(units), end_(end) {}
+    qint32 From(qint32 at) {
+        if constexpr (std::is_same_v<U, char>) {
+            if (nextCr_ < at) nextCr_ = Next('\r', at);
+            if (nextLf_ < at) nextLf_ = Next('\n', at);
+            return std::min(nextCr_, nextLf_);
+        } else {
+            while (at < end_ && units_[at] != u'\r' && units_[at] != u'\n') ++at;
+            return at;
+        }
+    }
+
+private:
+    qint32 Next(char c, qint32 at) const {
+        const void* found = std::memchr(units_ + at, c, static_cast<size_t>(end_ - at));
+        return found ? static_cast<qint32>(static_cast<const U*>(found) - units_) : end_;
+    }
+    const U* units_;
+    qint32 end_;
+    qint32 nextCr_ = -1, nextLf_ = -1;
+};
+
+// Finds the sections and keys of units [begin, end). A CR LF pair, a lone LF
+// and a lone CR each end a line. Lines before the first section header
+// belong to no section and are only kept; so are blank lines and comments.
+template <typename U>
+void IndexUnits(const U* u, qint32 begin, qint32 end, Document& doc) {
+    // Room for a key on every line, counted as the line ends of the most
+    // common kind, so that the list is not copied as it grows.
+    doc.keys.reserve(static_cast<size_t>(
+        std::max(std::count(u + begin, u + end, U('\n')), std::count(u + begin, u + end, U('\r')))));
+    qint32 current = -1;
+    LineEnds<U> lineEnds(u, end);
+    for (qint32 i = begin; i < end;) {
+        const qint32 lineEnd = lineEnds.From(i);
+        qint32 s = i, t = lineEnd;
+        while (s < t && IsBlank(UnitOf(u[s]))) ++s;
+        while (t > s && IsBlank(UnitOf(u[t - 1]))) --t;
+        i = lineEnd;
+        if (i < end && u[i] == U('\r')) ++i;
+        if (i < end && u[i] == U('\n')) ++i;
+        if (s == t) continue;
+        if (u[s] == U('[')) {
+            qint32 close = t - 1;
+            while (close > s && u[close] != U(']')) --close;
+            if (close > s) {
+                Section section;
+                section.end = t;
+                section.nameStart = s + 1;
+                section.nameEnd = close;
+                while (section.nameStart < section.nameEnd && IsBlank(UnitOf(u[section.nameStart])))
+                    ++section.nameStart;
+                while (section.nameEnd > section.nameStart && IsBlank(UnitOf(u[section.nameEnd - 1])))
+                    --section.nameEnd;
+                section.firstKey = static_cast<qint32>(doc.keys.size());
+                doc.sections.push_back(section);
+                current = static_cast<qint32>(doc.sections.size()) - 1;
+                continue;
+            }
+        }
+        if (u[s] == U(';') || current < 0) continue;
+        KeyLine line{s, t, -1};
+        for (qint32 k = s; k < t; ++k) {
+            if (u[k] == U('=')) {
+                line.eq = k;
+                break;
+            }
+        }
+        doc.keys.push_back(line);
+        ++doc.sections[current].keyCount;
+    }
+}
+
+// Where the line of a key line or a header lies with its blanks, and where
+// the line that follows it begins; end == next when the line has no line end
+// (the last line of the file).
+struct RawLine {
+    qint32 start, end, next;
+};
+RawLine RawLineAt(const Document& doc, qint32 textStart, qint32 textEnd) {
+    return WithUnits(doc, [&](const auto* u) {
+        using U = std::remove_cv_t<std::remove_pointer_t<decltype(u)>>;
+        const qint32 size = doc.Size();
+        RawLine line{textStart, textEnd, textEnd};
+        while (line.start > doc.begin && IsBlank(UnitOf(u[line.start - 1]))) --line.start;
+        while (line.end < size && IsBlank(UnitOf(u[line.end]))) ++line.end;
+        line.next = line.end;
+        if (line.next < size && u[line.next] == U('\r')) ++line.next;
+        if (line.next < size && u[line.next] == U('\n')) ++line.next;
+        return line;
+    });
+}
+
+// The program reads its files from one thread; the lock only keeps the cache
+// whole should a helper thread ever read a file too.
+QMutex g_mutex;
+int g_parseCount = 0;
+quint64 g_useCounter = 0;
+
+Document Parse(const QByteArray& bytes) {
+    ++g_parseCount;
+    Document doc;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        doc.encoding = Encoding::Utf8;
+        doc.bytes = bytes;
+        doc.begin = 3;
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        doc.encoding = Encoding::Utf16LE;
+        doc.wide = QStringDecoder(QStringConverter::Utf16LE).decode(bytes);
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        doc.encoding = Encoding::Utf16BE;
+        doc.wide = QStringDecoder(QStringConverter::Utf16BE).decode(bytes);
+    } else {
+        doc.bytes = bytes;
+    }
+    WithUnits(doc, [&doc](const auto* u) { IndexUnits(u, doc.begin, doc.Size(), doc); });
+    return doc;
+}
 
 struct Stamp {
     dev_t device = 0;
@@ -84,18 +357,12 @@ struct Stamp {
 
 struct CacheEntry {
     Stamp stamp;
-    QByteArray bytes;
+    QByteArray bytes;  // the file's bytes; a Windows-1252 or UTF-8 document shares them
     std::shared_ptr<const Document> document;
     bool racy = true;
     quint64 lastUse = 0;
     qint64 footprint = 0;  // bytes, about
 };
-
-// The program reads its files from one thread; the lock only keeps the cache
-// whole should a helper thread ever read a file too.
-QMutex g_mutex;
-int g_parseCount = 0;
-quint64 g_useCounter = 0;
 
 // The parsed files kept take IniCacheBound at most, the one used longest ago
 // going first: the settings, both catalogues and the configuration files of
@@ -115,18 +382,13 @@ QHash<QString, CacheEntry>& Cache() {
     return cache;
 }
 
-// About the memory a kept file takes: its bytes, and its parsed lines and
-// keys with what each string and record costs beside its characters.
+// About the memory a kept file takes: its bytes, the characters of a UTF-16
+// file, where its lines lie, and the indexes of its names at their largest.
 qint64 Footprint(const QByteArray& bytes, const Document& doc) {
-    constexpr qint64 kString = 32;
-    qint64 total = bytes.size() + qint64(sizeof(Document));
-    for (const Line& line : doc.lines) total += qint64(sizeof(Line)) + kString + line.text.size() * 2;
-    for (const Section& section : doc.sections) {
-        total += qint64(sizeof(Section)) + 2 * kString + section.name.size() * 4;
-        for (const Entry& entry : section.entries)
-            total += qint64(sizeof(Entry)) + 3 * kString + (entry.name.size() * 2 + entry.value.size()) * 2;
-    }
-    return total;
+    constexpr qint64 kIndexed = qint64(sizeof(NameIndex::value_type));
+    return bytes.size() + doc.wide.size() * 2 + qint64(sizeof(Document)) +
+           qint64(doc.keys.size()) * (qint64(sizeof(KeyLine)) + kIndexed) +
+           qint64(doc.sections.size()) * (qint64(sizeof(Section)) + kIndexed + 64);
 }
 
 void Forget(const QString& key) {
@@ -141,10 +403,9 @@ void Forget(const QString& key) {
     Cache().erase(it);
 }
 
-// The parsed lines and keys of a large file are many small blocks, which the
-// C library keeps for later use once they are freed: it is asked to give
-// them back to the system, so that the memory of the process is what it was
-// before the file was read.
+// The memory of a large file, freed, is kept by the C library for later
+// use: it is asked to give it back to the system, so that the memory of the
+// process is what it was before the file was read.
 void ReturnFreedMemory() {
 #ifdef __GLIBC__
     ::malloc_trim(0);
@@ -168,141 +429,8 @@ void LetGoOfTheFileApartLater() {
         Qt::QueuedConnection);
 }
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
-
-QStringView TrimBlanks(QStringView text) {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
-    return text.mid(begin, end - begin);
-}
-
-QString Fold(QStringView name) { return name.toString().toCaseFolded(); }
-
-QStringView StripQuotes(QStringView value) {
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
-        value.back() == value.front())
-        return value.mid(1, value.size() - 2);
-    return value;
-}
-
 bool HasLineBreakOrNul(const QString& text) {
     return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
-}
-
-std::vector<Line> SplitLines(const QString& text) {
-    std::vector<Line> lines;
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'\r') {
-            const bool crlf = i + 1 < n && text[i + 1] == u'\n';
-            lines.push_back({text.mid(start, i - start), crlf ? Eol::CrLf : Eol::Cr});
-            if (crlf) ++i;
-            start = i + 1;
-        } else if (c == u'\n') {
-            lines.push_back({text.mid(start, i - start), Eol::Lf});
-            start = i + 1;
-        }
-    }
-    if (start < n) lines.push_back({text.mid(start), Eol::None});
-    return lines;
-}
-
-// Finds the sections and keys of the lines. Lines before the first section
-// header belong to no section and are only kept.
-void Index(Document& doc) {
-    doc.sections.clear();
-    doc.firstSection.clear();
-    int current = -1;
-    for (int i = 0; i < static_cast<int>(doc.lines.size()); ++i) {
-        const QStringView t = TrimBlanks(doc.lines[i].text);
-        if (t.isEmpty()) continue;
-        if (t.front() == u'[') {
-            const qsizetype close = t.lastIndexOf(u']');
-            if (close > 0) {
-                Section section;
-                section.name = TrimBlanks(t.mid(1, close - 1)).toString();
-                section.lastKeyLine = i;
-                const QString folded = Fold(section.name);
-                if (!doc.firstSection.contains(folded))
-                    doc.firstSection.insert(folded, static_cast<int>(doc.sections.size()));
-                doc.sections.push_back(std::move(section));
-                current = static_cast<int>(doc.sections.size()) - 1;
-                continue;
-            }
-        }
-        if (t.front() == u';' || current < 0) continue;
-        Section& section = doc.sections[current];
-        Entry entry;
-        entry.line = i;
-        const qsizetype eq = t.indexOf(u'=');
-        if (eq >= 0) {
-            entry.name = TrimBlanks(t.left(eq)).toString();
-            entry.value = TrimBlanks(t.mid(eq + 1)).toString();
-            entry.hasValue = true;
-        } else {
-            entry.name = t.toString();
-        }
-        const QString folded = Fold(entry.name);
-        if (!section.firstEntry.contains(folded))
-            section.firstEntry.insert(folded, static_cast<int>(section.entries.size()));
-        section.entries.push_back(std::move(entry));
-        section.lastKeyLine = i;
-    }
-}
-
-Document Parse(const QByteArray& bytes) {
-    ++g_parseCount;
-    Document doc;
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        doc.encoding = Encoding::Utf8;
-        text = QStringDecoder(QStringConverter::Utf8).decode(bytes);
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        doc.encoding = Encoding::Utf16LE;
-        text = QStringDecoder(QStringConverter::Utf16LE).decode(bytes);
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        doc.encoding = Encoding::Utf16BE;
-        text = QStringDecoder(QStringConverter::Utf16BE).decode(bytes);
-    } else {
-        text = DecodeWindows1252(bytes);
-    }
-    doc.lines = SplitLines(text);
-    Index(doc);
-    return doc;
-}
-
-QByteArray Serialize(const Document& doc) {
-    QString text;
-    for (const Line& line : doc.lines) {
-        text += line.text;
-        switch (line.eol) {
-            case Eol::CrLf:
-                text += u"\r\n";
-                break;
-            case Eol::Lf:
-                text += u'\n';
-                break;
-            case Eol::Cr:
-                text += u'\r';
-                break;
-            case Eol::None:
-                break;
-        }
-    }
-    switch (doc.encoding) {
-        case Encoding::Utf8:
-            return QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::WriteBom).encode(text);
-        case Encoding::Utf16LE:
-            return QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom).encode(text);
-        case Encoding::Utf16BE:
-            return QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom).encode(text);
-        case Encoding::Windows1252:
-            break;
-    }
-    return EncodeWindows1252(text);
 }
 
 enum class Kind { Missing, Regular, Other };
@@ -451,43 +579,27 @@ QString CleanDefault(const QString& defaultValue) {
     return Text(StripQuotes(text));
 }
 
-// Sets name=value in the document's lines; false when the key already holds
-// exactly that value.
-bool SetValue(Document& doc, const QString& section, const QString& name, const QString& value) {
-    const auto sectionIt = doc.firstSection.constFind(Fold(section));
-    if (sectionIt == doc.firstSection.constEnd()) {
-        if (!doc.lines.empty() && doc.lines.back().eol == Eol::None) doc.lines.back().eol = Eol::CrLf;
-        doc.lines.push_back({u'[' + section + u']', Eol::CrLf});
-        doc.lines.push_back({name + u'=' + value, Eol::CrLf});
-        return true;
+// The value of a key line as a read gives it: without its enclosing quotes
+// and cut to `limit` characters. Only the units that can give those
+// characters are decoded, however long the value is.
+QString ReadValue(const Document& doc, const KeyLine& line, qsizetype limit) {
+    auto [start, end] = ValueSpan(doc, line);
+    const bool quoted = WithUnits(doc, [&, start = start, end = end](const auto* u) {
+        const char16_t first = end - start >= 2 ? UnitOf(u[start]) : u'\0';
+        return (first == u'"' || first == u'\'') && UnitOf(u[end - 1]) == first;
+    });
+    if (quoted) {
+        ++start;
+        --end;
     }
-    const Section& target = doc.sections[*sectionIt];
-    const auto entryIt = target.firstEntry.constFind(Fold(name));
-    if (entryIt != target.firstEntry.constEnd()) {
-        const Entry& entry = target.entries[*entryIt];
-        if (entry.hasValue && entry.value == value) return false;
-        Line& line = doc.lines[entry.line];
-        line.text = entry.name + u'=' + value;
-        if (line.eol == Eol::None) line.eol = Eol::CrLf;
-        return true;
-    }
-    Line& anchor = doc.lines[target.lastKeyLine];
-    if (anchor.eol == Eol::None) anchor.eol = Eol::CrLf;
-    doc.lines.insert(doc.lines.begin() + target.lastKeyLine + 1, Line{name + u'=' + value, Eol::CrLf});
-    return true;
+    // A character of a UTF-8 file takes up to four bytes.
+    const qint64 units = doc.encoding == Encoding::Utf8 ? 4 * (qint64(limit) + 1) : qint64(limit);
+    return Decode(doc, start, static_cast<qint32>(std::min<qint64>(end, start + units))).left(limit);
 }
 
 }  // namespace
 
-QString DecodeWindows1252(const QByteArray& bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        *out++ = (u >= 0x80 && u < 0xA0) ? QChar(kHighBytes[u - 0x80]) : QChar(char16_t(u));
-    }
-    return text;
-}
+QString DecodeWindows1252(const QByteArray& bytes) { return Decode1252(bytes.constData(), bytes.size()); }
 
 QByteArray EncodeWindows1252(const QString& text) {
     QByteArray bytes;
@@ -526,29 +638,29 @@ QString IniGetString(const QString& path, const QString& section, const QString&
     }
     if (loaded.status == Loaded::Missing) return fallback;
     const Document& doc = *loaded.document;
-    const auto sectionIt = doc.firstSection.constFind(Fold(sectionName));
-    if (sectionIt == doc.firstSection.constEnd()) return fallback;
-    const Section& found = doc.sections[*sectionIt];
+    const auto found = FindSection(doc, Fold(sectionName));
+    if (!found) return fallback;
+    const Section& s = doc.sections[*found];
 
     if (key.isNull()) {
+        // A list that does not fit with one spare character is cut, its last
+        // name losing its end and its NUL; the names past the cut are not
+        // even decoded.
+        const qsizetype room = std::max(0, bufferSize - 2);
         QString names;
-        for (const Entry& entry : found.entries) {
-            if (!entry.hasValue) continue;
-            names += entry.name;
+        for (qint32 k = s.firstKey; k < s.firstKey + s.keyCount && names.size() <= room; ++k) {
+            if (doc.keys[k].eq < 0) continue;
+            names += KeyName(doc, k);
             names += QChar(0);
         }
         if (names.isEmpty()) return fallback;
-        // A list that does not fit with one spare character is cut, its last
-        // name losing its end and its NUL.
-        if (names.size() > bufferSize - 2) names.truncate(std::max(0, bufferSize - 2));
+        if (names.size() > room) names.truncate(room);
         return names;
     }
 
-    const auto entryIt = found.firstEntry.constFind(Fold(TrimBlanks(key)));
-    if (entryIt == found.firstEntry.constEnd()) return fallback;
-    const Entry& entry = found.entries[*entryIt];
-    if (!entry.hasValue) return fallback;
-    return Text(StripQuotes(entry.value).left(bufferSize - 1));
+    const auto at = FindKey(doc, *found, Fold(TrimBlanks(key)));
+    if (!at || doc.keys[*at].eq < 0) return fallback;
+    return Text(ReadValue(doc, doc.keys[*at], bufferSize - 1));
 }
 
 namespace {
@@ -590,9 +702,290 @@ std::optional<CleanPair> CleanForWriting(const QString& section, const QString& 
     return CleanPair{sectionName, name, newValue};
 }
 
+// Every byte to fd, or false with errno telling why the system took no more
+// (a full disk, a file-size limit, an input/output error).
+bool WriteAll(int fd, const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Where a rewrite puts a new file: the file being written, through a buffer.
+// The bytes stay in memory as well while the whole file is small enough for
+// the cache to keep it parsed; a larger file goes out as it is made, its
+// unchanged lines straight from the old file's memory, so that a write of a
+// large file takes no second copy of it. Positions are in bytes.
+class FileSink {
+public:
+    FileSink(int fd, Encoding encoding) : fd_(fd), encoding_(encoding) {}
+
+    qint32 Size() const { return size_; }
+    void Copy(const char* units, qint32 from, qint32 to) { Put(units + from, to - from); }
+    void Append(const QString& text) {
+        const QByteArray bytes = EncodeFor(encoding_, text);
+        Put(bytes.constData(), bytes.size());
+    }
+    void Append(const char* ascii) { Put(ascii, static_cast<qsizetype>(qstrlen(ascii))); }
+    char16_t Last() const { return last_; }
+
+    // Writes out what is buffered; false, with errno set, when a write failed.
+    bool Finish() {
+        if (error_ == 0 && !kept_.isEmpty() && !WriteAll(fd_, kept_.constData(), kept_.size()))
+            error_ = errno;
+        if (!keeping_) kept_.clear();
+        errno = error_;
+        return error_ == 0;
+    }
+    // The whole file, when it was small enough to be kept.
+    std::optional<QByteArray> Kept() const {
+        return keeping_ ? std::optional<QByteArray>(kept_) : std::nullopt;
+    }
+
+private:
+    // A file up to this size is kept for the cache; one larger is written out
+    // in pieces of about this size.
+    static constexpr qsizetype kKeptSize = IniCacheBound / 4;
+    static constexpr qsizetype kPiece = 1024 * 1024;
+
+    void Put(const char* data, qsizetype size) {
+        if (size <= 0) return;
+        size_ += static_cast<qint32>(size);
+        last_ = UnitOf(data[size - 1]);
+        if (error_ != 0) return;
+        if (keeping_ && kept_.size() + size <= kKeptSize) {
+            kept_.append(data, size);
+            return;
+        }
+        keeping_ = false;
+        if (kept_.size() + size < kPiece) {
+            kept_.append(data, size);
+            return;
+        }
+        if ((!kept_.isEmpty() && !WriteAll(fd_, kept_.constData(), kept_.size())) ||
+            !WriteAll(fd_, data, size))
+            error_ = errno;
+        kept_.clear();
+    }
+
+    int fd_;
+    Encoding encoding_;
+    QByteArray kept_;  // the file while it is kept, else what is not written out yet
+    bool keeping_ = true;
+    qint32 size_ = 0;
+    char16_t last_ = u'\0';
+    int error_ = 0;
+};
+
+struct WideSink {
+    QString out;
+    qint32 Size() const { return static_cast<qint32>(out.size()); }
+    void Copy(const char16_t* units, qint32 from, qint32 to) {
+        out.append(reinterpret_cast<const QChar*>(units + from), to - from);
+    }
+    void Append(const QString& text) { out += text; }
+    void Append(const char* ascii) { out += QLatin1String(ascii); }
+    char16_t Last() const { return out.isEmpty() ? u'\0' : out.back().unicode(); }
+};
+
+// The changes of one write to a document, made as a write of each key on
+// its own would make them, one after the other, and then put into a new file
+// in one pass: every line they do not touch is copied unit for unit, and
+// where the sections and keys of the new file lie follows from where they
+// lay before, so the new file need not be parsed again.
+class Rewrite {
+public:
+    explicit Rewrite(const Document& base) : base_(base) {}
+
+    // The new file keeps the old one's encoding.
+    Encoding OutputEncoding() const { return base_.encoding; }
+
+    // Sets name=value in the section, as a write of its own would: in place
+    // of the first key of that name, after the last key of the first section
+    // of that name, or in a new section at the end of the file. False when
+    // the key already holds exactly that value.
+    bool Set(const CleanPair& pair) {
+        const QString folded = Fold(pair.section), foldedName = Fold(pair.name);
+        if (const auto section = FindSection(base_, folded)) {
+            if (const auto key = FindKey(base_, *section, foldedName)) {
+                const auto written = replaced_.constFind(*key);
+                const bool same = written != replaced_.constEnd()
+                                      ? TrimBlanks(*written) == pair.value
+                                      : base_.keys[*key].eq >= 0 && KeyValue(base_, *key) == pair.value;
+                if (same) return false;
+                replaced_.insert(*key, pair.value);
+                return true;
+            }
+            return Add(added_[*section], pair, foldedName);
+        }
+        auto at = appendedIndex_.constFind(folded);
+        if (at == appendedIndex_.constEnd()) {
+            at = appendedIndex_.insert(folded, static_cast<int>(appended_.size()));
+            appended_.push_back({pair.section, {}});
+        }
+        return Add(appended_[*at].keys, pair, foldedName);
+    }
+
+    // Puts the new file into `out` and gives its document, which holds the
+    // file's units only when `out` kept them (a UTF-16 file's characters are
+    // made in memory and always kept).
+    std::shared_ptr<const Document> WriteTo(FileSink& out) const {
+        auto doc = std::make_shared<Document>();
+        doc->encoding = base_.encoding;
+        doc->begin = base_.begin;
+        if (base_.Wide()) {
+            WideSink sink;
+            Write(reinterpret_cast<const char16_t*>(base_.wide.constData()), sink, *doc);
+            doc->wide = std::move(sink.out);
+            const auto encoding =
+                base_.encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+            const QByteArray bytes =
+                QStringEncoder(encoding, QStringConverter::Flag::WriteBom).encode(doc->wide);
+            out.Copy(bytes.constData(), 0, static_cast<qint32>(bytes.size()));
+            return doc;
+        }
+        Write(base_.bytes.constData(), out, *doc);
+        if (const auto kept = out.Kept()) doc->bytes = *kept;
+        return doc;
+    }
+
+private:
+    struct NewKey {
+        QString name, value;
+    };
+    struct NewKeys {
+        std::vector<NewKey> keys;
+        QHash<QString, int> index;  // folded name -> key
+    };
+    struct NewSection {
+        QString name;
+        NewKeys keys;
+    };
+
+    static bool Add(NewKeys& keys, const CleanPair& pair, const QString& folded) {
+        const auto at = keys.index.constFind(folded);
+        if (at != keys.index.constEnd()) {
+            NewKey& key = keys.keys[*at];
+            if (TrimBlanks(key.value) == pair.value) return false;
+            key.value = pair.value;
+            return true;
+        }
+        keys.index.insert(folded, static_cast<int>(keys.keys.size()));
+        keys.keys.push_back({pair.name, pair.value});
+        return true;
+    }
+
+    // Writes name=value (its line end is the caller's); its key line in the
+    // new file.
+    template <typename Sink>
+    static KeyLine WriteKey(Sink& sink, const QString& name, const QString& value) {
+        KeyLine line;
+        line.start = sink.Size();
+        sink.Append(name);
+        line.eq = sink.Size();
+        sink.Append("=");
+        qsizetype kept = value.size();
+        while (kept > 0 && IsBlank(value[kept - 1])) --kept;
+        sink.Append(value.left(kept));
+        line.end = sink.Size();
+        sink.Append(value.mid(kept));
+        return line;
+    }
+
+    template <typename U, typename Sink>
+    void Write(const U* units, Sink& sink, Document& doc) const {
+        qint32 copied = 0;  // the units of the old file copied so far
+        const auto copyTo = [&](qint32 to) {
+            sink.Copy(units, copied, to);
+            copied = to;
+        };
+        // A place in the old file not yet copied, in the new file.
+        const auto moved = [&](qint32 at) { return sink.Size() + (at - copied); };
+        doc.keys.reserve(base_.keys.size() + 16);
+        doc.sections.reserve(base_.sections.size() + appended_.size());
+        for (qint32 s = 0; s < static_cast<qint32>(base_.sections.size()); ++s) {
+            const Section& old = base_.sections[s];
+            Section section{moved(old.end), moved(old.nameStart), moved(old.nameEnd),
+                            static_cast<qint32>(doc.keys.size()), 0};
+            bool lineEnded = false;  // the last line copied or written ends in a line end
+            for (qint32 k = old.firstKey; k < old.firstKey + old.keyCount; ++k) {
+                const KeyLine& line = base_.keys[k];
+                const auto written = replaced_.constFind(k);
+                if (written == replaced_.constEnd()) {
+                    doc.keys.push_back(
+                        {moved(line.start), moved(line.end), line.eq < 0 ? -1 : moved(line.eq)});
+                    lineEnded = false;
+                    continue;
+                }
+                // The line is written anew under the file's spelling of the
+                // name; it keeps its line end, and a last line gets one.
+                const RawLine raw = RawLineAt(base_, line.start, line.end);
+                copyTo(raw.start);
+                doc.keys.push_back(WriteKey(sink, KeyName(base_, k), *written));
+                if (raw.next > raw.end)
+                    sink.Copy(units, raw.end, raw.next);
+                else
+                    sink.Append("\r\n");
+                copied = raw.next;
+                lineEnded = true;
+            }
+            if (const auto added = added_.constFind(s); added != added_.constEnd()) {
+                if (!lineEnded) {
+                    const RawLine anchor =
+                        old.keyCount > 0 ? RawLineAt(base_, base_.keys[old.firstKey + old.keyCount - 1].start,
+                                                     base_.keys[old.firstKey + old.keyCount - 1].end)
+                                         : RawLineAt(base_, old.end, old.end);
+                    copyTo(anchor.next);
+                    if (anchor.next == anchor.end) sink.Append("\r\n");
+                }
+                for (const NewKey& key : added->keys) {
+                    doc.keys.push_back(WriteKey(sink, key.name, key.value));
+                    sink.Append("\r\n");
+                }
+            }
+            section.keyCount = static_cast<qint32>(doc.keys.size()) - section.firstKey;
+            doc.sections.push_back(section);
+        }
+        copyTo(base_.Size());
+        if (appended_.empty()) return;
+        // The last line of the file gets a line end before the new sections.
+        if (sink.Size() > doc.begin && sink.Last() != u'\r' && sink.Last() != u'\n') sink.Append("\r\n");
+        for (const NewSection& added : appended_) {
+            Section section;
+            sink.Append("[");
+            section.nameStart = sink.Size();
+            sink.Append(added.name);
+            section.nameEnd = sink.Size();
+            sink.Append("]");
+            section.end = sink.Size();
+            sink.Append("\r\n");
+            section.firstKey = static_cast<qint32>(doc.keys.size());
+            for (const NewKey& key : added.keys.keys) {
+                doc.keys.push_back(WriteKey(sink, key.name, key.value));
+                sink.Append("\r\n");
+            }
+            section.keyCount = static_cast<qint32>(doc.keys.size()) - section.firstKey;
+            doc.sections.push_back(section);
+        }
+    }
+
+    const Document& base_;
+    QHash<qint32, QString> replaced_;  // key line -> the value written in its place
+    QHash<qint32, NewKeys> added_;     // section -> keys added after its last key line
+    std::vector<NewSection> appended_;
+    QHash<QString, int> appendedIndex_;  // folded name -> appended section
+};
+
 // An existing file that may be replaced: it can be read and is not
 // read-only (the same refusal as a read-only file on Windows, even for
-// root). Its document, when it is there, goes to `existing`.
+// root).
 bool MayReplace(const QString& path, const Loaded& loaded, QString& why) {
     if (loaded.status == Loaded::Failed) {
         why = loaded.error;
@@ -622,42 +1015,26 @@ QString UniqueTag() {
     return tag;
 }
 
-// Every byte to fd, or false with errno telling why the system took no more
-// (a full disk, a file-size limit, an input/output error).
-bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            if (written == 0) errno = EIO;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
-// Writes the document to a temporary file beside path and renames it over
-// path; the file at path is either the old one, whole, or the new one. The
-// temporary is written, synced to the disk and closed, each step checked,
-// before the rename: a step that fails (a full disk, an I/O error) removes
-// it and leaves the old file as it was. Its name is one of the program's own
-// (IniTemporaryName), so the clean-up after a write cut short by a kill
-// removes it and nothing of the operator's.
-bool Commit(const QString& path, Document doc, QString& why) {
-    QByteArray bytes = Serialize(doc);
+// Writes the new file of a rewrite to a temporary file beside path and
+// renames it over path; the file at path is either the old one, whole, or
+// the new one. The temporary is written, synced to the disk and closed, each
+// step checked, before the rename: a step that fails (a full disk, an I/O
+// error) removes it and leaves the old file as it was. Its name is one of the
+// program's own (IniTemporaryName), so the clean-up after a write cut short
+// by a kill removes it and nothing of the operator's. The document of the new
+// file is kept for the reads that follow; a new file too large to be kept is
+// read again when it is next asked for.
+bool Commit(const QString& path, const Rewrite& rewrite, QString& why) {
     const QFileInfo target(WriteTarget(path));
     const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
     struct stat old {};
     const bool replacing = ::stat(targetName.constData(), &old) == 0;
+    const qsizetype nameMax = LongestNameIn(target.absolutePath());
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = QFile::encodeName(target.absolutePath() + u'/' +
-                                      IniTemporaryName(target.fileName(), UniqueTag()));
+                                      IniTemporaryName(target.fileName(), UniqueTag(), nameMax));
         // A new file gets what the umask leaves of read and write for all,
         // as any new file of the operator's; a replacement gets the old
         // file's permissions below.
@@ -672,8 +1049,10 @@ bool Commit(const QString& path, Document doc, QString& why) {
     // them (a file of another owner that the operator may write) the file is
     // replaced all the same, as it always was.
     if (replacing) (void)::fchmod(fd, old.st_mode & 07777);
+    FileSink sink(fd, rewrite.OutputEncoding());
+    std::shared_ptr<const Document> doc = rewrite.WriteTo(sink);
     int error = 0;
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
+    if (!sink.Finish() || ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temporary.constData(), targetName.constData()) != 0) error = errno;
     if (error != 0) {
@@ -681,14 +1060,25 @@ bool Commit(const QString& path, Document doc, QString& why) {
         why = qt_error_string(error);
         return false;
     }
-    Index(doc);
     Stamp stamp;
-    if (StatPath(path, &stamp) == Kind::Regular)
-        Store(CacheKey(path),
-              {stamp, std::move(bytes), std::make_shared<const Document>(std::move(doc)), true, 0});
+    const std::optional<QByteArray> kept = sink.Kept();
+    if (kept && StatPath(path, &stamp) == Kind::Regular)
+        Store(CacheKey(path), {stamp, *kept, std::move(doc), true, 0});
     else
         Forget(CacheKey(path));
     return true;
+}
+
+// The keys, cleaned for writing, or why one of them cannot be stored.
+std::optional<std::vector<CleanPair>> CleanAll(const QList<IniPair>& pairs, QString& why) {
+    std::vector<CleanPair> clean;
+    clean.reserve(pairs.size());
+    for (const IniPair& pair : pairs) {
+        auto cleaned = CleanForWriting(pair.section, pair.key, pair.value, why);
+        if (!cleaned) return std::nullopt;
+        clean.push_back(std::move(*cleaned));
+    }
+    return clean;
 }
 
 }  // namespace
@@ -706,27 +1096,19 @@ bool IniWriteStrings(const QString& path, const QList<IniPair>& pairs, QString* 
         return false;
     };
     if (!NamesAFile(path, why)) return fail();
-    std::vector<CleanPair> clean;
-    for (const IniPair& pair : pairs) {
-        auto cleaned = CleanForWriting(pair.section, pair.key, pair.value, why);
-        if (!cleaned) return fail();
-        clean.push_back(std::move(*cleaned));
-    }
+    const auto clean = CleanAll(pairs, why);
+    if (!clean) return fail();
 
     const Loaded loaded = Load(path);
     if (!MayReplace(path, loaded, why)) return fail();
-    Document doc;
-    if (loaded.status == Loaded::Ok) doc = *loaded.document;
+    const Document empty;
+    Rewrite rewrite(loaded.status == Loaded::Ok ? *loaded.document : empty);
     // Each key lands where a write of its own would put it, so the keys after
     // it see the lines it added.
     bool changed = false;
-    for (const CleanPair& pair : clean) {
-        if (!SetValue(doc, pair.section, pair.name, pair.value)) continue;
-        changed = true;
-        Index(doc);
-    }
+    for (const CleanPair& pair : *clean) changed = rewrite.Set(pair) || changed;
     if (!changed) return true;
-    if (!Commit(path, std::move(doc), why)) return fail();
+    if (!Commit(path, rewrite, why)) return fail();
     return true;
 }
 
@@ -740,16 +1122,14 @@ bool IniWriteFile(const QString& path, const QList<IniPair>& pairs, QString* rea
     if (!NamesAFile(path, why)) return fail();
     // The whole new content first: a pair that cannot be stored leaves the
     // old file as it was.
-    Document doc;
-    for (const IniPair& pair : pairs) {
-        const auto clean = CleanForWriting(pair.section, pair.key, pair.value, why);
-        if (!clean) return fail();
-        SetValue(doc, clean->section, clean->name, clean->value);
-        Index(doc);
-    }
+    const auto clean = CleanAll(pairs, why);
+    if (!clean) return fail();
+    const Document empty;
+    Rewrite rewrite(empty);
+    for (const CleanPair& pair : *clean) rewrite.Set(pair);
     const Loaded loaded = Load(path);
     if (!MayReplace(path, loaded, why)) return fail();
-    if (!Commit(path, std::move(doc), why)) return fail();
+    if (!Commit(path, rewrite, why)) return fail();
     return true;
 }
 

@@ -33,6 +33,11 @@
 //
 // A parsed file is kept while its size, times and identity on disk do not
 // change, so reading every key of a large catalogue section parses it once.
+// Its parsed form is its text and where its lines lie, little more than the
+// file's size; the program's own write keeps the parsed form of what it
+// wrote without parsing it again, unless the new file takes more than a
+// quarter of IniCacheBound: that one goes out as it is made and is read
+// again when it is next asked for.
 // The files kept take IniCacheBound bytes at most; one larger than that alone
 // serves only the reads before the program is back in its event loop.
 #include <QByteArray>
@@ -89,20 +94,36 @@ bool IniWriteStrings(const QString& path, const QList<IniPair>& pairs, QString* 
 // reason when one is asked for, when nothing was written.
 bool IniWriteFile(const QString& path, const QList<IniPair>& pairs, QString* reason = nullptr);
 
-// The temporary file a write of fileName makes beside it: a hidden name of
-// the program's own, the file's name, the marker and the six letters or
-// digits `unique` (".box.s2t.configurator-tmp-GPriIW"), so that no file of
-// the operator's has a name of that form.
-QString IniTemporaryName(const QString& fileName, const QString& unique);
+// The temporary file a write of fileName makes beside it, in a folder whose
+// names take at most nameMax bytes: a hidden name of the program's own, the
+// file's name, the marker and the six letters or digits `unique`
+// (".box.s2t.configurator-tmp-GPriIW"), so that no file of the operator's has
+// a name of that form. A file name too long for that form is shortened in
+// it, so that every name the folder takes can be written: as much of its
+// start as fits, "~", the first 16 hexadecimal digits of the SHA-256 of the
+// whole name (in UTF-8), then its extension when it has one of at most 16
+// characters (".<start of the name>~1f0c2b9a7d4e8f60.s2t.configurator-tmp-GPriIW").
+QString IniTemporaryName(const QString& fileName, const QString& unique, qsizetype nameMax = 255);
+// The longest name, in bytes, that the folder takes (255 when the system does
+// not tell).
+qsizetype LongestNameIn(const QString& folder);
 // A write cut short (a kill, a power cut) between making its temporary file
 // and renaming it over the file leaves the temporary beside the file. The
-// name of the file such a leftover was for; "" for a name of any other form,
-// the form "<file>.XXXXXX" of the program's older writes included: no rule
-// tells that one from a copy the operator keeps ("box.s2t.abc123").
+// name of the file such a leftover was for, or, for a name that its
+// temporary shortened, that shortened name, which keeps the file's
+// extension; "" for a name of any other form, the form "<file>.XXXXXX" of the
+// program's older writes included: no rule tells that one from a copy the
+// operator keeps ("box.s2t.abc123").
 QString IniLeftoverTarget(const QString& fileName);
+// Whether a leftover whose IniLeftoverTarget is `target` was left by a write
+// of the file named fileName: the whole name, or its shortened form.
+bool IniLeftoverIsFor(const QString& target, const QString& fileName);
 // Removes from folder the leftovers (IniLeftoverTarget) of the files whose
-// names `whose` accepts; nothing else in the folder is touched.
+// names, or shortened names, `whose` accepts; nothing else in the folder is
+// touched.
 void RemoveIniLeftovers(const QString& folder, const std::function<bool(const QString& target)>& whose);
+// Removes from folder the leftovers of writes of the file named fileName.
+void RemoveIniLeftoversOf(const QString& folder, const QString& fileName);
 
 // Windows-1252 text. Every byte decodes to one character and encodes back to
 // the same byte; a character that Windows-1252 cannot hold encodes as "?".

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QRegularExpression>
@@ -30,6 +31,7 @@
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/FileDialog.h"
+#include "platform/Ini.h"
 #include "platform/KeyedStatusBar.h"
 #include "platform/KeyedTree.h"
 #include "platform/MsgBox.h"
@@ -237,6 +239,15 @@ bool FirstReadsIn(const Devsim& box) {
     return channel >= 0 && log.mid(channel).filter(QRegularExpression("^STATUS")).size() >= 4;
 }
 
+// The program started on a one-input satellite / DVB-T box, its first reads in.
+void StartOnOneInputSatelliteBox(std::unique_ptr<Devsim>& box, const QTemporaryDir& dir) {
+    box = std::make_unique<Devsim>(dir, 1,
+                                   QStringList{"--input1", "SAT", "--input2", "NONE", "--download-ms", "0"});
+    ASSERT_TRUE(box->Started());
+    ASSERT_TRUE(app::StartProgram());
+    ASSERT_TRUE(WaitFor([&] { return FirstReadsIn(*box); })) << Joined(box->Log());
+}
+
 }  // namespace
 
 // Every layout of box, every version group: each file that Save Config
@@ -428,11 +439,7 @@ TEST_F(ConfigSaveE2ETest, AFileIsSavedUnderItsBoxsKindWhateverNameWasTypedAndLoa
 // their names (the older form "box.s2t.XXXXXX" among them) and the files
 // themselves stay.
 TEST_F(ConfigSaveE2ETest, ASaveRemovesTheTemporariesThatSavesOfThatFileCutShortLeft) {
-    box = std::make_unique<Devsim>(dir, 1,
-                                   QStringList{"--input1", "SAT", "--input2", "NONE", "--download-ms", "0"});
-    ASSERT_TRUE(box->Started());
-    ASSERT_TRUE(app::StartProgram());
-    ASSERT_TRUE(WaitFor([&] { return FirstReadsIn(*box); })) << Joined(box->Log());
+    ASSERT_NO_FATAL_FAILURE(StartOnOneInputSatelliteBox(box, dir));
     QTemporaryDir own;
     ASSERT_TRUE(own.isValid());
     const QString folder = own.path() + "/";
@@ -457,6 +464,70 @@ TEST_F(ConfigSaveE2ETest, ASaveRemovesTheTemporariesThatSavesOfThatFileCutShortL
     const QString status = testsupport::SaveConfig({folder + "box.s2t"});
     EXPECT_TRUE(status.startsWith("Config file saved in " + folder + "box.s2t.")) << status.toStdString();
     for (const auto& f : files) EXPECT_EQ(QFileInfo::exists(folder + f.name), !f.removed) << f.name;
+}
+
+namespace {
+
+// A file name of `bytes` bytes in UTF-8 ending in ".s2t": `start`, then "x"
+// up to its length, the first letter `letter` so that names of one length
+// differ.
+QString NameOfBytes(const QString& start, qsizetype bytes, QChar letter = u'x') {
+    QString name = start + letter;
+    while (name.toUtf8().size() + 4 < bytes) name += u'x';
+    return name + ".s2t";
+}
+
+}  // namespace
+
+// Save Config under names of every length the folder takes, up to its
+// longest of 255 bytes, letters of two bytes among them: each is saved and
+// loads back, a save over it replaces it, and nothing but the files is left
+// in the folder. Temporaries that saves of such a name cut short left
+// beside it are removed by its next save; a temporary of another long name
+// that starts and ends the same way, and the operator's files of long names,
+// stay.
+TEST_F(ConfigSaveE2ETest, EveryNameTheFolderTakesIsSavedAndItsTemporariesCleanedUp) {
+    ASSERT_NO_FATAL_FAILURE(StartOnOneInputSatelliteBox(box, dir));
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QString folder = own.path() + "/";
+    const auto names = [&folder] { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    QStringList saved;
+    for (const QString& name :
+         {NameOfBytes("Site ", 230), NameOfBytes("Site ", 231), NameOfBytes("Site ", 248),
+          NameOfBytes("Site ", 255), NameOfBytes(QString(100, QChar(0xE9)), 255),
+          NameOfBytes(QString(124, QChar(0xE9)), 255, QChar(0xE8))}) {
+        SCOPED_TRACE(QString("%1 bytes: %2").arg(name.toUtf8().size()).arg(name).toStdString());
+        ASSERT_LE(name.toUtf8().size(), 255);
+        const QString path = folder + name;
+        for (int save = 0; save < 2; ++save) {
+            const QString status = testsupport::SaveConfig({path});
+            EXPECT_TRUE(status.startsWith("Config file saved in " + path + ".")) << status.toStdString();
+        }
+        saved << name;
+        saved.sort();
+        EXPECT_EQ(names(), saved);
+        EXPECT_TRUE(filehelpers::ReadBytes(path).startsWith("[input]\r\nfrequency=11766\r\n"));
+        const testsupport::ShownApply shown = testsupport::LoadConfig(path, 0);
+        EXPECT_TRUE(shown.opened && shown.applyEnabled) << shown.status.toStdString();
+    }
+
+    // Two names that differ only near their end, past what a temporary's
+    // name keeps of them.
+    const QString name = NameOfBytes("Site ", 255);
+    const QString other = QString(name).replace(name.size() - 5, 1, u'z');
+    const QStringList leftovers = {platform::IniTemporaryName(name, "GPriIW"),
+                                   platform::IniTemporaryName(name, "a1B2c3")};
+    const QStringList kept = {platform::IniTemporaryName(other, "GPriIW"), NameOfBytes("Site ", 250) + ".bak",
+                              "." + NameOfBytes("Site ", 250), other};
+    for (const QString& file : leftovers + kept) {
+        ASSERT_TRUE(filehelpers::WriteBytes(folder + file, "[input]\r\n")) << file.toStdString();
+    }
+    const QString status = testsupport::SaveConfig({folder + name});
+    EXPECT_TRUE(status.startsWith("Config file saved in " + folder + name + ".")) << status.toStdString();
+    for (const QString& file : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(folder + file)) << file.toStdString();
+    for (const QString& file : kept) EXPECT_TRUE(QFileInfo::exists(folder + file)) << file.toStdString();
 }
 
 namespace {

@@ -67,42 +67,66 @@ protected:
 }  // namespace
 
 // Save Config over a file that is there, and under a new name, with the disk
-// filling up at the first byte or in the middle of the file: the file that
-// was there stays byte for byte, no empty or half file appears under the new
-// name, nothing of the write is left in the folder, the status bar does not
-// say "saved" and the operator is told. With room on the disk again the same
-// save goes through.
+// filling up at the first byte or in the middle of the file, in each of the
+// three languages: the file that was there stays byte for byte, no empty or
+// half file appears under the new name, nothing of the write is left in the
+// folder, the status bar does not say it was saved, and the operator is told
+// so, and told that a file of that name is kept only when there was one.
+// With room on the disk again the same save goes through.
 TEST_F(FileSafetyE2ETest, ASaveThatFailsOnceItsFileIsOpenKeepsTheOldFileAndSaysSo) {
     ASSERT_NO_FATAL_FAILURE(StartOnBox());
+    frmMain& window = app::MainForm();
     const QString folder = DataFolder + "save/";
     const QString old = folder + "old.s2t";
     const QString fresh = folder + "new.s2t";
-    for (const rlim_t room : {rlim_t{0}, rlim_t{64}}) {
-        for (const QString& path : {old, fresh}) {
-            SCOPED_TRACE(
-                QString("%1, room for %2 bytes").arg(QFileInfo(path).fileName()).arg(room).toStdString());
-            ASSERT_TRUE(filehelpers::WriteBytes(old, kOldSave));
-            const std::string before = Names(folder);
-            app::MainForm().StatusBar->SetPanelText("Msg", "");
-            testsupport::ClearBoxes();
-            QString status;
-            {
-                const testsupport::FileSizeLimit full(room);
-                ASSERT_TRUE(full.Set());
-                status = testsupport::SaveConfig({path});
+    const struct {
+        int language;  // the Language menu's item
+        const char* failed;
+        const char* kept;  // a file of that name was there
+        const char* none;  // there was none
+    } languages[] = {
+        {0, "The configuration file could not be saved:",
+         "A file of that name that was there before is kept as it was.",
+         "There was no file of that name, and none was made."},
+        {1, "Impossibile salvare il file di configurazione:",
+         "Un file con quel nome già presente è rimasto com'era.",
+         "Non c'era alcun file con quel nome, e non ne è stato creato nessuno."},
+        {2, "Impossible d'enregistrer le fichier de configuration :",
+         "Un fichier de ce nom déjà présent est conservé tel quel.",
+         "Il n'y avait aucun fichier de ce nom, et aucun n'a été créé."},
+    };
+    for (const auto& language : languages) {
+        window.cmdLanguage[language.language]->trigger();
+        for (const rlim_t room : {rlim_t{0}, rlim_t{64}}) {
+            for (const QString& path : {old, fresh}) {
+                SCOPED_TRACE(QString("%1, %2, room for %3 bytes")
+                                 .arg(LanguageCode, QFileInfo(path).fileName())
+                                 .arg(room)
+                                 .toStdString());
+                ASSERT_TRUE(filehelpers::WriteBytes(old, kOldSave));
+                const std::string before = Names(folder);
+                window.StatusBar->SetPanelText("Msg", "");
+                testsupport::ClearBoxes();
+                QString status;
+                {
+                    const testsupport::FileSizeLimit full(room);
+                    ASSERT_TRUE(full.Set());
+                    status = testsupport::SaveConfig({path});
+                }
+                EXPECT_EQ(filehelpers::ReadBytes(old).toStdString(), kOldSave.toStdString());
+                EXPECT_EQ(Names(folder), before);
+                EXPECT_FALSE(status.contains(path)) << status.toStdString();
+                ASSERT_EQ(testsupport::Boxes().size(), 1) << testsupport::Boxes().join("\n").toStdString();
+                const QString shown = testsupport::Boxes()[0];
+                EXPECT_TRUE(
+                    shown.contains("|" + QString::fromUtf8(language.failed) + "\r\n" + path + "\r\n("))
+                    << shown.toStdString();
+                const QString said = QString::fromUtf8(path == old ? language.kept : language.none);
+                EXPECT_TRUE(shown.endsWith(")\r\n\r\n" + said)) << shown.toStdString();
             }
-            EXPECT_EQ(filehelpers::ReadBytes(old).toStdString(), kOldSave.toStdString());
-            EXPECT_EQ(Names(folder), before);
-            EXPECT_FALSE(status.contains("saved")) << status.toStdString();
-            ASSERT_EQ(testsupport::Boxes().size(), 1) << testsupport::Boxes().join("\n").toStdString();
-            const QString shown = testsupport::Boxes()[0];
-            EXPECT_TRUE(shown.contains("|The configuration file could not be saved:\r\n" + path + "\r\n("))
-                << shown.toStdString();
-            EXPECT_TRUE(
-                shown.endsWith(")\r\n\r\nA file of that name that was there before is kept as it was."))
-                << shown.toStdString();
         }
     }
+    window.cmdLanguage[0]->trigger();
     testsupport::ClearBoxes();
     const QString status = testsupport::SaveConfig({old});
     EXPECT_TRUE(status.startsWith("Config file saved in " + old + ".")) << status.toStdString();

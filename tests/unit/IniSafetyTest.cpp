@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -65,6 +67,7 @@ TEST(IniSafety, AWriteThatFailsOnceItsFileIsOpenLeavesTheFileAsItWas) {
         {"no room at all", 0, 8},
         {"room for half the file", 24, 40},
         {"room for part of a large file", 256 * 1024, 1024 * 1024},
+        {"room for part of a file too large to keep", 1024 * 1024, platform::IniCacheBound / 2},
     };
     for (const auto& c : cases) {
         for (const Writer& writer : kWriters) {
@@ -156,6 +159,70 @@ TEST(IniSafety, OnlyTheTemporariesOfTheProgramsWritesNameTheFileTheyWereFor) {
     };
     for (const auto& row : rows)
         EXPECT_EQ(platform::IniLeftoverTarget(row.name).toStdString(), row.target) << row.name;
+}
+
+// The temporary of a write has a name the folder takes whenever it takes the
+// file's own: a name of up to 25 bytes less than the longest is kept whole
+// in it; a longer one is shortened to as much of its start as fits, "~", the
+// first 16 hexadecimal digits of the SHA-256 of the whole name and its
+// extension, never cutting a letter in two. The clean-up tells from the
+// shortened name which file it was for (not another that starts and ends
+// the same way) and, by its extension, what kind of file.
+TEST(IniSafety, ATemporaryNameFitsEveryNameTheFolderTakes) {
+    const QString unique = "GPriIW";
+    const QString marker = ".configurator-tmp-" + unique;
+    const QRegularExpression shortened("^\\.(.*)~([0-9a-f]{16})\\.s2t" + QRegularExpression::escape(marker) +
+                                       "$");
+    QStringList names;
+    for (int bytes = 5; bytes <= 255; ++bytes) names << QString(bytes - 4, u'x') + ".s2t";
+    // Letters of two, three and four bytes in UTF-8.
+    for (const QString& letter :
+         {QString(QChar(0xE9)), QString(QChar(0x20AC)), QString::fromUtf8("\xF0\x9F\x93\xBA")})
+        for (QString name = "a" + letter + ".s2t"; name.toUtf8().size() <= 255; name.insert(1, letter))
+            names << name;
+    for (const qsizetype nameMax : {qsizetype{255}, qsizetype{143}}) {
+        for (const QString& name : names) {
+            const qsizetype bytes = name.toUtf8().size();
+            if (bytes > nameMax) continue;
+            SCOPED_TRACE(QString("%1 bytes of %2: %3").arg(bytes).arg(nameMax).arg(name).toStdString());
+            const QString temporary = platform::IniTemporaryName(name, unique, nameMax);
+            ASSERT_LE(temporary.toUtf8().size(), nameMax);
+            const QString target = platform::IniLeftoverTarget(temporary);
+            EXPECT_TRUE(platform::IniLeftoverIsFor(target, name));
+            EXPECT_TRUE(target.endsWith(".s2t"));
+            QString other = name;
+            other.insert(other.size() - 5, u'y');
+            EXPECT_FALSE(platform::IniLeftoverIsFor(target, other));
+            if (bytes + 25 <= nameMax) {
+                EXPECT_EQ(temporary, "." + name + marker);
+                continue;
+            }
+            const QRegularExpressionMatch match = shortened.match(temporary);
+            ASSERT_TRUE(match.hasMatch()) << temporary.toStdString();
+            const QString start = match.captured(1);
+            EXPECT_TRUE(name.startsWith(start));
+            EXPECT_EQ(match.captured(2),
+                      QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+            // As much of the start as fits: one letter more would not.
+            const QString more = name.left(start.size() + (name[start.size()].isHighSurrogate() ? 2 : 1));
+            EXPECT_GT(temporary.toUtf8().size() + more.toUtf8().size() - start.toUtf8().size(), nameMax);
+        }
+    }
+}
+
+// A file of the longest name the folder takes is written, and nothing is
+// left beside it.
+TEST(IniSafety, AFileOfTheLongestNameIsWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const qsizetype longest = platform::LongestNameIn(dir.path());
+    ASSERT_GE(longest, 30);
+    const QString name = QString(longest - 4, u'x') + ".s2t";
+    for (const char* value : {"1", "2"}) {
+        ASSERT_TRUE(platform::IniWriteFile(dir.filePath(name), {{"s", "k", value}}));
+        EXPECT_EQ(Names(dir.path()), name.toStdString());
+        EXPECT_EQ(Value(dir.filePath(name)), value);
+    }
 }
 
 namespace {

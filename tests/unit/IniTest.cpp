@@ -424,6 +424,76 @@ TEST_F(IniTest, ACatalogueSectionIsParsedOnceForAllItsKeys) {
     EXPECT_EQ(platform::IniParseCount() - before, 2);
 }
 
+// The program's own write keeps what it wrote without parsing it again: every
+// read of the kept file, key lists and cut values among them, answers as a
+// fresh read of the file on disk does, whatever its line ends and encoding,
+// for keys replaced, added and untouched, in sections large and small.
+TEST_F(IniTest, AWrittenFileReadsAsTheFileOnDisk) {
+    QByteArray big = "[big]\r\n";
+    for (int i = 0; i < 40; ++i)
+        big += "key" + QByteArray::number(i) + " = v" + QByteArray::number(i) + "\r\n";
+    QByteArray lf = FA, cr = FA;
+    const std::optional<QByteArray> starts[] = {
+        std::nullopt,
+        FA,
+        lf.replace("\r\n", "\n"),
+        cr.replace("\r\n", "\r"),
+        FS,
+        FE,
+        QByteArray("[s]\r\nk=1"),
+        QByteArray("[s]\r\nk=1\r\nk=2\r\n[S]\r\nk=3\r\n  odd line  \r\n"),
+        QByteArray("\xEF\xBB\xBF[s]\r\nk=Caf\xC3\xA9\r\n"),
+        Bytes("\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0\xE9\0"),
+        big,
+        Bytes("Data \0 before \0 first \0 section"),
+    };
+    const QList<platform::IniPair> pairs = {
+        {"section1", "name1", "new"},
+        {"section1", "name3", "set"},
+        {"s", "name5", "v5"},
+        {"s", "k", " spaced  "},
+        {"S", "K", "again"},
+        {"big", "key20", "x"},
+        {"big", "KEY99", "y"},
+        {"new section", "a", "\"q\""},
+        {"New Section", "b", ""},
+        {"t", "", "empty name"},
+        {"section2", "c", QString::fromUtf8("\xE2\x82\xAC")},
+    };
+    const QStringList sections = {"section1", "section2", "s", "t", "big", "new section", "", "nosuch"};
+    const auto answers = [&](const QString& path) {
+        QStringList all;
+        for (const QString& section : sections) {
+            const QString list = platform::IniGetString(path, section, kNull, "none");
+            all << section + ": " + QString(list).replace(QChar(0), u'|')
+                << platform::IniGetString(path, section, kNull, kNull, 9);
+            QStringList keys = list.split(QChar(0));
+            keys << "NAME1"
+                 << "name3"
+                 << "nokey"
+                 << "";
+            for (const QString& key : keys)
+                all << key + "=" + platform::IniGetString(path, section, key, "default")
+                    << platform::IniGetString(path, section, key, "default", 3);
+        }
+        return all;
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start ? start->toStdString() : "no file");
+        const QString path = NewPath();
+        if (start) {
+            ASSERT_TRUE(WriteBytes(path, *start));
+        }
+        answers(path);
+        ASSERT_TRUE(platform::IniWriteStrings(path, pairs));
+        const int parses = platform::IniParseCount();
+        const QStringList kept = answers(path);
+        EXPECT_EQ(platform::IniParseCount(), parses);
+        platform::IniClearCache();
+        EXPECT_EQ(kept, answers(path));
+    }
+}
+
 TEST_F(IniTest, Windows1252RoundTripsEveryByte) {
     QByteArray all;
     for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
@@ -438,9 +508,22 @@ TEST_F(IniTest, Windows1252RoundTripsEveryByte) {
 
 }  // namespace
 
+namespace {
+
+// A settings file with notes after it, larger than a write keeps parsed.
+QByteArray LargeNotes() {
+    QByteArray bytes = "[serial]\r\nport=1\r\n[notes]\r\n";
+    for (int n = 0; bytes.size() < platform::IniCacheBound / 2; ++n)
+        bytes += "note" + QByteArray::number(n) + "=kept as written\r\n";
+    return bytes + "[config]\r\nlanguage=eng";
+}
+
+}  // namespace
+
 // Several keys in one write: the file ends as the writes of the keys one
-// after the other would leave it, replaced once; a key that cannot be
-// stored, or a file that may not be replaced, leaves it as it was.
+// after the other would leave it, replaced once, also a file too large to be
+// kept parsed after the write; a key that cannot be stored, or a file that
+// may not be replaced, leaves it as it was.
 TEST_F(IniTest, SeveralKeysInOneWriteLeaveTheFileOfTheirWritesOneByOne) {
     const QList<platform::IniPair> pairs = {{"serial", "port", "3"},
                                             {"serial", "timer", "5"},
@@ -452,9 +535,10 @@ TEST_F(IniTest, SeveralKeysInOneWriteLeaveTheFileOfTheirWritesOneByOne) {
         QByteArray(""),
         QByteArray("; the operator's notes\r\n[serial]\r\nport=1\r\n[notes]\r\nkept=yes\r\n"),
         QByteArray("[SERIAL]\r\ntimer=5\r\nport=2\nextra\r\n[config]\r\nlanguage=eng"),
+        LargeNotes(),
     };
     for (const auto& start : starts) {
-        SCOPED_TRACE(start ? start->toStdString() : "no file");
+        SCOPED_TRACE(start ? start->left(80).toStdString() : "no file");
         const QString whole = NewPath(), oneByOne = NewPath();
         if (start) {
             ASSERT_TRUE(WriteBytes(whole, *start));
@@ -464,6 +548,8 @@ TEST_F(IniTest, SeveralKeysInOneWriteLeaveTheFileOfTheirWritesOneByOne) {
             ASSERT_TRUE(platform::IniWriteString(oneByOne, pair.section, pair.key, pair.value));
         ASSERT_TRUE(platform::IniWriteStrings(whole, pairs));
         EXPECT_EQ(ReadBytes(whole), ReadBytes(oneByOne));
+        for (const auto& pair : pairs)
+            EXPECT_EQ(platform::IniGetString(whole, pair.section, pair.key, "none"), pair.value);
         // The same keys again change nothing: the file is not even rewritten.
         const auto inode = Inode(whole);
         ASSERT_TRUE(platform::IniWriteStrings(whole, pairs));

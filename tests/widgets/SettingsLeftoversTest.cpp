@@ -3,7 +3,8 @@
 // config.ini. The next start removes such files and touches nothing else in
 // the folder: the operator's copies of the file stay whatever their names,
 // and so do files of the older form "config.ini.XXXXXX", which no rule tells
-// from such a copy.
+// from such a copy. The same holds for the temporaries of configuration
+// files in the save folder, whose names a long file name shortens.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include "app/Forms.h"
 #include "app/StartUp.h"
 #include "common/ProgramHome.h"
+#include "platform/Ini.h"
 
 namespace {
 
@@ -63,5 +65,52 @@ TEST(SettingsLeftoversTest, TheStartRemovesOnlyTheTemporariesOfTheSettingsWrite)
     EXPECT_TRUE(QFileInfo(folder + ".config.ini.configurator-tmp-LiNkEd").isSymLink());
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_EQ(settings.readAll(), settingsBefore);
+    app::UnloadForms();
+}
+
+namespace {
+
+// A name of 255 bytes, the longest a folder takes: `start`, "x" up to its
+// length, then `end`.
+QString LongestName(const QString& start, const QString& end) {
+    QString name = start;
+    while (name.toUtf8().size() + end.toUtf8().size() < 255) name += u'x';
+    return name + end;
+}
+
+}  // namespace
+
+// Saves of configuration files of the longest names, cut short, left the
+// temporaries of those names in the save folder, their names shortened; the
+// files themselves may be gone. The next start removes them and touches
+// nothing else: the operator's files of every name, long hidden ones among
+// them, and the temporaries of files that are no configuration files stay.
+TEST(SettingsLeftoversTest, TheStartRemovesTheTemporariesOfLongConfigurationNamesOnly) {
+    testsupport::ProgramHome home;
+    ASSERT_TRUE(home.Ready());
+    const QString folder = home.ConfigFolder() + "../save/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString kept = LongestName("Plant north ", ".s2t");
+    const QStringList leftovers = {
+        platform::IniTemporaryName(kept, "AbCdEf"),
+        platform::IniTemporaryName(LongestName("Plant south ", ".T2C"), "qWeRtY"),
+        platform::IniTemporaryName(LongestName(QString(40, QChar(0xE9)), ".a2s"), "a1B2c3"),
+    };
+    const QStringList others = {
+        kept,
+        LongestName("Plant east ", ".s2t.bak"),
+        LongestName(".Plant west ", ".s2t"),
+        LongestName(".Plant west ", ".s2t.configurator-tmp"),
+        platform::IniTemporaryName(LongestName("Plant notes ", ".txt"), "AbCdEf"),
+        platform::IniTemporaryName(LongestName("Plant notes ", ""), "AbCdEf"),
+    };
+    for (const QString& name : leftovers + others) {
+        ASSERT_LE(name.toUtf8().size(), 255) << name.toStdString();
+        ASSERT_TRUE(Write(folder + name, "[input]\r\n")) << name.toStdString();
+    }
+
+    ASSERT_TRUE(app::StartProgram());
+    for (const QString& name : leftovers) EXPECT_FALSE(QFile::exists(folder + name)) << name.toStdString();
+    for (const QString& name : others) EXPECT_TRUE(QFile::exists(folder + name)) << name.toStdString();
     app::UnloadForms();
 }
