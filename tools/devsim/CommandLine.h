@@ -33,11 +33,12 @@ struct ControlLine {
     Kind kind = Kind::Empty;
     std::string name;  // Fault: the option name without dashes; Serial: the serial number
     std::int64_t value = 0;
-    std::string word;   // Fault "delay-word": the command word whose replies are late
+    std::string word;   // Fault of one command word ("delay-word", "refuse-word", "no-reply-word"): the word
     std::string error;  // Invalid: why
 };
 
-// One line of stdin: "fault NAME VALUE" ("fault delay-word WORD:MS"), "faults off", "unplug", "replug",
+// One line of stdin: "fault NAME VALUE" ("fault delay-word WORD:MS", "fault refuse-word WORD:CODE",
+// "fault no-reply-word WORD" or "WORD:0"), "faults off", "unplug", "replug",
 // "quit", "serial S".
 ControlLine ParseControl(std::string_view line);
 
