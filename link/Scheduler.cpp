@@ -310,14 +310,19 @@ void Scheduler::SendPhase() {
     const int side = CommandSide;
     if (const auto refused = RefusedWrite(SerialState, side)) {
         // Its values were read from, or chosen for, another box than the one
-        // on the line now: nothing of it goes out, and the operator is told.
+        // on the line now (or for no box known): nothing of it goes out, and
+        // the operator is told why.
         FailRefusedWrite(SerialState, side);
-        SayDropped({{*refused}, std::nullopt}, DropCause::AnotherBox);
+        SayDropped({{refused->name}, std::nullopt}, refused->cause);
         LinkPhase = 1;
         EndState();
         return;
     }
     const auto command = CommandText(SerialState, side);
+    // A write keeps the generation it was raised under until it has gone out
+    // or ended here: one whose port write fails is sent again at the next
+    // tick, for the same box.
+    if (!command) WriteGenerationUsed(SerialState, side);
     if (!command && (SerialState == StateServiceAdd || SerialState == StateServiceRemove)) {
         // A service edit without a valid service id never reaches the device:
         // it ends at once as a failed edit.
@@ -344,6 +349,7 @@ void Scheduler::SendPhase() {
             HardwareFailure();
             return;
         }
+        WriteGenerationUsed(SerialState, side);
         platform::LogTx(line);
         if (SerialState == StateServiceAdd) ClearServiceAddSlot(side);
     }

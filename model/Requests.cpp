@@ -73,13 +73,17 @@ void WithdrawWrite(SchedulerState state, int side) {
 
 bool IsWrite(int state) { return Find(kWrites, state) != nullptr; }
 
-bool TakeWriteForThisBox(int state, int side) {
+WriteRaisedFor WriteRaisedForBox(int state, int side) {
     const RequestFlag* write = Find(kWrites, state);
-    if (!write) return true;
-    std::optional<std::uint32_t>& generation = GenerationOf(*write, side);
-    const bool forThisBox = generation && !AnotherBoxSince(*generation);
-    if (!IsRaised(*FlagOf(*write, side))) generation.reset();
-    return forThisBox;
+    if (!write) return WriteRaisedFor::ThisBox;
+    const std::optional<std::uint32_t>& generation = GenerationOf(*write, side);
+    if (!generation) return WriteRaisedFor::NoBox;
+    return AnotherBoxSince(*generation) ? WriteRaisedFor::BoxBefore : WriteRaisedFor::ThisBox;
+}
+
+void WriteGenerationUsed(int state, int side) {
+    const RequestFlag* write = Find(kWrites, state);
+    if (write && !IsRaised(*FlagOf(*write, side))) GenerationOf(*write, side).reset();
 }
 
 void ForgetWriteGenerations() {

@@ -111,11 +111,18 @@ void RaiseWrite(SchedulerState state, int side, std::uint32_t shownUnder);
 void WithdrawWrite(SchedulerState state, int side);
 // Whether the state is one of the writes the gate keeps.
 bool IsWrite(int state);
-// Whether the write of the state (and side) that the scheduler is about to
-// send was raised for the box on the line now. Asking uses the generation
-// up, unless the write has been raised again meanwhile (it then goes out
-// once more, with the values and the generation of that raise).
-bool TakeWriteForThisBox(int state, int side);
+// Whom the write of the state (and side) that the scheduler is about to
+// send was raised for: the box on the line now, the box before another one
+// answered, or no box at all (its flag was raised without a generation, as
+// no part of the program does). Any other state counts as for this box.
+enum class WriteRaisedFor { ThisBox, BoxBefore, NoBox };
+WriteRaisedFor WriteRaisedForBox(int state, int side);
+// The write has gone out, or has ended without reaching the line (refused by
+// the gate, or a command that cannot be built): its generation is used up,
+// unless the write has been raised again meanwhile (it then goes out once
+// more, with the values and the generation of that raise). A write whose
+// command could not be written to the port keeps it for its retry.
+void WriteGenerationUsed(int state, int side);
 // No write holds a generation any more (every request was cleared).
 void ForgetWriteGenerations();
 

@@ -123,6 +123,17 @@ protected:
         ASSERT_TRUE(sched.LineFellQuiet());
     }
 
+    // Connects to a one-input box that has answered as "box 0", with a
+    // satellite tuning of input A to write.
+    void ConnectToABoxWithATuningAsked() {
+        OneInputDevice();
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        NoteBoxIdentity("box 0");
+        InputData[0].RequestedSatFrequency = 12188;
+        InputData[0].RequestedSatSymbolRate = 27500;
+        InputData[0].RequestedSatOscillator = 1;
+    }
+
     // Runs ticks until a command reaches the line; answers it with
     // answer(command) (nothing for no answer) and runs ticks until the state
     // has ended. Returns the command. While a command taken is held back
@@ -601,8 +612,8 @@ TEST_F(LinkSchedulerTest, TuningWriteThatCannotBeBuiltFailsAtOnceSayingWhy) {
 // and shown. One raised for the box before another answered, or raised
 // without a generation, writes nothing: it fails as not sent (the result
 // code an apply waits on says so, an add's or a removal's slot is emptied)
-// and the status bar says why. The same write raised under the current
-// generation goes out.
+// and the status bar says why, naming another box only when one answered.
+// The same write raised under the current generation goes out.
 TEST_F(LinkSchedulerTest, AWriteRaisedForTheBoxBeforeAnotherAnsweredNeverReachesTheLine) {
     struct Case {
         SchedulerState state;
@@ -623,12 +634,7 @@ TEST_F(LinkSchedulerTest, AWriteRaisedForTheBoxBeforeAnotherAnsweredNeverReaches
         {StateWriteWorkingMode, 20, &CommandWriteWorkingMode, "Working mode write"},
     };
     enum class Raised { ForThisBox, ForTheBoxBefore, WithoutGeneration };
-    OneInputDevice();
-    Connect();
-    NoteBoxIdentity("box 0");
-    InputData[0].RequestedSatFrequency = 12188;
-    InputData[0].RequestedSatSymbolRate = 27500;
-    InputData[0].RequestedSatOscillator = 1;
+    ASSERT_NO_FATAL_FAILURE(ConnectToABoxWithATuningAsked());
     OutputData[0].DvbtFrequency = 618;
     int boxes = 0;
     for (const Case& c : cases) {
@@ -658,7 +664,10 @@ TEST_F(LinkSchedulerTest, AWriteRaisedForTheBoxBeforeAnotherAnsweredNeverReaches
             EXPECT_TRUE(line.Commands().isEmpty());
             EXPECT_FALSE(sched.TimerReset.isActive());
             EXPECT_EQ(SerialState, 0);
-            EXPECT_EQ(host.panels["Msg"], QString(c.named) + " not sent: another box answered !!!");
+            EXPECT_EQ(host.panels["Msg"], QString(c.named) + (raised == Raised::ForTheBoxBefore
+                                                                  ? " not sent: another box answered !!!"
+                                                                  : " not sent: the box it was meant for is "
+                                                                    "not known !!!"));
             if (c.state == StateServiceAdd) {
                 EXPECT_EQ(ServiceAddResult, 2);
                 EXPECT_EQ(ServiceAddId[0], "");
@@ -667,6 +676,52 @@ TEST_F(LinkSchedulerTest, AWriteRaisedForTheBoxBeforeAnotherAnsweredNeverReaches
             } else {
                 EXPECT_EQ(CommandResult, 2);
             }
+        }
+    }
+}
+
+// A write whose port write fails, the port staying open, goes out at a
+// later tick for the same box: it keeps the generation it was raised under,
+// and no text names another box, none having answered.
+TEST_F(LinkSchedulerTest, AWriteWhosePortWriteFailedGoesOutAtItsRetry) {
+    struct Case {
+        SchedulerState state;
+        int slot;
+        const char* command;
+    };
+    const Case cases[] = {
+        {StateWriteTuner, 3, "TUNER 1588000, 27500, 999, 0, 0, 1"},
+        {StateWriteNit, 17, "SETNIT 1, 4660, 0, 0"},
+        {StateServiceAdd, 8, "SERVICEADD 1234, 0"},
+    };
+    ASSERT_NO_FATAL_FAILURE(ConnectToABoxWithATuningAsked());
+    NitData[0].RequestedNetworkIdState = 1;
+    NitData[0].RequestedNetworkId = 4660;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ClearAllRequests();
+        sched.EndHeld();
+        ServiceAddId[0] = "1234";
+        RaiseWrite(c.state, 0, BoxChanges);
+        Selezione = static_cast<std::int16_t>(c.slot);
+        sched.RS232.FailNextWrites(2);
+        QStringList said;
+        QString sent;
+        for (int tick = 0; tick < 20 && sent.isEmpty(); ++tick) {
+            sched.TimerSerial_Timer();
+            said << host.panels["Msg"];
+            const QStringList commands = line.Commands();
+            if (!commands.isEmpty()) sent = commands.first();
+        }
+        EXPECT_EQ(sent, c.command);
+        EXPECT_TRUE(said.contains("ERROR !!! Hardware disconnected.")) << said.join(" / ").toStdString();
+        EXPECT_TRUE(said.filter("not sent").isEmpty()) << said.join(" / ").toStdString();
+        EXPECT_EQ(AwaitingReply, True);
+        line.Send("OK\r\n");
+        QDeadlineTimer deadline(10000);
+        while (SerialState != SerialScanning && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            sched.TimerSerial_Timer();
         }
     }
 }
