@@ -126,9 +126,24 @@ void WriteGenerationUsed(int state, int side);
 // No write holds a generation any more (every request was cleared).
 void ForgetWriteGenerations();
 
-// Raises the read of the state (StateReadTuner ...) for the side, unless it
-// is on its way already.
+// The operator's command waits for the read of the state (StateReadTuner
+// ...) for the side: raises it, unless it is on its way already; a read set
+// aside after failing again goes out once at its slot's next visit.
 void RaiseReadUnlessOnItsWay(SchedulerState read, int side);
+// Raises the read of the state for the side (a single-flag read for either).
+void RaiseRead(SchedulerState read, int side);
+// Clears the request flags of every read (the full refresh's included): what
+// was to be read of one box is not asked of another.
+void ClearReadRequests();
+// The request flags of every read as they stand, taken (cleared) so that
+// what is raised next is told apart from them, and put back (raised again
+// where they were raised) when they still count.
+struct ReadRequestFlags {
+    Bool16 single[7];
+    Bool16 perSide[5][2];
+};
+ReadRequestFlags TakeReadRequests();
+void RestoreReadRequests(const ReadRequestFlags& flags);
 // Clears the add-service ids, channel numbers and channel-number switches,
 // and the keys of the removal slots.
 void ClearServiceAddSlots();

@@ -21,6 +21,7 @@
 #include "link/Parsers.h"
 #include "link/Scheduler.h"
 #include "model/DeviceModel.h"
+#include "model/ReadOutcomes.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 
@@ -350,31 +351,51 @@ TEST_F(LinkSchedulerTest, RaisingTwiceSendsOnce) {
     EXPECT_TRUE(IsRaised(RedrawOutput[0]));
 }
 
+// The full refresh raises the reads its gates let through: the CAM working
+// mode by the versions and the CAM, the output mode and the NIT by their
+// menus and the versions of the box (a menu may still be that of the box
+// before when another one has just answered).
 TEST_F(LinkSchedulerTest, FullRefreshReadsInScanOrderWithItsGates) {
-    OneInputDevice();
-    CiType = "CAM";
-    HardVersion = "2.2";
-    SoftVersion = "2.33";
-    host.modeMenu = true;
-    host.nitMenu = true;
-    Connect();
-    CommandReadAll[0] = True;
-    Selezione = 11;
-    auto answer = [](const QString& c) -> QByteArray {
-        if (c == "VERSION") return "OK 2.2, 2.33, 1, SAT, DVB-T, CAM\r\n";
-        if (c == "GETTUNER") return "OK 964000, 22000, 999, 0, 0, 0\r\n";
-        if (c == "GETCHANNEL") return "OK 474000, 2, 1, 0, 1, 3, 1, 1, 4321\r\n";
-        if (c == "GETMODE") return "OK 0\r\n";
-        if (c == "GETNIT") return "OK 0, 1, 0, 2, 3, 4\r\n";
-        if (c == "GETCAMWORKINGMODE") return "OK 0\r\n";
-        return Plain(c);
+    struct Case {
+        const char* soft;
+        QStringList seen;
     };
-    const QStringList seen = Sequence(10, answer);
-    // The reads of slots 14 to 21 come later in the same pass, those of
-    // slots 1 to 7 in the next one, before the module information that the
-    // STATUS slot asked for.
-    EXPECT_EQ(seen, QStringList({"GETMODE", "GETNIT", "GETCAMWORKINGMODE", "STATUS", "VERSION", "GETTUNER",
-                                 "GETCHANNEL", "GETLISTCHANNEL", "GETLISTTUNER", "CAMMODULEINFO"}));
+    const Case cases[] = {
+        {"2.33",
+         {"GETNIT", "GETCAMWORKINGMODE", "STATUS", "VERSION", "GETTUNER", "GETCHANNEL", "GETLISTCHANNEL",
+          "GETLISTTUNER", "CAMMODULEINFO"}},
+        // The output-mode firmware knows no NIT and no CAM working mode.
+        {"2.23",
+         {"GETMODE", "STATUS", "VERSION", "GETTUNER", "GETCHANNEL", "GETLISTCHANNEL", "GETLISTTUNER",
+          "CAMMODULEINFO"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.soft);
+        OneInputDevice();
+        CiType = "CAM";
+        HardVersion = "2.2";
+        SoftVersion = c.soft;
+        SerialNumber = "1";
+        host.modeMenu = true;
+        host.nitMenu = true;
+        Connect();
+        CommandReadAll[0] = True;
+        Selezione = 11;
+        const QString version = QString("OK 2.2, %1, 1, SAT, DVB-T, CAM\r\n").arg(c.soft);
+        auto answer = [&version](const QString& command) -> QByteArray {
+            if (command == "VERSION") return version.toLatin1();
+            if (command == "GETTUNER") return "OK 964000, 22000, 999, 0, 0, 0\r\n";
+            if (command == "GETCHANNEL") return "OK 474000, 2, 1, 0, 1, 3, 1, 1, 4321\r\n";
+            if (command == "GETMODE") return "OK 0\r\n";
+            if (command == "GETNIT") return "OK 0, 1, 0, 2, 3, 4\r\n";
+            if (command == "GETCAMWORKINGMODE") return "OK 0\r\n";
+            return Plain(command);
+        };
+        // The reads of slots 14 to 21 come later in the same pass, those of
+        // slots 1 to 7 in the next one, before the module information that
+        // the STATUS slot asked for.
+        EXPECT_EQ(Sequence(static_cast<int>(c.seen.size()), answer), c.seen);
+    }
 }
 
 TEST_F(LinkSchedulerTest, FullRefreshWithAVersionThatIsNoNumberGoesOn) {
@@ -424,6 +445,70 @@ TEST_F(LinkSchedulerTest, ReplyTimeOutReopensThePortAndIsTakenAsTheReply) {
     EXPECT_FALSE(sched.TimerReset.isActive());
     // The scan starts over with the version read.
     EXPECT_EQ(Exchange([](const QString& c) { return Plain(c); }), "VERSION");
+}
+
+// A read refused, or left unanswered, again before it last succeeded no
+// longer starts the scan over: the pass goes on to STATUS (after a time-out
+// with the version read first, out of turn, for a late answer to meet); the
+// read is passed by while it is set aside, also when a full refresh raises
+// it again, and goes out once at the next visit of its slot when the
+// operator's command waits for it, its failure again starting nothing over.
+TEST_F(LinkSchedulerTest, AReadFailingAgainIsSetAsideAndTheScanGoesOn) {
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "not answered");
+        OneInputDevice();
+        SerialNumber = "1";
+        host.nitMenu = true;
+        Connect();
+        const auto answer = [refused](const QString& command) -> QByteArray {
+            if (command == "GETNIT") return refused ? "ERROR 99\r\n" : "";
+            if (command == "VERSION") return "OK 2.5, 2.5, 1, SAT, DVB-T, FREE\r\n";
+            return Plain(command);
+        };
+        // The first failure starts the scan over, as it always has.
+        CommandReadNit[0] = True;
+        Selezione = 16;
+        ASSERT_EQ(Exchange(answer), "GETNIT");
+        EXPECT_EQ(Selezione, 0);
+        EXPECT_TRUE(IsRaised(CommandReadAll[0]));
+        // Its refresh reads it again, and it fails again.
+        ClearAllRequests();
+        CommandReadNit[0] = True;
+        Selezione = 16;
+        ASSERT_EQ(Exchange(answer), "GETNIT");
+        EXPECT_FALSE(IsRaised(CommandReadAll[0]));
+        EXPECT_TRUE(ReadSetAside(StateReadNit, 0));
+        const ReadOutcome outcome = LastReadOutcome(StateReadNit, 0);
+        EXPECT_EQ(outcome.Failure, refused ? ReadFailure::Refused : ReadFailure::NotAnswered);
+        EXPECT_EQ(outcome.FailuresInARow, 2);
+        EXPECT_EQ(host.panels["Msg"], "ERROR send NIT status Request !!!");
+        const QStringList next = refused ? QStringList{"STATUS"} : QStringList{"VERSION", "STATUS"};
+        EXPECT_EQ(Sequence(static_cast<int>(next.size()), answer), next);
+        // Passed by while set aside, whoever raises it: the exchanges that
+        // ended with the read still set aside went by without it.
+        EXPECT_TRUE(IsRaised(CommandReadNit[0]));
+        CommandReadAll[0] = True;
+        QStringList pass;
+        for (int i = 0; i < 8; ++i) {
+            const QString command = Exchange(answer);
+            if (!ReadSetAside(StateReadNit, 0)) break;
+            pass << command;
+        }
+        EXPECT_FALSE(pass.isEmpty());
+        EXPECT_FALSE(pass.contains("GETNIT")) << pass.join(" / ").toStdString();
+        // The operator's command waits for it: one try, and the scan goes on.
+        RaiseReadUnlessOnItsWay(StateReadNit, 0);
+        QStringList tried;
+        for (int i = 0; i < 8 && !tried.contains("GETNIT"); ++i) tried << Exchange(answer);
+        ASSERT_TRUE(tried.contains("GETNIT")) << tried.join(" / ").toStdString();
+        EXPECT_EQ(Selezione, 17);
+        EXPECT_TRUE(ReadSetAside(StateReadNit, 0));
+        EXPECT_EQ(LastReadOutcome(StateReadNit, 0).TimesSetAside, 2);
+        // Forgotten with the box: a connect reads it afresh.
+        sched.cmdCOM_Click(1);
+        EXPECT_FALSE(ReadSetAside(StateReadNit, 0));
+        EXPECT_EQ(LastReadOutcome(StateReadNit, 0).FailuresInARow, 0);
+    }
 }
 
 // A reply that has come whole completes its command, whatever runs first
