@@ -97,9 +97,11 @@ QString RequestsDropped(const DroppedRequests& dropped, DropCause cause) {
          "Écriture réglages Common Interface"},
         {"Working mode write", "Scrittura modalità di funzionamento", "Écriture mode de fonctionnement"},
     };
-    static const char* const causes[2][3] = {
+    static const char* const causes[3][3] = {
         {"the box was disconnected", "l'apparato è stato scollegato", "l'appareil a été déconnecté"},
         {"another box answered", "ha risposto un altro apparato", "un autre appareil a répondu"},
+        {"the box it was meant for is not known", "non è noto a quale apparato fosse destinata",
+         "l'appareil auquel elle était destinée n'est pas connu"},
     };
     const int language = app::OwnTextLanguage(model::LanguageCode);
     const auto name = [language](DroppedRequest request) {
@@ -127,7 +129,7 @@ QString RequestsDropped(const DroppedRequests& dropped, DropCause cause) {
         QStringList named;
         for (const DroppedRequest request : dropped.unsent) named << name(request);
         const QString list = named.join(QStringLiteral(", "));
-        const QString why = QString::fromUtf8(causes[cause == DropCause::AnotherBox ? 1 : 0][language]);
+        const QString why = QString::fromUtf8(causes[static_cast<int>(cause)][language]);
         const bool several = named.size() > 1;
         switch (language) {
             case 1:

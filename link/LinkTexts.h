@@ -61,6 +61,7 @@ enum class DroppedRequest {
 enum class DropCause {
     Disconnected,  // the port was lost, closed, or the operator connected again
     AnotherBox,    // a version reply named another box than the one asked
+    NoBox,         // it was raised without the box it was meant for (a fault of the program)
 };
 // What went of the operator's requests: those still waiting, which never
 // reached the box, and the one whose command was written and not answered,

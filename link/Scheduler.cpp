@@ -10,6 +10,7 @@
 #include "link/ReplyFields.h"
 #include "link/WriteGate.h"
 #include "model/DeviceModel.h"
+#include "model/ReadOutcomes.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/DebugLog.h"
@@ -70,18 +71,30 @@ const Slot& SlotAt(int slot) {
 bool TwoInputs() { return DualInput == True; }
 
 // Picks the side of a per-side slot: A first, B only on a device that has
-// input B (a side-B request on a one-input device is dropped). Returns -1
-// when neither side is raised or the request was dropped; sets dropped.
-int TakeSide(Bool16* pair, bool& taken) {
+// input B (a side-B request on a one-input device is dropped). A read of
+// `state` set aside for a side is passed by and stays raised. Returns -1
+// when no side is taken or the request was dropped; taken tells whether a
+// flag was cleared.
+int TakeSide(Bool16* pair, bool& taken, int state = 0) {
     taken = false;
-    if (!IsRaised(pair[0]) && !IsRaised(pair[1])) return -1;
-    taken = true;
-    if (IsRaised(pair[0])) {
+    const auto due = [state](int side) {
+        return state == 0 || !ReadSetAside(static_cast<SchedulerState>(state), side);
+    };
+    if (IsRaised(pair[0]) && due(0)) {
+        taken = true;
         pair[0] = False;
         return 0;
     }
+    if (!IsRaised(pair[1])) return -1;
+    if (!HasInputB()) {
+        taken = true;
+        pair[1] = False;
+        return -1;
+    }
+    if (!due(1)) return -1;
+    taken = true;
     pair[1] = False;
-    return HasInputB() ? 1 : -1;
+    return 1;
 }
 
 // The slot of a state, of the 22 that send a command of their own.
@@ -179,7 +192,7 @@ void Scheduler::PortClosedBranch() {
     // The requests go first: a write dropped with them keeps no values from
     // the reset.
     ClearAllRequests();
-    host_.ResetDeviceData();
+    ResetDeviceData();
     CommandReadAll[0] = CommandReadAll[1] = True;
     LinkPhase = 1;
     if (lost) ReopenLostPort();
@@ -216,8 +229,14 @@ void Scheduler::ScanStep() {
     // After an exchange that timed out the scan starts over and reads the
     // version next, also while another box's channel and NIT are read
     // first: the late answer is then taken for no read of the same shape
-    // (input A's NIT for input B's).
-    if (!IsRaised(CommandReadVersion)) timedOut_ = false;
+    // (input A's NIT for input B's). A read set aside after timing out
+    // again leaves the scan where it stands, and the version is read at
+    // once, out of turn, for the same reason.
+    if (!IsRaised(CommandReadVersion)) timedOut_ = versionFirst_ = false;
+    if (versionFirst_) {
+        versionFirst_ = false;
+        if (TakeSlot(1)) return;
+    }
     const bool versionNext = timedOut_ && Selezione >= 0 && Selezione <= 1;
     if (anotherBoxFirst_ && !versionNext && TakeAnotherBoxFirst()) return;
     const int slot = Selezione;
@@ -238,33 +257,34 @@ bool Scheduler::TakeAnotherBoxFirst() {
         auto raised = [&s] {
             return s.single ? IsRaised(*s.single) : IsRaised(s.perSide[0]) || IsRaised(s.perSide[1]);
         };
-        // A side-B request of a one-input box is dropped on the way.
-        while (raised()) {
-            TakeSlot(slot);
+        // A side-B request of a one-input box is dropped on the way; a read
+        // set aside waits for its turn.
+        while (raised() && TakeSlot(slot))
             if (SerialState != SerialScanning) return true;
-        }
     }
     anotherBoxFirst_ = false;
     return false;
 }
 
-void Scheduler::TakeSlot(int slot) {
+bool Scheduler::TakeSlot(int slot) {
     const Slot& s = SlotAt(slot);
     if (s.single) {
-        if (!IsRaised(*s.single)) return;
+        // A read set aside stays raised: it is asked once it is due again.
+        if (!IsRaised(*s.single) || ReadSetAside(static_cast<SchedulerState>(s.state), 0)) return false;
         *s.single = False;
         SerialState = s.state;
         if (s.hourglass) host_.SetHourglass(true);
-        return;
+        return true;
     }
     bool taken = false;
-    const int side = TakeSide(s.perSide, taken);
-    if (!taken) return;
+    const int side = TakeSide(s.perSide, taken, s.state);
+    if (!taken) return false;
     if (side >= 0) {
         CommandSide = static_cast<std::int16_t>(side);
         SerialState = s.state;
     }
     if (s.hourglass) host_.SetHourglass(true);
+    return true;
 }
 
 void Scheduler::FullRefreshSlot() {
@@ -285,8 +305,8 @@ void Scheduler::FullRefreshSlot() {
         CommandReadCamMode = camFirmware ? True : False;
         if (TakesWorkingMode()) CommandReadWorkingMode = True;
     }
-    if (host_.ModeMenuEnabled()) CommandReadMode = True;
-    if (host_.NitMenuEnabled()) CommandReadNit[side] = True;
+    if (ModeReadsOffered()) CommandReadMode = True;
+    if (NitReadsOffered()) CommandReadNit[side] = True;
 }
 
 void Scheduler::StatusSlot() {
@@ -311,14 +331,19 @@ void Scheduler::SendPhase() {
     const int side = CommandSide;
     if (const auto refused = RefusedWrite(SerialState, side)) {
         // Its values were read from, or chosen for, another box than the one
-        // on the line now: nothing of it goes out, and the operator is told.
+        // on the line now (or for no box known): nothing of it goes out, and
+        // the operator is told why.
         FailRefusedWrite(SerialState, side);
-        SayDropped({{*refused}, std::nullopt}, DropCause::AnotherBox);
+        SayDropped({{refused->name}, std::nullopt}, refused->cause);
         LinkPhase = 1;
         EndState();
         return;
     }
     const auto command = CommandText(SerialState, side);
+    // A write keeps the generation it was raised under until it has gone out
+    // or ended here: one whose port write fails is sent again at the next
+    // tick, for the same box.
+    if (!command) WriteGenerationUsed(SerialState, side);
     if (!command && (SerialState == StateServiceAdd || SerialState == StateServiceRemove)) {
         // A service edit without a valid service id never reaches the device:
         // it ends at once as a failed edit.
@@ -345,6 +370,7 @@ void Scheduler::SendPhase() {
             HardwareFailure();
             return;
         }
+        WriteGenerationUsed(SerialState, side);
         platform::LogTx(line);
         if (SerialState == StateServiceAdd) ClearServiceAddSlot(side);
     }
@@ -489,6 +515,9 @@ void Scheduler::StartOnOpenPort() {
     inProgressDropped_ = false;
     SerialState = SerialScanning;
     AwaitingReply = False;
+    // Nothing asked of the box before is asked of the one on this port: it is
+    // read afresh, from its version, under the gates its own reply sets.
+    ForgetReadsOfTheBox();
     RaiseFullRefresh();
     Selezione = 0;
     ShowAlert(Text(103) + QString::number(ComPort) + QStringLiteral(" ..."));

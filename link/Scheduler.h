@@ -99,7 +99,9 @@ public:
 
 private:
     void ScanStep();
-    void TakeSlot(int slot);
+    // Takes the slot's request when one is raised and due (a per-side one
+    // of a side the box lacks is dropped); true when a flag was taken.
+    bool TakeSlot(int slot);
     void FullRefreshSlot();
     void StatusSlot();
     void SendPhase();
@@ -181,6 +183,40 @@ private:
     void CompleteNotSent(int state, int side);
 
     void RefreshOnFailure(int side);
+    // Whether the NIT and the output mode are read: their menus are enabled
+    // (they follow the versions and the advanced mode) and the versions of
+    // the box on the line take them. Until the display has set the menus
+    // from another box's version reply, they may still be those of the box
+    // before.
+    bool NitReadsOffered() const;
+    bool ModeReadsOffered() const;
+
+    // ---- The outcome of each read (model/ReadOutcomes.h) ----
+    // Notes the read's outcome from its reply and what its parser gave
+    // (ParseOk, ParseFailed, ParseError or a list's code; `answered` tells
+    // that a list code other than 0 is an answer of the box all the same).
+    void NoteRead(int state, int side, const QString& reply, int parsed, bool answered = false);
+    // A read succeeded: noted, and its failure held on the panel ends.
+    void ReadSucceeded(int state, int side);
+    // A read that restarts the scan when it fails (its refresh on failure,
+    // or the version read alone) failed: noted, and true when the scan
+    // starts over as it always has. A read the box refuses or leaves
+    // unanswered again, before it last succeeded, does not start it over:
+    // false, and the read is set aside (see ReadAsideMs); after a time-out
+    // the version is read next, out of turn.
+    bool ReadFailedStartsOver(int state, int side, const QString& reply, int parsed);
+    // How long a read is set aside after the failed try that took `tryMs`.
+    static qint64 ReadAsideMs(qint64 tryMs, int timesSetAside);
+    // What the link knew of the box's reads goes with it: no read raised for
+    // it is left to ask (the full refresh's included), none is set aside,
+    // and no outcome is kept.
+    void ForgetReadsOfTheBox();
+    // The outcomes alone (and no version read out of turn is left pending).
+    void ForgetReadOutcomesOfTheBox();
+    // The device data reset of the link (the port found closed, a failed
+    // version or status exchange): the window forgets the box's values, the
+    // link the outcomes of its reads.
+    void ResetDeviceData();
     void RaiseFullRefresh();
     // Another box answered: its trees go, its channel is asked for, and the
     // channel and NIT reads are taken before anything else the pass holds
@@ -237,6 +273,7 @@ private:
 
     bool anotherBoxFirst_ = false;  // see ReadAnotherBoxFirst
     bool timedOut_ = false;         // the last exchange timed out (until the version read is taken)
+    bool versionFirst_ = false;     // a read set aside timed out: the version is read at the next scan step
 
     DroppedRequests lostDrops_;       // dropped while the port in use is lost
     bool inProgressDropped_ = false;  // the command on the line when it closed is said

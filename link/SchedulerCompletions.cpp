@@ -9,6 +9,7 @@
 #include "model/BoxRefusal.h"
 #include "model/DeviceModel.h"
 #include "model/OwnValues.h"
+#include "model/ReadOutcomes.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 
@@ -150,7 +151,18 @@ void Scheduler::CompleteReset(const QString& reply) {
 
 void Scheduler::CompleteVersion(QString& reply) {
     const std::uint32_t boxChanges = BoxChanges;
+    // The reads raised for the box heard from before this reply, apart from
+    // those the layout for the box it names raises.
+    const ReadRequestFlags raisedBefore = TakeReadRequests();
     const int result = ParseVersionAndLayOut(reply);
+    const bool anotherBox = BoxChanges != boxChanges;
+    // Another box answered: nothing read of, or raised for, the one before
+    // counts for it.
+    if (anotherBox)
+        ForgetReadOutcomesOfTheBox();
+    else
+        RestoreReadRequests(raisedBefore);
+    if (ParseVersionReachedLayout(result)) NoteReadSucceeded(StateReadVersion, 0);
     if (result == ParseOk) {
         LinkPhase = 5;
     } else if (result == ParseNewSerial) {
@@ -160,23 +172,26 @@ void Scheduler::CompleteVersion(QString& reply) {
             if (s == 1 && !HasInputB()) break;
             CommandReadListTuner[s] = True;
             CommandReadListChannel[s] = True;
-            if (host_.NitMenuEnabled()) CommandReadNit[s] = True;
+            if (NitReadsOffered()) CommandReadNit[s] = True;
             ClearInputTree[s] = True;
         }
     } else {
         NotItsAnswer();
-        host_.ResetDeviceData();
+        ResetDeviceData();
+        NoteRead(StateReadVersion, 0, reply, result);
         RaiseFullRefresh();
         Selezione = 0;
         LinkPhase = 1;
         ShowAlert(Failed(149));
     }
-    // Another box answered: what was asked of the one before is not for it,
-    // and the output records are read from this one.
-    if (BoxChanges != boxChanges) {
+    // Another box answered: what was asked of the one before is not for it;
+    // this one is read afresh under the gates of its own versions, its
+    // output records first.
+    if (anotherBox) {
         const DroppedRequests dropped = TakeWaitingRequests(false);
         if (!dropped.empty()) SayDropped(dropped, DropCause::AnotherBox);
         ReadAnotherBoxFirst();
+        RaiseFullRefresh();
     }
 }
 
@@ -196,21 +211,19 @@ void Scheduler::ReadAnotherBoxFirst() {
 
 void Scheduler::CompleteReadTuner(QString& reply, int side) {
     host_.SetButtonEnabled(Button::TuneIn, side, true);
-    switch (ParseTuner(reply, side)) {
+    const int result = ParseTuner(reply, side);
+    switch (result) {
         case ParseOk:
+            ReadSucceeded(StateReadTuner, side);
             RedrawInput[side] = True;
             LinkPhase = 5;
             ShowMsg(Done(114));
             break;
         case ParseFailed:
-            NotItsAnswer();
-            RefreshOnFailure(side);
-            ShowAlert(Failed(115));
-            break;
         case ParseError:
             NotItsAnswer();
-            RefreshOnFailure(side);
-            ShowAlert(Failed(116));
+            if (ReadFailedStartsOver(StateReadTuner, side, reply, result)) RefreshOnFailure(side);
+            ShowHeld(HeldFailed(result == ParseFailed ? 115 : 116));
             break;
         default:
             break;
@@ -234,7 +247,7 @@ void Scheduler::CompleteWriteTuner(const QString& reply, int side) {
     CommandReadTuner[side] = True;
     CommandReadListTuner[side] = True;
     CommandReadListChannel[side] = True;
-    if (host_.NitMenuEnabled()) CommandReadNit[side] = True;
+    if (NitReadsOffered()) CommandReadNit[side] = True;
     RedrawInput[side] = True;
     LinkPhase = 5;
     if (TimedOut(reply))
@@ -262,18 +275,20 @@ void Scheduler::CompleteReadChannel(QString& reply, int side) {
         }
     }
     if (result == ParseOk) {
+        ReadSucceeded(StateReadChannel, side);
         RedrawOutput[0] = True;
         if (TwoInputs()) RedrawOutput[1] = True;
         LinkPhase = 5;
         ShowMsg(Done(118));
     } else if (result == ParseFailed || result == ParseError) {
         NotItsAnswer();
-        CommandReadVersion = True;
-        CommandReadAll[0] = True;
-        if (TwoInputs()) CommandReadAll[1] = True;
-        Selezione = 0;
-        LinkPhase = 1;
-        ShowAlert(Failed(result == ParseFailed ? 119 : 120));
+        if (ReadFailedStartsOver(StateReadChannel, side, reply, result)) {
+            CommandReadVersion = True;
+            CommandReadAll[0] = True;
+            if (TwoInputs()) CommandReadAll[1] = True;
+            Selezione = 0;
+        }
+        ShowHeld(HeldFailed(result == ParseFailed ? 119 : 120));
     }
 }
 
@@ -314,6 +329,10 @@ void Scheduler::CompleteNotSent(int state, int side) {
 void Scheduler::CompleteListTuner(QString& reply, int side) {
     std::int16_t parserSide = static_cast<std::int16_t>(side);
     const int result = host_.ParseListTuner(reply, parserSide);
+    // No transponder, a list not ready or still downloading: the box's
+    // answers all the same.
+    NoteRead(StateReadListTuner, side, reply, result,
+             result == 12 || result == 16 || result == 40 || result == 41);
     auto listStateDownloading = [side] {
         InputRecord& in = InputData[side];
         if (IsSatelliteInput(side))
@@ -328,13 +347,13 @@ void Scheduler::CompleteListTuner(QString& reply, int side) {
             LinkPhase = 5;
             ShowMsg(Done(122));
             ListTunerResult = 1;
-            if (host_.NitMenuEnabled()) CommandReadNit[side] = True;
+            if (NitReadsOffered()) CommandReadNit[side] = True;
             break;
         case 1:
         case 2:
             NotItsAnswer();
             LinkPhase = 1;
-            ShowAlert(Failed(127));
+            ShowHeld(HeldFailed(127));
             ListTunerResult = 2;
             break;
         case 12:
@@ -349,7 +368,7 @@ void Scheduler::CompleteListTuner(QString& reply, int side) {
             ShowMsg(Done(123));
             InformationNode(Tree::Input, side, QStringLiteral("WAITINGSERVICE"), 125);
             ListTunerResult = 4;
-            if (host_.NitMenuEnabled()) CommandReadNit[side] = True;
+            if (NitReadsOffered()) CommandReadNit[side] = True;
             break;
         case 40:
         case 41:
@@ -367,6 +386,7 @@ void Scheduler::CompleteListTuner(QString& reply, int side) {
 void Scheduler::CompleteListChannel(QString& reply, int side) {
     std::int16_t parserSide = static_cast<std::int16_t>(side);
     const int result = host_.ParseListChannel(reply, parserSide);
+    NoteRead(StateReadListChannel, side, reply, result, result == 16);  // 16: no service on the output
     if (result == 0) {
         LinkPhase = 5;
         // Lines of the list that could not be read are news, whatever stands
@@ -379,7 +399,7 @@ void Scheduler::CompleteListChannel(QString& reply, int side) {
     } else if (result == 1 || result == 2) {
         NotItsAnswer();
         LinkPhase = 1;
-        ShowAlert(Failed(131));
+        ShowHeld(HeldFailed(131));
     } else if (result == 16) {
         LinkPhase = 5;
         ShowMsg(Done(129));
@@ -447,14 +467,17 @@ void Scheduler::CompleteServiceReset(const QString& reply, int side) {
 }
 
 void Scheduler::CompleteStatus(QString& reply, int side) {
-    if (ParseStatus(reply, side, host_.ShownInputTab()) == ParseOk) {
+    const int result = ParseStatus(reply, side, host_.ShownInputTab());
+    if (result == ParseOk) {
+        NoteReadSucceeded(StateStatus, side);
         ++StatusReplies[side];
         LinkPhase = 5;
         return;
     }
     NotItsAnswer();
     ReopenPort(ComPort);
-    host_.ResetDeviceData();
+    ResetDeviceData();
+    NoteRead(StateStatus, side, reply, result);
     RaiseFullRefresh();
     Selezione = 0;
     LinkPhase = 1;
@@ -464,75 +487,96 @@ void Scheduler::CompleteStatus(QString& reply, int side) {
 
 void Scheduler::CompleteMore(int state, QString& reply, int side) {
     switch (state) {
-        case StateReadCamInfo:
-            if (ParseCamModuleInfo(reply) == ParseOk) {
+        case StateReadCamInfo: {
+            const int result = ParseCamModuleInfo(reply);
+            if (result == ParseOk) {
+                ReadSucceeded(state, side);
                 LinkPhase = 5;
                 ForgetCaSystemsUnlessModuleReady();
             } else {
                 NotItsAnswer();
-                RefreshOnFailure(0);
-                ShowAlert(Failed(185));
+                if (ReadFailedStartsOver(state, side, reply, result)) RefreshOnFailure(0);
+                ShowHeld(HeldFailed(185));
             }
             break;
+        }
         case StateReadCamSupport: {
             const int result = ParseCamModuleSupport(reply);
             if (result == ParseOk || result == ParseError) {
                 // An error reply asks again at the next STATUS slot.
+                if (result == ParseOk)
+                    ReadSucceeded(state, side);
+                else
+                    NoteRead(state, side, reply, result);
                 CamSupportRead = result == ParseOk ? True : False;
                 LinkPhase = 5;
             } else {
                 NotItsAnswer();
-                RefreshOnFailure(0);
-                ShowAlert(Failed(186));
+                if (ReadFailedStartsOver(state, side, reply, result)) RefreshOnFailure(0);
+                ShowHeld(HeldFailed(186));
             }
             break;
         }
-        case StateReadMode:
-            if (ParseMode(reply) == ParseOk) {
+        case StateReadMode: {
+            const int result = ParseMode(reply);
+            if (result == ParseOk) {
+                ReadSucceeded(state, side);
                 LinkPhase = 5;
                 RedrawModeMenu = True;
             } else {
                 NotItsAnswer();
-                RefreshOnFailure(0);
-                ShowAlert(Failed(217));
+                if (ReadFailedStartsOver(state, side, reply, result)) RefreshOnFailure(0);
+                ShowHeld(HeldFailed(217));
             }
             break;
+        }
         case StateWriteMode:
         case StateWriteNit:
         case StateWriteCamMode:
         case StateWriteWorkingMode:
             CompleteWriteSettings(state, reply, side);
             break;
-        case StateReadNit:
-            if (ParseNit(reply, side) == ParseOk) {
+        case StateReadNit: {
+            const int result = ParseNit(reply, side);
+            if (result == ParseOk) {
+                ReadSucceeded(state, side);
                 LinkPhase = 5;
                 RedrawNit[side] = True;
             } else {
                 NotItsAnswer();
-                RefreshOnFailure(side);
-                ShowAlert(Failed(219));
+                if (ReadFailedStartsOver(state, side, reply, result)) RefreshOnFailure(side);
+                ShowHeld(HeldFailed(219));
             }
             break;
-        case StateReadCamMode:
-            if (ParseCamWorkingMode(reply) == ParseOk) {
+        }
+        case StateReadCamMode: {
+            const int result = ParseCamWorkingMode(reply);
+            if (result == ParseOk) {
+                ReadSucceeded(state, side);
                 LinkPhase = 5;
             } else {
                 NotItsAnswer();
-                RefreshOnFailure(0);
-                ShowAlert(Failed(233));
+                if (ReadFailedStartsOver(state, side, reply, result)) RefreshOnFailure(0);
+                ShowHeld(HeldFailed(233));
             }
             break;
-        case StateReadWorkingMode:
-            if (ParseWorkingMode(reply) == ParseOk) {
+        }
+        case StateReadWorkingMode: {
+            const int result = ParseWorkingMode(reply);
+            if (result == ParseOk) {
+                ReadSucceeded(state, side);
                 LinkPhase = 5;
             } else {
                 NotItsAnswer();
-                CommandReadVersion = True;
-                Selezione = 0;
-                LinkPhase = 1;
-                ShowAlert(Failed(233));
+                // The version read alone.
+                if (ReadFailedStartsOver(state, side, reply, result)) {
+                    CommandReadVersion = True;
+                    Selezione = 0;
+                }
+                ShowHeld(HeldFailed(233));
             }
             break;
+        }
         default:
             break;
     }

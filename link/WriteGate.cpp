@@ -33,14 +33,17 @@ void ForgetEditSlot(SchedulerState state, int side) {
     }
 }
 
-std::optional<DroppedRequest> RefusedWrite(int state, int side) {
-    if (TakeWriteForThisBox(state, side)) return std::nullopt;
+std::optional<RefusedWriteOf> RefusedWrite(int state, int side) {
+    const WriteRaisedFor raisedFor = WriteRaisedForBox(state, side);
+    if (raisedFor == WriteRaisedFor::ThisBox) return std::nullopt;
+    const DropCause cause = raisedFor == WriteRaisedFor::BoxBefore ? DropCause::AnotherBox : DropCause::NoBox;
     for (const OperatorRequest& request : OperatorRequests())
-        if (request.state == state) return request.name;
+        if (request.state == state) return RefusedWriteOf{request.name, cause};
     return std::nullopt;
 }
 
 void FailRefusedWrite(int state, int side) {
+    WriteGenerationUsed(state, side);
     ForgetEditSlot(static_cast<SchedulerState>(state), side);
     if (state == StateServiceAdd)
         ServiceAddResult = 2;

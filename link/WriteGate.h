@@ -22,13 +22,20 @@ const OperatorRequest (&OperatorRequests())[10];
 // The service an add or a removal of the side was to send goes with it.
 void ForgetEditSlot(model::SchedulerState state, int side);
 
-// The write of the state (and side) that the scheduler is about to send, by
-// its name, when the gate refuses it; nothing when it may go out (or the
-// state is no write).
-std::optional<DroppedRequest> RefusedWrite(int state, int side);
+// A write the gate refuses, by its name, and why: raised for the box before
+// another one answered, or raised for no box at all.
+struct RefusedWriteOf {
+    DroppedRequest name;
+    DropCause cause;
+};
+// The write of the state (and side) that the scheduler is about to send,
+// when the gate refuses it; nothing when it may go out (or the state is no
+// write). Asking uses nothing up: the write keeps its generation until it
+// has gone out or ended (model::WriteGenerationUsed).
+std::optional<RefusedWriteOf> RefusedWrite(int state, int side);
 // What a refused write leaves behind: the failure its result code tells the
-// apply that waits on it, and an add or a removal's slot emptied, as though
-// the box had not taken it.
+// apply that waits on it, an add or a removal's slot emptied, as though the
+// box had not taken it, and its generation used up.
 void FailRefusedWrite(int state, int side);
 
 }  // namespace devlink

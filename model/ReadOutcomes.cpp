@@ -50,4 +50,20 @@ void ForgetReadOutcomes() {
         for (ReadOutcome& outcome : sides) outcome = ReadOutcome{};
 }
 
+void SetReadAside(SchedulerState state, int side, std::int64_t ms) {
+    ReadOutcome* outcome = OutcomeOf(state, side);
+    if (!outcome) return;
+    outcome->AsideUntil = QDeadlineTimer(ms);
+    ++outcome->TimesSetAside;
+}
+
+bool ReadSetAside(SchedulerState state, int side) {
+    const ReadOutcome* outcome = OutcomeOf(state, side);
+    return outcome && outcome->AsideUntil && !outcome->AsideUntil->hasExpired();
+}
+
+void TryReadNow(SchedulerState state, int side) {
+    if (ReadOutcome* outcome = OutcomeOf(state, side)) outcome->AsideUntil.reset();
+}
+
 }  // namespace model

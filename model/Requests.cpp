@@ -1,7 +1,10 @@
 #include "model/Requests.h"
 
 #include <cstddef>
+#include <iterator>
 #include <optional>
+
+#include "model/ReadOutcomes.h"
 
 namespace model {
 
@@ -36,6 +39,10 @@ constexpr RequestFlag kReads[] = {
     {StateReadWorkingMode, &CommandReadWorkingMode, nullptr},
     {StateReadMode, &CommandReadMode, nullptr},
     {StateReadVersion, &CommandReadVersion, nullptr},
+    {StateReadCamInfo, &CommandReadCamInfo, nullptr},
+    {StateReadCamSupport, &CommandReadCamSupport, nullptr},
+    {StateReadListTuner, nullptr, CommandReadListTuner},
+    {StateReadListChannel, nullptr, CommandReadListChannel},
 };
 
 template <std::size_t N>
@@ -73,13 +80,17 @@ void WithdrawWrite(SchedulerState state, int side) {
 
 bool IsWrite(int state) { return Find(kWrites, state) != nullptr; }
 
-bool TakeWriteForThisBox(int state, int side) {
+WriteRaisedFor WriteRaisedForBox(int state, int side) {
     const RequestFlag* write = Find(kWrites, state);
-    if (!write) return true;
-    std::optional<std::uint32_t>& generation = GenerationOf(*write, side);
-    const bool forThisBox = generation && !AnotherBoxSince(*generation);
-    if (!IsRaised(*FlagOf(*write, side))) generation.reset();
-    return forThisBox;
+    if (!write) return WriteRaisedFor::ThisBox;
+    const std::optional<std::uint32_t>& generation = GenerationOf(*write, side);
+    if (!generation) return WriteRaisedFor::NoBox;
+    return AnotherBoxSince(*generation) ? WriteRaisedFor::BoxBefore : WriteRaisedFor::ThisBox;
+}
+
+void WriteGenerationUsed(int state, int side) {
+    const RequestFlag* write = Find(kWrites, state);
+    if (write && !IsRaised(*FlagOf(*write, side))) GenerationOf(*write, side).reset();
 }
 
 void ForgetWriteGenerations() {
@@ -90,8 +101,51 @@ void ForgetWriteGenerations() {
 void RaiseReadUnlessOnItsWay(SchedulerState read, int side) {
     const RequestFlag* request = Find(kReads, read);
     if (!request) return;
+    TryReadNow(read, side);
     Bool16* flag = FlagOf(*request, side);
     if (!RequestInFlight(*flag, read, request->perSide ? side : -1)) *flag = True;
 }
+
+void RaiseRead(SchedulerState read, int side) {
+    if (const RequestFlag* request = Find(kReads, read)) *FlagOf(*request, side) = True;
+}
+
+namespace {
+
+// Every read's flag: the single ones and the pairs per side.
+Bool16* const kReadSingles[] = {&CommandReadVersion,    &CommandReadChannel, &CommandReadCamInfo,
+                                &CommandReadCamSupport, &CommandReadMode,    &CommandReadCamMode,
+                                &CommandReadWorkingMode};
+Bool16* const kReadPairs[] = {CommandReadTuner, CommandReadListChannel, CommandReadListTuner, CommandReadAll,
+                              CommandReadNit};
+static_assert(std::size(kReadSingles) == std::size(ReadRequestFlags{}.single));
+static_assert(std::size(kReadPairs) == std::size(ReadRequestFlags{}.perSide));
+
+}  // namespace
+
+ReadRequestFlags TakeReadRequests() {
+    ReadRequestFlags flags{};
+    for (std::size_t i = 0; i < std::size(kReadSingles); ++i) {
+        flags.single[i] = *kReadSingles[i];
+        *kReadSingles[i] = False;
+    }
+    for (std::size_t i = 0; i < std::size(kReadPairs); ++i) {
+        for (int s = 0; s < 2; ++s) {
+            flags.perSide[i][s] = kReadPairs[i][s];
+            kReadPairs[i][s] = False;
+        }
+    }
+    return flags;
+}
+
+void RestoreReadRequests(const ReadRequestFlags& flags) {
+    for (std::size_t i = 0; i < std::size(kReadSingles); ++i)
+        if (IsRaised(flags.single[i])) *kReadSingles[i] = True;
+    for (std::size_t i = 0; i < std::size(kReadPairs); ++i)
+        for (int s = 0; s < 2; ++s)
+            if (IsRaised(flags.perSide[i][s])) kReadPairs[i][s] = True;
+}
+
+void ClearReadRequests() { TakeReadRequests(); }
 
 }  // namespace model

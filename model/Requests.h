@@ -111,17 +111,39 @@ void RaiseWrite(SchedulerState state, int side, std::uint32_t shownUnder);
 void WithdrawWrite(SchedulerState state, int side);
 // Whether the state is one of the writes the gate keeps.
 bool IsWrite(int state);
-// Whether the write of the state (and side) that the scheduler is about to
-// send was raised for the box on the line now. Asking uses the generation
-// up, unless the write has been raised again meanwhile (it then goes out
-// once more, with the values and the generation of that raise).
-bool TakeWriteForThisBox(int state, int side);
+// Whom the write of the state (and side) that the scheduler is about to
+// send was raised for: the box on the line now, the box before another one
+// answered, or no box at all (its flag was raised without a generation, as
+// no part of the program does). Any other state counts as for this box.
+enum class WriteRaisedFor { ThisBox, BoxBefore, NoBox };
+WriteRaisedFor WriteRaisedForBox(int state, int side);
+// The write has gone out, or has ended without reaching the line (refused by
+// the gate, or a command that cannot be built): its generation is used up,
+// unless the write has been raised again meanwhile (it then goes out once
+// more, with the values and the generation of that raise). A write whose
+// command could not be written to the port keeps it for its retry.
+void WriteGenerationUsed(int state, int side);
 // No write holds a generation any more (every request was cleared).
 void ForgetWriteGenerations();
 
-// Raises the read of the state (StateReadTuner ...) for the side, unless it
-// is on its way already.
+// The operator's command waits for the read of the state (StateReadTuner
+// ...) for the side: raises it, unless it is on its way already; a read set
+// aside after failing again goes out once at its slot's next visit.
 void RaiseReadUnlessOnItsWay(SchedulerState read, int side);
+// Raises the read of the state for the side (a single-flag read for either).
+void RaiseRead(SchedulerState read, int side);
+// Clears the request flags of every read (the full refresh's included): what
+// was to be read of one box is not asked of another.
+void ClearReadRequests();
+// The request flags of every read as they stand, taken (cleared) so that
+// what is raised next is told apart from them, and put back (raised again
+// where they were raised) when they still count.
+struct ReadRequestFlags {
+    Bool16 single[7];
+    Bool16 perSide[5][2];
+};
+ReadRequestFlags TakeReadRequests();
+void RestoreReadRequests(const ReadRequestFlags& flags);
 // Clears the add-service ids, channel numbers and channel-number switches,
 // and the keys of the removal slots.
 void ClearServiceAddSlots();

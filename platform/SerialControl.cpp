@@ -243,6 +243,11 @@ void SerialControl::TakeReceived() {
 
 bool SerialControl::Output(const QByteArray& text) {
     if (!port_.isOpen()) return false;
+    if (writesToFail_ > 0) {
+        --writesToFail_;
+        errorText_ = QStringLiteral("write refused");
+        return false;
+    }
     if (port_.write(text) != text.size()) {
         errorText_ = port_.errorString();
         return false;

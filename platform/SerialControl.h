@@ -34,6 +34,9 @@ public:
     int InBufferCount() const;
     QByteArray Input();  // everything waiting
     bool Output(const QByteArray& text);
+    // For tests: the next `count` writes fail as a line that refuses a write
+    // does (Output gives false), the port staying open.
+    void FailNextWrites(int count) { writesToFail_ = count; }
     // Drops every character the port has received and not yet handed over.
     void DiscardInput();
     // Takes at once what the system has received for the port and not yet
@@ -57,6 +60,7 @@ private:
 
     QSerialPort port_;
     QString errorText_;
+    int writesToFail_ = 0;
 };
 
 // The device path of COMn (1..16). When CONFIGURATOR_COM<n> is set it names

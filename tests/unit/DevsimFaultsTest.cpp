@@ -227,6 +227,39 @@ TEST(DevsimFaults, TheRepliesOfOneWordCanComeLate) {
     EXPECT_EQ(due("VERSION"), 1000);
 }
 
+// A box whose firmware refuses, or never answers, one command: every
+// command of that word, for as long as the fault stands, before the "next N"
+// faults of the word, which keep their counts; the other words are answered.
+TEST(DevsimFaults, OneWordCanBeRefusedOrLeftUnansweredForGood) {
+    FaultPlan plan;
+    std::mt19937 random(1);
+    const auto reply = [&](std::string_view word) { return ReplyOfWord(plan, random, word); };
+    ASSERT_TRUE(plan.SetWordFault("refuse-word", "GETNIT", 99));
+    ASSERT_TRUE(plan.SetWordFault("refuse-word", "CAMMODULEINFO", 98));
+    ASSERT_TRUE(plan.SetWordFault("no-reply-word", "GETTUNER", 1));
+    ASSERT_TRUE(plan.Set("nit-read-refuse", 1));
+    ASSERT_TRUE(plan.Set("tuner-read-no-reply", 1));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(reply("GETNIT"), "ERROR 99\r\n");
+        EXPECT_EQ(reply("CAMMODULEINFO"), "ERROR 98\r\n");
+        EXPECT_EQ(reply("GETTUNER"), "none");
+        EXPECT_EQ(reply("SETNIT"), "OK\r\n");
+        EXPECT_EQ(reply("STATUS"), "OK\r\n");
+    }
+    ASSERT_TRUE(plan.SetWordFault("refuse-word", "GETNIT", 0));
+    ASSERT_TRUE(plan.SetWordFault("no-reply-word", "GETTUNER", 0));
+    EXPECT_EQ(reply("GETNIT"), "ERROR 99\r\n");  // the next-N fault, still counted from one
+    EXPECT_EQ(reply("GETNIT"), "OK\r\n");
+    EXPECT_EQ(reply("GETTUNER"), "none");
+    EXPECT_EQ(reply("GETTUNER"), "OK\r\n");
+    EXPECT_EQ(reply("CAMMODULEINFO"), "ERROR 98\r\n");
+    EXPECT_FALSE(plan.SetWordFault("refuse-word", "", 99));
+    EXPECT_FALSE(plan.SetWordFault("no-reply-word", "GETNIT", -1));
+    EXPECT_FALSE(plan.SetWordFault("loud-word", "GETNIT", 1));
+    plan.AllOff();
+    EXPECT_EQ(reply("CAMMODULEINFO"), "OK\r\n");
+}
+
 TEST(DevsimFaults, NoLockLeavesEveryInputWithoutSignalUntilItIsLifted) {
     DeviceSettings settings;
     settings.downloadMs = 1000;
@@ -422,6 +455,18 @@ TEST(DevsimCommandLine, ReadsEmptyTypeWordsNamesWithCommasAndALateWord) {
     EXPECT_EQ(two.config->device.input[1], "");
 }
 
+// Faults of one command word, several words each.
+TEST(DevsimCommandLine, ReadsTheFaultsOfOneWord) {
+    const auto parsed =
+        ParseArguments({"--refuse-word", "GETNIT:99", "--refuse-word=CAMMODULEINFO:98", "--no-reply-word",
+                        "GETTUNER", "--no-reply-word", "GETCHANNEL:1", "--no-reply-word", "GETMODE:0"});
+    ASSERT_TRUE(parsed.config) << parsed.error;
+    const FaultSettings& f = parsed.config->faults;
+    EXPECT_EQ(f.wordRefuseCode,
+              (std::map<std::string, int, std::less<>>{{"CAMMODULEINFO", 98}, {"GETNIT", 99}}));
+    EXPECT_EQ(f.wordNoReply, (std::set<std::string, std::less<>>{"GETCHANNEL", "GETTUNER"}));
+}
+
 TEST(DevsimCommandLine, DefaultsAreAModernSatelliteBoxWithACam) {
     const auto parsed = ParseArguments({});
     ASSERT_TRUE(parsed.config);
@@ -463,6 +508,12 @@ TEST(DevsimCommandLine, RefusesWhatWouldBreakTheReplies) {
         {"--delay-word", "GET NIT:10"},
         {"--unplug-on", ""},
         {"--unplug-on", "SERVICE RESET"},
+        {"--refuse-word", "GETNIT"},
+        {"--refuse-word", ":99"},
+        {"--refuse-word", "GETNIT:x"},
+        {"--no-reply-word", ""},
+        {"--no-reply-word", "GET NIT"},
+        {"--no-reply-word", "GETNIT:-1"},
     };
     for (const auto& args : bad) {
         const auto parsed = ParseArguments(args);
@@ -509,7 +560,8 @@ TEST(DevsimCommandLine, ReadsControlLines) {
     EXPECT_EQ(late.name, "delay-word");
     EXPECT_EQ(late.word, "GETNIT");
     EXPECT_EQ(late.value, 2400);
-    for (const char* bad : {"fault delay-word GETNIT", "fault delay-word 2400", "fault delay-word GETNIT:x"})
+    for (const char* bad : {"fault delay-word GETNIT", "fault delay-word 2400", "fault delay-word GETNIT:x",
+                            "fault refuse-word GETNIT", "fault no-reply-word GETNIT:x"})
         EXPECT_EQ(ParseControl(bad).kind, K::Invalid) << bad;
     const auto pull = ParseControl("fault unplug-on SERVICERESET");
     EXPECT_EQ(pull.kind, K::Fault);
@@ -517,6 +569,24 @@ TEST(DevsimCommandLine, ReadsControlLines) {
     EXPECT_EQ(pull.word, "SERVICERESET");
     EXPECT_EQ(ParseControl("fault unplug-on -").word, "");
     EXPECT_EQ(ParseControl("fault unplug-on").kind, K::Invalid);
+    const struct {
+        const char* line;
+        const char* name;
+        const char* word;
+        std::int64_t value;
+    } wordFaults[] = {
+        {"fault refuse-word GETNIT:99", "refuse-word", "GETNIT", 99},
+        {"fault refuse-word GETNIT:0", "refuse-word", "GETNIT", 0},
+        {"fault no-reply-word GETTUNER", "no-reply-word", "GETTUNER", 1},
+        {"fault no-reply-word GETTUNER:0", "no-reply-word", "GETTUNER", 0},
+    };
+    for (const auto& c : wordFaults) {
+        const auto control = ParseControl(c.line);
+        EXPECT_EQ(control.kind, K::Fault) << c.line;
+        EXPECT_EQ(control.name, c.name) << c.line;
+        EXPECT_EQ(control.word, c.word) << c.line;
+        EXPECT_EQ(control.value, c.value) << c.line;
+    }
 }
 
 // ---- the real binary on a pty ----------------------------------------------------------------
@@ -723,6 +793,28 @@ TEST(DevsimProgram, FaultsChangeWhileItRunsAndStdinMayClose) {
     EXPECT_EQ(Ask(fd, "GETMODE"), "OK 2\r\n");
     ASSERT_TRUE(WaitForLogLines(log, 4));
     EXPECT_EQ(LogLines(log), (QStringList{"VERSION", "GETMODE", "MODE 2", "GETMODE"}));
+    ::close(fd);
+}
+
+// A word the box never answers, or refuses, from its command line and from
+// stdin while it runs.
+TEST(DevsimProgram, OneWordGoesUnansweredOrRefusedUntilTheFaultIsLifted) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString log = dir.filePath("device.log");
+    DevsimProcess devsim({"--log", log, "--no-reply-word", "GETTUNER"});
+    ASSERT_TRUE(devsim.Started());
+    const int fd = OpenRaw(devsim.NextLine());
+    ASSERT_GE(fd, 0);
+    const std::string read = "GETTUNER\r\n";
+    ASSERT_EQ(::write(fd, read.data(), read.size()), static_cast<ssize_t>(read.size()));
+    ASSERT_TRUE(WaitForLogLines(log, 1));  // received, and not answered
+    EXPECT_TRUE(Ask(fd, "GETMODE").starts_with("OK 0\r\n"));
+    devsim.Control("fault no-reply-word GETTUNER:0");
+    devsim.Control("fault refuse-word GETTUNER:99");
+    EXPECT_EQ(Ask(fd, "GETTUNER"), "ERROR 99\r\n");
+    devsim.Control("fault refuse-word GETTUNER:0");
+    EXPECT_TRUE(Ask(fd, "GETTUNER").starts_with("OK ")) << "answered again";
     ::close(fd);
 }
 

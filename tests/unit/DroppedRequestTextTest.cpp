@@ -44,6 +44,20 @@ TEST(DroppedRequestTextTest, NamesTheRequestsAndTheCauseInTheThreeLanguages) {
          {DroppedRequest::Reset, DroppedRequest::NitWrite},
          DropCause::AnotherBox,
          "Demandes non envoyées (Réinitialisation, Écriture NIT) : un autre appareil a répondu !!!"},
+        // A write raised without the box it was meant for is a fault of the
+        // program, never said as another box's.
+        {"eng",
+         {DroppedRequest::NitWrite},
+         DropCause::NoBox,
+         "NIT write not sent: the box it was meant for is not known !!!"},
+        {"ita",
+         {DroppedRequest::ModeWrite},
+         DropCause::NoBox,
+         "Richiesta non inviata (Scrittura modalità): non è noto a quale apparato fosse destinata !!!"},
+        {"fra",
+         {DroppedRequest::TunerWrite},
+         DropCause::NoBox,
+         "Demande non envoyée (Écriture tuner) : l'appareil auquel elle était destinée n'est pas connu !!!"},
         // A language the program does not speak reads English.
         {"deu",
          {DroppedRequest::WorkingModeWrite},

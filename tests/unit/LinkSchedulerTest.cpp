@@ -21,6 +21,7 @@
 #include "link/Parsers.h"
 #include "link/Scheduler.h"
 #include "model/DeviceModel.h"
+#include "model/ReadOutcomes.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 
@@ -121,6 +122,17 @@ protected:
             QCoreApplication::processEvents();
         }
         ASSERT_TRUE(sched.LineFellQuiet());
+    }
+
+    // Connects to a one-input box that has answered as "box 0", with a
+    // satellite tuning of input A to write.
+    void ConnectToABoxWithATuningAsked() {
+        OneInputDevice();
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        NoteBoxIdentity("box 0");
+        InputData[0].RequestedSatFrequency = 12188;
+        InputData[0].RequestedSatSymbolRate = 27500;
+        InputData[0].RequestedSatOscillator = 1;
     }
 
     // Runs ticks until a command reaches the line; answers it with
@@ -339,31 +351,51 @@ TEST_F(LinkSchedulerTest, RaisingTwiceSendsOnce) {
     EXPECT_TRUE(IsRaised(RedrawOutput[0]));
 }
 
+// The full refresh raises the reads its gates let through: the CAM working
+// mode by the versions and the CAM, the output mode and the NIT by their
+// menus and the versions of the box (a menu may still be that of the box
+// before when another one has just answered).
 TEST_F(LinkSchedulerTest, FullRefreshReadsInScanOrderWithItsGates) {
-    OneInputDevice();
-    CiType = "CAM";
-    HardVersion = "2.2";
-    SoftVersion = "2.33";
-    host.modeMenu = true;
-    host.nitMenu = true;
-    Connect();
-    CommandReadAll[0] = True;
-    Selezione = 11;
-    auto answer = [](const QString& c) -> QByteArray {
-        if (c == "VERSION") return "OK 2.2, 2.33, 1, SAT, DVB-T, CAM\r\n";
-        if (c == "GETTUNER") return "OK 964000, 22000, 999, 0, 0, 0\r\n";
-        if (c == "GETCHANNEL") return "OK 474000, 2, 1, 0, 1, 3, 1, 1, 4321\r\n";
-        if (c == "GETMODE") return "OK 0\r\n";
-        if (c == "GETNIT") return "OK 0, 1, 0, 2, 3, 4\r\n";
-        if (c == "GETCAMWORKINGMODE") return "OK 0\r\n";
-        return Plain(c);
+    struct Case {
+        const char* soft;
+        QStringList seen;
     };
-    const QStringList seen = Sequence(10, answer);
-    // The reads of slots 14 to 21 come later in the same pass, those of
-    // slots 1 to 7 in the next one, before the module information that the
-    // STATUS slot asked for.
-    EXPECT_EQ(seen, QStringList({"GETMODE", "GETNIT", "GETCAMWORKINGMODE", "STATUS", "VERSION", "GETTUNER",
-                                 "GETCHANNEL", "GETLISTCHANNEL", "GETLISTTUNER", "CAMMODULEINFO"}));
+    const Case cases[] = {
+        {"2.33",
+         {"GETNIT", "GETCAMWORKINGMODE", "STATUS", "VERSION", "GETTUNER", "GETCHANNEL", "GETLISTCHANNEL",
+          "GETLISTTUNER", "CAMMODULEINFO"}},
+        // The output-mode firmware knows no NIT and no CAM working mode.
+        {"2.23",
+         {"GETMODE", "STATUS", "VERSION", "GETTUNER", "GETCHANNEL", "GETLISTCHANNEL", "GETLISTTUNER",
+          "CAMMODULEINFO"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.soft);
+        OneInputDevice();
+        CiType = "CAM";
+        HardVersion = "2.2";
+        SoftVersion = c.soft;
+        SerialNumber = "1";
+        host.modeMenu = true;
+        host.nitMenu = true;
+        Connect();
+        CommandReadAll[0] = True;
+        Selezione = 11;
+        const QString version = QString("OK 2.2, %1, 1, SAT, DVB-T, CAM\r\n").arg(c.soft);
+        auto answer = [&version](const QString& command) -> QByteArray {
+            if (command == "VERSION") return version.toLatin1();
+            if (command == "GETTUNER") return "OK 964000, 22000, 999, 0, 0, 0\r\n";
+            if (command == "GETCHANNEL") return "OK 474000, 2, 1, 0, 1, 3, 1, 1, 4321\r\n";
+            if (command == "GETMODE") return "OK 0\r\n";
+            if (command == "GETNIT") return "OK 0, 1, 0, 2, 3, 4\r\n";
+            if (command == "GETCAMWORKINGMODE") return "OK 0\r\n";
+            return Plain(command);
+        };
+        // The reads of slots 14 to 21 come later in the same pass, those of
+        // slots 1 to 7 in the next one, before the module information that
+        // the STATUS slot asked for.
+        EXPECT_EQ(Sequence(static_cast<int>(c.seen.size()), answer), c.seen);
+    }
 }
 
 TEST_F(LinkSchedulerTest, FullRefreshWithAVersionThatIsNoNumberGoesOn) {
@@ -413,6 +445,70 @@ TEST_F(LinkSchedulerTest, ReplyTimeOutReopensThePortAndIsTakenAsTheReply) {
     EXPECT_FALSE(sched.TimerReset.isActive());
     // The scan starts over with the version read.
     EXPECT_EQ(Exchange([](const QString& c) { return Plain(c); }), "VERSION");
+}
+
+// A read refused, or left unanswered, again before it last succeeded no
+// longer starts the scan over: the pass goes on to STATUS (after a time-out
+// with the version read first, out of turn, for a late answer to meet); the
+// read is passed by while it is set aside, also when a full refresh raises
+// it again, and goes out once at the next visit of its slot when the
+// operator's command waits for it, its failure again starting nothing over.
+TEST_F(LinkSchedulerTest, AReadFailingAgainIsSetAsideAndTheScanGoesOn) {
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "not answered");
+        OneInputDevice();
+        SerialNumber = "1";
+        host.nitMenu = true;
+        Connect();
+        const auto answer = [refused](const QString& command) -> QByteArray {
+            if (command == "GETNIT") return refused ? "ERROR 99\r\n" : "";
+            if (command == "VERSION") return "OK 2.5, 2.5, 1, SAT, DVB-T, FREE\r\n";
+            return Plain(command);
+        };
+        // The first failure starts the scan over, as it always has.
+        CommandReadNit[0] = True;
+        Selezione = 16;
+        ASSERT_EQ(Exchange(answer), "GETNIT");
+        EXPECT_EQ(Selezione, 0);
+        EXPECT_TRUE(IsRaised(CommandReadAll[0]));
+        // Its refresh reads it again, and it fails again.
+        ClearAllRequests();
+        CommandReadNit[0] = True;
+        Selezione = 16;
+        ASSERT_EQ(Exchange(answer), "GETNIT");
+        EXPECT_FALSE(IsRaised(CommandReadAll[0]));
+        EXPECT_TRUE(ReadSetAside(StateReadNit, 0));
+        const ReadOutcome outcome = LastReadOutcome(StateReadNit, 0);
+        EXPECT_EQ(outcome.Failure, refused ? ReadFailure::Refused : ReadFailure::NotAnswered);
+        EXPECT_EQ(outcome.FailuresInARow, 2);
+        EXPECT_EQ(host.panels["Msg"], "ERROR send NIT status Request !!!");
+        const QStringList next = refused ? QStringList{"STATUS"} : QStringList{"VERSION", "STATUS"};
+        EXPECT_EQ(Sequence(static_cast<int>(next.size()), answer), next);
+        // Passed by while set aside, whoever raises it: the exchanges that
+        // ended with the read still set aside went by without it.
+        EXPECT_TRUE(IsRaised(CommandReadNit[0]));
+        CommandReadAll[0] = True;
+        QStringList pass;
+        for (int i = 0; i < 8; ++i) {
+            const QString command = Exchange(answer);
+            if (!ReadSetAside(StateReadNit, 0)) break;
+            pass << command;
+        }
+        EXPECT_FALSE(pass.isEmpty());
+        EXPECT_FALSE(pass.contains("GETNIT")) << pass.join(" / ").toStdString();
+        // The operator's command waits for it: one try, and the scan goes on.
+        RaiseReadUnlessOnItsWay(StateReadNit, 0);
+        QStringList tried;
+        for (int i = 0; i < 8 && !tried.contains("GETNIT"); ++i) tried << Exchange(answer);
+        ASSERT_TRUE(tried.contains("GETNIT")) << tried.join(" / ").toStdString();
+        EXPECT_EQ(Selezione, 17);
+        EXPECT_TRUE(ReadSetAside(StateReadNit, 0));
+        EXPECT_EQ(LastReadOutcome(StateReadNit, 0).TimesSetAside, 2);
+        // Forgotten with the box: a connect reads it afresh.
+        sched.cmdCOM_Click(1);
+        EXPECT_FALSE(ReadSetAside(StateReadNit, 0));
+        EXPECT_EQ(LastReadOutcome(StateReadNit, 0).FailuresInARow, 0);
+    }
 }
 
 // A reply that has come whole completes its command, whatever runs first
@@ -601,8 +697,8 @@ TEST_F(LinkSchedulerTest, TuningWriteThatCannotBeBuiltFailsAtOnceSayingWhy) {
 // and shown. One raised for the box before another answered, or raised
 // without a generation, writes nothing: it fails as not sent (the result
 // code an apply waits on says so, an add's or a removal's slot is emptied)
-// and the status bar says why. The same write raised under the current
-// generation goes out.
+// and the status bar says why, naming another box only when one answered.
+// The same write raised under the current generation goes out.
 TEST_F(LinkSchedulerTest, AWriteRaisedForTheBoxBeforeAnotherAnsweredNeverReachesTheLine) {
     struct Case {
         SchedulerState state;
@@ -623,12 +719,7 @@ TEST_F(LinkSchedulerTest, AWriteRaisedForTheBoxBeforeAnotherAnsweredNeverReaches
         {StateWriteWorkingMode, 20, &CommandWriteWorkingMode, "Working mode write"},
     };
     enum class Raised { ForThisBox, ForTheBoxBefore, WithoutGeneration };
-    OneInputDevice();
-    Connect();
-    NoteBoxIdentity("box 0");
-    InputData[0].RequestedSatFrequency = 12188;
-    InputData[0].RequestedSatSymbolRate = 27500;
-    InputData[0].RequestedSatOscillator = 1;
+    ASSERT_NO_FATAL_FAILURE(ConnectToABoxWithATuningAsked());
     OutputData[0].DvbtFrequency = 618;
     int boxes = 0;
     for (const Case& c : cases) {
@@ -658,7 +749,10 @@ TEST_F(LinkSchedulerTest, AWriteRaisedForTheBoxBeforeAnotherAnsweredNeverReaches
             EXPECT_TRUE(line.Commands().isEmpty());
             EXPECT_FALSE(sched.TimerReset.isActive());
             EXPECT_EQ(SerialState, 0);
-            EXPECT_EQ(host.panels["Msg"], QString(c.named) + " not sent: another box answered !!!");
+            EXPECT_EQ(host.panels["Msg"], QString(c.named) + (raised == Raised::ForTheBoxBefore
+                                                                  ? " not sent: another box answered !!!"
+                                                                  : " not sent: the box it was meant for is "
+                                                                    "not known !!!"));
             if (c.state == StateServiceAdd) {
                 EXPECT_EQ(ServiceAddResult, 2);
                 EXPECT_EQ(ServiceAddId[0], "");
@@ -667,6 +761,52 @@ TEST_F(LinkSchedulerTest, AWriteRaisedForTheBoxBeforeAnotherAnsweredNeverReaches
             } else {
                 EXPECT_EQ(CommandResult, 2);
             }
+        }
+    }
+}
+
+// A write whose port write fails, the port staying open, goes out at a
+// later tick for the same box: it keeps the generation it was raised under,
+// and no text names another box, none having answered.
+TEST_F(LinkSchedulerTest, AWriteWhosePortWriteFailedGoesOutAtItsRetry) {
+    struct Case {
+        SchedulerState state;
+        int slot;
+        const char* command;
+    };
+    const Case cases[] = {
+        {StateWriteTuner, 3, "TUNER 1588000, 27500, 999, 0, 0, 1"},
+        {StateWriteNit, 17, "SETNIT 1, 4660, 0, 0"},
+        {StateServiceAdd, 8, "SERVICEADD 1234, 0"},
+    };
+    ASSERT_NO_FATAL_FAILURE(ConnectToABoxWithATuningAsked());
+    NitData[0].RequestedNetworkIdState = 1;
+    NitData[0].RequestedNetworkId = 4660;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ClearAllRequests();
+        sched.EndHeld();
+        ServiceAddId[0] = "1234";
+        RaiseWrite(c.state, 0, BoxChanges);
+        Selezione = static_cast<std::int16_t>(c.slot);
+        sched.RS232.FailNextWrites(2);
+        QStringList said;
+        QString sent;
+        for (int tick = 0; tick < 20 && sent.isEmpty(); ++tick) {
+            sched.TimerSerial_Timer();
+            said << host.panels["Msg"];
+            const QStringList commands = line.Commands();
+            if (!commands.isEmpty()) sent = commands.first();
+        }
+        EXPECT_EQ(sent, c.command);
+        EXPECT_TRUE(said.contains("ERROR !!! Hardware disconnected.")) << said.join(" / ").toStdString();
+        EXPECT_TRUE(said.filter("not sent").isEmpty()) << said.join(" / ").toStdString();
+        EXPECT_EQ(AwaitingReply, True);
+        line.Send("OK\r\n");
+        QDeadlineTimer deadline(10000);
+        while (SerialState != SerialScanning && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            sched.TimerSerial_Timer();
         }
     }
 }

@@ -28,15 +28,27 @@ bool NameText(std::string_view text) {
                         [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
-// "WORD:MS" of the delay-word fault: a command word and a delay in ms.
-std::optional<std::pair<std::string, std::int64_t>> WordDelay(std::string_view text) {
+// "WORD:VALUE" of a fault of one command word (delay-word: ms, refuse-word:
+// the error code, no-reply-word: 1 on, 0 off): a command word and a whole
+// number. The fault that is only on or off takes the word alone for on.
+std::optional<std::pair<std::string, std::int64_t>> WordValue(std::string_view name, std::string_view text) {
     const auto colon = text.rfind(':');
+    if (colon == std::string_view::npos && name == "no-reply-word" && !text.empty() &&
+        text.find_first_of(" \t") == std::string_view::npos)
+        return std::pair{std::string(text), std::int64_t{1}};
     if (colon == std::string_view::npos || colon == 0) return std::nullopt;
     const std::string_view word = text.substr(0, colon);
     if (word.find_first_of(" \t") != std::string_view::npos) return std::nullopt;
-    const auto ms = ParseInRange(text.substr(colon + 1), 0, 100'000'000);
-    if (!ms) return std::nullopt;
-    return std::pair{std::string(word), *ms};
+    const auto value = ParseInRange(text.substr(colon + 1), 0, 100'000'000);
+    if (!value) return std::nullopt;
+    return std::pair{std::string(word), *value};
+}
+
+// What the value of a fault of one command word must look like, for the operator.
+std::string WordValueForm(std::string_view name) {
+    if (name == "delay-word") return "a command word, \":\" and a whole number of ms";
+    if (name == "refuse-word") return "a command word, \":\" and the error code (0: off)";
+    return "a command word, alone or with \":1\" (on) or \":0\" (off)";
 }
 
 bool OneOf(std::string_view word, std::initializer_list<std::string_view> words) {
@@ -73,6 +85,7 @@ std::string Usage() {
            "  --cam-timers T,P,D,C (3000,1000,500,100)\n"
            "  --no-reply-every N --error-every N --garbage-every N --junk-every N --no-eol-every N\n"
            "  --split N --delay-ms MS --delay-word WORD:MS --silent --unplug-after N --unplug-on WORD\n"
+           "  --refuse-word WORD:CODE --no-reply-word WORD\n"
            "  --list-not-ready N --list-downloading N --add-refuse N --add-no-reply N --remove-no-reply N\n"
            "  --tuner-refuse N --tuner-no-reply N --channel-no-reply N --channel-unreadable N\n"
            "  --version-refuse N --cam-mode-read-refuse N --nit-read-refuse N --no-lock 1\n"
@@ -149,13 +162,13 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         } else if (option == "ci") {
             if (!OneOf(text, {"CAM", "FREE", ""})) return {std::nullopt, "--ci must be CAM, FREE or empty"};
             d.ci = text;
-        } else if (option == "delay-word") {
-            const auto delay = WordDelay(text);
-            if (!delay || !faults.SetWordDelay(delay->first, delay->second))
-                return {std::nullopt, "--delay-word must be a command word, \":\" and a whole number of ms"};
         } else if (option == "unplug-on") {
             if (text.empty() || !faults.SetUnplugOn(text))
                 return {std::nullopt, "--unplug-on must be a command word"};
+        } else if (FaultPlan::IsWordFault(option)) {
+            const auto fault = WordValue(option, text);
+            if (!fault || !faults.SetWordFault(option, fault->first, fault->second))
+                return {std::nullopt, name + " must be " + WordValueForm(option)};
         } else if (option == "services") {
             const auto n = number(2000);
             if (!n) return {std::nullopt, "--services must be a whole number from 0 to 2000"};
@@ -231,14 +244,14 @@ ControlLine ParseControl(std::string_view line) {
     }
     if (words[0] == "fault") {
         if (words.size() != 3) return invalid("fault needs a name and a value");
-        if (words[1] == "delay-word") {
-            const auto delay = WordDelay(words[2]);
-            if (!delay)
-                return invalid("the value of delay-word is a command word, \":\" and a whole number of ms");
+        if (FaultPlan::IsWordFault(words[1])) {
+            const auto fault = WordValue(words[1], words[2]);
+            if (!fault)
+                return invalid("the value of " + std::string(words[1]) + " is " + WordValueForm(words[1]));
             result.kind = ControlLine::Kind::Fault;
             result.name = std::string(words[1]);
-            result.word = delay->first;
-            result.value = delay->second;
+            result.word = fault->first;
+            result.value = fault->second;
             return result;
         }
         if (words[1] == "unplug-on") {

@@ -33,14 +33,15 @@ struct ControlLine {
     Kind kind = Kind::Empty;
     std::string name;  // Fault: the option name without dashes; Serial: the serial number
     std::int64_t value = 0;
-    // Fault "delay-word": the command word whose replies are late; "unplug-on":
-    // the word whose command pulls the adapter ("" none).
+    // Fault of one command word ("delay-word", "refuse-word", "no-reply-word"):
+    // the word; "unplug-on": the word whose command pulls the adapter ("" none).
     std::string word;
     std::string error;  // Invalid: why
 };
 
-// One line of stdin: "fault NAME VALUE" ("fault delay-word WORD:MS", "fault unplug-on WORD"), "faults
-// off", "unplug", "replug", "quit", "serial S".
+// One line of stdin: "fault NAME VALUE" ("fault delay-word WORD:MS", "fault refuse-word WORD:CODE",
+// "fault no-reply-word WORD" or "WORD:0", "fault unplug-on WORD"), "faults off", "unplug",
+// "replug", "quit", "serial S".
 ControlLine ParseControl(std::string_view line);
 
 }  // namespace devsim

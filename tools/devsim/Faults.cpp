@@ -108,6 +108,27 @@ bool FaultPlan::SetWordDelay(std::string_view word, std::int64_t ms) {
     return true;
 }
 
+bool FaultPlan::IsWordFault(std::string_view name) {
+    return name == "delay-word" || name == "refuse-word" || name == "no-reply-word";
+}
+
+bool FaultPlan::SetWordFault(std::string_view name, std::string_view word, std::int64_t value) {
+    if (name == "delay-word") return SetWordDelay(word, value);
+    if (!IsWordFault(name) || word.empty() || value < 0 || value > 100'000'000) return false;
+    const std::string key(word);
+    if (name == "refuse-word") {
+        if (value == 0)
+            settings_.wordRefuseCode.erase(key);
+        else
+            settings_.wordRefuseCode[key] = static_cast<int>(value);
+    } else if (value == 0) {
+        settings_.wordNoReply.erase(key);
+    } else {
+        settings_.wordNoReply.insert(key);
+    }
+    return true;
+}
+
 void FaultPlan::AllOff() {
     settings_ = {};
     Load();
@@ -141,6 +162,17 @@ FaultDecision FaultPlan::ForCommand(std::string_view word, FaultDecision decisio
     if (!decision.execute) return decision;
     if (const auto late = settings_.wordDelayMs.find(word); late != settings_.wordDelayMs.end())
         decision.delayMs = late->second;
+    // A word the box never answers, or always refuses, leaves the counts of
+    // its "next N" faults as they are.
+    if (settings_.wordNoReply.contains(word)) {
+        decision.execute = decision.answer = false;
+        return decision;
+    }
+    if (const auto refused = settings_.wordRefuseCode.find(word); refused != settings_.wordRefuseCode.end()) {
+        decision.execute = false;
+        decision.replyInstead = "ERROR " + std::to_string(refused->second) + "\r\n";
+        return decision;
+    }
     const auto take = [](int& remaining) {
         if (remaining <= 0) return false;
         --remaining;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,13 @@ struct FaultSettings {
     // The replies of one command word start this much later still, by word
     // ("GETNIT" for both sides' NIT reads).
     std::map<std::string, int, std::less<>> wordDelayMs;
+    // Every command of one word refused with this error code and not done,
+    // or neither done nor answered, for as long as the fault stands (a box
+    // whose firmware refuses or never answers that one command). By word, as
+    // the delay: "GETMODE" names both the output-mode and the working-mode
+    // read.
+    std::map<std::string, int, std::less<>> wordRefuseCode;
+    std::set<std::string, std::less<>> wordNoReply;
     int unplugAfter = 0;  // the adapter is pulled after this many commands (once)
     // The adapter is pulled the moment a command of this word has arrived:
     // the box does it, and its reply is lost with the line (once; "" none).
@@ -82,6 +90,13 @@ public:
     // The replies of `word` start `ms` late (0: on time again), on top of
     // delay-ms. False for an empty word or a negative delay.
     bool SetWordDelay(std::string_view word, std::int64_t ms);
+    // The faults of one command word by their option name: "delay-word"
+    // (value: ms), "refuse-word" (value: the error code) and "no-reply-word"
+    // (value: 1 on); a value of 0 turns the fault off for the word. False
+    // for another name, an empty word or a negative value.
+    bool SetWordFault(std::string_view name, std::string_view word, std::int64_t value);
+    // Whether `name` is one of the faults SetWordFault takes.
+    static bool IsWordFault(std::string_view name);
     void AllOff();
     const FaultSettings& Settings() const { return settings_; }
 

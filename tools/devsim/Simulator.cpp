@@ -260,10 +260,10 @@ void Simulator::HandleControl(const std::string& text) {
         case ControlLine::Kind::Fault:
             if (control.name == "cam-inserted")
                 device_.SetCamInserted(control.value != 0, Now());
-            else if (control.name == "delay-word")
-                faults_.SetWordDelay(control.word, control.value);
             else if (control.name == "unplug-on")
                 faults_.SetUnplugOn(control.word);
+            else if (FaultPlan::IsWordFault(control.name))
+                faults_.SetWordFault(control.name, control.word, control.value);
             else if (!faults_.Set(control.name, control.value))
                 std::fprintf(stderr, "devsim: fault %s not set\n", control.name.c_str());
             break;
