@@ -4,6 +4,7 @@
 #include "link/Commands.h"
 #include "link/LinkTexts.h"
 #include "link/Parsers.h"
+#include "link/ReadOutcomeWatch.h"
 #include "link/ReplyFields.h"
 #include "link/Scheduler.h"
 #include "model/BoxRefusal.h"
@@ -103,6 +104,7 @@ void Scheduler::Complete(int state, const QString& replyText) {
     completing_ = state;
     QString reply = replyText;
     const int side = CommandSide;
+    const ReadOutcomeWatch outcome(state, side, replyText);
     if (const auto code = DeviceErrorCode(reply); code && state >= 0 && state < kRefusalStates)
         LastRefusalCode[state] = *code;
     switch (state) {

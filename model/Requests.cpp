@@ -89,9 +89,12 @@ void ForgetWriteGenerations() {
 
 void RaiseReadUnlessOnItsWay(SchedulerState read, int side) {
     const RequestFlag* request = Find(kReads, read);
-    if (!request) return;
-    Bool16* flag = FlagOf(*request, side);
-    if (!RequestInFlight(*flag, read, request->perSide ? side : -1)) *flag = True;
+    if (request && !ReadOnItsWay(read, side)) *FlagOf(*request, side) = True;
+}
+
+bool ReadOnItsWay(SchedulerState read, int side) {
+    const RequestFlag* request = Find(kReads, read);
+    return request && RequestInFlight(*FlagOf(*request, side), read, request->perSide ? side : -1);
 }
 
 }  // namespace model

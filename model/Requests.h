@@ -122,6 +122,8 @@ void ForgetWriteGenerations();
 // Raises the read of the state (StateReadTuner ...) for the side, unless it
 // is on its way already.
 void RaiseReadUnlessOnItsWay(SchedulerState read, int side);
+// Whether that read is on its way: raised, or taken and not yet answered.
+bool ReadOnItsWay(SchedulerState read, int side);
 // Clears the add-service ids, channel numbers and channel-number switches,
 // and the keys of the removal slots.
 void ClearServiceAddSlots();
