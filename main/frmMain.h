@@ -216,10 +216,12 @@ public:
     using ValuesWait = std::function<std::optional<DialogFrame::BoxRead>()>;
     void WaitForValues(const DialogFrame::BoxRead& read, ValuesWait waits, std::function<void()> open);
     // The operator's command: a window waiting for its values no longer
-    // opens by itself, and its note leaves the panel. Every command passes
-    // here, through the window's status text (ShowStatus), the end of what
-    // the panel holds (EndHeldTexts), its notes (ShowCommandNote), the
-    // Serial menu or a service filter.
+    // opens by itself, and its note leaves the panel. Every item of the
+    // menus but a language and every button of the window pass here before
+    // their own handler (WatchOperatorCommands), and so do the window's
+    // status text (ShowStatus), the end of what the panel holds
+    // (EndHeldTexts), its notes (ShowCommandNote), the Serial menu's ports
+    // and the service filters.
     void OperatorCommand();
     // A command that writes no status text of its own (Refresh, Reset,
     // Mode, Working Mode, Load Config, an apply): what the panel holds ends.
@@ -461,6 +463,9 @@ private:
     // values (WaitForValues): the note follows the read, and the window
     // opens once they are read; OpenWaitingWindow opens it outside the tick.
     void WaitingWindowTick();
+    // Connects the menu items and buttons to OperatorCommand, ahead of the
+    // handlers connected after it.
+    void WatchOperatorCommands();
     bool WaitingWindowReady() const;
     void OpenWaitingWindow(std::uint64_t serial);
     // Ends the wait and its note.

@@ -5,8 +5,12 @@
 // itself once the values are read, through the command's own handler, unless
 // the operator has given another command meanwhile, the port was lost or
 // another box has answered. The 200 ms display tick decides.
+#include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 
 #include "link/Scheduler.h"
 #include "main/frmMain.h"
@@ -52,6 +56,19 @@ devlink::Scheduler::HeldText frmMain::WaitingNote() {
 }
 
 void frmMain::OperatorCommand() { DropWaitingWindow(); }
+
+void frmMain::WatchOperatorCommands() {
+    // A language change is no command: the note is said again in the new
+    // language. A menu's own item only opens the menu.
+    for (QAction* item : findChildren<QAction*>()) {
+        if (item->menu() ||
+            std::find(std::begin(cmdLanguage), std::end(cmdLanguage), item) != std::end(cmdLanguage))
+            continue;
+        connect(item, &QAction::triggered, this, &frmMain::OperatorCommand);
+    }
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (button != cmdFocus) connect(button, &QPushButton::clicked, this, &frmMain::OperatorCommand);
+}
 
 void frmMain::DropWaitingWindow() {
     if (!waitingWindow_) return;

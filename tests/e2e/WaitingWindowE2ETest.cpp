@@ -4,9 +4,10 @@
 // answers, stays shut, and from the click until the operator's next command
 // the panel says what the box has not reported and how its read went (never
 // a routine report, never "try again"); after that command it does not open
-// by itself. After a pull and another box on the same path, no window
-// shows the first box's values; the same box back gets the values the pull
-// kept.
+// by itself, also when that command was another window opened and
+// cancelled, and without one it does. After a pull and another box on the
+// same path, no window shows the first box's values; the same box back gets
+// the values the pull kept.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -26,6 +27,7 @@
 #include "common/PortLoss.h"
 #include "dialogs/DialogFrame.h"
 #include "dialogs/NumericBox.h"
+#include "dialogs/frmCamConfig.h"
 #include "dialogs/frmNIT.h"
 #include "dialogs/frmSintoniaSAT.h"
 #include "dialogs/frmSintoniaSATout.h"
@@ -249,8 +251,11 @@ TEST_P(WaitingWindowPullE2E, AfterAPullNoWindowShowsTheValuesOfTheBoxBefore) {
     // The window is asked for as soon as the box has been asked its version.
     ASSERT_TRUE(WaitFor([&] { return box->LogFrom(first).contains("VERSION"); }))
         << Joined(box->LogFrom(first));
-    c.open(window);
-    ASSERT_FALSE(Visible(c));
+    // A window that came up at once is put away, so that the test goes on.
+    ASSERT_FALSE(testsupport::OpenDialogAndRun<DialogFrame>([&] { c.open(window); }, c.window,
+                                                            [](DialogFrame& dialog) { dialog.Unload(); },
+                                                            testsupport::kDeadlineMs))
+        << "the window opened before the box answered its version";
     PanelSampler sampler([&] { return Visible(c); });
 
     if (sameBox) {
@@ -265,6 +270,8 @@ TEST_P(WaitingWindowPullE2E, AfterAPullNoWindowShowsTheValuesOfTheBoxBefore) {
             testsupport::kDeadlineMs * 2))
             << Joined(box->LogFrom(first));
         EXPECT_TRUE(showsKept);
+        // Its accept press is taken as this box's: nothing is said of another box.
+        EXPECT_EQ(Msg(), c.acceptText);
         return;
     }
     // Another box: the window does not open, and the status bar says why.
@@ -330,3 +337,73 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) ? "_SameBox" : "_AnotherBox");
     });
+
+namespace {
+
+// CI > Config waits while the box refuses to report the CAM settings; the
+// operator does nothing meanwhile, or opens the NIT dialog (its values are
+// read) and cancels it. Then the box reports the settings.
+class WaitingWindowMeanwhileE2E : public testsupport::BoxProgramTest,
+                                  public ::testing::WithParamInterface<bool> {};
+
+}  // namespace
+
+TEST_P(WaitingWindowMeanwhileE2E, TheWindowOpensByItselfUnlessAnotherCommandCameMeanwhile) {
+    const bool nitMeanwhile = GetParam();
+    ASSERT_TRUE(home.SetReplyTimeout(2000));
+    ASSERT_NO_FATAL_FAILURE(testsupport::StartProgramOnBox(
+        box, dir, {"--hard", "4.00", "--soft", "4.00", "--ci", "CAM", "--serial", "11111"}));
+    frmMain& window = app::MainForm();
+    window.cmdAdvanced->trigger();
+    ASSERT_TRUE(WaitFor([] { return CamSettingsRead && OwnValues[0].Nit; }, testsupport::kDeadlineMs * 2))
+        << Joined(box->Log());
+
+    // Another box, whose values are forgotten, refuses to report its CAM
+    // settings; the operator asks for CI > Config once its NIT is read.
+    box->Control("fault cam-mode-read-refuse 100000000");
+    box->Control("serial 22222");
+    testsupport::ChooseItem(window.cmdRefresh);
+    ASSERT_TRUE(
+        WaitFor([] { return SerialNumber == "22222" && OwnValues[0].Nit; }, testsupport::kDeadlineMs * 2))
+        << Joined(box->Log());
+    const int first = static_cast<int>(box->Log().size());
+    frmCamConfig& cam = app::CamConfigForm();
+    testsupport::ChooseItem(window.cmdCamConfig);
+    ASSERT_FALSE(cam.isVisible());
+    ASSERT_TRUE(Msg().contains("the CAM settings")) << Msg().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return box->LogFrom(first).count("GETCAMWORKINGMODE") >= 2; },
+                        testsupport::kDeadlineMs * 2))
+        << Joined(box->LogFrom(first));
+
+    if (nitMeanwhile) {
+        // Its values read, the NIT dialog opens at the first click.
+        EXPECT_TRUE(testsupport::OpenDialogAndRun<frmNIT>(
+            [&] { testsupport::ChooseItem(window.cmdNIT); }, &app::NitForm(),
+            [](frmNIT& dialog) { QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton); },
+            testsupport::kDeadlineMs));
+        EXPECT_FALSE(Msg().contains("the CAM settings")) << Msg().toStdString();
+    }
+    box->Control("fault cam-mode-read-refuse 0");
+    if (!nitMeanwhile) {
+        // Nothing came between: CI > Config opens by itself on the settings.
+        EXPECT_TRUE(testsupport::AwaitDialogAndRun<frmCamConfig>(
+            std::function<frmCamConfig*()>([&] { return &cam; }),
+            [](frmCamConfig& dialog) { QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton); },
+            testsupport::kDeadlineMs * 2))
+            << Joined(box->LogFrom(first));
+        EXPECT_TRUE(CamSettingsRead);
+        return;
+    }
+    // The NIT dialog was the operator's next command: CI > Config stays shut.
+    PanelSampler sampler([&] { return cam.isVisible(); });
+    ASSERT_TRUE(WaitFor([&] { return CamSettingsRead && sampler.Samples().size() >= 25; },
+                        testsupport::kDeadlineMs * 2))
+        << Joined(box->LogFrom(first));
+    sampler.Stop();
+    EXPECT_FALSE(sampler.Opened());
+    for (const QString& text : sampler.Shown())
+        EXPECT_FALSE(text.contains("the CAM settings")) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Meanwhile, WaitingWindowMeanwhileE2E, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "NitOpenedAndCancelled" : "Nothing"; });
