@@ -58,7 +58,7 @@ TEST_F(StandingWarningE2ETest, AnUnreadableOutputListLineStandsOverTheRoutineRep
     })) << Joined(box->LogFrom(warned));
     sample.stop();
     shown.removeDuplicates();
-    EXPECT_EQ(shown, QStringList{warning}) << Joined(shown);
+    EXPECT_EQ(Joined(shown), Joined(QStringList{warning}));
 
     // The list is read again, whole this time (the input loses its lock and
     // the program reads its lists again): the warning no longer holds.

@@ -218,6 +218,8 @@ TEST_F(GroupReadTest, AResetDuringTheHoldForgetsWhatItDoesNotKeep) {
     ForgetGroupReadsOfReset();
     HoldMarksUntilVersion();
     SerialNumber.clear();
+    // What the reset keeps does not count before the version reply.
+    EXPECT_FALSE(OwnValues[0].Channel);
     version = "OK 3.10, 4.00, 000123, SAT, DVB-S, CAM\r\n";
     ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseNewSerial);
     EXPECT_TRUE(OwnValues[0].Channel);
