@@ -124,7 +124,7 @@ frmConfig& ConfigForm() {
         W().config = std::make_unique<frmConfig>();
         // A run happens while the main window's link runs.
         W().config->Sequence.LinkOpen = [] { return MainForm().RS232.PortOpen(); };
-        W().config->Sequence.Started = [] { MainForm().Link->EndHeld(); };
+        W().config->Sequence.Started = [] { MainForm().EndHeldTexts(); };
     }
     return *W().config;
 }

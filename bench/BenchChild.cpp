@@ -6,16 +6,21 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
 #include <cstring>
 
+#include "app/Forms.h"
 #include "app/StartUp.h"
+#include "dialogs/frmWorkingMode.h"
 #include "main/frmMain.h"
+#include "model/DeviceModel.h"
 
 namespace benchchild {
 
@@ -73,12 +78,51 @@ int RunBare(int argc, char** argv) {
     return QApplication::exec();
 }
 
+// The program on the box behind COM1: once the box is connected and its
+// status polled, Config > Working Mode is chosen once. Writes "read N" (1
+// when the working mode was read before the click), then "opened MS" with
+// the milliseconds from the click until the window is up, and closes it.
+int RunWaitingWindow(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Configurator");
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!app::StartProgram()) return 1;
+    frmMain& window = app::MainForm();
+    QElapsedTimer clock;
+    bool clicked = false, opened = false;
+    QTimer step;
+    step.setInterval(2);
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        if (!clicked) {
+            if (model::SerialNumber.isEmpty() || model::StatusReplies[0] == 0) return;
+            clicked = true;
+            std::printf("read %d\n", model::WorkingModeRead ? 1 : 0);
+            std::fflush(stdout);
+            window.cmdWorkingMode->setVisible(true);
+            window.cmdWorkingMode->setEnabled(true);
+            clock.start();
+            // Returns once the window is closed, when it opens at once.
+            window.cmdWorkingMode->trigger();
+            return;
+        }
+        frmWorkingMode& dialog = app::WorkingModeForm();
+        if (opened || !dialog.isVisible()) return;
+        opened = true;
+        std::printf("opened %lld\n", static_cast<long long>(clock.elapsed()));
+        std::fflush(stdout);
+        dialog.cmdExit->click();
+    });
+    step.start();
+    return QApplication::exec();
+}
+
 }  // namespace
 
 int RunIfChild(int argc, char** argv) {
     if (argc < 2) return -1;
     if (std::strcmp(argv[1], "--child=program") == 0) return RunProgram(argc, argv);
     if (std::strcmp(argv[1], "--child=bare") == 0) return RunBare(argc, argv);
+    if (std::strcmp(argv[1], "--child=waiting-window") == 0) return RunWaitingWindow(argc, argv);
     return -1;
 }
 

@@ -5,7 +5,9 @@
 // `benchmarks --child=bare` it runs a bare Qt program: one empty window and
 // a 5 ms timer that does nothing. Both are the same binary, so loading it
 // costs them the same. Each writes one line "shown" on stdout once its
-// window is on the screen, then runs until it is killed.
+// window is on the screen, then runs until it is killed. Started as
+// `benchmarks --child=waiting-window` it runs the program on the box behind
+// COM1 and chooses Config > Working Mode once (see RunWaitingWindow).
 //
 // The parent side: a home folder whose settings show the main window at
 // once, the child's environment, starting a child and waiting for its line,
@@ -36,7 +38,8 @@ private:
     bool ready_ = false;
 };
 
-// Starts the benchmark binary as the child `kind` ("program" or "bare").
+// Starts the benchmark binary as the child `kind` ("program", "bare" or
+// "waiting-window").
 void StartChild(QProcess& child, const QString& kind, const QProcessEnvironment& env);
 // Waits for the child's "shown" line; false on the deadline or if it ended.
 bool WaitShown(QProcess& child, int milliseconds);

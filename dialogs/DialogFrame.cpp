@@ -6,11 +6,13 @@
 #include <QLayout>
 #include <QPainter>
 #include <QShowEvent>
+#include <iterator>
 
 #include "app/LanguageTexts.h"
 #include "app/frmSplash.h"
 #include "dialogs/NumericBox.h"
 #include "model/OwnValues.h"
+#include "model/ReadOutcomes.h"
 #include "model/Settings.h"
 
 DialogFrame::DialogFrame(QWidget* parent)
@@ -31,12 +33,99 @@ void DialogFrame::ShowModal(QWidget* owner) {
     exec();
 }
 
-QString DialogFrame::ValuesNotReadText() {
+namespace {
+
+// What a read brings, as the note names it: the tuning of an input, the
+// output channel, the NIT of an output, the CAM settings, the working mode.
+QString UnreportedValues(const DialogFrame::BoxRead& read, int language) {
+    // Not in the string table: English, Italian, French; the last row names
+    // the values of any other read.
+    struct Named {
+        model::SchedulerState state;
+        const char* text[3];
+    };
+    static const Named names[] = {
+        {model::StateReadTuner,
+         {"the tuning of input %1", "la sintonia dell'ingresso %1", "le réglage de l'entrée %1"}},
+        {model::StateReadChannel, {"the output channel", "il canale d'uscita", "le canal de sortie"}},
+        {model::StateReadNit, {"the NIT of output %1", "la NIT dell'uscita %1", "le NIT de la sortie %1"}},
+        {model::StateReadCamMode, {"the CAM settings", "le impostazioni della CAM", "les réglages du CAM"}},
+        {model::StateReadWorkingMode,
+         {"the working mode", "la modalità di funzionamento", "le mode de fonctionnement"}},
+        {model::SchedulerState{},
+         {"the values it shows", "i valori che mostra", "les valeurs qu'elle affiche"}},
+    };
+    const Named* name = std::begin(names);
+    while (name + 1 != std::end(names) && name->state != read.state) ++name;
+    QString text = QString::fromUtf8(name->text[language]);
+    if (text.contains(QStringLiteral("%1"))) text = text.arg(read.side == 1 ? "B" : "A");
+    return text;
+}
+
+}  // namespace
+
+QString DialogFrame::ValuesNotReadText(const BoxRead& read) {
+    // Not in the string table: English, Italian, French. %1 names what the
+    // box has not reported, %2 the box's refusal ("ERROR 99").
+    enum { NotYet, Refused, RefusedNoCode, NotAnswered, Unreadable, NotReported };
+    static const char* const reasons[6][3] = {
+        {"The box has not reported %1 yet", "L'apparato non ha ancora riportato %1",
+         "L'appareil n'a pas encore indiqué %1"},
+        {"The box refused to report %1 (%2)", "L'apparato ha rifiutato di riportare %1 (%2)",
+         "L'appareil a refusé d'indiquer %1 (%2)"},
+        {"The box refused to report %1", "L'apparato ha rifiutato di riportare %1",
+         "L'appareil a refusé d'indiquer %1"},
+        {"The box did not answer when asked to report %1",
+         "L'apparato non ha risposto alla richiesta di riportare %1",
+         "L'appareil n'a pas répondu à la demande d'indiquer %1"},
+        {"The box's answer when asked to report %1 could not be read",
+         "La risposta dell'apparato alla richiesta di riportare %1 non si è potuta leggere",
+         "La réponse de l'appareil à la demande d'indiquer %1 n'a pas pu être lue"},
+        {"The box has not reported %1", "L'apparato non ha riportato %1", "L'appareil n'a pas indiqué %1"},
+    };
+    // What happens now: a read on its way for the first time or again, or none.
+    static const char* const states[3][3] = {
+        {"a read is under way, and the window opens once it succeeds",
+         "lettura in corso, la finestra si apre appena la lettura riesce",
+         "lecture en cours, la fenêtre s'ouvre dès qu'elle aboutit"},
+        {"it is read again, and the window opens once that succeeds",
+         "nuova lettura in corso, la finestra si apre appena la lettura riesce",
+         "nouvelle lecture en cours, la fenêtre s'ouvre dès qu'elle aboutit"},
+        {"the window stays shut", "la finestra resta chiusa", "la fenêtre reste fermée"},
+    };
+    const int language = app::OwnTextLanguage(model::LanguageCode);
+    const model::ReadOutcome outcome = model::LastReadOutcome(read.state, read.side);
+    const bool onItsWay = model::ReadOnItsWay(read.state, read.side);
+    int reason = onItsWay ? NotYet : NotReported;
+    switch (outcome.Failure) {
+        case model::ReadFailure::Refused:
+            reason = outcome.Code ? Refused : RefusedNoCode;
+            break;
+        case model::ReadFailure::NotAnswered:
+            reason = NotAnswered;
+            break;
+        case model::ReadFailure::Unreadable:
+            reason = Unreadable;
+            break;
+        case model::ReadFailure::None:
+            break;
+    }
+    QString text = QString::fromUtf8(reasons[reason][language]).arg(UnreportedValues(read, language));
+    if (reason == Refused) text = text.arg(QStringLiteral("ERROR ") + QString::number(*outcome.Code));
+    const int state = !onItsWay ? 2 : outcome.Failure == model::ReadFailure::None ? 0 : 1;
+    // French sets a blank before the colon.
+    text += QString::fromUtf8(language == 2 ? " : " : ": ") + QString::fromUtf8(states[state][language]);
+    return text + QString::fromUtf8(onItsWay ? " ..." : " !!!");
+}
+
+QString DialogFrame::AnotherBoxBeforeValuesText() {
     // Not in the string table: English, Italian, French.
     static const char* const texts[3] = {
-        "The box has not reported its values yet: they are being read, try again in a moment",
-        "L'apparato non ha ancora riportato i suoi valori: lettura in corso, riprovare tra poco",
-        "L'appareil n'a pas encore indiqué ses valeurs : lecture en cours, réessayez dans un instant",
+        "Another box answered before the values of the window were read: the window was not opened",
+        ("Ha risposto un altro apparato prima che i valori della finestra fossero letti: la finestra "
+         "non è stata aperta"),
+        ("Un autre appareil a répondu avant que les valeurs de la fenêtre soient lues : la fenêtre n'a "
+         "pas été ouverte"),
     };
     return QString::fromUtf8(texts[app::OwnTextLanguage(model::LanguageCode)]) + " !!!";
 }

@@ -71,8 +71,17 @@ public:
     void ShowModal(QWidget* owner = nullptr);
     // The read the last ShowModal waits for, when it did not show the dialog.
     const std::optional<BoxRead>& NotShownUntilRead() const { return unread_; }
-    // What the caller says then, in the operator's language.
-    static QString ValuesNotReadText();
+    // The read the dialog would wait for if it were shown now, for the side
+    // ChannelSelect names.
+    std::optional<BoxRead> WaitsForValues() const { return ValuesNotReported(); }
+    // What the caller says then, in the operator's language: what the box
+    // has not reported, and whether its read is on its way, was refused by
+    // the box (with its code), was not answered or could not be read; the
+    // window opens by itself once the read succeeds.
+    static QString ValuesNotReadText(const BoxRead& read);
+    // What the caller says when another box has answered before the values
+    // it waited for were read: the window does not open.
+    static QString AnotherBoxBeforeValuesText();
     // The read whose reply the input tuning of a side ("GETTUNER") and the
     // output channel ("GETCHANNEL", which reports output B of a two-input
     // box only for DVB-T and DVB-C) wait for; empty once this box has

@@ -349,6 +349,9 @@ int ParseVersion(QString& buffer) {
     // A reply of more fields is no version reply the box sends (another
     // command's answer read out of step, say): it names no box.
     const bool anotherBox = count <= 8 && NoteBoxIdentity(identity);
+    // The same box answers: what stood of it before a pull, a connect or a
+    // reset counts again (model/OwnValues.h).
+    if (count <= 8 && !anotherBox) MarksOfTheSameBox();
     if (serial == SerialNumber && !anotherBox) return ParseOk;
     // Another box, or the first reply since the device data was forgotten:
     // what the last one reported is not this one's. The values a reset keeps

@@ -10,6 +10,7 @@
 #include "link/ReplyFields.h"
 #include "link/WriteGate.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/ReadOutcomes.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
@@ -513,6 +514,7 @@ void Scheduler::StartOnOpenPort() {
     // The answer to a command written before may still be on its way.
     LetLineFallQuiet();
     inProgressDropped_ = false;
+    HoldMarksUntilVersion();
     SerialState = SerialScanning;
     AwaitingReply = False;
     // Nothing asked of the box before is asked of the one on this port: it is

@@ -96,6 +96,20 @@ public:
     // After a language change: a held text still on the panel is written
     // again in the new language.
     void RetranslateHeld();
+    // A window that waits for values a read of the box brings (state, and
+    // side for a per-side one) says why on the panel: the note stands over
+    // every routine report, also the read's own, and over the read's own
+    // failures, which it says in their stead (its text is made again then).
+    // Another failure the panel must show may stand over it for a while;
+    // once that no longer stands the note is back in place of the routine
+    // report. It ends only with EndReadNote (the window opens, or the
+    // operator's next command, or the box it waits for goes).
+    void ShowReadNote(const HeldText& text, int state, int side);
+    // Makes the note again when what it says has changed (the read was
+    // refused, is asked again ...).
+    void RetellReadNote();
+    // Ends the note; the panel is left empty when it still shows it.
+    void EndReadNote();
 
 private:
     void ScanStep();
@@ -251,7 +265,20 @@ private:
     HeldText heldText_;       // makes heldMsg_ in the operator's language
     int heldBy_ = -1;         // the request that failed (HoldKey); -1 none
     bool heldWaits_ = false;  // a note that waits for heldBy_ to be sent
-    int completing_ = -1;     // the state whose completion runs; -1 outside one
+    // The note of a window waiting for a read (ShowReadNote): what makes it,
+    // the read (HoldKey), and what it said last.
+    HeldText readNote_;
+    int readNoteBy_ = -1;
+    QString readNoteMsg_;
+    // Shows the read note, made again (remake) or as it was last made, when
+    // it is not on the panel already; false when there is none.
+    bool ShowReadNoteAgain(bool remake = true);
+    // A failure of the read the note waits for: the note says it (it is
+    // made again), unless another failure stands; false for any other request.
+    bool SaidByReadNote();
+    // Whether the read whose reply is being handled is the one the read note waits for.
+    bool ReadNoteOf(int requester) const { return readNote_ && readNoteBy_ == requester; }
+    int completing_ = -1;  // the state whose completion runs; -1 outside one
 
     bool portLost_ = false;    // the port in use was found closed
     QDeadlineTimer reopenAt_;  // next try to open it again

@@ -145,7 +145,7 @@ void Scheduler::CompleteReset(const QString& reply) {
     } else {
         NotItsAnswer();
         LinkPhase = 1;
-        ShowAlert(Failed(113));
+        ShowHeld(HeldFailed(113));
     }
 }
 
@@ -393,7 +393,7 @@ void Scheduler::CompleteListChannel(QString& reply, int side) {
         // on the panel.
         const int unread = host_.UnreadListChannelLines(side);
         if (unread > 0)
-            ShowAlert(UnreadListLines(unread));
+            ShowHeld([unread] { return UnreadListLines(unread); });
         else
             ShowMsg(Done(128));
     } else if (result == 1 || result == 2) {

@@ -1,6 +1,7 @@
 // The status texts of panel "Msg" that the link writes: routine reports, the
-// failures the operator must see, and the failures and notes that routine
-// reports leave standing until they no longer stand.
+// failures the operator must see, the failures and notes that routine
+// reports leave standing until they no longer stand, and the note of a
+// window that waits for the values a read brings.
 #include "link/Scheduler.h"
 #include "model/Requests.h"
 
@@ -20,15 +21,32 @@ void Scheduler::ShowMsg(const QString& text) {
         if (HoldStands() && heldBy_ != Requester()) return;
         ClearHold();
     }
+    // A window waiting for its values says so in place of every routine
+    // report, also that of the read it waits for: it opens shortly after.
+    if (ShowReadNoteAgain()) return;
     host_.SetPanelText(QStringLiteral("Msg"), text);
 }
 
 void Scheduler::ShowAlert(const QString& text) {
+    // A failure of the read a window waits for is what its note says.
+    if (completing_ >= 0 && SaidByReadNote()) return;
     ClearHold();
     host_.SetPanelText(QStringLiteral("Msg"), text);
 }
 
+bool Scheduler::SaidByReadNote() {
+    if (!ReadNoteOf(Requester())) return false;
+    // Another failure standing keeps its place; the note comes back after it.
+    if (HoldStands()) return true;
+    ClearHold();
+    // What the note says of the failure is made once the completion has
+    // noted it (RetellReadNote): until then it says what it said.
+    ShowReadNoteAgain(false);
+    return true;
+}
+
 void Scheduler::ShowHeld(const HeldText& text) {
+    if (SaidByReadNote()) return;
     heldText_ = text;
     heldMsg_ = text();
     heldBy_ = Requester();
@@ -63,6 +81,7 @@ void Scheduler::EndHeld() {
 }
 
 void Scheduler::RetranslateHeld() {
+    RetellReadNote();
     if (heldMsg_.isEmpty()) return;
     if (host_.PanelText(QStringLiteral("Msg")) != heldMsg_) {
         ClearHold();  // the operator's command has written over it
@@ -72,6 +91,34 @@ void Scheduler::RetranslateHeld() {
         heldMsg_ = heldText_();
         host_.SetPanelText(QStringLiteral("Msg"), heldMsg_);
     }
+}
+
+void Scheduler::ShowReadNote(const HeldText& text, int state, int side) {
+    ClearHold();
+    readNote_ = text;
+    readNoteBy_ = HoldKey(state, side);
+    ShowReadNoteAgain();
+}
+
+bool Scheduler::ShowReadNoteAgain(bool remake) {
+    if (!readNote_) return false;
+    if (remake || readNoteMsg_.isEmpty()) readNoteMsg_ = readNote_();
+    if (host_.PanelText(QStringLiteral("Msg")) != readNoteMsg_)
+        host_.SetPanelText(QStringLiteral("Msg"), readNoteMsg_);
+    return true;
+}
+
+void Scheduler::RetellReadNote() {
+    // Only where it stands: a failure shown over it keeps its place.
+    if (readNote_ && host_.PanelText(QStringLiteral("Msg")) == readNoteMsg_) ShowReadNoteAgain();
+}
+
+void Scheduler::EndReadNote() {
+    if (readNote_ && host_.PanelText(QStringLiteral("Msg")) == readNoteMsg_)
+        host_.SetPanelText(QStringLiteral("Msg"), QString());
+    readNote_ = nullptr;
+    readNoteBy_ = -1;
+    readNoteMsg_.clear();
 }
 
 int Scheduler::Requester() const {

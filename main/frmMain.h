@@ -11,8 +11,10 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/ValueTexts.h"
+#include "dialogs/DialogFrame.h"
 #include "link/Scheduler.h"
 #include "main/frmMainLink.h"
 #include "platform/ImageList.h"
@@ -186,8 +188,10 @@ public:
     // writes status text n + " ..." and raises the write of WriteState under
     // the generation the dialog showed its values under (Tune), or
     // withdraws a pending one (Cancel). A dialog not shown, as the box has
-    // not reported its values yet, changes no request.
-    void RunTuningDialog(DialogFrame& dialog, int Index, int StatusText, int WriteState);
+    // not reported its values yet, changes no request; `open`, the
+    // command's handler, opens it once they are read (SaysValuesNotRead).
+    void RunTuningDialog(DialogFrame& dialog, int Index, int StatusText, int WriteState,
+                         const std::function<void()>& open);
     // Tune In (end)
 
     // What was asked of one box never goes to another: a dialog left because
@@ -198,12 +202,33 @@ public:
     bool SaysNothingWentToAnotherBox(bool anotherBoxAnswered);
     // A dialog that was not shown because the box has not reported the
     // values it shows yet (DialogFrame::NotShownUntilRead) sends nothing:
-    // the status bar says so until that read reports, or the operator's next
-    // command, and the read is raised unless it is on its way. Returns
-    // whether the dialog was not shown.
-    bool SaysValuesNotRead(const DialogFrame& dialog);
-    // The same for a read of the scheduler state ReadState of a side.
-    void SayValuesNotRead(int ReadState, int side);
+    // its read is raised unless it is on its way, and the command waits for
+    // it (WaitForValues). Returns whether the dialog was not shown.
+    bool SaysValuesNotRead(const DialogFrame& dialog, const std::function<void()>& open);
+    // A command whose window waits for the values of `read`: the status bar
+    // says what the box has not reported and how its read stands (being
+    // read, refused with the box's code, not answered ...), as that changes,
+    // and once nothing is missing any more (`waits` gives no read) `open`,
+    // the command's own handler, runs again and opens the window, as soon as
+    // no other modal window or menu is up. Another command of the operator
+    // ends the wait; so do a lost port and another box answering, which the
+    // status bar then says.
+    using ValuesWait = std::function<std::optional<DialogFrame::BoxRead>()>;
+    void WaitForValues(const DialogFrame::BoxRead& read, ValuesWait waits, std::function<void()> open);
+    // The operator's command: a window waiting for its values no longer
+    // opens by itself, and its note leaves the panel. Every item of the
+    // menus but a language and every button of the window pass here before
+    // their own handler (WatchOperatorCommands), and so do the window's
+    // status text (ShowStatus), the end of what the panel holds
+    // (EndHeldTexts), its notes (ShowCommandNote), the Serial menu's ports
+    // and the service filters.
+    void OperatorCommand();
+    // A command that writes no status text of its own (Refresh, Reset,
+    // Mode, Working Mode, Load Config, an apply): what the panel holds ends.
+    void EndHeldTexts();
+    // A note of the operator's command, held as the link's notes are
+    // (devlink::Scheduler::ShowNote).
+    void ShowCommandNote(const devlink::Scheduler::HeldText& text, int state = -1, int side = 0);
 
     // NIT and CI > Config
     // The NIT menu: the NIT dialog for side A, or on a remultiplexer for the
@@ -434,6 +459,30 @@ public:
     void SetInstrumentDesign();
 
 private:
+    // The 200 ms tick's part for a command whose window waits for its
+    // values (WaitForValues): the note follows the read, and the window
+    // opens once they are read; OpenWaitingWindow opens it outside the tick.
+    void WaitingWindowTick();
+    // Connects the menu items and buttons to OperatorCommand, ahead of the
+    // handlers connected after it.
+    void WatchOperatorCommands();
+    bool WaitingWindowReady() const;
+    void OpenWaitingWindow(std::uint64_t serial);
+    // Ends the wait and its note.
+    void DropWaitingWindow();
+    struct WaitingWindow {
+        DialogFrame::BoxRead read;  // the read the note names
+        ValuesWait waits;
+        std::function<void()> open;
+        std::uint32_t boxChanges = 0;  // model::BoxChanges at the command
+        std::uint64_t serial = 0;      // tells one wait from the next
+        QString note;                  // what the note said last
+    };
+    // The note's text as the read stands now.
+    devlink::Scheduler::HeldText WaitingNote();
+    std::optional<WaitingWindow> waitingWindow_;
+    std::uint64_t waitingSerial_ = 0;
+
     bool instrumentDesignDone_ = false;
     // Whether the panel of a side shows the box's values of its input tuning
     // and of its output channel: set by the display's redraw of them, lowered

@@ -89,7 +89,7 @@ void frmMain::cmdExit_Click() { app::SaveSettingsAndQuit(); }
 
 // Reads everything again, starting with the version, from the first slot.
 void frmMain::cmdRefresh_Click() {
-    Link->EndHeld();
+    EndHeldTexts();
     model::CommandReadVersion = model::True;
     model::CommandReadAll[0] = model::True;
     if (model::HasInputB()) model::CommandReadAll[1] = model::True;
@@ -106,7 +106,7 @@ void frmMain::cmdSplash_Click() { model::ShowSplash = cmdSplash->isChecked() ? 1
 
 // Its completion says how it went ("Reset send OK.").
 void frmMain::cmdReset_Click() {
-    Link->EndHeld();
+    EndHeldTexts();
     model::RaiseWrite(model::StateReset, 0, model::BoxChanges);
 }
 
@@ -118,7 +118,7 @@ void frmMain::cmdAdvanced_Click() {
 
 void frmMain::cmdMode_Click(int Index) {
     if (Index < 0 || Index > 6) return;
-    Link->EndHeld();
+    EndHeldTexts();
     model::OutputMode = static_cast<std::uint8_t>(Index);
     model::RaiseWrite(model::StateWriteMode, 0, model::BoxChanges);
 }
@@ -184,6 +184,7 @@ void frmMain::cmdAddService_Click(int Index) {
 
 // A new filter choice reads the side's list again into an emptied tree.
 void frmMain::cmbServiceCA_Click(int Index) {
+    OperatorCommand();
     model::CommandReadListTuner[Index] = model::True;
     model::ClearInputTree[Index] = model::True;
 }

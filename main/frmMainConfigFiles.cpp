@@ -266,7 +266,7 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
     const auto anotherBox = [this, boxChanges] {
         if (!model::AnotherBoxSince(boxChanges)) return false;
         const QString serial = model::SerialNumber;
-        Link->ShowNote([serial] { return MessageText(Message::AnotherBoxNotSaved).arg(serial); });
+        ShowCommandNote([serial] { return MessageText(Message::AnotherBoxNotSaved).arg(serial); });
         return true;
     };
     const int index = configfiles::OutputIndexOf(Side);
@@ -329,7 +329,7 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
         return leftOut.Empty() ? text : text + " " + leftOut.Text();
     };
     if (failure.isEmpty() && pairs.isEmpty()) {
-        Link->ShowNote([withLeftOut] { return withLeftOut(MessageText(Message::NothingToWrite)); });
+        ShowCommandNote([withLeftOut] { return withLeftOut(MessageText(Message::NothingToWrite)); });
         return;
     }
     // The file is composed whole and then replaces any old one in one go: a
@@ -341,9 +341,9 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
             return withLeftOut(MessageText(Message::Saved) + " " + path + ".");
         };
         if (!leftOut.Empty())
-            Link->ShowNote(saved);
+            ShowCommandNote(saved);
         else
-            StatusBar->SetPanelText("Msg", saved());
+            ShowStatus(saved());
         return;
     }
     platform::MsgBox(MessageText(Message::SaveFailed) + "\r\n" + path + "\r\n(" + failure + ")\r\n\r\n" +
@@ -366,12 +366,14 @@ std::optional<DialogFrame::BoxRead> LoadWaitsForRead(int inputSide) {
 
 bool frmMain::SaysLoadWaits(int inputSide) {
     const auto read = LoadWaitsForRead(inputSide);
-    if (read) SayValuesNotRead(read->state, read->side);
+    if (read)
+        WaitForValues(
+            *read, [inputSide] { return LoadWaitsForRead(inputSide); }, [this] { cmdLoad_Click(); });
     return read.has_value();
 }
 
 void frmMain::cmdLoad_Click() {
-    Link->EndHeld();
+    EndHeldTexts();
     const QString title = Text(kLoadText) + " " + model::DeviceTitle + " " + Text(kConfigFileText);
     if (!VersionsKnown(title)) return;
     const CamTimerPause pause(TimerCam);

@@ -183,5 +183,6 @@ void frmMain::TimerRefresh_Timer() {
     RefreshVersionMenus(0);
     RefreshOutputPanel(1);
     RefreshVersionMenus(1);
+    WaitingWindowTick();
 }
 void frmMain::TimerCam_Timer() { CamMenuUpkeep(); }

@@ -147,6 +147,7 @@ frmMain::frmMain(QWidget* parent)
     BuildWindow();
     BuildMenus();
     BuildStatusBar();
+    WatchOperatorCommands();
     ConnectEvents();
     ConnectTuneIn();
     ConnectNitCam();

@@ -30,7 +30,9 @@ void frmMain::cmdNIT_Click() {
     dialog.ShowModal(this);
     // Not shown until the box has reported its NIT, whose read goes on; nor
     // is another box's NIT withdrawn as it is read for it.
-    if (SaysValuesNotRead(dialog) || SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox())) return;
+    if (SaysValuesNotRead(dialog, [this] { cmdNIT_Click(); }) ||
+        SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox()))
+        return;
     // A read still waiting would show the old identifiers over the new ones.
     model::CommandReadNit[side] = model::False;
     // Cancel also withdraws a NIT write of this side still waiting for the
@@ -52,7 +54,9 @@ void frmMain::cmdCamConfig_Click() {
     dialog.PmtToCaPmtDelay = model::CamPmtToCaPmtDelay;
     dialog.CaPmtToCaPmtDelay = model::CamCaPmtToCaPmtDelay;
     dialog.ShowModal(this);
-    if (SaysValuesNotRead(dialog) || SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox())) return;
+    if (SaysValuesNotRead(dialog, [this] { cmdCamConfig_Click(); }) ||
+        SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox()))
+        return;
     if (dialog.PressCancel == model::False) {
         model::CamCommandMode = dialog.Mode;
         model::CamMonitor = dialog.Monitor;

@@ -37,6 +37,12 @@ void frmMain::ResetDeviceData() {
     // The NIT, mode and CAM values stay, but no longer count as this box's;
     // the DVB-S channel stays as the box reported it, and so does its rate.
     model::ForgetGroupReadsOfReset();
+    // What the reset keeps counts again only once the box's version reply
+    // names the same box.
+    model::HoldMarksUntilVersion();
+    // A window waiting for the values of a box whose port is lost does not
+    // open for the box that comes next; the status bar says the box went.
+    if (!RS232.PortOpen()) DropWaitingWindow();
     model::HardVersion = QStringLiteral("0.00");
     model::SoftVersion.clear();
     model::SerialNumber.clear();

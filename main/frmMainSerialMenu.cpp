@@ -3,4 +3,7 @@
 // panels and the buttons that need a connected device.
 #include "main/frmMain.h"
 
-void frmMain::cmdCOM_Click(int Index) { Link->cmdCOM_Click(Index); }
+void frmMain::cmdCOM_Click(int Index) {
+    OperatorCommand();
+    Link->cmdCOM_Click(Index);
+}

@@ -45,8 +45,6 @@ constexpr int LastCaFilter = 2, LastKindFilter = 3;
 
 QString frmMain::LanguageText(int number) { return app::GetLanguageString(model::LanguageCode, number); }
 
-void frmMain::ShowStatus(const QString& text) { StatusBar->SetPanelText("Msg", text); }
-
 int frmMain::FindNode(const KeyedTree& Nodes, const QString& sNodKey) const {
     return Nodes.FindNode(sNodKey);
 }
@@ -140,8 +138,8 @@ bool frmMain::AddNotSent(int side) {
 // The refusal stays on the panel until the waiting edit reports how it went.
 bool frmMain::AddStillWaiting(int side) {
     if (!AddNotSent(side)) return false;
-    Link->ShowNote([] { return devlink::EditStillWaiting(devlink::ServiceEdit::Add); },
-                   model::StateServiceAdd, side);
+    ShowCommandNote([] { return devlink::EditStillWaiting(devlink::ServiceEdit::Add); },
+                    model::StateServiceAdd, side);
     return true;
 }
 
@@ -149,8 +147,8 @@ bool frmMain::AskRemoval(int Index, const QString& key) {
     // In the shared list a service of input B is removed through side B.
     const int side = model::IsRemultiplexer() ? Index : (key.startsWith("S0") ? 0 : 1);
     if (model::RequestNotSent(model::CommandServiceRemove[side], model::StateServiceRemove, side)) {
-        Link->ShowNote([] { return devlink::EditStillWaiting(devlink::ServiceEdit::Remove); },
-                       model::StateServiceRemove, side);
+        ShowCommandNote([] { return devlink::EditStillWaiting(devlink::ServiceEdit::Remove); },
+                        model::StateServiceRemove, side);
         return false;
     }
     model::ServiceRemoveKey[side] = key;

@@ -27,15 +27,15 @@ void frmMain::ConnectTuneIn() {
         connect(cmdTuneIn[side], &QPushButton::clicked, this, [this, side] { cmdTuneIn_Click(side); });
 }
 
-void frmMain::RunTuningDialog(DialogFrame& dialog, int Index, int StatusText, int WriteState) {
+void frmMain::RunTuningDialog(DialogFrame& dialog, int Index, int StatusText, int WriteState,
+                              const std::function<void()>& open) {
     dialog.ChannelSelect = static_cast<std::int16_t>(Index);
     dialog.ShowModal(this);
     // Not shown at all: a write of this side still waiting stays as it was.
-    if (SaysValuesNotRead(dialog)) return;
+    if (SaysValuesNotRead(dialog, open)) return;
     const auto write = static_cast<model::SchedulerState>(WriteState);
     const bool anotherBox = SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox());
-    if (!anotherBox)
-        StatusBar->SetPanelText("Msg", app::GetLanguageString(model::LanguageCode, StatusText) + " ...");
+    if (!anotherBox) ShowStatus(app::GetLanguageString(model::LanguageCode, StatusText) + " ...");
     // Cancel also withdraws a write of this side still waiting for the scheduler.
     if (anotherBox || dialog.PressCancel != model::False)
         model::WithdrawWrite(write, Index);
@@ -45,30 +45,17 @@ void frmMain::RunTuningDialog(DialogFrame& dialog, int Index, int StatusText, in
 
 bool frmMain::SaysNothingWentToAnotherBox(bool anotherBoxAnswered) {
     if (!anotherBoxAnswered) return false;
-    Link->ShowNote([] { return LanguageText(kNothingToAnotherBoxText) + " !!!"; });
+    ShowCommandNote([] { return LanguageText(kNothingToAnotherBoxText) + " !!!"; });
     return true;
-}
-
-bool frmMain::SaysValuesNotRead(const DialogFrame& dialog) {
-    const std::optional<DialogFrame::BoxRead>& read = dialog.NotShownUntilRead();
-    if (!read) return false;
-    SayValuesNotRead(read->state, read->side);
-    return true;
-}
-
-void frmMain::SayValuesNotRead(int ReadState, int side) {
-    const auto read = static_cast<model::SchedulerState>(ReadState);
-    model::RaiseReadUnlessOnItsWay(read, side);
-    // Until that read reports (or the operator's next command).
-    Link->ShowNote([] { return DialogFrame::ValuesNotReadText(); }, read, side);
 }
 
 void frmMain::cmdTuneIn_Click(int Index) {
     if (Index != 0 && Index != 1) return;
+    const auto again = [this, Index] { cmdTuneIn_Click(Index); };
     if (model::IsSatelliteInput(Index))
-        RunTuningDialog(app::SatForm(), Index, kSetupSatelliteText, model::StateWriteTuner);
+        RunTuningDialog(app::SatForm(), Index, kSetupSatelliteText, model::StateWriteTuner, again);
     else if (model::IsTerrestrialInput(Index))
-        RunTuningDialog(app::DttForm(), Index, kSetupTerrestrialText, model::StateWriteTuner);
+        RunTuningDialog(app::DttForm(), Index, kSetupTerrestrialText, model::StateWriteTuner, again);
     // An ASI input, and any other input kind, has nothing to tune: Tune In
     // then does nothing at all.
 }

@@ -38,14 +38,18 @@ void frmMain::cmdTuneOut_Click(int Index) {
 // Each branch: Tune raises the channel write, Cancel withdraws one that is
 // still waiting for the scheduler. The status text comes after Tune and
 // Cancel alike.
+// A dialog that waits for the box's channel opens through the same command.
 void frmMain::TuneOutDvbt(int Index) {
-    RunTuningDialog(app::DvbtForm(), Index, kSetupTerrestrialOutputText, model::StateWriteChannel);
+    RunTuningDialog(app::DvbtForm(), Index, kSetupTerrestrialOutputText, model::StateWriteChannel,
+                    [this, Index] { cmdTuneOut_Click(Index); });
 }
 
 void frmMain::TuneOutCable(int Index) {
-    RunTuningDialog(app::CableForm(), Index, kSetupCableText, model::StateWriteChannel);
+    RunTuningDialog(app::CableForm(), Index, kSetupCableText, model::StateWriteChannel,
+                    [this, Index] { cmdTuneOut_Click(Index); });
 }
 
 void frmMain::TuneOutSatellite(int Index) {
-    RunTuningDialog(app::SatOutForm(), Index, kSetupSatelliteText, model::StateWriteChannel);
+    RunTuningDialog(app::SatOutForm(), Index, kSetupSatelliteText, model::StateWriteChannel,
+                    [this, Index] { cmdTuneOut_Click(Index); });
 }

@@ -12,12 +12,12 @@
 #include "model/Requests.h"
 
 void frmMain::cmdWorkingMode_Click() {
-    Link->EndHeld();
+    EndHeldTexts();
     frmWorkingMode& dialog = app::WorkingModeForm();
     dialog.Matrix = model::WorkingMode[0];
     dialog.ShowModal(this);
-    if (SaysValuesNotRead(dialog) || SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox()) ||
-        dialog.PressCancel != model::False)
+    if (SaysValuesNotRead(dialog, [this] { cmdWorkingMode_Click(); }) ||
+        SaysNothingWentToAnotherBox(dialog.LeftForAnotherBox()) || dialog.PressCancel != model::False)
         return;
     model::WorkingMode[0] = dialog.Matrix;
     model::RaiseWrite(model::StateWriteWorkingMode, 0, dialog.ShownUnder());

@@ -33,8 +33,22 @@ void ForgetValuesOfReset(bool outputKept);
 // every flag is lowered. What the operator chose (requested values,
 // catalogue rows, the selections) stays.
 void ForgetValuesOfAnotherBox();
-// Program start: no value is the box's.
+// Program start: no value is the box's, and no mark is held aside.
 void ForgetOwnValues();
+
+// Every mark that a value is this box's (the flags above, the group reads
+// of model/DeviceModel.h, CamSupportRead) stops counting with the box: from
+// a pull of its port, a connect or reopen, or a device data reset, until
+// the box's next version reply that names a box. HoldMarksUntilVersion
+// sets the marks standing then aside, so that every reader finds them
+// lowered meanwhile (the panels show blanks, the dialogs wait, a save or a
+// load takes nothing as the box's); the version parser gives them back with
+// MarksOfTheSameBox when the reply names the box heard from before, and
+// another box has them forgotten with its values (ForgetValuesOfAnotherBox).
+// A mark that a read raises meanwhile counts at once: its value came from
+// the box on the line.
+void HoldMarksUntilVersion();
+void MarksOfTheSameBox();
 // The Common Interface module's information and CA systems back to their
 // program-start values, so that both are read again.
 void ForgetCamModule();

@@ -102,8 +102,12 @@ void RaiseReadUnlessOnItsWay(SchedulerState read, int side) {
     const RequestFlag* request = Find(kReads, read);
     if (!request) return;
     TryReadNow(read, side);
-    Bool16* flag = FlagOf(*request, side);
-    if (!RequestInFlight(*flag, read, request->perSide ? side : -1)) *flag = True;
+    if (!ReadOnItsWay(read, side)) *FlagOf(*request, side) = True;
+}
+
+bool ReadOnItsWay(SchedulerState read, int side) {
+    const RequestFlag* request = Find(kReads, read);
+    return request && RequestInFlight(*FlagOf(*request, side), read, request->perSide ? side : -1);
 }
 
 void RaiseRead(SchedulerState read, int side) {

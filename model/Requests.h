@@ -130,6 +130,8 @@ void ForgetWriteGenerations();
 // ...) for the side: raises it, unless it is on its way already; a read set
 // aside after failing again goes out once at its slot's next visit.
 void RaiseReadUnlessOnItsWay(SchedulerState read, int side);
+// Whether that read is on its way: raised, or taken and not yet answered.
+bool ReadOnItsWay(SchedulerState read, int side);
 // Raises the read of the state for the side (a single-flag read for either).
 void RaiseRead(SchedulerState read, int side);
 // Clears the request flags of every read (the full refresh's included): what

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
@@ -20,19 +22,15 @@
 
 namespace testsupport {
 
-// Runs open(), whose handler shows a dialog modally; `find` names the
-// dialog, null while it does not exist (a dialog created by its first
-// showing). Once the dialog is up and active, whileShown runs once; it ends
-// the dialog through its buttons. A dialog still up at the deadline is
-// unloaded. True when the dialog was shown.
+namespace detail {
+
+// Every 10 ms `watch` looks for the dialog; once it is up, it is made
+// active and whileShown runs, once (`shown` tells).
 template <class Dialog>
-bool OpenDialogAndRun(const std::function<void()>& open, const std::function<Dialog*()>& find,
-                      const std::function<void(std::type_identity_t<Dialog>&)>& whileShown,
-                      int deadlineMs) {
-    bool shown = false;
-    QTimer watch;
+void RunOnceShown(QTimer& watch, const std::function<Dialog*()>& find,
+                  const std::function<void(Dialog&)>& whileShown, bool& shown, int deadlineMs) {
     watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    QObject::connect(&watch, &QTimer::timeout, [find, whileShown, &shown, deadlineMs] {
         Dialog* dialog = find();
         if (shown || !dialog || !dialog->isVisible()) return;
         shown = true;
@@ -41,6 +39,21 @@ bool OpenDialogAndRun(const std::function<void()>& open, const std::function<Dia
         whileShown(*dialog);
     });
     watch.start();
+}
+
+}  // namespace detail
+
+// Runs open(), whose handler shows a dialog modally; `find` names the
+// dialog, null while it does not exist (a dialog created by its first
+// showing). Once the dialog is up and active, whileShown runs once; it ends
+// the dialog through its buttons. A dialog still up at the deadline is
+// unloaded. True when the dialog was shown.
+template <class Dialog>
+bool OpenDialogAndRun(const std::function<void()>& open, const std::function<Dialog*()>& find,
+                      const std::function<void(std::type_identity_t<Dialog>&)>& whileShown, int deadlineMs) {
+    bool shown = false;
+    QTimer watch;
+    detail::RunOnceShown<Dialog>(watch, find, whileShown, shown, deadlineMs);
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, [&] {
@@ -55,10 +68,47 @@ bool OpenDialogAndRun(const std::function<void()>& open, const std::function<Dia
 // The same for a dialog that exists already.
 template <class Dialog>
 bool OpenDialogAndRun(const std::function<void()>& open, Dialog* dialog,
-                      const std::function<void(std::type_identity_t<Dialog>&)>& whileShown,
-                      int deadlineMs) {
+                      const std::function<void(std::type_identity_t<Dialog>&)>& whileShown, int deadlineMs) {
     return OpenDialogAndRun<Dialog>(open, std::function<Dialog*()>([dialog] { return dialog; }), whileShown,
                                     deadlineMs);
+}
+
+// Waits, with the event loop running, for a dialog that comes up by itself
+// (a command whose window waited for the box's values opens it once they are
+// read); once it is up and active, whileShown runs once and ends it through
+// its buttons. A dialog still up at the deadline is unloaded. True when the
+// dialog was shown.
+template <class Dialog>
+bool AwaitDialogAndRun(const std::function<Dialog*()>& find,
+                       const std::function<void(std::type_identity_t<Dialog>&)>& whileShown, int deadlineMs) {
+    bool shown = false, done = false;
+    QTimer watch;
+    detail::RunOnceShown<Dialog>(
+        watch, find,
+        [&](Dialog& dialog) {
+            whileShown(dialog);
+            done = true;
+        },
+        shown, deadlineMs);
+    // A dialog left up (inside its own modal loop) is unloaded at the deadline.
+    bool unloaded = false;
+    QTimer unload;
+    unload.setSingleShot(true);
+    QObject::connect(&unload, &QTimer::timeout, [&] {
+        if (Dialog* dialog = find(); dialog && dialog->isVisible()) {
+            unloaded = true;
+            dialog->Unload();
+        }
+    });
+    unload.start(deadlineMs);
+    QDeadlineTimer deadline(deadlineMs);
+    while (!done && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    EXPECT_FALSE(unloaded) << "the dialog had to be unloaded";
+    return shown;
 }
 
 // The same for a window that a menu item opens.

@@ -66,7 +66,8 @@ protected:
                 app::MainForm().cmdTuneOut[0], [] { return app::SatOutFormIfCreated(); },
                 [](frmSintoniaSATout& dialog) { QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton); },
                 testsupport::kDeadlineMs));
-            EXPECT_EQ(app::MainForm().StatusBar->PanelText("Msg"), DialogFrame::ValuesNotReadText());
+            EXPECT_EQ(app::MainForm().StatusBar->PanelText("Msg"),
+                      DialogFrame::ValuesNotReadText({model::StateReadChannel, 0}));
             EXPECT_TRUE(WaitFor([&] { return box->LogFrom(before).contains("GETCHANNEL"); }))
                 << Joined(box->LogFrom(before));
             return box->LogFrom(before).filter(ChannelWrite).value(0);
@@ -184,7 +185,8 @@ TEST_P(SwappedCamE2E, AnotherBoxShowsNoCamSettingsOfTheOneBefore) {
             [&] { testsupport::ChooseItem(window.cmdCamConfig); }, &app::CamConfigForm(),
             [](frmCamConfig& dialog) { QTest::mouseClick(dialog.cmdChange, Qt::LeftButton); },
             testsupport::kDeadlineMs));
-        EXPECT_EQ(window.StatusBar->PanelText("Msg"), DialogFrame::ValuesNotReadText());
+        EXPECT_EQ(window.StatusBar->PanelText("Msg"),
+                  DialogFrame::ValuesNotReadText({model::StateReadCamMode, 0}));
         EXPECT_FALSE(IsRaised(CommandWriteCamMode));
     } else {
         EXPECT_TRUE(WaitFor([&] { return window.cmdCamModeNormal->isChecked(); }));

@@ -1,13 +1,14 @@
 // The dialogs of a box whose values are not read yet, end to end: the whole
-// program against the simulated transmodulator. The cable is moved to
-// another box on a port that stays open, and that box takes 1.5 s for each
-// answer: right after its version reply every dialog that shows the box's
-// values (Tune In, Tune Out, NIT, CI > Config, Config > Working Mode) stays
-// shut when the operator asks for it, the status bar says that the box's
-// values are not read yet, and nothing goes to the box. Once the box has
-// reported them, each dialog opens on them, and its accept press sends the
-// box's own values back: none of the program's start values, none outside
-// the dialog's limits.
+// program against the simulated transmodulator. For each dialog that shows
+// the box's values (Tune In, Tune Out, NIT, CI > Config, Config > Working
+// Mode) the cable is moved to another box on a port that stays open, one
+// that takes 700 ms for each answer, and right after its version reply the
+// operator asks for the dialog once: it stays shut while the box has not
+// reported its values, the status bar says what is missing and that it is
+// being read (no routine report replaces that meanwhile), and nothing goes
+// to the box. Once the box has reported them, the dialog opens by itself on
+// them, and its accept press sends the box's own values back: none of the
+// program's start values, none outside the dialog's limits.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -59,6 +61,7 @@ struct DialogRow {
     std::function<bool(DialogFrame&)> showsBoxValue;
     std::function<QPushButton*(DialogFrame&)> accept;
     QString write;
+    DialogFrame::BoxRead waitsFor;  // the read the status bar names meanwhile
 };
 
 template <class Dialog>
@@ -81,7 +84,8 @@ DialogRow TuneInSatellite(const QString& write) {
                 return sat.txtFrequecySat->Value() == 11766 && sat.txtSymbolRate->Value() == 27500;
             },
             [](DialogFrame& d) { return As<frmSintoniaSAT>(d).cmdTuneSAT; },
-            write};
+            write,
+            {StateReadTuner, 0}};
 }
 
 DialogRow TuneOut(const char* name, std::function<DialogFrame*()> dialog, double mhz,
@@ -93,7 +97,8 @@ DialogRow TuneOut(const char* name, std::function<DialogFrame*()> dialog, double
             [] { return OwnValues[0].Channel; },
             [frequency, mhz](DialogFrame& d) { return frequency(d)->Value() == mhz; },
             std::move(accept),
-            write};
+            write,
+            {StateReadChannel, 0}};
 }
 
 struct BoxCase {
@@ -106,42 +111,57 @@ void PrintTo(const BoxCase& box, std::ostream* out) { *out << box.name; }
 
 std::vector<BoxCase> Boxes() {
     std::vector<BoxCase> boxes;
-    boxes.push_back(
-        {"TwoInputsDvbtCam",
-         {"--hard", "4.00", "--soft", "4.00", "--input1", "SAT", "--input2", "SAT", "--mode", "MULTIPLEXER",
-          "--working-mode2", "5", "--output", "DVB-T", "--ci", "CAM"},
-         {TuneInSatellite("TUNER 0, 2016000, 27500, 999, 0, 1, 0"),
-          TuneOut(
-              "Tune Out DVB-T", [] { return &app::DvbtForm(); }, 482,
-              [](DialogFrame& d) { return As<frmSintoniaTV>(d).cmdTuneTV; },
-              [](DialogFrame& d) -> NumericBox* { return As<frmSintoniaTV>(d).txtFrequencyTV; },
-              "CHANNEL 482000, "),
-          {"NIT", [](frmMain& w) { testsupport::ChooseItem(w.cmdNIT); }, [] { return &app::NitForm(); },
-           [] { return OwnValues[0].Nit; },
-           [](DialogFrame& d) {
-               frmNIT& nit = As<frmNIT>(d);
-               return nit.txtNetworkId->Value() == 3333 && nit.txtTransportId->Value() == 4444;
-           },
-           [](DialogFrame& d) { return As<frmNIT>(d).cmdChange; }, "SETNIT 0, 1, 3333, 1, 4444"},
-          {"CI > Config", [](frmMain& w) { testsupport::ChooseItem(w.cmdCamConfig); },
-           [] { return &app::CamConfigForm(); }, [] { return CamSettingsRead; },
-           [](DialogFrame& d) {
-               frmCamConfig& cam = As<frmCamConfig>(d);
-               return cam.txtTimeoutTimer->Value() == 3000 && cam.txtCaPmtToCaPmtDelay->Value() == 100;
-           },
-           [](DialogFrame& d) { return As<frmCamConfig>(d).cmdChange; },
-           "SETCAMWORKINGMODE 0, 1, 3000, 1000, 500, 100"},
-          {"Working Mode", [](frmMain& w) { testsupport::ChooseItem(w.cmdWorkingMode); },
-           [] { return &app::WorkingModeForm(); }, [] { return WorkingModeRead; },
-           [](DialogFrame& d) { return As<frmWorkingMode>(d).Matrix == 1; },
-           [](DialogFrame& d) { return As<frmWorkingMode>(d).cmdApply; }, "SETMODE microchip, 1 ,5"}}});
+    boxes.push_back({"TwoInputsDvbtCam",
+                     {"--hard", "4.00", "--soft", "4.00", "--input1", "SAT", "--input2", "SAT", "--mode",
+                      "MULTIPLEXER", "--working-mode2", "5", "--output", "DVB-T", "--ci", "CAM"},
+                     {TuneInSatellite("TUNER 0, 2016000, 27500, 999, 0, 1, 0"),
+                      TuneOut(
+                          "Tune Out DVB-T", [] { return &app::DvbtForm(); }, 482,
+                          [](DialogFrame& d) { return As<frmSintoniaTV>(d).cmdTuneTV; },
+                          [](DialogFrame& d) -> NumericBox* { return As<frmSintoniaTV>(d).txtFrequencyTV; },
+                          "CHANNEL 482000, "),
+                      {"NIT",
+                       [](frmMain& w) { testsupport::ChooseItem(w.cmdNIT); },
+                       [] { return &app::NitForm(); },
+                       [] { return OwnValues[0].Nit; },
+                       [](DialogFrame& d) {
+                           frmNIT& nit = As<frmNIT>(d);
+                           return nit.txtNetworkId->Value() == 3333 && nit.txtTransportId->Value() == 4444;
+                       },
+                       [](DialogFrame& d) { return As<frmNIT>(d).cmdChange; },
+                       "SETNIT 0, 1, 3333, 1, 4444",
+                       {StateReadNit, 0}},
+                      {"CI > Config",
+                       [](frmMain& w) { testsupport::ChooseItem(w.cmdCamConfig); },
+                       [] { return &app::CamConfigForm(); },
+                       [] { return CamSettingsRead; },
+                       [](DialogFrame& d) {
+                           frmCamConfig& cam = As<frmCamConfig>(d);
+                           return cam.txtTimeoutTimer->Value() == 3000 &&
+                                  cam.txtCaPmtToCaPmtDelay->Value() == 100;
+                       },
+                       [](DialogFrame& d) { return As<frmCamConfig>(d).cmdChange; },
+                       "SETCAMWORKINGMODE 0, 1, 3000, 1000, 500, 100",
+                       {StateReadCamMode, 0}},
+                      {"Working Mode",
+                       [](frmMain& w) { testsupport::ChooseItem(w.cmdWorkingMode); },
+                       [] { return &app::WorkingModeForm(); },
+                       [] { return WorkingModeRead; },
+                       [](DialogFrame& d) { return As<frmWorkingMode>(d).Matrix == 1; },
+                       [](DialogFrame& d) { return As<frmWorkingMode>(d).cmdApply; },
+                       "SETMODE microchip, 1 ,5",
+                       {StateReadWorkingMode, 0}}}});
     boxes.push_back(
         {"TerrestrialDvbc",
          {"--input1", "DTT", "--output", "DVB-C", "--ci", "FREE"},
-         {{"Tune In", [](frmMain& w) { Press(w.cmdTuneIn[0]); }, [] { return &app::DttForm(); },
+         {{"Tune In",
+           [](frmMain& w) { Press(w.cmdTuneIn[0]); },
+           [] { return &app::DttForm(); },
            [] { return OwnValues[0].Tuner; },
            [](DialogFrame& d) { return As<frmSintoniaDTT>(d).txtFrequencyTV->Value() == 474; },
-           [](DialogFrame& d) { return As<frmSintoniaDTT>(d).cmdTuneTV; }, "TUNER 474000, "},
+           [](DialogFrame& d) { return As<frmSintoniaDTT>(d).cmdTuneTV; },
+           "TUNER 474000, ",
+           {StateReadTuner, 0}},
           TuneOut(
               "Tune Out DVB-C", [] { return &app::CableForm(); }, 346,
               [](DialogFrame& d) { return As<frmSintoniaCable>(d).cmdTuneTV; },
@@ -172,7 +192,7 @@ bool AllReported(const std::vector<DialogRow>& rows) {
 
 }  // namespace
 
-TEST_P(DialogsBeforeBoxValuesE2ETest, EachDialogOpensOnlyOnTheValuesThisBoxReported) {
+TEST_P(DialogsBeforeBoxValuesE2ETest, EachDialogOpensAtTheFirstClickOnceThisBoxReportedItsValues) {
     const BoxCase& c = GetParam();
     ASSERT_TRUE(home.SetReplyTimeout(2000));
     ASSERT_NO_FATAL_FAILURE(
@@ -192,47 +212,57 @@ TEST_P(DialogsBeforeBoxValuesE2ETest, EachDialogOpensOnlyOnTheValuesThisBoxRepor
         RaiseWrite(StateWriteNit, 0, BoxChanges);
         ASSERT_TRUE(WaitFor([&] { return box->Log().contains("SETNIT 0, 1, 3333, 1, 4444"); }));
     }
-
-    // The cable goes to a slow box, which the operator's Refresh reads.
-    box->Control("fault delay-ms 1500");
-    box->Control("serial 22222");
-    const int first = static_cast<int>(box->Log().size());
-    testsupport::ChooseItem(window.cmdRefresh);
-    ASSERT_TRUE(WaitFor([] { return SerialNumber == "22222"; }, testsupport::kDeadlineMs * 2));
-
-    for (const DialogRow& row : c.rows) {
-        SCOPED_TRACE(std::string(row.name) + ", before the box reported its values");
-        ASSERT_FALSE(row.reported()) << "read too soon for the test";
-        window.StatusBar->SetPanelText("Msg", "before");
-        const bool shown = testsupport::OpenDialogAndRun<DialogFrame>(
-            [&] { row.open(window); }, std::function<DialogFrame*()>(row.dialog),
-            [&](DialogFrame& dialog) { QTest::mouseClick(row.accept(dialog), Qt::LeftButton); },
-            testsupport::kDeadlineMs);
-        EXPECT_FALSE(shown);
-        EXPECT_EQ(Msg(), DialogFrame::ValuesNotReadText());
-    }
-    // The box answers at its usual pace again; meanwhile nothing of the
-    // dialogs has gone out.
-    box->Control("fault delay-ms 0");
-    ASSERT_TRUE(WaitFor([&] { return AllReported(c.rows); }, testsupport::kDeadlineMs * 4))
-        << Joined(box->LogFrom(first));
+    box->Control("fault delay-ms 700");
     const QRegularExpression writes("^(TUNER|CHANNEL|SETNIT|SETCAMWORKINGMODE|SETMODE)\\b");
-    EXPECT_TRUE(box->LogFrom(first).filter(writes).isEmpty()) << Joined(box->LogFrom(first));
 
+    int serial = 22222;
     for (const DialogRow& row : c.rows) {
-        SCOPED_TRACE(std::string(row.name) + ", once the box reported its values");
+        SCOPED_TRACE(row.name);
+        // The cable goes to another slow box, which the operator's Refresh reads.
+        const QString other = QString::number(serial++);
+        box->Control("serial " + other.toLatin1());
+        testsupport::ChooseItem(window.cmdRefresh);
+        ASSERT_TRUE(WaitFor([&] { return SerialNumber == other; }, testsupport::kDeadlineMs * 2));
+        ASSERT_FALSE(row.reported()) << "read too soon for the test";
         const int before = static_cast<int>(box->Log().size());
-        bool showsBoxValue = false;
-        const bool shown = testsupport::OpenDialogAndRun<DialogFrame>(
-            [&] { row.open(window); }, std::function<DialogFrame*()>(row.dialog),
+
+        // One click: the dialog stays shut, and the status bar says why
+        // until it opens.
+        window.StatusBar->SetPanelText("Msg", "before");
+        row.open(window);
+        ASSERT_FALSE(row.dialog()->isVisible());
+        const QString note = DialogFrame::ValuesNotReadText(row.waitsFor);
+        EXPECT_TRUE(note.endsWith(": a read is under way, and the window opens once it succeeds ..."))
+            << note.toStdString();
+        EXPECT_EQ(Msg(), note);
+        QStringList shownMeanwhile;
+        QTimer sample;
+        QObject::connect(&sample, &QTimer::timeout, [&] {
+            if (!row.dialog()->isVisible()) shownMeanwhile << Msg();
+        });
+        sample.start(20);
+
+        bool reportedWhenShown = false, showsBoxValue = false;
+        QStringList writtenBeforeAccept;
+        const bool shown = testsupport::AwaitDialogAndRun<DialogFrame>(
+            std::function<DialogFrame*()>(row.dialog),
             [&](DialogFrame& dialog) {
+                sample.stop();
+                reportedWhenShown = row.reported();
                 showsBoxValue = row.showsBoxValue(dialog);
+                writtenBeforeAccept = box->LogFrom(before).filter(writes);
                 QTest::mouseClick(row.accept(dialog), Qt::LeftButton);
                 EXPECT_FALSE(dialog.isVisible());
             },
-            testsupport::kDeadlineMs);
-        ASSERT_TRUE(shown);
+            testsupport::kDeadlineMs * 3);
+        sample.stop();
+        ASSERT_TRUE(shown) << Joined(box->LogFrom(before));
+        EXPECT_TRUE(reportedWhenShown);
         EXPECT_TRUE(showsBoxValue);
+        EXPECT_TRUE(writtenBeforeAccept.isEmpty()) << Joined(writtenBeforeAccept);
+        shownMeanwhile.removeDuplicates();
+        EXPECT_EQ(shownMeanwhile, QStringList{note}) << Joined(shownMeanwhile);
+
         QString sent;
         EXPECT_TRUE(WaitFor([&] {
             const QStringList lines = box->LogFrom(before).filter(writes);
@@ -243,11 +273,12 @@ TEST_P(DialogsBeforeBoxValuesE2ETest, EachDialogOpensOnlyOnTheValuesThisBoxRepor
             EXPECT_TRUE(sent.startsWith(row.write)) << sent.toStdString();
         else
             EXPECT_EQ(sent, row.write);
-        // What it sent is read back before the next dialog opens.
+        // What it sent is read back before the next box is put on the line.
         const QRegularExpression poll("^STATUS\\b");
-        ASSERT_TRUE(WaitFor([&] {
-            return AllReported(c.rows) && box->LogFrom(before).filter(poll).size() >= 3;
-        })) << Joined(box->LogFrom(before));
+        ASSERT_TRUE(
+            WaitFor([&] { return AllReported(c.rows) && box->LogFrom(before).filter(poll).size() >= 3; },
+                    testsupport::kDeadlineMs * 2))
+            << Joined(box->LogFrom(before));
     }
 }
 

@@ -186,7 +186,8 @@ TEST_P(AnotherBoxE2E, NothingOfTheBoxBeforeIsShownAndTheNewChannelAndNitAreReadF
     // Tune Out offers B no value of A's, nor start values as B's: it does
     // not open, and the status bar says why.
     EXPECT_TRUE(TuneOutStartsFrom(row.kind).isEmpty());
-    EXPECT_EQ(window.StatusBar->PanelText("Msg"), DialogFrame::ValuesNotReadText());
+    EXPECT_EQ(window.StatusBar->PanelText("Msg"),
+              DialogFrame::ValuesNotReadText({model::StateReadChannel, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,7 +228,7 @@ TEST_F(ForgottenValuesE2ETest, TheNitDialogOffersAnotherBoxNoIdentifierOfTheBoxB
         [&] { testsupport::ChooseItem(window.cmdNIT); }, &app::NitForm(),
         [](frmNIT& dialog) { QTest::mouseClick(dialog.cmdChange, Qt::LeftButton); },
         testsupport::kDeadlineMs));
-    EXPECT_EQ(window.StatusBar->PanelText("Msg"), DialogFrame::ValuesNotReadText());
+    EXPECT_EQ(window.StatusBar->PanelText("Msg"), DialogFrame::ValuesNotReadText({model::StateReadNit, 0}));
     // The box is read anew for the NIT it refuses; a write would have gone
     // out between those passes.
     const qsizetype reads = box->LogFrom(first).count("GETNIT");

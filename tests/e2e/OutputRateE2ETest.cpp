@@ -87,7 +87,8 @@ TEST_F(OutputRateE2ETest, ASatelliteChannelNeverReadOpensNoTuneOut) {
     const qsizetype before = box->Log().size();
     EXPECT_FALSE(
         TuneOut([](OutputChannelDialog& dialog) { QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton); }));
-    EXPECT_EQ(app::MainForm().StatusBar->PanelText("Msg"), DialogFrame::ValuesNotReadText());
+    EXPECT_EQ(app::MainForm().StatusBar->PanelText("Msg"),
+              DialogFrame::ValuesNotReadText({model::StateReadChannel, 0}));
     ASSERT_TRUE(WaitFor([&] { return box->LogFrom(before).count("STATUS") >= 3; }));
     EXPECT_TRUE(box->LogFrom(before).filter(ChannelWrite).isEmpty()) << Joined(box->LogFrom(before));
 }

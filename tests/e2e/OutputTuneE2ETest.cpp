@@ -259,7 +259,8 @@ void ExpectTuneOutWaitsForTheChannel(const Devsim& box) {
         app::MainForm().cmdTuneOut[0], CableDialog,
         [](frmSintoniaCable& dialog) { QTest::mouseClick(dialog.cmdTuneTV, Qt::LeftButton); },
         testsupport::kDeadlineMs));
-    EXPECT_EQ(app::MainForm().StatusBar->PanelText("Msg"), DialogFrame::ValuesNotReadText());
+    EXPECT_EQ(app::MainForm().StatusBar->PanelText("Msg"),
+              DialogFrame::ValuesNotReadText({model::StateReadChannel, 0}));
     EXPECT_TRUE(WaitFor([&] { return box.LogFrom(before).contains("GETCHANNEL"); }))
         << Joined(box.LogFrom(before));
     EXPECT_TRUE(box.LogFrom(before).filter(ChannelWrite).isEmpty()) << Joined(box.LogFrom(before));

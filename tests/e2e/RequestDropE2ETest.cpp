@@ -185,7 +185,7 @@ TEST_F(RequestDropE2ETest, TuneOutPressedWhileTheBoxIsAwayOpensNothing) {
     testsupport::Unplug(*box, link);
     ASSERT_TRUE(WaitFor([&] { return !window.RS232.PortOpen() && Msg() == kDisconnected; }));
     EXPECT_FALSE(TuneOutTo500());
-    EXPECT_EQ(Msg(), DialogFrame::ValuesNotReadText());
+    EXPECT_EQ(Msg(), DialogFrame::ValuesNotReadText({model::StateReadChannel, 0}));
     EXPECT_FALSE(IsRaised(CommandWriteChannel));
 
     const int before = static_cast<int>(box->Log().size());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "configfiles/ConfigFormat.h"
 #include "link/Parsers.h"
@@ -132,6 +133,98 @@ TEST_F(GroupReadTest, WhatAResetKeepsStaysTheSameBoxsAndGoesWithAnotherBox) {
         EXPECT_EQ(CamMonitor, step.monitor);
         EXPECT_EQ(CamTimeoutTimer, step.timeout);
     }
+}
+
+// Every mark that a value is the box's stops counting from a pull, a
+// connect or a device data reset until the box's next version reply: the
+// same box gets back what that kept (after a connect all of it, after a
+// reset its NIT, DVB-S channel and CA systems), another box none of it, and
+// a reply of more fields than a version reply has names no box and gives
+// nothing back until one that names the box comes.
+TEST_F(GroupReadTest, AMarkCountsAgainOnlyOnceTheSameBoxAnswersItsVersion) {
+    const char* const same = "OK 3.10, 4.00, 000123, SAT, DVB-S, CAM\r\n";
+    const char* const another = "OK 3.10, 4.00, 000124, SAT, DVB-S, CAM\r\n";
+    const char* const noBox = "OK 3.10, 4.00, 000123, SAT, NONE, DVB-S, CAM, X, Y\r\n";
+    struct Case {
+        const char* name;
+        bool reset;
+        std::vector<const char*> versions;
+        bool nit, channel, tuner, groups;  // OwnValues Nit, Channel, Tuner; NitRead and CamSettingsRead
+        bool satelliteRate, caSystems;
+    };
+    const Case cases[] = {
+        {"connect, same box", false, {same}, true, true, true, true, true, true},
+        {"connect, another box", false, {another}, false, false, false, false, false, false},
+        {"reset, same box", true, {same}, true, true, false, false, true, true},
+        {"reset, another box", true, {another}, false, false, false, false, false, false},
+        {"reset, a reply naming no box", true, {noBox}, false, false, false, false, false, false},
+        {"reset, a reply naming no box, then the same box",
+         true,
+         {noBox, same},
+         true,
+         true,
+         false,
+         false,
+         true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetToStart();
+        QString version = same;
+        ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseNewSerial);
+        OwnValues[0] = {true, true, true, true};
+        NitRead[0] = CamSettingsRead = DvbsSymbolRateRead = true;
+        CamPresent = 1;
+        CamState = 2;
+        CamSupportRead = True;
+        if (c.reset) {
+            // What the device data reset does to the model.
+            ForgetValuesOfReset(false);
+            ForgetGroupReadsOfReset();
+            SerialNumber.clear();
+        }
+        HoldMarksUntilVersion();
+        // Meanwhile no reader finds any mark standing.
+        EXPECT_FALSE(OwnValues[0].Nit || OwnValues[0].Channel || OwnValues[0].Tuner || OwnValues[0].Status);
+        EXPECT_FALSE(NitRead[0] || CamSettingsRead || DvbsSymbolRateRead);
+        EXPECT_EQ(CamSupportRead, False);
+        for (const char* reply : c.versions) {
+            version = reply;
+            devlink::ParseVersion(version);
+        }
+        EXPECT_EQ(OwnValues[0].Nit, c.nit);
+        EXPECT_EQ(OwnValues[0].Channel, c.channel);
+        EXPECT_EQ(OwnValues[0].Tuner, c.tuner);
+        EXPECT_EQ(OwnValues[0].Status, c.tuner);
+        EXPECT_EQ(NitRead[0], c.groups);
+        EXPECT_EQ(CamSettingsRead, c.groups);
+        EXPECT_EQ(DvbsSymbolRateRead, c.satelliteRate);
+        EXPECT_EQ(CamSupportRead, c.caSystems ? True : False);
+    }
+}
+
+// A reset while the marks are held forgets by its own rule what it does not
+// keep: a connect held the DVB-S channel and the satellite tuning, a failed
+// exchange then reset the device data, and the same box answering gets back
+// only the DVB-S channel.
+TEST_F(GroupReadTest, AResetDuringTheHoldForgetsWhatItDoesNotKeep) {
+    QString version = "OK 3.10, 4.00, 000123, SAT, DVB-S, CAM\r\n";
+    ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseNewSerial);
+    OwnValues[0].Tuner = OwnValues[0].Channel = true;
+    NitRead[0] = true;
+    HoldMarksUntilVersion();
+    ForgetValuesOfReset(false);
+    ForgetGroupReadsOfReset();
+    HoldMarksUntilVersion();
+    SerialNumber.clear();
+    // What the reset keeps does not count before the version reply.
+    EXPECT_FALSE(OwnValues[0].Channel);
+    version = "OK 3.10, 4.00, 000123, SAT, DVB-S, CAM\r\n";
+    ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseNewSerial);
+    EXPECT_TRUE(OwnValues[0].Channel);
+    EXPECT_FALSE(OwnValues[0].Tuner);
+    EXPECT_FALSE(NitRead[0]);
 }
 
 // The CAM section of a file is the form the box takes on the line, which

@@ -318,9 +318,10 @@ TEST_F(ConfigFileCommandsTest, LoadWaitsForTheTuningAndChannelAFileFallsBackOn) 
     struct Case {
         bool tuner, channel;
         model::Bool16* read;
+        DialogFrame::BoxRead waitsFor;
     };
-    for (const Case& c :
-         {Case{false, true, &model::CommandReadTuner[0]}, Case{true, false, &model::CommandReadChannel}}) {
+    for (const Case& c : {Case{false, true, &model::CommandReadTuner[0], {model::StateReadTuner, 0}},
+                          Case{true, false, &model::CommandReadChannel, {model::StateReadChannel, 0}}}) {
         model::OwnValues[0].Tuner = c.tuner;
         model::OwnValues[0].Channel = c.channel;
         model::ClearAllRequests();
@@ -329,16 +330,16 @@ TEST_F(ConfigFileCommandsTest, LoadWaitsForTheTuningAndChannelAFileFallsBackOn) 
         window->cmdLoad->trigger();
         EXPECT_TRUE(requests.isEmpty());
         EXPECT_EQ(*c.read, model::True);
-        EXPECT_EQ(Msg(), DialogFrame::ValuesNotReadText());
+        EXPECT_EQ(Msg(), DialogFrame::ValuesNotReadText(c.waitsFor));
         EXPECT_TRUE(configfiles::PendingConfig.Services.isEmpty());
     }
     EXPECT_TRUE(window->TimerCam.isActive());
 
-    // Once both are reported the file dialog opens and the file is loaded.
+    // Once both are reported the file dialog opens by itself and the file is
+    // loaded.
     testsupport::ModelValuesReported();
-    window->cmdLoad->trigger();
-    EXPECT_EQ(requests.size(), 1);
-    EXPECT_EQ(configfiles::PendingConfig.Services.size(), 1);
+    EXPECT_TRUE(widgettest::WaitFor([&] { return requests.size() == 1; }));
+    EXPECT_TRUE(widgettest::WaitFor([] { return configfiles::PendingConfig.Services.size() == 1; }));
 }
 
 TEST_F(ConfigFileCommandsTest, AFileChosenAfterAnotherBoxAnsweredIsNotLoaded) {

@@ -8,8 +8,8 @@
 //
 // The same dialogs on a box that has answered but not reported their values
 // yet: the control shows no dialog, sends nothing, raises the read that
-// brings them and says why on the status bar; once reported, the same
-// control opens the dialog and its accept press raises the write. A value
+// brings them and says why on the status bar; once reported, the dialog
+// opens by itself on them and its accept press raises the write. A value
 // the box never reports (output B of a two-input DVB-S box) stays the
 // operator's to choose: that dialog opens as before.
 #include <gtest/gtest.h>
@@ -282,8 +282,9 @@ TEST_F(QuestionsAcrossBoxSwapTest, RemoveAllAnsweredAfterAnotherBoxAnsweredRemov
 }
 
 // One dialog: the box it is opened on, what opens it, its accept button, the
-// write it raises, what the box reports for it and the read that brings it
-// (no read: the box never reports these values).
+// write it raises, what the box reports for it, the read that brings it (no
+// read: the box never reports these values) and that read as the status
+// bar names it.
 struct ValuesRow {
     const char* name;
     std::function<Opener(frmMain&)> opener;
@@ -291,6 +292,7 @@ struct ValuesRow {
     std::function<bool()> written;
     std::function<void()> report;
     std::function<bool()> read;
+    DialogFrame::BoxRead waitsFor{StateReadTuner, 0};
 };
 
 void PrintTo(const ValuesRow& row, std::ostream* out) { *out << row.name; }
@@ -329,16 +331,34 @@ TEST_P(DialogBeforeBoxValuesTest, TheDialogOpensOnlyOnTheValuesTheBoxReported) {
     EXPECT_EQ(shown, opens);
     EXPECT_EQ(pressed, opens);
     EXPECT_EQ(row.written(), opens);
+    const QString note = DialogFrame::ValuesNotReadText(row.waitsFor);
     if (opens) {
-        EXPECT_NE(Status(), DialogFrame::ValuesNotReadText());
+        EXPECT_NE(Status(), note);
         return;
     }
     EXPECT_TRUE(row.read()) << "the read that brings the values is raised";
-    EXPECT_EQ(Status(), DialogFrame::ValuesNotReadText());
+    EXPECT_EQ(Status(), note);
+    EXPECT_TRUE(Status().endsWith(": a read is under way, and the window opens once it succeeds ..."))
+        << Status();
     // The note stands, and follows the language, until that read reports.
     window.cmdLanguage[1]->trigger();
-    EXPECT_EQ(Status(), DialogFrame::ValuesNotReadText());
+    EXPECT_EQ(Status(), DialogFrame::ValuesNotReadText(row.waitsFor));
     EXPECT_TRUE(Status().startsWith("L'apparato")) << Status();
+    window.cmdLanguage[0]->trigger();
+
+    // The box reports them: the dialog opens by itself, and its accept
+    // press raises the write.
+    row.report();
+    pressed = false;
+    EXPECT_TRUE(testsupport::AwaitDialogAndRun<DialogFrame>(
+        std::function<DialogFrame*()>(find),
+        [&](DialogFrame& dialog) {
+            QTest::mouseClick(row.accept(dialog), Qt::LeftButton);
+            pressed = !dialog.isVisible();
+        },
+        widgettest::kDeadlineMs * 2));
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(row.written());
 }
 
 void TunerReported() { OwnValues[0].Tuner = true; }
@@ -346,10 +366,13 @@ void ChannelReported() { OwnValues[0].Channel = true; }
 
 std::vector<ValuesRow> ValuesRows() {
     std::vector<ValuesRow> rows;
-    rows.push_back({"TuneInSatellite", [](frmMain& w) -> Opener { return w.cmdTuneIn[0]; },
+    rows.push_back({"TuneInSatellite",
+                    [](frmMain& w) -> Opener { return w.cmdTuneIn[0]; },
                     [](QWidget& d) { return As<frmSintoniaSAT>(d).cmdTuneSAT; },
-                    [] { return IsRaised(CommandWriteTuner[0]); }, TunerReported,
-                    [] { return IsRaised(CommandReadTuner[0]); }});
+                    [] { return IsRaised(CommandWriteTuner[0]); },
+                    TunerReported,
+                    [] { return IsRaised(CommandReadTuner[0]); },
+                    {StateReadTuner, 0}});
     rows.push_back({"TuneInTerrestrial",
                     [](frmMain& w) -> Opener {
                         InputType[0] = "DTT";
@@ -357,16 +380,20 @@ std::vector<ValuesRow> ValuesRows() {
                         return w.cmdTuneIn[0];
                     },
                     [](QWidget& d) { return As<frmSintoniaDTT>(d).cmdTuneTV; },
-                    [] { return IsRaised(CommandWriteTuner[0]); }, TunerReported,
-                    [] { return IsRaised(CommandReadTuner[0]); }});
+                    [] { return IsRaised(CommandWriteTuner[0]); },
+                    TunerReported,
+                    [] { return IsRaised(CommandReadTuner[0]); },
+                    {StateReadTuner, 0}});
     rows.push_back({"TuneOutDvbt",
                     [](frmMain& w) -> Opener {
                         OutputData[0].DvbtFrequency = 482;
                         return w.cmdTuneOut[0];
                     },
                     [](QWidget& d) { return As<frmSintoniaTV>(d).cmdTuneTV; },
-                    [] { return IsRaised(CommandWriteChannel); }, ChannelReported,
-                    [] { return IsRaised(CommandReadChannel); }});
+                    [] { return IsRaised(CommandWriteChannel); },
+                    ChannelReported,
+                    [] { return IsRaised(CommandReadChannel); },
+                    {StateReadChannel, 0}});
     rows.push_back({"TuneOutDvbc",
                     [](frmMain& w) -> Opener {
                         OutputType[0] = "DVB-C";
@@ -376,8 +403,10 @@ std::vector<ValuesRow> ValuesRows() {
                         return w.cmdTuneOut[0];
                     },
                     [](QWidget& d) { return As<frmSintoniaCable>(d).cmdTuneTV; },
-                    [] { return IsRaised(CommandWriteChannel); }, ChannelReported,
-                    [] { return IsRaised(CommandReadChannel); }});
+                    [] { return IsRaised(CommandWriteChannel); },
+                    [] { OwnValues[0].Channel = DvbcSymbolRateRead = true; },
+                    [] { return IsRaised(CommandReadChannel); },
+                    {StateReadChannel, 0}});
     rows.push_back({"TuneOutDvbs",
                     [](frmMain& w) -> Opener {
                         OutputType[0] = "DVB-S";
@@ -387,8 +416,10 @@ std::vector<ValuesRow> ValuesRows() {
                         return w.cmdTuneOut[0];
                     },
                     [](QWidget& d) { return As<frmSintoniaSATout>(d).cmdTuneTV; },
-                    [] { return IsRaised(CommandWriteChannel); }, ChannelReported,
-                    [] { return IsRaised(CommandReadChannel); }});
+                    [] { return IsRaised(CommandWriteChannel); },
+                    [] { OwnValues[0].Channel = DvbsSymbolRateRead = true; },
+                    [] { return IsRaised(CommandReadChannel); },
+                    {StateReadChannel, 0}});
     // No box reports output B of a two-input DVB-S box: the operator chooses
     // its channel, as the button of that output allows.
     rows.push_back({"TuneOutDvbsOutputB",
@@ -402,18 +433,27 @@ std::vector<ValuesRow> ValuesRows() {
                     },
                     [](QWidget& d) { return As<frmSintoniaSATout>(d).cmdTuneTV; },
                     [] { return IsRaised(CommandWriteChannel); }, [] {}, nullptr});
-    rows.push_back({"Nit", [](frmMain& w) -> Opener { return w.cmdNIT; },
+    rows.push_back({"Nit",
+                    [](frmMain& w) -> Opener { return w.cmdNIT; },
                     [](QWidget& d) { return As<frmNIT>(d).cmdChange; },
-                    [] { return IsRaised(CommandWriteNit[0]); }, [] { OwnValues[0].Nit = true; },
-                    [] { return IsRaised(CommandReadNit[0]); }});
-    rows.push_back({"CamSettings", [](frmMain& w) -> Opener { return w.cmdCamConfig; },
+                    [] { return IsRaised(CommandWriteNit[0]); },
+                    [] { OwnValues[0].Nit = true; },
+                    [] { return IsRaised(CommandReadNit[0]); },
+                    {StateReadNit, 0}});
+    rows.push_back({"CamSettings",
+                    [](frmMain& w) -> Opener { return w.cmdCamConfig; },
                     [](QWidget& d) { return As<frmCamConfig>(d).cmdChange; },
-                    [] { return IsRaised(CommandWriteCamMode); }, [] { CamSettingsRead = true; },
-                    [] { return IsRaised(CommandReadCamMode); }});
-    rows.push_back({"WorkingMode", [](frmMain& w) -> Opener { return w.cmdWorkingMode; },
+                    [] { return IsRaised(CommandWriteCamMode); },
+                    [] { CamSettingsRead = true; },
+                    [] { return IsRaised(CommandReadCamMode); },
+                    {StateReadCamMode, 0}});
+    rows.push_back({"WorkingMode",
+                    [](frmMain& w) -> Opener { return w.cmdWorkingMode; },
                     [](QWidget& d) { return As<frmWorkingMode>(d).cmdApply; },
-                    [] { return IsRaised(CommandWriteWorkingMode); }, [] { WorkingModeRead = true; },
-                    [] { return IsRaised(CommandReadWorkingMode); }});
+                    [] { return IsRaised(CommandWriteWorkingMode); },
+                    [] { WorkingModeRead = true; },
+                    [] { return IsRaised(CommandReadWorkingMode); },
+                    {StateReadWorkingMode, 0}});
     return rows;
 }
 

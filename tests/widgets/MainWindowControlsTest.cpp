@@ -142,6 +142,9 @@ std::vector<Control> Controls() {
     using W = std::variant<QAction*, QPushButton*, QComboBox*>;
     std::vector<Control> rows;
     const auto nothing = [](frmMain&) {};
+    // The box has reported what the dialog shows: a connect of a row before
+    // has its marks wait for the box's version reply, which no box gives here.
+    const auto reported = [](frmMain&) { testsupport::ModelValuesReported(); };
     const auto modal = [](const char* className) {
         return [className](frmMain&, const Seen& seen) { return seen.modals.contains(className); };
     };
@@ -183,7 +186,7 @@ std::vector<Control> Controls() {
                     [](frmMain&, const Seen&) { return ShowSplash == 1; }});
     rows.push_back({"Config > Reset", [](frmMain& w) -> W { return w.cmdReset; }, nothing,
                     [](frmMain&, const Seen&) { return IsRaised(CommandReset); }});
-    rows.push_back({"Config > Working Mode", [](frmMain& w) -> W { return w.cmdWorkingMode; }, nothing,
+    rows.push_back({"Config > Working Mode", [](frmMain& w) -> W { return w.cmdWorkingMode; }, reported,
                     modal("frmWorkingMode")});
     rows.push_back({"Config > Advanced", [](frmMain& w) -> W { return w.cmdAdvanced; },
                     [](frmMain& w) {
@@ -196,7 +199,7 @@ std::vector<Control> Controls() {
             {QString("Mode > item %1").arg(i), [i](frmMain& w) -> W { return w.cmdMode[i]; },
              [](frmMain&) { OutputMode = 9; },
              [i](frmMain&, const Seen&) { return IsRaised(CommandWriteMode) && OutputMode == i; }});
-    rows.push_back({"NIT", [](frmMain& w) -> W { return w.cmdNIT; }, nothing, modal("frmNIT")});
+    rows.push_back({"NIT", [](frmMain& w) -> W { return w.cmdNIT; }, reported, modal("frmNIT")});
     rows.push_back(
         {"CI > Info", [](frmMain& w) -> W { return w.cmdCamInfo; }, nothing, modal("frmCommonInterface")});
     rows.push_back({"CI > Mode > Normal", [](frmMain& w) -> W { return w.cmdCamModeNormal; },
@@ -206,7 +209,7 @@ std::vector<Control> Controls() {
                     [](frmMain&) { CamMode = 5; },
                     [](frmMain&, const Seen&) { return IsRaised(CommandWriteCamMode) && CamMode == 1; }});
     rows.push_back(
-        {"CI > Config", [](frmMain& w) -> W { return w.cmdCamConfig; }, nothing, modal("frmCamConfig")});
+        {"CI > Config", [](frmMain& w) -> W { return w.cmdCamConfig; }, reported, modal("frmCamConfig")});
     const char* codes[3] = {"eng", "ita", "fra"};
     for (int i = 0; i < 3; ++i)
         rows.push_back({QString("Language > ") + codes[i], [i](frmMain& w) -> W { return w.cmdLanguage[i]; },
@@ -226,9 +229,9 @@ std::vector<Control> Controls() {
     const char* tuneOut[2] = {"frmSintoniaTV", "frmSintoniaCable"};
     for (int side = 0; side < 2; ++side) {
         const QString s = side == 0 ? " A" : " B";
-        rows.push_back({"Tune In" + s, [side](frmMain& w) -> W { return w.cmdTuneIn[side]; }, nothing,
+        rows.push_back({"Tune In" + s, [side](frmMain& w) -> W { return w.cmdTuneIn[side]; }, reported,
                         modal(tuneIn[side])});
-        rows.push_back({"Tune Out" + s, [side](frmMain& w) -> W { return w.cmdTuneOut[side]; }, nothing,
+        rows.push_back({"Tune Out" + s, [side](frmMain& w) -> W { return w.cmdTuneOut[side]; }, reported,
                         modal(tuneOut[side])});
         rows.push_back({"Add Service" + s, [side](frmMain& w) -> W { return w.cmdAddService[side]; }, nullptr,
                         [side](frmMain&, const Seen&) {

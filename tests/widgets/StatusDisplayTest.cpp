@@ -1287,10 +1287,11 @@ void ExpectDeviceDataForgotten() {
         EXPECT_EQ(out.DvbsFifoAverage, 13);
         EXPECT_EQ(out.DvbsFifoMax, 14);
         EXPECT_EQ(out.DvbsLocked, 1);
-        // The DVB-S rate stays, and still counts as the box's report until a
-        // version reply names another box; the DVB-C rate goes with its channel.
+        // The DVB-S rate stays, but counts as the box's report again only
+        // once a version reply names the same box; the DVB-C rate goes with
+        // its channel.
         EXPECT_FALSE(DvbcSymbolRateRead);
-        EXPECT_TRUE(DvbsSymbolRateRead);
+        EXPECT_FALSE(DvbsSymbolRateRead);
 
         const ServiceSelectionRecord& sel = ServiceSelection[s];
         EXPECT_EQ(sel.RemuxBitrate, 0);
@@ -1327,7 +1328,7 @@ void ExpectDeviceDataForgotten() {
     EXPECT_EQ(CamState, 1);
     EXPECT_EQ(CamModuleName, "Module");
     EXPECT_EQ(CaSystemIds, std::vector<std::int32_t>({0x100, 0x500}));
-    EXPECT_EQ(CamSupportRead, True);
+    EXPECT_EQ(CamSupportRead, False);  // until the same box answers its version
     EXPECT_EQ(CamMode, 1);
     EXPECT_EQ(CamTimeoutTimer, 500);
     EXPECT_EQ(OutputMode, 4);
@@ -1363,6 +1364,16 @@ TEST_F(StatusDisplayTest, ResetForgetsWhatTheDeviceReportedAndKeepsTheRest) {
     ExpectDeviceDataForgotten();
     window->ResetDeviceData();  // twice is the same as once
     ExpectDeviceDataForgotten();
+    {
+        // The version reply of the same box gives back what was kept.
+        SCOPED_TRACE("same box");
+        model::MarksOfTheSameBox();
+        EXPECT_FALSE(model::DvbcSymbolRateRead);
+        EXPECT_TRUE(model::DvbsSymbolRateRead);
+        EXPECT_EQ(model::CamSupportRead, model::True);
+        model::DvbsSymbolRateRead = false;
+        model::CamSupportRead = model::False;
+    }
 
     for (int side = 0; side < 2; ++side) {
         SCOPED_TRACE(side);
