@@ -8,6 +8,7 @@
 #include "configfiles/PendingConfig.h"
 #include "model/BoxRefusal.h"
 #include "model/DeviceModel.h"
+#include "model/ReadOutcomes.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 
@@ -242,9 +243,12 @@ void ApplySequence::RetryCycle(Request request, Step after) {
 }
 
 // A read of the box that puts its own values into the fields a write sends:
-// the read itself, or a full refresh or version read that raises it.
+// the read itself, or a full refresh or version read that raises it. A read
+// the box refused or left unanswered again is set aside, its flag raised
+// only to ask it once it is due: it holds up no write meanwhile.
 bool ApplySequence::ReadPending(Bool16 read, SchedulerState state) {
-    return RequestInFlight(read, state) || IsRaised(CommandReadAll[0]) || IsRaised(CommandReadAll[1]) ||
+    const bool readWaits = RequestInFlight(read, state) && !ReadSetAside(state, 0);
+    return readWaits || IsRaised(CommandReadAll[0]) || IsRaised(CommandReadAll[1]) ||
            RequestInFlight(CommandReadVersion, StateReadVersion);
 }
 

@@ -31,6 +31,7 @@
 #include "configfiles/frmConfig.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/ReadOutcomes.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/FileDialog.h"
@@ -161,6 +162,21 @@ TEST_F(ApplyOutcomeE2ETest, AFileWithoutServicesSendsItsNitAndCamSettings) {
               Joined({"Send NIT ... OK", "Send CAM Reset Mode ... OK", "Configuration Successfull."}));
     // A run that succeeds reads as it always did, also after the run.
     EXPECT_EQ(shown.statusAfter, "Configuration Successfull.");
+}
+
+// A box that refuses to report its CAM settings for good has that read set
+// aside and asked again later; meanwhile the read holds up no write of the
+// group: the file's CAM settings go out and the box takes them.
+TEST_F(ApplyOutcomeE2ETest, ACamReadTheBoxRefusesForGoodHoldsUpNoCamWrite) {
+    ASSERT_TRUE(files.isValid());
+    ASSERT_NO_FATAL_FAILURE(StartBox(CamBox({"--refuse-word", "GETCAMWORKINGMODE:99"})));
+    ASSERT_TRUE(WaitFor([] { return ReadSetAside(StateReadCamMode, 0); }, testsupport::kDeadlineMs * 3));
+    const testsupport::ShownApply shown = testsupport::LoadConfig(Write("own.s2t", FileText()), 0, box.get());
+    ASSERT_TRUE(shown.opened);
+    ASSERT_TRUE(shown.finished) << Joined(shown.log);
+    EXPECT_EQ(Joined(ApplyWrites(box->LogFrom(shown.applyFrom))), Joined({Tuner, Channel, Nit, Cam}));
+    EXPECT_EQ(Joined(shown.log.mid(2)),
+              Joined({"Send NIT ... OK", "Send CAM Reset Mode ... OK", "Configuration Successfull."}));
 }
 
 // A name typed past the Load dialog's filter that names a file of another
