@@ -111,8 +111,11 @@ void ApplySequence::MarkStepFailed() {
     // A write said failed is not carried out later.
     if (IsWrite(stepState_)) DropOwnRequest();
     stepOpen_ = false;
-    const std::optional<int> code =
-        stepState_ >= 0 && stepState_ < kRefusalStates ? LastRefusalCode[stepState_] : std::nullopt;
+    // A step the lost link cut is named for that, not for an answer the box
+    // gave it before (a list still downloading, a try before the retry).
+    const std::optional<int> code = !linkLost_ && stepState_ >= 0 && stepState_ < kRefusalStates
+                                        ? LastRefusalCode[stepState_]
+                                        : std::nullopt;
     failedSteps_ << FailedStepText(stepName_, code, linkLost_);
 }
 

@@ -7,11 +7,13 @@
 
 #include <QTimer>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "common/Devsim.h"
 #include "configfiles/ApplySequence.h"
 #include "configfiles/PendingConfig.h"
+#include "model/BoxRefusal.h"
 #include "model/DeviceModel.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
@@ -41,6 +43,8 @@ public:
     int ListReads = 0;
     // Told of every write as it is taken, before the run looks again.
     std::function<void(const QString&)> OnTaken;
+    // Told of every service-list read as it is taken, before its answer.
+    std::function<void()> OnListRead;
 
 private:
     void Took(const QString& write) {
@@ -69,6 +73,7 @@ private:
             if (TakeFlag(CommandReadListTuner[s])) {
                 const int answer = ListAnswers.size() > 1 ? ListAnswers.takeFirst() : ListAnswers.first();
                 ++ListReads;
+                if (OnListRead) OnListRead();
                 if (answer != 0) ListTunerResult = answer;
             }
             if (TakeFlag(CommandServiceAdd[s])) {
@@ -477,13 +482,16 @@ TEST_F(ApplySequenceTest, APortLostAndBackSinceTheLastWaitEndsTheRun) {
                          steps = named;
                      });
     struct Case {
-        const char* lostWith;  // the write the box takes as the port goes
+        const char* lostWith;  // the write the box takes as the port goes ("list": its list read)
         const char* failed;    // the steps the verdict names
         QStringList taken;
     };
     const Case cases[] = {
         {"tuner", "Send Tuner Parameter (link lost)", {"tuner"}},
         {"reset", "", {"tuner", "channel", "reset"}},
+        // The box had said its list is still downloading ("ERROR 41"): the
+        // step is named for the lost link all the same.
+        {"list", "Waiting Service List (link lost)", {"tuner", "channel", "reset"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lostWith);
@@ -493,6 +501,13 @@ TEST_F(ApplySequenceTest, APortLostAndBackSinceTheLastWaitEndsTheRun) {
         reason.clear();
         box.OnTaken = [&c](const QString& write) {
             if (write == c.lostWith) ++PortLosses;
+        };
+        const bool lostWithList = std::string_view(c.lostWith) == "list";
+        box.ListAnswers = {lostWithList ? 5 : 1};
+        box.OnListRead = [lostWithList] {
+            if (!lostWithList) return;
+            LastRefusalCode[StateReadListTuner] = 41;
+            ++PortLosses;
         };
         ASSERT_TRUE(Run(0));
         EXPECT_TRUE(failed);
