@@ -121,7 +121,12 @@ QString Decode(const Document& doc, qint32 start, qint32 end) {
         case Encoding::Windows1252:
             return Decode1252(doc.bytes.constData() + start, size);
         case Encoding::Utf8:
-            return QString::fromUtf8(doc.bytes.constData() + start, size);
+            // A name or value may itself begin with U+FEFF: it is a character
+            // of the text here (the file's own mark lies before every span),
+            // which QString::fromUtf8 would drop.
+            return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                              QStringConverter::Flag::ConvertInitialBom)
+                .decode(QByteArrayView(doc.bytes.constData() + start, size));
         case Encoding::Utf16LE:
         case Encoding::Utf16BE:
             break;

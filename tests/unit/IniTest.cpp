@@ -42,6 +42,9 @@ protected:
     }
 };
 
+// A text that begins with U+FEFF (every conversion from UTF-8 drops it).
+QString WithMark(const char* rest) { return QChar(0xFEFF) + QString::fromUtf8(rest); }
+
 struct ReadRow {
     const char* label;
     std::optional<QByteArray> file;  // nullopt: no file
@@ -118,6 +121,9 @@ const std::vector<ReadRow>& ReadRows() {
          QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC \xC2\x81")},
         {"UTF-8 with a byte order mark", QByteArray("\xEF\xBB\xBF[s]\r\nk=Caf\xC3\xA9\r\n"), "s", "k", "",
          8192, QString::fromUtf8("Caf\xC3\xA9")},
+        {"UTF-8 names and values that begin with U+FEFF",
+         QByteArray("\xEF\xBB\xBF[\xEF\xBB\xBFs]\r\n\xEF\xBB\xBFk=\xEF\xBB\xBFv\r\n"), WithMark("s"),
+         WithMark("k"), "", 8192, WithMark("v")},
         {"UTF-16 with a byte order mark", QByteArray("\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0\xE9\0", 18), "s", "k",
          "", 8192, QString::fromUtf8("\xC3\xA9")},
         {"last line without line end", QByteArray("[s]\r\nk=last"), "s", "k", "", 8192, "last"},
@@ -262,6 +268,10 @@ const std::vector<WriteRow>& WriteRows() {
          QByteArray("\xEF\xBB\xBF[s]\r\nk=1\r\n"),
          {{"s", "k", QString::fromUtf8("\xC3\xA9")}},
          QByteArray("\xEF\xBB\xBF[s]\r\nk=\xC3\xA9\r\n")},
+        {"UTF-8 section that begins with U+FEFF written into",
+         QByteArray("\xEF\xBB\xBF[\xEF\xBB\xBFs]\r\n"),
+         {{WithMark("s"), "k", "1"}},
+         QByteArray("\xEF\xBB\xBF[\xEF\xBB\xBFs]\r\nk=1\r\n")},
         {"UTF-16 file stays UTF-16",
          Bytes("\xFF\xFE[\0s\0]\0\r\0\n\0"),
          {{"s", "k", QString::fromUtf8("\xC3\xA9")}},
