@@ -116,38 +116,39 @@ void RaiseRead(SchedulerState read, int side) {
 
 namespace {
 
-// Every read's flag: the single ones and the pairs per side.
-Bool16* const kReadSingles[] = {&CommandReadVersion,    &CommandReadChannel, &CommandReadCamInfo,
-                                &CommandReadCamSupport, &CommandReadMode,    &CommandReadCamMode,
-                                &CommandReadWorkingMode};
-Bool16* const kReadPairs[] = {CommandReadTuner, CommandReadListChannel, CommandReadListTuner, CommandReadAll,
-                              CommandReadNit};
-static_assert(std::size(kReadSingles) == std::size(ReadRequestFlags{}.single));
-static_assert(std::size(kReadPairs) == std::size(ReadRequestFlags{}.perSide));
+// Every read's flags, by their place in ReadRequestFlags: those of the reads
+// the table names by their state, then the full refresh's pair. A single
+// flag's place holds it at side 0.
+static_assert(std::size(kReads) + 1 == std::size(ReadRequestFlags{}.flags));
+
+template <typename F>
+void EachReadFlag(F&& f) {
+    std::size_t at = 0;
+    for (const RequestFlag& request : kReads) {
+        if (request.single)
+            f(at, 0, *request.single);
+        else
+            for (int s = 0; s < 2; ++s) f(at, s, request.perSide[s]);
+        ++at;
+    }
+    for (int s = 0; s < 2; ++s) f(at, s, CommandReadAll[s]);
+}
 
 }  // namespace
 
 ReadRequestFlags TakeReadRequests() {
-    ReadRequestFlags flags{};
-    for (std::size_t i = 0; i < std::size(kReadSingles); ++i) {
-        flags.single[i] = *kReadSingles[i];
-        *kReadSingles[i] = False;
-    }
-    for (std::size_t i = 0; i < std::size(kReadPairs); ++i) {
-        for (int s = 0; s < 2; ++s) {
-            flags.perSide[i][s] = kReadPairs[i][s];
-            kReadPairs[i][s] = False;
-        }
-    }
-    return flags;
+    ReadRequestFlags taken{};
+    EachReadFlag([&taken](std::size_t at, int side, Bool16& flag) {
+        taken.flags[at][side] = flag;
+        flag = False;
+    });
+    return taken;
 }
 
-void RestoreReadRequests(const ReadRequestFlags& flags) {
-    for (std::size_t i = 0; i < std::size(kReadSingles); ++i)
-        if (IsRaised(flags.single[i])) *kReadSingles[i] = True;
-    for (std::size_t i = 0; i < std::size(kReadPairs); ++i)
-        for (int s = 0; s < 2; ++s)
-            if (IsRaised(flags.perSide[i][s])) kReadPairs[i][s] = True;
+void RestoreReadRequests(const ReadRequestFlags& taken) {
+    EachReadFlag([&taken](std::size_t at, int side, Bool16& flag) {
+        if (IsRaised(taken.flags[at][side])) flag = True;
+    });
 }
 
 void ClearReadRequests() { TakeReadRequests(); }

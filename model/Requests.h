@@ -141,8 +141,7 @@ void ClearReadRequests();
 // what is raised next is told apart from them, and put back (raised again
 // where they were raised) when they still count.
 struct ReadRequestFlags {
-    Bool16 single[7];
-    Bool16 perSide[5][2];
+    Bool16 flags[12][2];  // each read's, per side (a single flag at side 0)
 };
 ReadRequestFlags TakeReadRequests();
 void RestoreReadRequests(const ReadRequestFlags& flags);
