@@ -110,8 +110,13 @@ TEST(DialogWindowUnderOpenbox, NoDialogWindowIsOfferedMinimiseOrMaximise) {
     manager.process.start(openbox, {"--sm-disable", "--config-file", settings.fileName()});
     ASSERT_TRUE(manager.process.waitForStarted(kDeadlineMs));
 
-    // This binary again, on that screen; it waits for openbox itself.
+    // This binary again, on that screen; it waits for openbox itself. Under
+    // the sanitizers its leak check is left out: what the X libraries keep
+    // until the process ends is theirs, and the same windows are leak-checked
+    // offscreen.
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    if (environment.contains("ASAN_OPTIONS"))
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
     Started child;
     child.process.setProcessEnvironment(environment);
     child.process.setProcessChannelMode(QProcess::MergedChannels);
