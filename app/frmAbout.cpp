@@ -11,6 +11,7 @@
 #include "app/Utilities.h"
 #include "app/frmSplash.h"
 #include "model/Settings.h"
+#include "platform/DialogWindow.h"
 
 namespace app {
 
@@ -80,9 +81,10 @@ void OpenWithShell(const QString& target) {
 
 }  // namespace
 
-frmAbout::frmAbout(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), OpenLink(OpenWithShell) {
+frmAbout::frmAbout(QWidget* parent) : QDialog(parent), OpenLink(OpenWithShell) {
     setObjectName("frmAbout");
+    // A title bar and no button on it: Close is the box's own.
+    platform::MakeDialogWindow(this, platform::CloseButton::None);
     setFixedSize(617, 658);
     setFont(app::DesignFont(8.25));
     // The same picture as the splash, whether or not the splash is shown.
@@ -158,9 +160,13 @@ void frmAbout::showEvent(QShowEvent* event) {
     scrollTimer_.start(ScrollMs);
 }
 
+// Hidden by Close, or by the program. The window system hiding it for a
+// while (a minimise) is no hiding: the strip goes on where it was.
 void frmAbout::hideEvent(QHideEvent* event) {
-    Scrolling = false;
-    scrollTimer_.stop();
+    if (!event->spontaneous()) {
+        Scrolling = false;
+        scrollTimer_.stop();
+    }
     QDialog::hideEvent(event);
 }
 

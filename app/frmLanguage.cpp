@@ -12,6 +12,7 @@
 #include "app/StartUp.h"
 #include "app/frmSplash.h"
 #include "model/Settings.h"
+#include "platform/DialogWindow.h"
 #include "platform/QtTranslations.h"
 
 namespace {
@@ -38,10 +39,10 @@ QToolButton* PictureButton(QWidget* parent, const char* name, const QRect& place
 
 }  // namespace
 
-frmLanguage::frmLanguage(QWidget* parent)
-    : QWidget(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+frmLanguage::frmLanguage(QWidget* parent) : QWidget(parent) {
     setObjectName("frmLanguage");
+    // Its close button leaves the program, as Exit does.
+    platform::MakeDialogWindow(this, platform::CloseButton::Shown);
     setFixedSize(317, 220);
     setFont(app::DesignFont(8.25));
     QIcon icon = app::SplashIcon("language.png");

@@ -14,9 +14,10 @@
 #include "model/OwnValues.h"
 #include "model/ReadOutcomes.h"
 #include "model/Settings.h"
+#include "platform/DialogWindow.h"
 
-DialogFrame::DialogFrame(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+DialogFrame::DialogFrame(QWidget* parent) : QDialog(parent) {
+    platform::MakeDialogWindow(this, platform::CloseButton::None);
     setModal(true);
 }
 

@@ -25,7 +25,8 @@
 //   title bar or the window menu (Alt+F4) is refused, every close made by the
 //   program (Unload() at shutdown) goes through;
 // - a fixed-size window without minimise, maximise or close button, centred on
-//   its owner; Escape and a stray Enter do not leave it;
+//   its owner, that is never left minimised (platform::MakeDialogWindow);
+//   Escape and a stray Enter do not leave it;
 // - Text(n), the string-table text n in the current language, for the
 //   caption routine each dialog runs on Load and on Activate.
 #include <QDialog>

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "platform/DialogWindow.h"
+
 namespace platform {
 
 namespace {
@@ -27,6 +29,7 @@ void SetFileDialogAnswerer(FileDialogAnswerer answerer) { Answerer() = std::move
 std::optional<QString> FileDialog(const FileDialogRequest& request, QWidget* parent) {
     if (Answerer()) return Answerer()(request);
     QFileDialog dialog(parent, request.title);
+    MakeDialogWindow(&dialog, CloseButton::Shown);
     dialog.setAcceptMode(request.kind == FileDialogRequest::Kind::Save ? QFileDialog::AcceptSave
                                                                        : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.kind == FileDialogRequest::Kind::Save ? QFileDialog::AnyFile

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFile>
 
+#include "platform/DialogWindow.h"
+
 namespace platform {
 
 namespace {
@@ -32,6 +34,7 @@ QMessageBox::StandardButton MsgBox(const QString& text, QMessageBox::StandardBut
         return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
     }
     QMessageBox box(icon, request.title, text, buttons, parent);
+    MakeDialogWindow(&box, CloseButton::Shown);
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

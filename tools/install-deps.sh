@@ -2,8 +2,8 @@
 # Installs the Debian packages the build, the program and the tests need,
 # only those that are missing.
 set -euo pipefail
-packages=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dtv-scan-tables
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev libxcb1-dev
+          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox dtv-scan-tables
           clang libclang-rt-14-dev lld)
 missing=()
 for p in "${packages[@]}"; do
