@@ -349,21 +349,16 @@ int ParseVersion(QString& buffer) {
     // A reply of more fields is no version reply the box sends (another
     // command's answer read out of step, say): it names no box.
     const bool anotherBox = count <= 8 && NoteBoxIdentity(identity);
-    // The same box answers: what stood of it before a pull, a connect or a
-    // reset counts again (model/OwnValues.h).
-    if (count <= 8 && !anotherBox) MarksOfTheSameBox();
     if (serial == SerialNumber && !anotherBox) return ParseOk;
-    // Another box, or the first reply since the device data was forgotten:
-    // what the last one reported is not this one's. The values a reset keeps
-    // (the DVB-S channel, the NIT, the CAM settings) are still the box's own
-    // when the same box comes back; another box has them and every other
-    // value of the box before forgotten here.
+    // Another box, or the first reply since the device data was forgotten.
+    // The same box back gives nothing back: what it reported before a pull,
+    // a connect or a reset counts again only once it is read again
+    // (model/OwnValues.h). Another box has every value of the one before
+    // forgotten here, the values a reset keeps (the DVB-S channel, the NIT,
+    // the CAM settings) too.
     if (anotherBox) {
-        ForgetGroupReads();
         ForgetCamSettings();
         ForgetValuesOfAnotherBox();
-    } else {
-        ForgetGroupReadsOfReset();
     }
     SerialNumber = serial;
     return ParseNewSerial;

@@ -373,6 +373,7 @@ void Scheduler::SendPhase() {
         }
         WriteGenerationUsed(SerialState, side);
         platform::LogTx(line);
+        if (SerialState == StateReset) ForgetWhatTheResetMayChange();
         if (SerialState == StateServiceAdd) ClearServiceAddSlot(side);
     }
     // A command that cannot be built for this device writes nothing and ends
@@ -514,7 +515,9 @@ void Scheduler::StartOnOpenPort() {
     // The answer to a command written before may still be on its way.
     LetLineFallQuiet();
     inProgressDropped_ = false;
-    HoldMarksUntilVersion();
+    // The box on this port may be another, or the same one changed while it
+    // was away: nothing read before counts as its own until read again.
+    ForgetMarksOfTheBox();
     SerialState = SerialScanning;
     AwaitingReply = False;
     // Nothing asked of the box before is asked of the one on this port: it is

@@ -121,6 +121,8 @@ private:
     void SendPhase();
     void WaitPhase();
     void PortClosedBranch();
+    // The reset command has gone to the box (ForgetMarksOfTheBox).
+    void ForgetWhatTheResetMayChange();
     void ReopenLostPort();
     // What a connect does once the port is open: the scan starts afresh with
     // the version read and a full refresh, and nothing received before counts

@@ -136,6 +136,14 @@ void Scheduler::Complete(int state, const QString& replyText) {
     }
 }
 
+// The box resets once it has the command, whatever it answers: what it
+// reported before may be put back by its reset, so none of it counts as its
+// own until it is read again, and the panels leave it blank meanwhile.
+void Scheduler::ForgetWhatTheResetMayChange() {
+    ForgetMarksOfTheBox();
+    for (int s = 0; s < 2; ++s) RedrawInput[s] = RedrawOutput[s] = RedrawNit[s] = True;
+}
+
 void Scheduler::CompleteReset(const QString& reply) {
     if (HasOk(reply)) {
         LinkPhase = 5;
@@ -146,6 +154,9 @@ void Scheduler::CompleteReset(const QString& reply) {
         NotItsAnswer();
         LinkPhase = 1;
         ShowHeld(HeldFailed(113));
+        // The box had the command: what it reported is read again, whether
+        // or not it reset.
+        RaiseFullRefresh();
     }
 }
 

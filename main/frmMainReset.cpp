@@ -3,7 +3,8 @@
 // screen, so that no stale value stays up until the device answers again.
 // What the operator chose (requested values, catalogue rows, NIT settings,
 // CAM settings, output mode) and the window's layout are kept. Until the box
-// reports a value again its label stays blank (model/OwnValues.h).
+// reports a value again its label stays blank, also where the model keeps
+// the value (model/OwnValues.h).
 #include <QLabel>
 
 #include "main/frmMain.h"
@@ -32,17 +33,14 @@ void frmMain::ResetDeviceData() {
     // they are not the box's to forget, and the box must not get zeros.
     const bool channelWriteWaits =
         model::RequestNotSent(model::CommandWriteChannel, model::StateWriteChannel);
+    // The DVB-S channel, the NIT, mode and CAM values stay, but none of them
+    // counts as this box's until the box has reported it again: the box may
+    // have been changed while it was away.
     model::ForgetValuesOfReset(channelWriteWaits);
-    // "0.00" rather than "": the displays that compare versions keep a number to read.
-    // The NIT, mode and CAM values stay, but no longer count as this box's;
-    // the DVB-S channel stays as the box reported it, and so does its rate.
-    model::ForgetGroupReadsOfReset();
-    // What the reset keeps counts again only once the box's version reply
-    // names the same box.
-    model::HoldMarksUntilVersion();
     // A window waiting for the values of a box whose port is lost does not
     // open for the box that comes next; the status bar says the box went.
     if (!RS232.PortOpen()) DropWaitingWindow();
+    // "0.00" rather than "": the displays that compare versions keep a number to read.
     model::HardVersion = QStringLiteral("0.00");
     model::SoftVersion.clear();
     model::SerialNumber.clear();

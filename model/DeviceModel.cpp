@@ -97,12 +97,6 @@ void ForgetGroupReads() {
     DvbcSymbolRateRead = DvbsSymbolRateRead = false;
 }
 
-void ForgetGroupReadsOfReset() {
-    const bool satelliteRateRead = DvbsSymbolRateRead;
-    ForgetGroupReads();
-    DvbsSymbolRateRead = satelliteRateRead;
-}
-
 void ForgetCamSettings() {
     CamMode = CamCommandMode = CamMonitor = 0;
     CamTimeoutTimer = CamPollingTimer = CamPmtToCaPmtDelay = CamCaPmtToCaPmtDelay = 0;
@@ -133,8 +127,7 @@ void ResetToStart() {
     ForgetCamModule();
     ForgetCamSettings();
     OutputMode = 0;
-    ForgetGroupReads();
-    ForgetOwnValues();
+    ForgetMarksOfTheBox();
     RedrawModeMenu = False;
     CommandResult = ListTunerResult = ServiceAddResult = 0;
     StatusReplies[0] = StatusReplies[1] = 0;

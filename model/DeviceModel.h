@@ -209,9 +209,10 @@ inline std::uint8_t OutputMode = 0;  // 0 normal, 1..6 module n
 
 // Which groups of settings this box reported by their read command
 // ("GETNIT" per side, "GETMODE", "GETCAMWORKINGMODE" in its short or long
-// form): set by the parser of a reply it took, cleared when the device data
-// is forgotten or another box answers. A configuration file is written, and
-// a missing key of it filled, only from values the box reported.
+// form): set by the parser of a reply it took, cleared with every other mark
+// that a value is the box's (model/OwnValues.h: a pull, a connect, a reset,
+// another box). A configuration file is written, and a missing key of it
+// filled, only from values the box reported.
 inline bool NitRead[2] = {false, false};
 inline bool OutputModeRead = false;
 inline bool CamModeRead = false;
@@ -222,15 +223,13 @@ inline bool WorkingModeRead = false;
 // Whether the DVB-C and the DVB-S symbol rate of the output records are what
 // the box reported in its channel reply ("GETCHANNEL"): set by the channel
 // parser when it stored the rate, cleared with the group reads. A rate the
-// program reset or never read is no box's own, so the output dialogs send it
-// only within the limits.
+// program reset, kept through a pull or a reset, or never read is no box's
+// own, so the output dialogs send it only within the limits.
 inline bool DvbcSymbolRateRead = false;
 inline bool DvbsSymbolRateRead = false;
+// Clears the group reads above (model::ForgetMarksOfTheBox clears them with
+// every other mark).
 void ForgetGroupReads();
-// The group reads a device data reset forgets: all but the DVB-S rate's. The
-// reset keeps the DVB-S values, and the same box coming back still holds
-// them; only a version reply that names another box forgets whose they are.
-void ForgetGroupReadsOfReset();
 // The CAM working mode of both forms back to its program-start values: what
 // another box reported is not shown or sent as this one's until it is read.
 void ForgetCamSettings();

@@ -71,70 +71,16 @@ void ForgetTerrestrialAndCable(OutputRecord& out) {
     out.DvbcLocked = 0;
 }
 
-// The marks held aside until the box's next version reply, each set when
-// its mark stood when the hold began (or at a hold repeated since).
-struct HeldMarks {
-    OwnValuesRecord own[2];
-    bool nit[2] = {false, false};
-    bool outputMode = false, camMode = false, camSettings = false, workingMode = false;
-    bool cableRate = false, satelliteRate = false;
-    bool camSupport = false;
-};
-HeldMarks held;
-
-// Moves a standing mark aside, or gives a held one back.
-void Hold(bool& mark, bool& aside) {
-    aside = aside || mark;
-    mark = false;
-}
-void GiveBack(bool& mark, bool& aside) {
-    mark = mark || aside;
-    aside = false;
-}
-
-// Every mark with the place it is held in.
-template <typename Step>
-void EachMark(Step step) {
-    for (int side = 0; side < 2; ++side) {
-        OwnValuesRecord& own = OwnValues[side];
-        OwnValuesRecord& aside = held.own[side];
-        step(own.Tuner, aside.Tuner);
-        step(own.Channel, aside.Channel);
-        step(own.Status, aside.Status);
-        step(own.Nit, aside.Nit);
-        step(NitRead[side], held.nit[side]);
-    }
-    step(OutputModeRead, held.outputMode);
-    step(CamModeRead, held.camMode);
-    step(CamSettingsRead, held.camSettings);
-    step(WorkingModeRead, held.workingMode);
-    step(DvbcSymbolRateRead, held.cableRate);
-    step(DvbsSymbolRateRead, held.satelliteRate);
-}
-
-// The marks held aside stand again beside the others.
-void TakeBackHeld() {
-    EachMark(GiveBack);
-    if (held.camSupport) CamSupportRead = True;
-    held.camSupport = false;
-}
-
 }  // namespace
 
 void ForgetValuesOfReset(bool outputKept) {
-    // A reset during a hold forgets the held marks by the same rule.
-    TakeBackHeld();
     for (int side = 0; side < 2; ++side) {
         ForgetSatelliteAndTerrestrial(InputData[side]);
         if (!outputKept) ForgetTerrestrialAndCable(OutputData[side]);
         ServiceSelection[side].RemuxBitrate = 0;
         WorkingMode[side] = 0;
-        OwnValuesRecord& own = OwnValues[side];
-        own.Tuner = own.Tuner && IsAsiInput(side);
-        // Kept output values the operator chose for a write are not the box's either.
-        own.Channel = own.Channel && IsDvbsOutput(side);
-        own.Status = false;
     }
+    ForgetMarksOfTheBox();
 }
 
 void ForgetValuesOfAnotherBox() {
@@ -172,7 +118,7 @@ void ForgetValuesOfAnotherBox() {
     }
     OutputMode = 0;
     ForgetCamModule();
-    ForgetOwnValues();
+    ForgetMarksOfTheBox();
 }
 
 void ForgetCamModule() {
@@ -181,27 +127,16 @@ void ForgetCamModule() {
     CamModuleName.clear();
     CaSystemIds.clear();
     CamSupportRead = False;
-    held.camSupport = false;
 }
 
 void ForgetCaSystemsUnlessModuleReady() {
-    const bool ready = CamPresent == 1 && CamState == 2;
-    if (!(ready && CamSupportRead == True)) CamSupportRead = False;
-    // A module pulled or not ready during a hold has its list read again.
-    if (!ready) held.camSupport = false;
+    if (!(CamPresent == 1 && CamState == 2 && CamSupportRead == True)) CamSupportRead = False;
 }
 
-void ForgetOwnValues() {
+void ForgetMarksOfTheBox() {
     for (OwnValuesRecord& own : OwnValues) own = OwnValuesRecord{};
-    held = HeldMarks{};
-}
-
-void HoldMarksUntilVersion() {
-    EachMark(Hold);
-    held.camSupport = held.camSupport || CamSupportRead == True;
+    ForgetGroupReads();
     CamSupportRead = False;
 }
-
-void MarksOfTheSameBox() { TakeBackHeld(); }
 
 }  // namespace model

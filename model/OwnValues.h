@@ -1,8 +1,9 @@
 #pragma once
 // Whose the values of each side are. A value the box reported is shown as the
 // box's; a value put back to its start (by a device data reset, or because
-// another box answered) or never read is no box's report, and the windows
-// show a blank for it instead of a zero or a value of the box before.
+// another box answered), kept from before a pull or a reset, or never read
+// is no box's report, and the windows show a blank for it instead of a zero
+// or a value the box may no longer hold.
 #include "model/DeviceModel.h"
 
 namespace model {
@@ -22,33 +23,30 @@ inline OwnValuesRecord OwnValues[2];
 // the satellite and terrestrial read-back values of both inputs, the DVB-T
 // and DVB-C values of both outputs (not while a channel write still waits to
 // send them: outputKept), the remultiplexer bit rates and the working-mode
-// bytes, and with them their flags. The ASI input and the DVB-S output, which the reset keeps,
-// keep theirs; so does the NIT, which the reset keeps too.
+// bytes. The ASI input, the DVB-S output and the NIT, which the reset keeps,
+// stay in the model; none of them counts as the box's (ForgetMarksOfTheBox).
 void ForgetValuesOfReset(bool outputKept);
 // Another box answered: nothing it did not report is shown or sent as its
 // own. Every value read from the box before goes back to its program-start
 // value (the tuning and status of both inputs, the channel of every kind of
 // both outputs with its catalogue name, the NIT identifiers read, the output
 // and working modes, the Common Interface module and its CA systems) and
-// every flag is lowered. What the operator chose (requested values,
+// every mark is forgotten. What the operator chose (requested values,
 // catalogue rows, the selections) stays.
 void ForgetValuesOfAnotherBox();
-// Program start: no value is the box's, and no mark is held aside.
-void ForgetOwnValues();
 
 // Every mark that a value is this box's (the flags above, the group reads
-// of model/DeviceModel.h, CamSupportRead) stops counting with the box: from
-// a pull of its port, a connect or reopen, or a device data reset, until
-// the box's next version reply that names a box. HoldMarksUntilVersion
-// sets the marks standing then aside, so that every reader finds them
-// lowered meanwhile (the panels show blanks, the dialogs wait, a save or a
-// load takes nothing as the box's); the version parser gives them back with
-// MarksOfTheSameBox when the reply names the box heard from before, and
-// another box has them forgotten with its values (ForgetValuesOfAnotherBox).
-// A mark that a read raises meanwhile counts at once: its value came from
-// the box on the line.
-void HoldMarksUntilVersion();
-void MarksOfTheSameBox();
+// of model/DeviceModel.h, CamSupportRead) lasts only while the box stays on
+// the line as it was read: a pull of its port, a connect or reopen, a device
+// data reset, a reset of the box, or another box answering ends them all.
+// A box that was away or reset may have been changed meanwhile (retuned by
+// other means, its settings put back), and its version reply does not say
+// so: a value counts as the box's again only once the read that brings it
+// has been answered again, whichever box answers its version. Values kept
+// in the model (the DVB-S channel and the NIT through a device data reset)
+// are offered by no window and sent by no write as the box's until then;
+// the full refresh raised at each such event reads them again.
+void ForgetMarksOfTheBox();
 // The Common Interface module's information and CA systems back to their
 // program-start values, so that both are read again.
 void ForgetCamModule();

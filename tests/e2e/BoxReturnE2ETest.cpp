@@ -1,7 +1,8 @@
 // What the program keeps of a box through a device data reset, end to end:
-// the whole program against the simulated transmodulator. The same box
-// coming back after a failed exchange still holds the values it reported;
-// another box on the same path is not shown or sent them as its own.
+// the whole program against the simulated transmodulator. The values kept
+// count as the box's again only once it has reported them again, the same
+// box coming back after a failed exchange too; another box on the same path
+// is not shown or sent them as its own.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include "dialogs/frmSintoniaSATout.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 #include "platform/KeyedStatusBar.h"
@@ -97,6 +99,7 @@ const QStringList kSatelliteOutputBox{"--input1", "SAT",   "--input2", "NONE", "
 struct RateCase {
     const char* name;
     bool anotherBox;
+    bool channelReadAgain;  // after the reset, the box reports its channel again
     std::int16_t rateKept;  // in the output record once the box has answered
     const char* rateShown;  // by Tune Out, null when it does not open
     const char* held;       // the rate the first Tune shows held, null when it sends
@@ -110,10 +113,13 @@ class SatelliteRateE2E : public BoxReturnE2ETest, public ::testing::WithParamInt
 // The box's output holds 27500 Ksym/s, beyond what the dialog offers. A
 // refused version read resets the device data and the same box answers the
 // next one; or the box is swapped for another. The channel is not read
-// again afterwards (its replies come cut), so Tune Out shows the rate the
-// reset kept, and the same box gets its own rate back. Another box has the
-// channel of the one before forgotten and reports none of its own: Tune Out
-// does not open on start values, says why, and sends it nothing.
+// again afterwards (its replies come cut): the reset kept the same box's
+// rate in the model, but Tune Out does not open on it and sends nothing, as
+// it may no longer be the box's; once the box reports its channel again,
+// Tune Out shows the rate as the box reported it and sends it back. Another
+// box has the channel of the one before forgotten and reports none of its
+// own: Tune Out does not open on start values, says why, and sends it
+// nothing.
 TEST_P(SatelliteRateE2E, TuneOutSendsTheRateAsTheBoxReportedItOnlyToThatBox) {
     const RateCase& row = GetParam();
     StartConnected(kSatelliteOutputBox + QStringList{"--serial", "000111"});
@@ -131,6 +137,10 @@ TEST_P(SatelliteRateE2E, TuneOutSendsTheRateAsTheBoxReportedItOnlyToThatBox) {
         ASSERT_TRUE(WaitFor([&] {
             return box->LogFrom(before).count("VERSION") >= 2 && SerialNumber == "000111";
         })) << Joined(box->LogFrom(before));
+        if (row.channelReadAgain) {
+            box->Control("fault channel-unreadable 0");
+            ASSERT_TRUE(WaitFor([] { return OwnValues[0].Channel; })) << Joined(box->LogFrom(before));
+        }
     }
     ASSERT_TRUE(WaitFor([&] { return window.cmdTuneOut[0]->isEnabled(); }));
     ASSERT_EQ(OutputData[0].DvbsSymbolRate, row.rateKept);
@@ -138,9 +148,11 @@ TEST_P(SatelliteRateE2E, TuneOutSendsTheRateAsTheBoxReportedItOnlyToThatBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, SatelliteRateE2E,
-                         ::testing::Values(RateCase{"SameBoxAfterAReset", false, 27500, "27500", nullptr,
-                                                    "CHANNEL 700000, 2, 2, 27500"},
-                                           RateCase{"AnotherBox", true, 0, nullptr, nullptr, ""}),
+                         ::testing::Values(RateCase{"SameBoxAfterAReset", false, false, 27500, nullptr,
+                                                    nullptr, ""},
+                                           RateCase{"SameBoxReadAgainAfterAReset", false, true, 27500,
+                                                    "27500", nullptr, "CHANNEL 700000, 2, 2, 27500"},
+                                           RateCase{"AnotherBox", true, false, 0, nullptr, nullptr, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct CamCase {

@@ -6,8 +6,9 @@
 // a routine report, never "try again"); after that command it does not open
 // by itself, also when that command was another window opened and
 // cancelled, and without one it does. After a pull and another box on the
-// same path, no window shows the first box's values; the same box back gets
-// the values the pull kept.
+// same path, no window shows the first box's values; the same box back opens
+// the window once it has reported them again (ChangedWhileAwayE2ETest.cpp
+// changes the box while it is away).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -173,9 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // The first box's value a window could show after a pull, the box on the
-// path next (another, or the same plugged back), and what the window then
-// shows: another box's own values once it has reported them, or the value
-// the pull kept when the same box is back.
+// path next (another, or the same plugged back unchanged), and what the
+// window then shows: another box's own values once it has reported them, or
+// the same box's once it has reported them again.
 struct PullCase {
     const char* name;
     QStringList identity;  // of both boxes; the first has serial 11111
@@ -259,7 +260,8 @@ TEST_P(WaitingWindowPullE2E, AfterAPullNoWindowShowsTheValuesOfTheBoxBefore) {
     PanelSampler sampler([&] { return Visible(c); });
 
     if (sameBox) {
-        // The same box: the window opens by itself on the value the pull kept.
+        // The same box: the window opens by itself once the box has reported
+        // its value again, unchanged.
         bool showsKept = false;
         EXPECT_TRUE(testsupport::AwaitDialogAndRun<DialogFrame>(
             c.window,

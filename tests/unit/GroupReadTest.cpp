@@ -99,132 +99,110 @@ TEST_F(GroupReadTest, AnotherBoxForgetsWhatTheLastOneReported) {
     EXPECT_FALSE(NitRead[0] || CamSettingsRead || DvbcSymbolRateRead || DvbsSymbolRateRead);
 }
 
-// A device data reset keeps the DVB-S channel and the CAM settings. The same
-// box answering again after it still holds them, and its DVB-S rate is
-// still the one it reported; another box after a reset gets neither as its
-// own: its rate is no reported one and the CAM settings are the start values.
-TEST_F(GroupReadTest, WhatAResetKeepsStaysTheSameBoxsAndGoesWithAnotherBox) {
+// A device data reset keeps the DVB-S channel and the CAM settings in the
+// model, but not as the box's: the same box answering again has neither
+// counted as its own until it reports them again; another box after a reset
+// has the CAM settings put back to the start values as well.
+TEST_F(GroupReadTest, WhatAResetKeepsIsNoBoxsUntilReadAgain) {
     struct Step {
         const char* version;
-        bool satelliteRateRead;
+        std::int16_t rate;  // the DVB-S rate in the model
         std::uint8_t monitor;
         std::int32_t timeout;
     };
     const Step steps[] = {
-        {"OK 3.10, 4.00, 000123, SAT, DVB-S, CAM\r\n", true, 1, 3000},
-        {"OK 3.10, 4.00, 000124, SAT, DVB-S, CAM\r\n", false, 0, 0},
+        {"OK 3.10, 4.00, 000123, SAT, DVB-S, CAM\r\n", 27500, 1, 3000},
+        {"OK 3.10, 4.00, 000124, SAT, DVB-S, CAM\r\n", 0, 0, 0},
     };
     QString version = "OK 3.10, 4.00, 000123, SAT, DVB-S, CAM\r\n";
     ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseNewSerial);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.version);
         NitRead[0] = CamSettingsRead = DvbsSymbolRateRead = true;
+        OutputData[0].DvbsSymbolRate = 27500;
         CamMonitor = 1;
         CamTimeoutTimer = 3000;
-        // What the reset does to the box's identity and its group reads.
-        ForgetGroupReadsOfReset();
+        // What the reset does to the box's values, its marks and its identity.
+        ForgetValuesOfReset(false);
         SerialNumber.clear();
-        EXPECT_TRUE(DvbsSymbolRateRead);
-        EXPECT_FALSE(NitRead[0] || CamSettingsRead);
+        EXPECT_FALSE(NitRead[0] || CamSettingsRead || DvbsSymbolRateRead);
         version = step.version;
         ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseNewSerial);
-        EXPECT_EQ(DvbsSymbolRateRead, step.satelliteRateRead);
-        EXPECT_FALSE(NitRead[0] || CamSettingsRead);
+        EXPECT_FALSE(NitRead[0] || CamSettingsRead || DvbsSymbolRateRead);
+        EXPECT_EQ(OutputData[0].DvbsSymbolRate, step.rate);
         EXPECT_EQ(CamMonitor, step.monitor);
         EXPECT_EQ(CamTimeoutTimer, step.timeout);
     }
+    // Its channel read makes the rate the box's again.
+    QString channel = "OK 770000, 2, 2, 12000\r\n";
+    ASSERT_EQ(devlink::ParseChannel(channel), devlink::ParseOk);
+    EXPECT_TRUE(DvbsSymbolRateRead && OwnValues[0].Channel);
 }
 
-// Every mark that a value is the box's stops counting from a pull, a
-// connect or a device data reset until the box's next version reply: the
-// same box gets back what that kept (after a connect all of it, after a
-// reset its NIT, DVB-S channel and CA systems), another box none of it, and
-// a reply of more fields than a version reply has names no box and gives
-// nothing back until one that names the box comes.
-TEST_F(GroupReadTest, AMarkCountsAgainOnlyOnceTheSameBoxAnswersItsVersion) {
+// Every mark that a value is the box's ends with a connect (or a lost port
+// back) and with a device data reset, and no version reply gives one back:
+// not the same box's (it may have been changed while it was away), not
+// another box's, not a reply of more fields than a version reply has. A
+// value counts again once its own read brings it, also when that read is
+// answered between the event and the version reply.
+TEST_F(GroupReadTest, NoVersionReplyGivesAMarkBack) {
     const char* const same = "OK 3.10, 4.00, 000123, SAT, DVB-S, CAM\r\n";
     const char* const another = "OK 3.10, 4.00, 000124, SAT, DVB-S, CAM\r\n";
     const char* const noBox = "OK 3.10, 4.00, 000123, SAT, NONE, DVB-S, CAM, X, Y\r\n";
+    enum Event { Connect, Reset, ConnectThenReset };
     struct Case {
         const char* name;
-        bool reset;
+        Event event;
         std::vector<const char*> versions;
-        bool nit, channel, tuner, groups;  // OwnValues Nit, Channel, Tuner; NitRead and CamSettingsRead
-        bool satelliteRate, caSystems;
+        bool channelReadFirst;  // the channel read answered before the versions
+        bool channelStands;     // its mark after the versions
     };
     const Case cases[] = {
-        {"connect, same box", false, {same}, true, true, true, true, true, true},
-        {"connect, another box", false, {another}, false, false, false, false, false, false},
-        {"reset, same box", true, {same}, true, true, false, false, true, true},
-        {"reset, another box", true, {another}, false, false, false, false, false, false},
-        {"reset, a reply naming no box", true, {noBox}, false, false, false, false, false, false},
-        {"reset, a reply naming no box, then the same box",
-         true,
-         {noBox, same},
-         true,
-         true,
-         false,
-         false,
-         true,
-         true},
+        {"connect, same box", Connect, {same}, false, false},
+        {"connect, another box", Connect, {another}, false, false},
+        {"reset, same box", Reset, {same}, false, false},
+        {"reset, another box", Reset, {another}, false, false},
+        {"reset, a reply naming no box, then the same box", Reset, {noBox, same}, false, false},
+        {"connect, then a reset, same box", ConnectThenReset, {same}, false, false},
+        {"connect, the channel read first, same box", Connect, {same}, true, true},
+        {"reset, the channel read first, another box", Reset, {another}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetToStart();
         QString version = same;
         ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseNewSerial);
-        OwnValues[0] = {true, true, true, true};
-        NitRead[0] = CamSettingsRead = DvbsSymbolRateRead = true;
+        OutputType[0] = "DVB-S";
+        OwnValues[0] = OwnValues[1] = {true, true, true, true};
+        NitRead[0] = NitRead[1] = OutputModeRead = CamModeRead = CamSettingsRead = WorkingModeRead = true;
+        DvbcSymbolRateRead = DvbsSymbolRateRead = true;
         CamPresent = 1;
         CamState = 2;
         CamSupportRead = True;
-        if (c.reset) {
+        if (c.event != Reset) ForgetMarksOfTheBox();
+        if (c.event != Connect) {
             // What the device data reset does to the model.
             ForgetValuesOfReset(false);
-            ForgetGroupReadsOfReset();
             SerialNumber.clear();
         }
-        HoldMarksUntilVersion();
-        // Meanwhile no reader finds any mark standing.
-        EXPECT_FALSE(OwnValues[0].Nit || OwnValues[0].Channel || OwnValues[0].Tuner || OwnValues[0].Status);
-        EXPECT_FALSE(NitRead[0] || CamSettingsRead || DvbsSymbolRateRead);
-        EXPECT_EQ(CamSupportRead, False);
+        if (c.channelReadFirst) {
+            QString channel = "OK 770000, 2, 2, 12000\r\n";
+            ASSERT_EQ(devlink::ParseChannel(channel), devlink::ParseOk);
+        }
         for (const char* reply : c.versions) {
             version = reply;
             devlink::ParseVersion(version);
         }
-        EXPECT_EQ(OwnValues[0].Nit, c.nit);
-        EXPECT_EQ(OwnValues[0].Channel, c.channel);
-        EXPECT_EQ(OwnValues[0].Tuner, c.tuner);
-        EXPECT_EQ(OwnValues[0].Status, c.tuner);
-        EXPECT_EQ(NitRead[0], c.groups);
-        EXPECT_EQ(CamSettingsRead, c.groups);
-        EXPECT_EQ(DvbsSymbolRateRead, c.satelliteRate);
-        EXPECT_EQ(CamSupportRead, c.caSystems ? True : False);
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_EQ(OwnValues[side].Channel, c.channelStands && side == 0) << side;
+            EXPECT_FALSE(OwnValues[side].Tuner || OwnValues[side].Status || OwnValues[side].Nit) << side;
+            EXPECT_FALSE(NitRead[side]) << side;
+        }
+        EXPECT_FALSE(OutputModeRead || CamModeRead || CamSettingsRead || WorkingModeRead);
+        EXPECT_FALSE(DvbcSymbolRateRead);
+        EXPECT_EQ(DvbsSymbolRateRead, c.channelStands);
+        EXPECT_EQ(CamSupportRead, False);
     }
-}
-
-// A reset while the marks are held forgets by its own rule what it does not
-// keep: a connect held the DVB-S channel and the satellite tuning, a failed
-// exchange then reset the device data, and the same box answering gets back
-// only the DVB-S channel.
-TEST_F(GroupReadTest, AResetDuringTheHoldForgetsWhatItDoesNotKeep) {
-    QString version = "OK 3.10, 4.00, 000123, SAT, DVB-S, CAM\r\n";
-    ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseNewSerial);
-    OwnValues[0].Tuner = OwnValues[0].Channel = true;
-    NitRead[0] = true;
-    HoldMarksUntilVersion();
-    ForgetValuesOfReset(false);
-    ForgetGroupReadsOfReset();
-    HoldMarksUntilVersion();
-    SerialNumber.clear();
-    // What the reset keeps does not count before the version reply.
-    EXPECT_FALSE(OwnValues[0].Channel);
-    version = "OK 3.10, 4.00, 000123, SAT, DVB-S, CAM\r\n";
-    ASSERT_EQ(devlink::ParseVersion(version), devlink::ParseNewSerial);
-    EXPECT_TRUE(OwnValues[0].Channel);
-    EXPECT_FALSE(OwnValues[0].Tuner);
-    EXPECT_FALSE(NitRead[0]);
 }
 
 // The CAM section of a file is the form the box takes on the line, which

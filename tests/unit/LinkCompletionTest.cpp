@@ -98,8 +98,13 @@ TEST_F(LinkCompletionTest, ResetVersionTunerAndChannel) {
              ExpectRefresh(0);
              EXPECT_FALSE(IsRaised(CommandReadAll[1]));  // no input B
          }},
+        // The box had the command and may have reset all the same: what it
+        // reported is read again.
         {"reset refused", StateReset, 0, "ERROR 99\r\n", "ERROR send Reset !!!", 1, nullptr,
-         [](LinkHostFake&) { ExpectNoRefresh(); }},
+         [](LinkHostFake&) {
+             EXPECT_TRUE(IsRaised(CommandReadVersion));
+             EXPECT_TRUE(IsRaised(CommandReadAll[0]));
+         }},
         {"version same device", StateReadVersion, 0, "OK 3.1, 3.1, 42, SAT, DVB-T, FREE\r\n", nullptr, 5,
          [](LinkHostFake&) { SerialNumber = "42"; },
          [](LinkHostFake& h) {

@@ -304,8 +304,7 @@ protected:
         BoxSwapFixture::SetUp();
         if (HasFatalFailure()) return;
         // The box has answered, none of its values reported yet.
-        ForgetOwnValues();
-        ForgetGroupReads();
+        ForgetMarksOfTheBox();
         ClearAllRequests();
     }
 };

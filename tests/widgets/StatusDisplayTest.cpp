@@ -819,7 +819,7 @@ TEST_F(StatusDisplayTest, AnOutputTheBoxNeverReportsShowsNoValues) {
         b.DvbtFrequency = b.DvbcFrequency = b.DvbsFrequency = 650.0f;
         b.DvbcSymbolRate = b.DvbsSymbolRate = 6900;
         // What the box reported is what its channel reply gave.
-        model::ForgetOwnValues();
+        model::ForgetMarksOfTheBox();
         QString reply = c.reply;
         ASSERT_EQ(devlink::ParseChannel(reply), devlink::ParseOk);
         for (QLabel* label : window->OutputPanel[1].lblModulator) label->setText("old");
@@ -1288,8 +1288,8 @@ void ExpectDeviceDataForgotten() {
         EXPECT_EQ(out.DvbsFifoMax, 14);
         EXPECT_EQ(out.DvbsLocked, 1);
         // The DVB-S rate stays, but counts as the box's report again only
-        // once a version reply names the same box; the DVB-C rate goes with
-        // its channel.
+        // once the box has reported its channel again; the DVB-C rate goes
+        // with its channel.
         EXPECT_FALSE(DvbcSymbolRateRead);
         EXPECT_FALSE(DvbsSymbolRateRead);
 
@@ -1328,7 +1328,7 @@ void ExpectDeviceDataForgotten() {
     EXPECT_EQ(CamState, 1);
     EXPECT_EQ(CamModuleName, "Module");
     EXPECT_EQ(CaSystemIds, std::vector<std::int32_t>({0x100, 0x500}));
-    EXPECT_EQ(CamSupportRead, False);  // until the same box answers its version
+    EXPECT_EQ(CamSupportRead, False);  // until the box reports its CA systems again
     EXPECT_EQ(CamMode, 1);
     EXPECT_EQ(CamTimeoutTimer, 500);
     EXPECT_EQ(OutputMode, 4);
@@ -1364,16 +1364,6 @@ TEST_F(StatusDisplayTest, ResetForgetsWhatTheDeviceReportedAndKeepsTheRest) {
     ExpectDeviceDataForgotten();
     window->ResetDeviceData();  // twice is the same as once
     ExpectDeviceDataForgotten();
-    {
-        // The version reply of the same box gives back what was kept.
-        SCOPED_TRACE("same box");
-        model::MarksOfTheSameBox();
-        EXPECT_FALSE(model::DvbcSymbolRateRead);
-        EXPECT_TRUE(model::DvbsSymbolRateRead);
-        EXPECT_EQ(model::CamSupportRead, model::True);
-        model::DvbsSymbolRateRead = false;
-        model::CamSupportRead = model::False;
-    }
 
     for (int side = 0; side < 2; ++side) {
         SCOPED_TRACE(side);

@@ -1,9 +1,10 @@
 // The main window's panels show only what the box reported: after a device
 // data reset, and for a reply that came cut short, the value labels stay
 // blank (not the zeros of the reset, not half of a reply) until the box is
-// read again; what the reset keeps for the same box (its ASI input, its DVB-S
-// output, its NIT) stays shown. The replies go through the real parsers and
-// the display through its real tick.
+// read again; what the reset keeps in the model (the ASI input, the DVB-S
+// output, the NIT) too, also when the same box answers its version again, as
+// it may have been changed meanwhile. The replies go through the real
+// parsers and the display through its real tick.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -77,9 +78,7 @@ struct BoxCase {
     const char* channel;  // its "GETCHANNEL" reply
     const char* firstInputRow;
     const char* firstOutputRow;
-    // What stays after a reset: input row 8, output row 1.
-    const char* keptInputRow8;
-    const char* keptOutputRow1;
+    const char* firstInputRow8;  // checked when given: the ASI packet size
 };
 
 const char* const kStatus = "OK 38015000, 20000000, 30000000, 0, 10, 20, 0, 100, 0, 1, 60, 70, 5, 188, 1\r\n";
@@ -99,16 +98,17 @@ auto Nit() {
 
 // The box is read whole and shown; a reset follows (a failed STATUS), then
 // the same box's version reply lays the window out again and raises every
-// redraw. Until the tuning, the channel and the status are read again their
-// labels are blank; then they show the box's values once more.
+// redraw. Until the tuning, the channel, the status and the NIT are read
+// again their labels are blank, those the reset kept in the model too; then
+// they show the box's values once more.
 TEST_F(UnreportedValuesTest, AfterAResetEveryValueStaysBlankUntilItIsReadAgain) {
     const BoxCase cases[] = {
         {"SAT, DVB-T, FREE", "OK 2016000, 27500, 999, 1, 1, 0\r\n", "OK 482000, 1, 2, 0, 0, 0, 0\r\n",
-         "11766 MHz", "482.000 MHz", "", ""},
+         "11766 MHz", "482.000 MHz", nullptr},
         {"DTT, DVB-C, FREE", "OK 474000, 0, 0, 1, 0, 0, 2, 1, 0, 0, 0, 0, 0\r\n", "OK 346000, 2, 1, 6900\r\n",
-         "474.000 MHz", "346.000 MHz", "", ""},
+         "474.000 MHz", "346.000 MHz", nullptr},
         {"ASI, DVB-S, FREE", "OK 38000000, 1, 188\r\n", "OK 1050000, 1, 1, 27500\r\n", "", "1050.000 MHz",
-         "188 bytes", "1050.000 MHz"},
+         "188 bytes"},
     };
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.types);
@@ -121,34 +121,34 @@ TEST_F(UnreportedValuesTest, AfterAResetEveryValueStaysBlankUntilItIsReadAgain) 
         Reply(kNit, Nit());
         ASSERT_EQ(In().lblTuner[0]->text(), c.firstInputRow);
         ASSERT_EQ(Out().lblModulator[0]->text(), c.firstOutputRow);
+        if (c.firstInputRow8) {
+            ASSERT_EQ(In().lblTuner[7]->text(), c.firstInputRow8);
+        }
         ASSERT_EQ(In().lblInputBitrateInput->text(), "38.015 Mbps");
         ASSERT_EQ(Out().lblNetworkIdOutput->text(), "4660");
 
         window->ResetDeviceData();
         VersionReply(c.types);
         Tick();
-        QStringList inputKept = kBlank, outputKept = kBlank;
-        inputKept[7] = c.keptInputRow8;
-        EXPECT_EQ(Texts(In().lblTuner), inputKept);
-        if (*c.keptOutputRow1) {
-            EXPECT_EQ(Out().lblModulator[0]->text(), c.keptOutputRow1);
-        } else {
-            EXPECT_EQ(Texts(Out().lblModulator), outputKept);
-        }
-        for (QLabel* label :
-             {In().lblInputBitrateInput, Out().lblInputBitrateRemux, Out().lblInputBitrateOutput})
+        EXPECT_EQ(Texts(In().lblTuner), kBlank);
+        EXPECT_EQ(Texts(Out().lblModulator), kBlank);
+        for (QLabel* label : {In().lblInputBitrateInput, Out().lblInputBitrateRemux,
+                              Out().lblInputBitrateOutput, In().lblNetworkIdInput, Out().lblNetworkIdOutput})
             EXPECT_EQ(label->text(), "") << label->objectName();
-        // The NIT the reset keeps is still the box's.
-        EXPECT_EQ(Out().lblNetworkIdOutput->text(), "4660");
-        EXPECT_EQ(In().lblNetworkIdInput->text(), "318");
 
         Reply(c.tuner, Tuner());
         Reply(c.channel, devlink::ParseChannel);
         Reply(kStatus, Status());
+        Reply(kNit, Nit());
         EXPECT_EQ(In().lblTuner[0]->text(), c.firstInputRow);
+        if (c.firstInputRow8) {
+            EXPECT_EQ(In().lblTuner[7]->text(), c.firstInputRow8);
+        }
         EXPECT_EQ(Out().lblModulator[0]->text(), c.firstOutputRow);
         EXPECT_EQ(In().lblInputBitrateInput->text(), "38.015 Mbps");
         EXPECT_EQ(Out().lblInputBitrateOutput->text(), "30.000 Mbps");
+        EXPECT_EQ(Out().lblNetworkIdOutput->text(), "4660");
+        EXPECT_EQ(In().lblNetworkIdInput->text(), "318");
     }
 }
 

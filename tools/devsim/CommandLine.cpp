@@ -210,6 +210,30 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
     return {config, ""};
 }
 
+namespace {
+
+// "set NAME VALUES": one of the box's own values, changed by other means.
+// The values (which may hold blanks) are checked when they are set.
+ControlLine SetLine(const std::vector<std::string_view>& words) {
+    ControlLine result;
+    if (words.size() < 3) {
+        result.kind = ControlLine::Kind::Invalid;
+        result.error = "set needs a name and its values";
+        return result;
+    }
+    if (!Device::IsOwnValueName(words[1])) {
+        result.kind = ControlLine::Kind::Invalid;
+        result.error = "set: unknown value \"" + std::string(words[1]) + "\"";
+        return result;
+    }
+    result.kind = ControlLine::Kind::Set;
+    result.name = std::string(words[1]);
+    for (std::size_t i = 2; i < words.size(); ++i) result.values += std::string(words[i]) + " ";
+    return result;
+}
+
+}  // namespace
+
 ControlLine ParseControl(std::string_view line) {
     std::vector<std::string_view> words;
     line = Trim(line);
@@ -242,6 +266,7 @@ ControlLine ParseControl(std::string_view line) {
         result.name = std::string(words[1]);
         return result;
     }
+    if (words[0] == "set") return SetLine(words);
     if (words[0] == "fault") {
         if (words.size() != 3) return invalid("fault needs a name and a value");
         if (FaultPlan::IsWordFault(words[1])) {

@@ -100,6 +100,14 @@ public:
     void SetSerial(const std::string& serial) { settings_.serial = serial; }
     // No input locks while set; cleared, each input locks again as after a tune.
     void SetNoLock(bool noLock, std::int64_t nowMs);
+    // One of the box's own values changed by other means than the line
+    // ("set NAME VALUES" on stdin): "output-frequency" (kHz) and
+    // "output-rate" (Ksym/s) of the output channel, "tuning1" / "tuning2" in
+    // the form "GETTUNER" reports, "nit1" / "nit2" as "SETNIT" sends them,
+    // "cam-timers" as --cam-timers. Taken without the ranges of the line's
+    // writes, as the start options are. Returns why it was not taken, or "".
+    std::string SetOwnValue(std::string_view name, std::string_view values, std::int64_t nowMs);
+    static bool IsOwnValueName(std::string_view name);
 
     bool DualInput() const { return inputs_[1].kind != InputKind::None; }
     bool SharedOutput() const;      // one output list fed by both inputs

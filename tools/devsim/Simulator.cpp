@@ -285,6 +285,11 @@ void Simulator::HandleControl(const std::string& text) {
         case ControlLine::Kind::Serial:
             device_.SetSerial(control.name);
             break;
+        case ControlLine::Kind::Set:
+            if (const std::string why = device_.SetOwnValue(control.name, control.values, Now());
+                !why.empty())
+                std::fprintf(stderr, "devsim: %s\n", why.c_str());
+            break;
     }
 }
 
