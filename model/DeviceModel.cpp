@@ -108,6 +108,12 @@ void ForgetCamSettings() {
     CamTimeoutTimer = CamPollingTimer = CamPmtToCaPmtDelay = CamCaPmtToCaPmtDelay = 0;
 }
 
+void NotePortLost() {
+    ++PortLosses;
+    ResultsAtPortLoss = CurrentResults();
+    ResultsAtPortLossCount = PortLosses;
+}
+
 void ResetToStart() {
     HardVersion.clear();
     SoftVersion.clear();
@@ -137,6 +143,8 @@ void ResetToStart() {
     ForgetOwnValues();
     RedrawModeMenu = False;
     CommandResult = ListTunerResult = ServiceAddResult = 0;
+    ResultsAtPortLoss = {};
+    ResultsAtPortLossCount = 0;
     StatusReplies[0] = StatusReplies[1] = 0;
 
     SerialState = 0;

@@ -16,6 +16,7 @@
 #include "common/BoxProgramTest.h"
 #include "common/ConfigFileDriving.h"
 #include "common/FileSizeLimit.h"
+#include "common/SaveNotes.h"
 #include "common/TestSupport.h"
 #include "common/WriteRefusals.h"
 #include "configfiles/frmConfig.h"
@@ -130,7 +131,7 @@ TEST_F(FileSafetyE2ETest, ASaveThatFailsOnceItsFileIsOpenKeepsTheOldFileAndSaysS
     window.cmdLanguage[0]->trigger();
     testsupport::ClearBoxes();
     const QString status = testsupport::SaveConfig({old});
-    EXPECT_TRUE(status.startsWith("Config file saved in " + old + ".")) << status.toStdString();
+    EXPECT_TRUE(testsupport::SavedIn(status, old)) << status.toStdString();
     EXPECT_TRUE(filehelpers::ReadBytes(old).startsWith("[input]\r\nfrequency=11766\r\n"));
     EXPECT_TRUE(testsupport::Boxes().isEmpty()) << testsupport::Boxes().join("\n").toStdString();
 }
