@@ -1,6 +1,8 @@
 // The last steps of a run, as the box's versions call for them: the output
 // mode, or the NIT identifiers followed by the CAM working mode in the form
 // the box takes on the line.
+#include <algorithm>
+
 #include "configfiles/ApplySequence.h"
 #include "configfiles/ConfigFormat.h"
 #include "configfiles/ConfigTexts.h"
@@ -52,10 +54,45 @@ void ApplySequence::VersionGroup() {
     Verdict();
 }
 
+// Only input A's CAM takes a working mode.
+bool ApplySequence::CamStepDue() const { return TakesCamWorkingMode() && side_ == 0; }
+
+GroupState ApplySequence::CamFormHeld(bool* longForm) const {
+    // The form the box's hardware takes on the line decides which values
+    // go out: they must be ones the file holds.
+    const bool isLong = CamWorkingModeLongForm().value_or(false);
+    if (longForm) *longForm = isLong;
+    return isLong ? PendingConfig.CamSettingsGroup : PendingConfig.CamModeGroup;
+}
+
+QList<ApplySequence::PlannedWrite> ApplySequence::GroupWrites() const {
+    if (!ConnectedBox().Known()) return {};
+    if (TakesOutputMode()) {
+        if (PendingConfig.OutputModeGroup != GroupState::Held) return {};
+        return {{StateWriteMode, -1}};
+    }
+    if (!TakesNit()) return {};
+    QList<PlannedWrite> writes;
+    if (PendingConfig.NitGroup == GroupState::Held) writes.append({StateWriteNit, -1});
+    if (CamStepDue() && HasCam() && CamFormHeld() == GroupState::Held) writes.append({StateWriteCamMode, -1});
+    return writes;
+}
+
+QList<ApplySequence::PlannedWrite> ApplySequence::PlanWrites() const {
+    QList<PlannedWrite> plan{{StateWriteTuner, -1}, {StateWriteChannel, -1}};
+    const QList<ServiceEntry>& services = PendingConfig.Services;
+    // The output list is reset only for a file with a service to send.
+    if (std::any_of(services.begin(), services.end(), [](const ServiceEntry& e) { return e.IdValid; })) {
+        plan.append({StateServiceReset, -1});
+        for (int i = 0; i < services.size(); ++i)
+            if (services[i].IdValid) plan.append({StateServiceAdd, i});
+    }
+    return plan + GroupWrites();
+}
+
 void ApplySequence::NitStep() {
     const auto camCheck = [this] {
-        // Only input A's CAM takes a working mode.
-        if (!TakesCamWorkingMode() || side_ != 0) {
+        if (!CamStepDue()) {
             Verdict();
         } else if (HasCam()) {
             Wait(CycleMs(), [this] { CamStep(); });
@@ -90,10 +127,8 @@ void ApplySequence::NitStep() {
 }
 
 void ApplySequence::CamStep() {
-    // The form the box's hardware takes on the line decides which values
-    // go out: they must be ones the file holds.
-    const bool longForm = CamWorkingModeLongForm().value_or(false);
-    const GroupState held = longForm ? PendingConfig.CamSettingsGroup : PendingConfig.CamModeGroup;
+    bool longForm = false;
+    const GroupState held = CamFormHeld(&longForm);
     const GroupState other = longForm ? PendingConfig.CamModeGroup : PendingConfig.CamSettingsGroup;
     if (held == GroupState::Absent && other != GroupState::Absent) {
         // The file holds CAM values, but in the form this box does not take:

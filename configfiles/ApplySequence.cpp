@@ -30,6 +30,10 @@ constexpr int kRetryCycles = 5;  // requests of a retry loop
 // scheduler answers or times out every request it takes; this bounds the
 // wait should it never take one.
 constexpr int kInFlightReplyTimeouts = 30;
+// How long the verdict waits for the box to answer its output list again,
+// when the last try failed and another is on its way, in reply time-outs:
+// a try that times out, and the reopen after it.
+constexpr int kVerdictListReplyTimeouts = 3;
 
 // Why Apply sends nothing once another box has answered since the load.
 QString LoadedForAnotherBoxText(const QString& serial) {
@@ -87,23 +91,107 @@ void ApplySequence::Exit() {
 
 void ApplySequence::Fail() { failed_ = true; }
 
-void ApplySequence::BeginStep(const QString& name, int state, Bool16* flag, int icon, bool (*answered)()) {
+void ApplySequence::BeginStep(const QString& name, int state, Bool16* flag, int icon, Answered answered) {
     stepName_ = name;
     stepState_ = state;
     stepFlag_ = flag;
     stepOpen_ = true;
     stepIcon_ = icon;
     stepAnswered_ = answered;
+    stepService_ = -1;
+    stepSent_ = false;
     serviceRow_ = 0;
     linkLost_ = false;
     if (state >= 0 && state < kRefusalStates) LastRefusalCode[state].reset();
 }
 
-void ApplySequence::MarkDoneIfAnswered() {
-    if (stepOpen_ && stepAnswered_ && stepAnswered_()) MarkStepDone();
+void ApplySequence::MarkStepDone() {
+    if (stepOpen_ && stepState_ == StateServiceReset) resetAnswered_ = true;
+    stepOpen_ = false;
 }
 
-bool ApplySequence::CommandAnswered() { return CommandResult == 1; }
+bool ApplySequence::MarkDoneIfAnswered(const ResultCodes& results) {
+    if (!stepOpen_ || !stepSent_ || !stepAnswered_ || !stepAnswered_(results)) return false;
+    MarkStepDone();
+    return true;
+}
+
+bool ApplySequence::CommandAnswered(const ResultCodes& results) { return results.Command == 1; }
+
+void ApplySequence::MarkSent() {
+    stepSent_ = true;
+    for (PlannedWrite& write : plan_)
+        if (write.state == stepState_ && write.service == stepService_) write.sent = true;
+}
+
+QStringList ApplySequence::NotSentSteps() const {
+    QStringList steps, services;
+    const auto endServices = [&] {
+        if (!services.isEmpty()) steps << ServicesNotSentText(Text(88), services);
+        services.clear();
+    };
+    for (const PlannedWrite& write : plan_) {
+        if (write.sent) continue;
+        if (write.state == StateServiceAdd) {
+            services << ServiceIdText(write.service);
+            continue;
+        }
+        endServices();
+        switch (write.state) {
+            case StateWriteTuner:
+                steps << Text(80);
+                break;
+            case StateWriteChannel:
+                steps << Text(81);
+                break;
+            case StateServiceReset:
+                steps << Text(82);
+                break;
+            case StateWriteMode:
+                steps << Text(222);
+                break;
+            case StateWriteNit:
+                steps << Text(223);
+                break;
+            case StateWriteCamMode:
+                steps << Text(235);
+                break;
+            default:
+                break;
+        }
+    }
+    endServices();
+    return steps;
+}
+
+ResultCodes ApplySequence::ResultsBeforeCut() const {
+    if (PortLosses == portLosses_) return CurrentResults();
+    // Lost once since the run began: the codes as the box left them then.
+    if (ResultsAtPortLossCount == portLosses_ + 1) return ResultsAtPortLoss;
+    // Lost again since: which answer came before the first loss is not known.
+    return {};
+}
+
+QStringList ApplySequence::VerdictNotes() const {
+    QStringList notes;
+    if (resetAnswered_ && servicesOnOutput_ == 0) notes << OutputListEmptiedText();
+    // The output list the run's writes have the box list again.
+    const ReadOutcome list = LastReadOutcome(StateReadListChannel, side_);
+    switch (list.Failure) {
+        case ReadFailure::NotAnswered:
+            notes << OutputListNotAnsweredText();
+            break;
+        case ReadFailure::Refused:
+            notes << OutputListRefusedText(list.Code);
+            break;
+        case ReadFailure::Unreadable:
+            notes << OutputListUnreadableText();
+            break;
+        case ReadFailure::None:
+            break;
+    }
+    return notes;
+}
 
 void ApplySequence::MarkStepFailed() {
     Fail();
@@ -136,8 +224,17 @@ void ApplySequence::EndCut(const QString& reason) {
     timer_.stop();
     next_ = nullptr;
     DropOwnRequest();
-    // A step the box has answered is not named as failed.
-    MarkDoneIfAnswered();
+    // A step the box has answered is not named as failed: its answer from
+    // before the port went, not one of the box read anew after.
+    const ResultCodes results = ResultsBeforeCut();
+    if (MarkDoneIfAnswered(results) && serviceRow_ > 0) ShowServiceTaken(serviceRow_, results.ServiceAdd);
+    if (stepOpen_ && !stepSent_) {
+        // Its request never went out: one of the writes not sent, no step cut.
+        stepOpen_ = false;
+        if (stepIcon_ >= 0) emit StepIcon(stepIcon_, 0);
+    }
+    RunOutcome outcome;
+    outcome.everySentAnswered = !stepOpen_;
     if (stepOpen_) {
         // Its log line ends as a failed step's does, and its icon or its
         // service row shows the failure.
@@ -153,7 +250,9 @@ void ApplySequence::EndCut(const QString& reason) {
     MarkStepFailed();
     emit Log(Text(87) + " !!!", false);
     running_ = false;
-    emit FailedSteps(reason, failedSteps_);
+    if (outcome.everySentAnswered) outcome.notSent = NotSentSteps();
+    if (resetAnswered_ && servicesOnOutput_ == 0) outcome.notes << OutputListEmptiedText();
+    emit FailedSteps(reason, failedSteps_, outcome);
     emit Finished(true);
 }
 
@@ -177,9 +276,13 @@ void ApplySequence::Start(int side, std::uint32_t loadedUnder) {
     failedSteps_.clear();
     stepOpen_ = false;
     stepFlag_ = nullptr;
+    stepSent_ = false;
+    resetAnswered_ = false;
+    servicesOnOutput_ = 0;
     verdictDue_ = false;
     boxChanges_ = loadedUnder;
     portLosses_ = PortLosses;
+    plan_ = PlanWrites();
     CopyInput();
     emit StepIcon(InputIcon, StepRunning);
     TunerStep();
@@ -210,7 +313,10 @@ void ApplySequence::Raise(const Request& request) {
         return;
     }
     raisePending_ = Blocked(request);
-    if (!raisePending_) request.raise();
+    if (!raisePending_) {
+        request.raise();
+        MarkSent();
+    }
 }
 
 void ApplySequence::RetryLoop(Request request, Step after) {
@@ -227,9 +333,10 @@ void ApplySequence::RetryCycle(Request request, Step after) {
     if (CommandResult == 1) {
         again = false;
         statusAtResult_ = StatusReplies[side_];
-        MarkDoneIfAnswered();
+        MarkDoneIfAnswered(CurrentResults());
     } else if (raisePending_ && !Blocked(request) && LinkUp()) {
         request.raise();
+        MarkSent();
         raisePending_ = false;
     } else if (InFlight(request)) {
         // waits on
@@ -290,15 +397,36 @@ void ApplySequence::EndCommandStep() {
 
 void ApplySequence::Verdict() {
     verdictDue_ = true;
-    Wait(CycleMs(), [this] {
-        if (failed_)
-            emit Log(Text(87) + " !!!", false);
-        else
-            emit Log(Text(86) + ".", false);
-        running_ = false;
-        if (failed_) emit FailedSteps(QString(), failedSteps_);
-        emit Finished(failed_);
-    });
+    raisedAt_.start();
+    Wait(CycleMs(), [this] { FinishVerdict(); });
+}
+
+// The box's output list failed its last read while another is on its way:
+// the verdict waits a while for that one.
+bool ApplySequence::OutputListReadDue() const {
+    const int s = side_;
+    if (!LinkUp() || LastReadOutcome(StateReadListChannel, s).Failure == ReadFailure::None) return false;
+    const int limit = kVerdictListReplyTimeouts * (ReplyTimeout >= 1 ? ReplyTimeout : 2000);
+    return raisedAt_.elapsed() < limit && RequestInFlight(CommandReadListChannel[s], StateReadListChannel, s) &&
+           !ReadSetAside(StateReadListChannel, s);
+}
+
+void ApplySequence::FinishVerdict() {
+    if (OutputListReadDue()) {
+        Wait(CycleMs(), [this] { FinishVerdict(); });
+        return;
+    }
+    RunOutcome outcome;
+    outcome.notes = VerdictNotes();
+    if (failed_) {
+        emit Log(Text(87) + " !!!", false);
+    } else {
+        emit Log(Text(86) + ".", false);
+        if (!outcome.notes.isEmpty()) emit Log(" " + outcome.notes.join(" "), true);
+    }
+    running_ = false;
+    if (failed_) emit FailedSteps(QString(), failedSteps_, outcome);
+    emit Finished(failed_);
 }
 
 }  // namespace configfiles

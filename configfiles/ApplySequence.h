@@ -17,7 +17,13 @@
 // a version reply names another box, the run ends at once: the step under
 // way fails, its request still waiting is withdrawn, the verdict says why,
 // and nothing more is raised, also once the port is back. A step said
-// failed leaves no request of its own behind.
+// failed leaves no request of its own behind. What the box answered before
+// its port went counts (model::ResultsAtPortLoss), nothing read after: a cut
+// with no step waiting for its answer says that every step sent was
+// answered, and names the writes it did not send.
+//
+// A step is judged by the answer to its own request and its own checks
+// (the lock): a read of the poll leaves no result a write's step reads.
 //
 // Every wait is a state: one single-shot timer is armed for the wait, and
 // its expiry moves the run on. Nothing nests an event loop, so the window,
@@ -33,7 +39,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "configfiles/ConfigTexts.h"
 #include "configfiles/PendingConfig.h"
+#include "model/DeviceModel.h"
 #include "model/Requests.h"
 
 namespace configfiles {
@@ -97,9 +105,10 @@ signals:
     void ServiceTopRow(int row);
     void Finished(bool failed);
     // Right after the verdict of a failed run: why it stopped (another box
-    // answered; empty when it ran to its end) and the steps that failed,
-    // each with what the box answered.
-    void FailedSteps(const QString& reason, const QStringList& steps);
+    // answered; empty when it ran to its end), the steps that failed, each
+    // with what the box answered, and what else the verdict says.
+    void FailedSteps(const QString& reason, const QStringList& steps,
+                     const configfiles::RunOutcome& outcome = {});
 
 private:
     using Step = std::function<void()>;
@@ -111,6 +120,14 @@ private:
         Step raise;
         std::function<bool()> inFlight;
         std::function<bool()> blocked = nullptr;
+    };
+
+    // A write the run sends, in the order it sends them, and whether its
+    // request has been raised.
+    struct PlannedWrite {
+        int state;
+        int service;  // the index of a service add, -1 for the other writes
+        bool sent = false;
     };
 
     void Wait(int ms, Step then);
@@ -134,6 +151,27 @@ private:
     void VersionGroup();
     void NitStep();
     void CamStep();
+    // Whether the run's side sends a CAM working mode after the NIT, as the
+    // box's versions and CAM slot call for it, and which of the file's two
+    // CAM groups (the form the box takes) it would send.
+    bool CamStepDue() const;
+    GroupState CamFormHeld(bool* longForm = nullptr) const;
+    // The writes the run sends, as the file and the box's versions call for
+    // them: fixed when the run starts.
+    QList<PlannedWrite> PlanWrites() const;
+    QList<PlannedWrite> GroupWrites() const;
+    // The request of the step under way has been raised: the step is sent.
+    void MarkSent();
+    // The writes the run did not send, as the verdict names them.
+    QStringList NotSentSteps() const;
+    // The result codes the box left for the run's steps: as they stand, or
+    // as they stood when the port was lost (nothing read after counts).
+    model::ResultCodes ResultsBeforeCut() const;
+    // What the verdict says of the box after the run: its output list
+    // emptied and none put back, its output list not given.
+    QStringList VerdictNotes() const;
+    void FinishVerdict();
+    bool OutputListReadDue() const;
     // A group that is not sent: its log line says why. One the file does
     // not hold is skipped; one it holds in part fails the run.
     void SkipGroup(int stepText, GroupState state);
@@ -174,13 +212,15 @@ private:
     // its request, the request flag the run raises for it, the step icon
     // that shows it running (-1 none) and, for a step whose outcome the
     // box's answer alone tells, whether that answer is in and OK.
+    using Answered = bool (*)(const model::ResultCodes&);
     void BeginStep(const QString& name, int state, model::Bool16* flag, int icon = -1,
-                   bool (*answered)() = nullptr);
-    void MarkStepDone() { stepOpen_ = false; }
+                   Answered answered = nullptr);
+    void MarkStepDone();
     // The step is done once the box's answer that alone tells its outcome is
     // in, also when the run is cut before the step has looked at it.
-    void MarkDoneIfAnswered();
-    static bool CommandAnswered();
+    // Returns whether it marked it so.
+    bool MarkDoneIfAnswered(const model::ResultCodes& results);
+    static bool CommandAnswered(const model::ResultCodes& results);
     // The step under way failed: the failure flag, its write still waiting
     // withdrawn, and the step named for the verdict with the box's error
     // code or the lost link.
@@ -195,8 +235,13 @@ private:
     void EndCut(const QString& reason);
     // A service row's Status cell as failed.
     void FailServiceRow(int row);
-    // A service's step as the log and the verdict name it: "Add Service : 1001".
+    // A service's step as the log and the verdict name it: "Add Service : 1001",
+    // its id as the file writes it when the file gives it as no id.
     QString ServiceStepName(int index) const;
+    QString ServiceIdText(int index) const;
+    // The log and the service row of an add the box took (1) or already
+    // carried (3).
+    void ShowServiceTaken(int row, int result);
     void AppendFailure() { emit Log(Text(85) + ".", true); }
     static QString Text(int n);
 
@@ -219,11 +264,16 @@ private:
     model::Bool16* stepFlag_ = nullptr;
     bool stepOpen_ = false;             // the step under way has no outcome yet
     int stepIcon_ = -1;                 // its step icon, -1 none
-    bool (*stepAnswered_)() = nullptr;  // its answer is in and OK (nullptr: told otherwise)
+    Answered stepAnswered_ = nullptr;   // its answer is in and OK (nullptr: told otherwise)
     int serviceRow_ = 0;                // its service row, 0 none
     bool serviceLineShown_ = false;     // the log shows the attempt's line
     bool linkLost_ = false;             // the port was seen closed during the step
     QStringList failedSteps_;
+    QList<PlannedWrite> plan_;
+    int stepService_ = -1;            // the service index of the step under way, -1 none
+    bool stepSent_ = false;           // the request of the step under way has been raised
+    bool resetAnswered_ = false;      // the box answered the output-list reset OK
+    int servicesOnOutput_ = 0;        // services the box took (or carried) after the reset
 };
 
 }  // namespace configfiles

@@ -102,7 +102,7 @@ ApplySequence::Request ApplySequence::ListRequest() const {
 
 void ApplySequence::ListStep() {
     BeginStep(Text(83), StateReadListTuner, &CommandReadListTuner[side_], -1,
-              [] { return ListTunerResult == 1; });
+              [](const ResultCodes& results) { return results.ListTuner == 1; });
     emit Log(Text(83) + " ... ", false);
     ListTunerResult = 0;
     Raise(ListRequest());
@@ -144,14 +144,31 @@ void ApplySequence::ListCycle() {
 // names the service.
 void ApplySequence::ServiceAttempt(int index) {
     BeginStep(ServiceStepName(index), StateServiceAdd, &CommandServiceAdd[side_]);
+    stepService_ = index;
+    // A retry's service has gone out before: a cut in its wait cuts it.
+    stepSent_ = serviceRetry_ > 0;
     serviceRow_ = index + 1;
     serviceLineShown_ = false;
     Wait(std::max(0, RunPace.ServiceMs), [this, index] { ServiceSend(index); });
 }
 
-QString ApplySequence::ServiceStepName(int index) const {
+QString ApplySequence::ServiceStepName(int index) const { return Text(88) + " : " + ServiceIdText(index); }
+
+QString ApplySequence::ServiceIdText(int index) const {
     const ServiceEntry& entry = PendingConfig.Services.at(index);
-    return Text(88) + " : " + (entry.IdValid ? QString::number(entry.ServiceId) : QStringLiteral("?"));
+    if (entry.IdValid) return QString::number(entry.ServiceId);
+    return entry.IdText.isEmpty() ? QStringLiteral("?") : entry.IdText;
+}
+
+void ApplySequence::ShowServiceTaken(int row, int result) {
+    ++servicesOnOutput_;
+    if (result == 1) {
+        emit Log("OK.", true);
+        emit ServiceCell(row, "OK", Green, true);
+    } else {
+        emit Log(Text(84) + ".", true);
+        emit ServiceCell(row, Text(84), Blue, true);
+    }
 }
 
 void ApplySequence::FailServiceRow(int row) { emit ServiceCell(row, Text(85), Red, true); }
@@ -184,6 +201,9 @@ void ApplySequence::ServiceSend(int index) {
     }
     ServiceAddDecrypt[s] = static_cast<std::uint8_t>(entry.DecryptFlag);
     RaiseWrite(StateServiceAdd, s, boxChanges_);
+    MarkSent();
+    // Its answer is in once the box has taken it, or carries it already.
+    stepAnswered_ = [](const ResultCodes& results) { return results.ServiceAdd == 1 || results.ServiceAdd == 3; };
     raisedAt_.start();
     Wait(kResultPollMs, [this, index] { ServiceResult(index); });
 }
@@ -212,13 +232,9 @@ void ApplySequence::ServiceResult(int index) {
 // failed attempt.
 void ApplySequence::ServiceOutcome(int index, int result) {
     const int row = index + 1;
-    if (result == 1 || result == 3) MarkStepDone();
-    if (result == 1) {
-        emit Log("OK.", true);
-        emit ServiceCell(row, "OK", Green, true);
-    } else if (result == 3) {
-        emit Log(Text(84) + ".", true);
-        emit ServiceCell(row, Text(84), Blue, true);
+    if (result == 1 || result == 3) {
+        MarkStepDone();
+        ShowServiceTaken(row, result);
     } else if (result != 0 && serviceRetry_ < kServiceRetries) {
         ++serviceRetry_;
         ServiceAttempt(index);

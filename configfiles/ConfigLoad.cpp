@@ -363,6 +363,7 @@ ServiceEntry ReadService(Reader& file, const QString& key, const QString& value,
     ServiceEntry entry;
     entry.Key = key;
     const QStringList pieces = value.split(u',');
+    entry.IdText = pieces.value(0).trimmed();
     if (const auto id = WholeIn(pieces.value(0), limits::Identifier)) {
         entry.ServiceId = static_cast<std::uint16_t>(*id);
     } else {

@@ -47,6 +47,20 @@ enum class Words {
     UnknownKind,
     NoExtension,
     HoldsNothing,
+    Saved,
+    SavedWithout,
+    NotReportedWhy,
+    NotAskedForWhy,
+    And,
+    EverySentAnswered,
+    EverySentAnsweredNotSent,
+    OutputEmptied,
+    OutputListNotAnswered,
+    OutputListRefused,
+    OutputListRefusedCode,
+    OutputListUnreadable,
+    StepCount,
+    OneStep,
 };
 
 QString Say(Words w) {
@@ -120,6 +134,30 @@ QString Say(Words w) {
          "%2 ha una chiave leggibile. Il file non viene caricato e non si invia nulla.",
          "Le fichier %1 ne contient rien que ce canal de l'appareil puisse prendre : aucune des sections %2 "
          "n'a de clé lisible. Le fichier n'est pas chargé et rien n'est envoyé."},
+        {"Config file saved in %1.", "File di configurazione salvato in %1.",
+         "Fichier de configuration enregistré dans %1."},
+        {"Config file saved without %1 in %2.", "File di configurazione salvato senza %1 in %2.",
+         "Fichier de configuration enregistré sans %1 dans %2."},
+        {"(not yet reported by the box)", "(non ancora riportati dall'apparato)",
+         "(pas encore indiqués par l'appareil)"},
+        {"(not asked of the box)", "(non richiesti all'apparato)", "(non demandés à l'appareil)"},
+        {"and", "e", "et"},
+        {"Every step was sent and answered.", "Ogni passo è stato inviato e ha avuto risposta.",
+         "Chaque étape a été envoyée et a eu sa réponse."},
+        {"Every step sent was answered; not sent:", "Ogni passo inviato ha avuto risposta; non inviati:",
+         "Toute étape envoyée a eu réponse ; non envoyées :"},
+        {"The box's output list was emptied.", "Lista di uscita dell'apparato svuotata.",
+         "Liste de sortie de l'appareil vidée."},
+        {"The box did not answer its output list.", "L'apparato non ha risposto con la lista di uscita.",
+         "L'appareil n'a pas répondu avec sa liste de sortie."},
+        {"The box refused its output list.", "L'apparato ha rifiutato la lista di uscita.",
+         "L'appareil a refusé sa liste de sortie."},
+        {"The box refused its output list (ERROR %1).", "L'apparato ha rifiutato la lista di uscita (ERROR %1).",
+         "L'appareil a refusé sa liste de sortie (ERROR %1)."},
+        {"The box's output list could not be read.", "La lista di uscita dell'apparato non è leggibile.",
+         "La liste de sortie de l'appareil est illisible."},
+        {"%1 steps", "%1 passi", "%1 étapes"},
+        {"1 step", "1 passo", "1 étape"},
     };
     return QString::fromUtf8(texts[static_cast<int>(w)][language]);
 }
@@ -177,6 +215,21 @@ QString LeftOutText(const QList<ConfigGroup>& notReported, const QList<ConfigGro
     say(Words::NotReported, notReported);
     say(Words::LeftOut, notAskedFor);
     return sentences.join(" ");
+}
+
+QString SavedFileText(const QString& path, const QList<ConfigGroup>& notReported,
+                      const QList<ConfigGroup>& notAskedFor) {
+    QStringList parts;
+    const auto say = [&parts](Words why, const QList<ConfigGroup>& groups) {
+        if (groups.isEmpty()) return;
+        QStringList names;
+        for (const ConfigGroup group : groups) names << GroupName(group);
+        parts << names.join(", ") + " " + Say(why);
+    };
+    say(Words::NotReportedWhy, notReported);
+    say(Words::NotAskedForWhy, notAskedFor);
+    if (parts.isEmpty()) return Say(Words::Saved).arg(path);
+    return Say(Words::SavedWithout).arg(parts.join(" " + Say(Words::And) + " "), path);
 }
 
 QString RefusedEntryText(const RefusedValue& value) {
@@ -273,15 +326,60 @@ QString LinkLostText() { return Say(Words::LinkLostReason); }
 
 QString VersionUnknownStepText() { return Say(Words::VersionUnknown); }
 
+namespace {
+
+// The first `shown` entries by name, the others by their number.
+QString Listed(const QStringList& entries, int shown) {
+    shown = std::clamp(shown, 0, static_cast<int>(entries.size()));
+    // None named: how many there are.
+    if (shown == 0 && !entries.isEmpty())
+        return entries.size() == 1 ? Say(Words::OneStep) : Say(Words::StepCount).arg(entries.size());
+    QStringList named = entries.mid(0, shown);
+    if (shown < entries.size()) named << Say(Words::MoreSteps).arg(entries.size() - shown);
+    return named.join("; ");
+}
+
+}  // namespace
+
 QString FailedVerdictText(const QString& verdict, const QString& reason, const QStringList& steps,
                           int shown) {
-    QString text = verdict;
-    if (!reason.isEmpty()) text += " " + reason;
-    if (steps.isEmpty()) return text;
-    shown = std::clamp(shown, 0, static_cast<int>(steps.size()));
-    QStringList named = steps.mid(0, shown);
-    if (shown < steps.size()) named << Say(Words::MoreSteps).arg(steps.size() - shown);
-    return text + " " + Say(Words::FailedSteps) + " " + named.join("; ");
+    return FailedVerdictText(verdict, reason, steps, RunOutcome{}, shown, 0);
 }
+
+QString FailedVerdictText(const QString& verdict, const QString& reason, const QStringList& steps,
+                          const RunOutcome& outcome, int stepsShown, int notSentShown) {
+    QStringList parts{verdict};
+    if (!reason.isEmpty()) parts << reason;
+    if (outcome.everySentAnswered) {
+        if (outcome.notSent.isEmpty())
+            parts << Say(Words::EverySentAnswered);
+        else
+            parts << Say(Words::EverySentAnsweredNotSent) + " " + Listed(outcome.notSent, notSentShown) + ".";
+    }
+    if (!steps.isEmpty()) parts << Say(Words::FailedSteps) + " " + Listed(steps, stepsShown);
+    // The notes end the failed steps' list as sentences of their own.
+    if (!outcome.notes.isEmpty()) {
+        if (!steps.isEmpty()) parts.last() += ".";
+        parts << outcome.notes;
+    }
+    return parts.join(" ");
+}
+
+QString ServicesNotSentText(const QString& step, const QStringList& ids) {
+    constexpr int kNamed = 3;
+    QString text = step + " : " + ids.mid(0, kNamed).join(", ");
+    if (ids.size() > kNamed) text += " " + Say(Words::MoreSteps).arg(ids.size() - kNamed);
+    return text;
+}
+
+QString OutputListEmptiedText() { return Say(Words::OutputEmptied); }
+
+QString OutputListNotAnsweredText() { return Say(Words::OutputListNotAnswered); }
+
+QString OutputListRefusedText(std::optional<int> code) {
+    return code ? Say(Words::OutputListRefusedCode).arg(*code) : Say(Words::OutputListRefused);
+}
+
+QString OutputListUnreadableText() { return Say(Words::OutputListUnreadable); }
 
 }  // namespace configfiles

@@ -19,6 +19,12 @@ QString GroupName(ConfigGroup group);
 // box has not reported them yet: tuning, services. Left out, as the box was
 // not asked for them: NIT." Empty when both lists are.
 QString LeftOutText(const QList<ConfigGroup>& notReported, const QList<ConfigGroup>& notAskedFor);
+// What a save that wrote its file says: "Config file saved in <path>.", or,
+// when it left groups out, those first and the path last, so that a long
+// path hides nothing the operator must read: "Config file saved without
+// NIT (not asked of the box) in <path>."
+QString SavedFileText(const QString& path, const QList<ConfigGroup>& notReported,
+                      const QList<ConfigGroup>& notAskedFor);
 
 // One refused key: "[section] key = text", a service field named
 // ("[service] SID2 LCN Channel = 1000"), a missing key "(missing)".
@@ -78,5 +84,32 @@ QString VersionUnknownStepText();
 // The verdict of a failed apply with its reason and the failed steps: the
 // first `shown` steps by name, the others by their number.
 QString FailedVerdictText(const QString& verdict, const QString& reason, const QStringList& steps, int shown);
+
+// What the verdict of an apply says besides the steps that failed.
+struct RunOutcome {
+    // A run cut short while no step waited for the box's answer: every step
+    // sent was answered, and `notSent` names the writes it did not send.
+    bool everySentAnswered = false;
+    QStringList notSent;
+    // What the operator must know of the box after the run (its output list
+    // emptied, its output list not reported), each a sentence.
+    QStringList notes;
+};
+// The verdict of a failed apply: the verdict, why it stopped, whether every
+// step sent was answered and which writes were not sent (the first
+// `notSentShown`), the failed steps (the first `stepsShown`), then the notes.
+QString FailedVerdictText(const QString& verdict, const QString& reason, const QStringList& steps,
+                          const RunOutcome& outcome, int stepsShown, int notSentShown);
+// The writes of the services a cut run did not send, as one entry: "Add
+// Service : 1001, 1004, 1007", more than three ids by their number.
+QString ServicesNotSentText(const QString& step, const QStringList& ids);
+// The box's output list was emptied by the run's reset and no service was
+// put on it after.
+QString OutputListEmptiedText();
+// The box did not give its output list after the run's writes: not
+// answered, refused (with its code), or a reply that could not be read.
+QString OutputListNotAnsweredText();
+QString OutputListRefusedText(std::optional<int> code);
+QString OutputListUnreadableText();
 
 }  // namespace configfiles

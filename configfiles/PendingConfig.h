@@ -17,6 +17,7 @@ struct ServiceEntry {
     // sent (ServiceId then stays 0).
     std::uint16_t ServiceId = 0;
     bool IdValid = true;
+    QString IdText;                // the id field as the file writes it, blanks trimmed
     std::int16_t Lcn = 0;          // logical channel number, 0 = none
     std::int16_t DecryptFlag = 0;  // 1 = descramble with the CAM
     QString ServiceName;           // as read, a leading blank included

@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QtMath>
+#include <algorithm>
 
 #include "app/ValueTexts.h"
 #include "configfiles/ConfigTexts.h"
@@ -158,16 +160,13 @@ void frmConfig::Load() {
     // Service id, LCN and status; the first column takes what the other two
     // leave free of the grid's width and its scroll bar.
     platform::Grid& grid = *gridService;
-    const int w = kGridWidthTwips - 350;
     grid.SetCols(3);
     grid.SetFixedCols(0);
     grid.SetRows(0);
     grid.AddItem(Text(78) + "\t" + Text(79) + "\t" + Text(59));
     grid.SetRows(2);
     grid.SetFixedRows(1);
-    grid.SetColWidth(0, Px(qRound(w * 4 / 6.0)));
-    grid.SetColWidth(1, Px(qRound(w / 6.0)));
-    grid.SetColWidth(2, Px(qRound(w / 6.0)));
+    SetDesignColumnWidths();
     grid.SetColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
     grid.SetColAlignment(1, Qt::AlignCenter);
     grid.SetColAlignment(2, Qt::AlignCenter);
@@ -184,6 +183,30 @@ void frmConfig::Load() {
     SetStepIcon(configfiles::ApplySequence::OutputIcon, 0);
     PressExit = model::False;
     RefreshCaptions();
+}
+
+void frmConfig::SetDesignColumnWidths() {
+    const int w = kGridWidthTwips - 350;
+    gridService->SetColWidth(0, Px(qRound(w * 4 / 6.0)));
+    gridService->SetColWidth(1, Px(qRound(w / 6.0)));
+    gridService->SetColWidth(2, Px(qRound(w / 6.0)));
+}
+
+void frmConfig::FitLcnColumn() {
+    SetDesignColumnWidths();
+    platform::Grid& grid = *gridService;
+    // A cell's text and the margins the view draws around it.
+    const int margins = 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 8;
+    int needed = grid.ColWidth(1);
+    for (int row = 1; row < grid.Rows(); ++row)
+        needed = std::max(needed, grid.fontMetrics().horizontalAdvance(grid.TextMatrix(row, 1)) + margins);
+    const int wider = needed - grid.ColWidth(1);
+    if (wider <= 0) return;
+    // The names' column gives the room, down to half its width.
+    const int names = grid.ColWidth(0);
+    const int given = std::min(wider, names / 2);
+    grid.SetColWidth(0, names - given);
+    grid.SetColWidth(1, grid.ColWidth(1) + given);
 }
 
 void frmConfig::RefreshCaptions() {
@@ -247,20 +270,28 @@ void frmConfig::RefreshCaptions() {
     gridService->SetTextMatrix(0, 2, Text(59));
 }
 
-void frmConfig::ShowFailedSteps(const QString& reason, const QStringList& steps) {
+void frmConfig::ShowFailedSteps(const QString& reason, const QStringList& steps,
+                                const configfiles::RunOutcome& outcome) {
     const QString verdict = lblStatus->text();
-    const QString whole = configfiles::FailedVerdictText(verdict, reason, steps, steps.size());
+    const int stepCount = static_cast<int>(steps.size());
+    const int notSentCount = static_cast<int>(outcome.notSent.size());
+    const QString whole =
+        configfiles::FailedVerdictText(verdict, reason, steps, outcome, stepCount, notSentCount);
     if (whole == verdict) return;
     lblStatus->setToolTip(refusalTip_.isEmpty() ? whole : whole + "\n\n" + refusalTip_);
     const QRect room = lblStatus->contentsRect();
-    for (int shown = static_cast<int>(steps.size()); shown >= 0; --shown) {
-        const QString text = configfiles::FailedVerdictText(verdict, reason, steps, shown);
+    // The writes not sent give way first, then the failed steps.
+    for (int left = stepCount + notSentCount; left >= 0; --left) {
+        const int notSentShown = std::max(0, left - stepCount);
+        const int stepsShown = std::min(left, stepCount);
+        const QString text =
+            configfiles::FailedVerdictText(verdict, reason, steps, outcome, stepsShown, notSentShown);
         const auto fits = [&](const QFontMetrics& metrics) {
             const QRect need = metrics.boundingRect(room, Qt::TextWordWrap | Qt::AlignCenter, text);
             return need.width() <= room.width() && need.height() <= room.height();
         };
         const QFont fitted = platform::FittedFont(statusFont_, fits);
-        if (shown == 0 || fits(QFontMetrics(fitted))) {
+        if (left == 0 || fits(QFontMetrics(fitted))) {
             lblStatus->setFont(fitted);
             lblStatus->setText(text);
             return;

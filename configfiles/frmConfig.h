@@ -76,14 +76,20 @@ private:
     QString CellIdText() const;
     QString OccupiedBandText(app::Choice rolloffs) const;
     void ShowServices();
+    // The service grid's columns as designed, and the LCN column widened
+    // (the names' column narrowed) until each of its texts shows whole.
+    void SetDesignColumnWidths();
+    void FitLcnColumn();
     // What the load refused, in the log line before a run; Apply stays off
     // while a key has no value within range.
     void ShowRefusals();
-    // After a failed run: the verdict with why it stopped and the steps
-    // that failed, drawn smaller where the wording needs it; a list too long
-    // for the line names the first steps and the number of the others, and
-    // the tooltip holds it whole.
-    void ShowFailedSteps(const QString& reason, const QStringList& steps);
+    // After a failed run: the verdict with why it stopped, the steps that
+    // failed and what else it says, drawn smaller where the wording needs
+    // it; a list too long for the line names its first entries (the writes
+    // not sent give way first) and the number of the others, and the
+    // tooltip holds it whole.
+    void ShowFailedSteps(const QString& reason, const QStringList& steps,
+                         const configfiles::RunOutcome& outcome = {});
     void SetStepIcon(int icon, int picture);
     void SetServiceCell(int row, const QString& text, const QColor& colour, bool bold);
 

@@ -55,22 +55,13 @@ std::optional<qint64> WholeNumber(const QString& text) {
 }
 
 // How a label writes the text of a value the file holds and the load
-// refused: as it writes a value where the text is one it can write so.
+// refused: a number as the file writes it ("1e9", "0522"), with its unit; a
+// code by its name where the text names one.
 using FileText = std::function<QString(const QString& text)>;
 
-// A frequency in MHz with three decimals, as the labels write one; a text
-// that is no number as the file writes it.
-QString FrequencyOfFile(const QString& text) {
-    const auto value = configfiles::FileNumber(text);
-    return value ? app::ChannelText(QString(), static_cast<float>(*value)) : text.trimmed() + " MHz";
-}
-
-// A whole number and its unit (" Ksym/s"); anything else as the file writes it.
-FileText WholeOfFile(const QString& unit) {
-    return [unit](const QString& text) {
-        const auto value = WholeNumber(text);
-        return (value ? QString::number(*value) : text.trimmed()) + unit;
-    };
+// A number and its unit (" MHz", " Ksym/s"), as the file writes it.
+FileText NumberOfFile(const QString& unit) {
+    return [unit](const QString& text) { return text.trimmed() + unit; };
 }
 
 // A code by the name the label gives it, when `range` holds it; any other
@@ -146,9 +137,9 @@ void frmConfig::ShowInputValues(int s) {
             return code >= 0 && code <= 2 ? QString::fromLatin1(oscillators[code]) : DialogFrame::Text(89);
         };
         lblTuner[0]->setText(Shown("input", "frequency", QString::number(qRound64(p.InFrequency)) + " MHz",
-                                   WholeOfFile(" MHz")));
+                                   NumberOfFile(" MHz")));
         lblTuner[1]->setText(Shown("input", "symbolrate", QString::number(p.InSymbolRate) + " Ksym/s",
-                                   WholeOfFile(" Ksym/s")));
+                                   NumberOfFile(" Ksym/s")));
         lblTuner[2]->setText(Shown("input", "polarization", Polarization(p.InPolarization),
                                    CodeOfFile(limits::LnbPower, Polarization)));
         lblTuner[3]->setText(
@@ -158,7 +149,7 @@ void frmConfig::ShowInputValues(int s) {
     } else if (type == "DTT" || type == "DVB-DTT") {
         lblTuner[0]->setText(Shown("input", "frequency",
                                    app::ChannelText(p.InChannelName, static_cast<float>(p.InFrequency)),
-                                   FrequencyOfFile));
+                                   NumberOfFile(" MHz")));
         lblTuner[1]->setText(
             Shown("input", "band", BandText(p.InBand), ChoiceOfFile(limits::Bandwidth, Choice::Bandwidth)));
         // Nothing of an earlier satellite showing stays under the empty captions.
@@ -179,7 +170,7 @@ void frmConfig::ShowOutputValues(int s) {
         const int e = DualInput == True && s == 1 && p.OutputSide == 1 ? 1 : 0;
         lblModulator[0]->setText(Shown("output", "frequency",
                                        app::ChannelText(p.OutChannelName[e], p.OutFrequency[e]),
-                                       FrequencyOfFile));
+                                       NumberOfFile(" MHz")));
         lblModulator[1]->setText(
             Shown("output", "band", BandText(p.OutBand), ChoiceOfFile(limits::Bandwidth, Choice::Bandwidth)));
         lblModulator[2]->setText(Shown("output", "fec", app::ChoiceText(Choice::CodeRate, p.OutFec),
@@ -205,7 +196,7 @@ void frmConfig::ShowOutputValues(int s) {
         const Choice rolloffs = cable ? Choice::CableRolloff : Choice::SatelliteRolloff;
         lblModulator[0]->setText(Shown("output", "frequency",
                                        app::ChannelText(p.OutChannelName[0], p.OutFrequency[0]),
-                                       FrequencyOfFile));
+                                       NumberOfFile(" MHz")));
         lblModulator[1]->setText(
             cable ? Shown("output", "mapping", app::ChoiceText(Choice::CableConstellation, p.OutMapping),
                           ChoiceOfFile(limits::CableConstellation, Choice::CableConstellation))
@@ -214,7 +205,7 @@ void frmConfig::ShowOutputValues(int s) {
         lblModulator[2]->setText(Shown("output", "rolloff", app::ChoiceText(rolloffs, p.OutRolloff),
                                        ChoiceOfFile(limits::Rolloff, rolloffs)));
         lblModulator[3]->setText(Shown("output", "symbolrate", QString::number(p.OutSymbolRate) + " Ksym/s",
-                                       WholeOfFile(" Ksym/s")));
+                                       NumberOfFile(" Ksym/s")));
         for (int i = 4; i < 7; ++i) lblModulator[i]->clear();
         lblModulator[7]->setText(OccupiedBandText(rolloffs));
     } else {
@@ -232,7 +223,7 @@ QString frmConfig::CellIdText() const {
         return p.OutCellIdStatus != 0 ? Text(61) + " - " + QString::number(p.OutCellIdValue) : Text(77);
     const QString statusText =
         status ? CodeOfFile(app::limits::Flag, app::OnOffText)(*status) : app::OnOffText(p.OutCellIdStatus);
-    const QString valueText = value ? WholeOfFile(QString())(*value) : QString::number(p.OutCellIdValue);
+    const QString valueText = value ? value->trimmed() : QString::number(p.OutCellIdValue);
     return statusText + " - " + valueText + " " + configfiles::RefusedMarkText();
 }
 
@@ -269,6 +260,7 @@ void frmConfig::ShowServices() {
     if (services.isEmpty()) {
         grid.SetRows(2);
         for (int c = 0; c < 3; ++c) grid.SetTextMatrix(1, c, "-");
+        SetDesignColumnWidths();
         return;
     }
     grid.SetRows(static_cast<int>(services.size()) + 1);
@@ -293,4 +285,5 @@ void frmConfig::ShowServices() {
         grid.SetTextMatrix(row, 1, lcn);
         grid.SetTextMatrix(row, 2, "-");
     }
+    FitLcnColumn();
 }

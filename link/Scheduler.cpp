@@ -188,7 +188,7 @@ void Scheduler::PortClosedBranch() {
     // A port closed with one in use (not after None or a failed connect) was
     // lost: its adapter pulled, or a reopen after a time-out failed.
     const bool lost = ComPort != 0 && SerialState != SerialNoPort;
-    if (lost && !portLost_) ++PortLosses;
+    if (lost && !portLost_) NotePortLost();
     DropWithClosedPort(lost);
     // The requests go first: a write dropped with them keeps no values from
     // the reset.
@@ -214,7 +214,10 @@ void Scheduler::ReopenLostPort() {
         portLost_ = true;
         reopenAt_.setRemainingTime(retryMs);
     }
-    if (host_.PanelText(QStringLiteral("Msg")) != LostPortText()) ShowAlert(LostPortText());
+    // Said again while the port stays lost, but not over the answer to a
+    // command the operator gave since it was said (a save that wrote
+    // nothing says why).
+    if (host_.PanelText(QStringLiteral("Msg")) != LostPortText() && !HoldStands()) ShowAlert(LostPortText());
     if (!reopenAt_.hasExpired()) return;
     reopenAt_.setRemainingTime(retryMs);
     if (!OpenPort(ComPort)) return;
@@ -449,7 +452,9 @@ void Scheduler::TimerReset_Timer() {
     // A lost port is left to the tick, which opens it again once it is back,
     // without the pause of a reopen.
     platform::LogTimeout();
-    CommandResult = 3;
+    // Only a write's own time-out is its result: a read timing out leaves
+    // the answer the box gave the write an apply waits on.
+    if (ReportsToCommandResult(SerialState)) CommandResult = 3;
 }
 
 // ---- Ports ----

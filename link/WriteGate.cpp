@@ -47,7 +47,7 @@ void FailRefusedWrite(int state, int side) {
     ForgetEditSlot(static_cast<SchedulerState>(state), side);
     if (state == StateServiceAdd)
         ServiceAddResult = 2;
-    else if (state != StateServiceRemove)
+    else if (ReportsToCommandResult(state))
         CommandResult = 2;
 }
 

@@ -47,10 +47,10 @@ enum class Message {
     SaveFailed,
     OldFileKept,
     NoFileMade,
-    Saved,
     VersionNotNumber,
     UnreadLines,
     AnotherBoxNotSaved,
+    LinkLostNotSaved,
     ReplaceFile,
     NothingToWrite,
 };
@@ -70,8 +70,6 @@ QString MessageText(Message m) {
         {"There was no file of that name, and none was made.",
          "Non c'era alcun file con quel nome, e non ne è stato creato nessuno.",
          "Il n'y avait aucun fichier de ce nom, et aucun n'a été créé."},
-        {"Config file saved in", "File di configurazione salvato in",
-         "Fichier de configuration enregistré dans"},
         {"The box reports hardware version \"%1\" and software version \"%2\", which the configurator "
          "cannot compare with the versions it knows: it cannot tell which settings a configuration file "
          "holds for this box.",
@@ -95,6 +93,9 @@ QString MessageText(Message m) {
          "Fichier de configuration non enregistré : un autre appareil (série %1) a répondu pendant que la "
          "fenêtre était ouverte, et les valeurs sont maintenant les siennes, non celles de l'appareil auquel "
          "le fichier était destiné."},
+        {"Config file not saved: the link to the box was lost while the dialog was open.",
+         "File di configurazione non salvato: il collegamento con l'apparato si è perso a finestra aperta.",
+         "Fichier de configuration non enregistré : liaison avec l'appareil perdue, fenêtre ouverte."},
         {"%1 already exists.\r\nDo you want to replace it?", "%1 esiste già.\r\nSostituirlo?",
          "%1 existe déjà.\r\nVoulez-vous le remplacer ?"},
         {"Config file not saved: there is nothing of the box to write.",
@@ -145,6 +146,15 @@ QString DefaultSaveName(const QString& fileSuffix, const QString& kind) {
     return kind.isEmpty() ? name : name + "." + kind;
 }
 
+// The box's port was lost since PortLosses was `portLosses`, and the box
+// has not answered its version again since: nothing of it is known to
+// write. The same box back and read again is saved as it reports itself
+// now.
+bool BoxLostSince(std::uint32_t portLosses) {
+    return model::PortLosses != portLosses &&
+           !configfiles::VersionGroup(model::HardVersion, model::SoftVersion);
+}
+
 // Both versions read as numbers; otherwise a message says whether the box
 // has not answered yet (a version text still empty) or has reported texts
 // that are no numbers, and which.
@@ -171,12 +181,14 @@ void frmMain::cmdSave_Click() {
     const CamTimerPause pause(TimerCam);
     if (model::DualInput == model::True) {
         // A cancelled channel A still asks for channel B, unless another box
-        // answered meanwhile: its channels are not this save's.
+        // answered meanwhile, or the box went: its channels are not this
+        // save's.
         const std::uint32_t boxChanges = model::BoxChanges;
+        const std::uint32_t portLosses = model::PortLosses;
         const QString channel = " " + Text(kChannelText);
         Dialog().title = title + channel + " A";
         WriteConfigFile(0, channel + " A");
-        if (model::BoxChanges != boxChanges) return;
+        if (model::BoxChanges != boxChanges || BoxLostSince(portLosses)) return;
         Dialog().title = title + channel + " B";
         WriteConfigFile(1, channel + " B");
     } else {
@@ -263,10 +275,15 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
     // there when the save began, its kind fixed now, and is composed only
     // once every question has been answered.
     const std::uint32_t boxChanges = model::BoxChanges;
-    const auto anotherBox = [this, boxChanges] {
-        if (!model::AnotherBoxSince(boxChanges)) return false;
-        const QString serial = model::SerialNumber;
-        ShowCommandNote([serial] { return MessageText(Message::AnotherBoxNotSaved).arg(serial); });
+    const std::uint32_t portLosses = model::PortLosses;
+    const auto anotherBox = [this, boxChanges, portLosses] {
+        if (model::AnotherBoxSince(boxChanges)) {
+            const QString serial = model::SerialNumber;
+            ShowCommandNote([serial] { return MessageText(Message::AnotherBoxNotSaved).arg(serial); });
+            return true;
+        }
+        if (!BoxLostSince(portLosses)) return false;
+        ShowCommandNote([] { return MessageText(Message::LinkLostNotSaved); });
         return true;
     };
     const int index = configfiles::OutputIndexOf(Side);
@@ -290,7 +307,6 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
                          QMessageBox::No) != QMessageBox::Yes)
         return;
     if (anotherBox()) return;
-    // The box went away meanwhile and its values are forgotten.
     if (!VersionsKnown(dialog.title)) return;
 
     // The services of this channel from the output tree, in tree order. A
@@ -337,8 +353,8 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
     // there was none.
     const bool fileThere = QFileInfo(path).isFile();
     if (failure.isEmpty() && configfiles::SaveConfigFile(path, pairs, &failure)) {
-        const auto saved = [path, withLeftOut] {
-            return withLeftOut(MessageText(Message::Saved) + " " + path + ".");
+        const auto saved = [path, leftOut] {
+            return configfiles::SavedFileText(path, leftOut.notReported, leftOut.notAskedFor);
         };
         if (!leftOut.Empty())
             ShowCommandNote(saved);

@@ -102,6 +102,12 @@ void ForgetCamSettings() {
     CamTimeoutTimer = CamPollingTimer = CamPmtToCaPmtDelay = CamCaPmtToCaPmtDelay = 0;
 }
 
+void NotePortLost() {
+    ++PortLosses;
+    ResultsAtPortLoss = CurrentResults();
+    ResultsAtPortLossCount = PortLosses;
+}
+
 void ResetToStart() {
     HardVersion.clear();
     SoftVersion.clear();
@@ -130,6 +136,8 @@ void ResetToStart() {
     ForgetMarksOfTheBox();
     RedrawModeMenu = False;
     CommandResult = ListTunerResult = ServiceAddResult = 0;
+    ResultsAtPortLoss = {};
+    ResultsAtPortLossCount = 0;
     StatusReplies[0] = StatusReplies[1] = 0;
 
     SerialState = 0;

@@ -246,6 +246,19 @@ inline Bool16 ClearInputTree[2] = {False, False};
 inline std::int32_t CommandResult = 0;     // 1 done, 2 error, 3 time-out, 4 busy
 inline std::int32_t ListTunerResult = 0;   // 1 list, 2 error, 3 no transponder, 4 not ready, 5 downloading
 inline std::int32_t ServiceAddResult = 0;  // 1 added, 2 failure, 3 already on the output
+// The three result codes together, as they stood at one moment.
+struct ResultCodes {
+    std::int32_t Command = 0, ListTuner = 0, ServiceAdd = 0;
+};
+inline ResultCodes CurrentResults() { return {CommandResult, ListTunerResult, ServiceAddResult}; }
+// The result codes as they stood when the port was last found lost, and the
+// PortLosses count that loss made: what the box answered before it went.
+// Whatever is written after is of the box read anew once the port is back.
+inline ResultCodes ResultsAtPortLoss;
+inline std::uint32_t ResultsAtPortLossCount = 0;
+// The port in use was found lost: counted (PortLosses), and the result
+// codes kept as the box left them.
+void NotePortLost();
 // STATUS replies parsed per side since start: tells whether the lock bytes
 // come from a poll after a given moment.
 inline std::uint32_t StatusReplies[2] = {0, 0};

@@ -80,6 +80,10 @@ void WithdrawWrite(SchedulerState state, int side) {
 
 bool IsWrite(int state) { return Find(kWrites, state) != nullptr; }
 
+bool ReportsToCommandResult(int state) {
+    return IsWrite(state) && state != StateServiceAdd && state != StateServiceRemove;
+}
+
 WriteRaisedFor WriteRaisedForBox(int state, int side) {
     const RequestFlag* write = Find(kWrites, state);
     if (!write) return WriteRaisedFor::ThisBox;

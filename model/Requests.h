@@ -111,6 +111,11 @@ void RaiseWrite(SchedulerState state, int side, std::uint32_t shownUnder);
 void WithdrawWrite(SchedulerState state, int side);
 // Whether the state is one of the writes the gate keeps.
 bool IsWrite(int state);
+// Whether the outcome of the write of the state goes to CommandResult: every
+// write but the service adds (ServiceAddResult) and removals (no result). A
+// read's never does, its time-out neither: what the poll reads meanwhile
+// leaves the result of the write an apply waits on as the box answered it.
+bool ReportsToCommandResult(int state);
 // Whom the write of the state (and side) that the scheduler is about to
 // send was raised for: the box on the line now, the box before another one
 // answered, or no box at all (its flag was raised without a generation, as

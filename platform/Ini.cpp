@@ -668,6 +668,13 @@ QString IniGetString(const QString& path, const QString& section, const QString&
     return Text(ReadValue(doc, doc.keys[*at], bufferSize - 1));
 }
 
+QString WriteRefusalText(int error, bool ofFile) {
+    if (error == EROFS) return QStringLiteral("the file system is read-only");
+    if (error == EACCES || error == EPERM)
+        return ofFile ? QStringLiteral("the file is read-only") : QStringLiteral("the folder is read-only");
+    return qt_error_string(error);
+}
+
 namespace {
 
 bool NamesAFile(const QString& path, QString& why) {
@@ -990,15 +997,19 @@ private:
 
 // An existing file that may be replaced: it can be read and is not
 // read-only (the same refusal as a read-only file on Windows, even for
-// root).
+// root), nor on a file system mounted read-only.
 bool MayReplace(const QString& path, const Loaded& loaded, QString& why) {
     if (loaded.status == Loaded::Failed) {
         why = loaded.error;
         return false;
     }
-    if (loaded.status == Loaded::Ok &&
-        ((loaded.stamp.mode & 0222) == 0 || ::access(QFile::encodeName(path).constData(), W_OK) != 0)) {
-        why = QStringLiteral("the file is read-only");
+    if (loaded.status != Loaded::Ok) return true;
+    if ((loaded.stamp.mode & 0222) == 0) {
+        why = WriteRefusalText(EACCES, true);
+        return false;
+    }
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0) {
+        why = WriteRefusalText(errno, true);
         return false;
     }
     return true;
@@ -1047,7 +1058,7 @@ bool Commit(const QString& path, const Rewrite& rewrite, QString& why) {
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-        why = qt_error_string(errno);
+        why = WriteRefusalText(errno, false);
         return false;
     }
     // The new file keeps the old one's permissions. Where the system refuses
@@ -1059,10 +1070,14 @@ bool Commit(const QString& path, const Rewrite& rewrite, QString& why) {
     int error = 0;
     if (!sink.Finish() || ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.constData(), targetName.constData()) != 0) error = errno;
+    bool renaming = false;
+    if (error == 0 && ::rename(temporary.constData(), targetName.constData()) != 0) {
+        error = errno;
+        renaming = true;
+    }
     if (error != 0) {
         ::unlink(temporary.constData());
-        why = qt_error_string(error);
+        why = renaming ? WriteRefusalText(error, false) : qt_error_string(error);
         return false;
     }
     Stamp stamp;

@@ -73,6 +73,13 @@ QString IniGetString(const QString& path, const QString& section, const QString&
 bool IniWriteString(const QString& path, const QString& section, const QString& key, const QString& value,
                     QString* reason = nullptr);
 
+// Why a file cannot be written, as the system's error of the step that
+// failed tells it: what is read-only (the file, the folder it is to be
+// made in, or the whole file system, mounted read-only) or, for any other
+// error, the system's text. `ofFile`: the error came of the file's own
+// permission to be written, not of making a file in its folder.
+QString WriteRefusalText(int error, bool ofFile);
+
 // One key of a file written whole.
 struct IniPair {
     QString section, key, value;

@@ -21,6 +21,7 @@
 #include "common/BoxProgramTest.h"
 #include "common/ConfigFileDriving.h"
 #include "common/Devsim.h"
+#include "common/SaveNotes.h"
 #include "configfiles/frmConfig.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
@@ -100,7 +101,7 @@ TEST_P(ApplyAcrossSwapE2ETest, TheApplyPressedAfterAnotherBoxAnsweredSendsItNoth
         RaiseWrite(StateServiceAdd, 0, BoxChanges);
         ASSERT_TRUE(WaitFor([&] { return window.TreeViewOutput[0]->FindNode("S01001") != 0; }));
         const QString saved = testsupport::SaveConfig({path});
-        ASSERT_TRUE(saved.startsWith("Config file saved in " + path)) << saved.toStdString();
+        ASSERT_TRUE(testsupport::SavedIn(saved, path)) << saved.toStdString();
     }
 
     frmConfig& dialog = app::ConfigForm();

@@ -26,6 +26,7 @@
 #include "common/ConfigFileDriving.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
+#include "common/SaveNotes.h"
 #include "configfiles/frmConfig.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
@@ -153,7 +154,7 @@ TEST_F(ApplyFileValuesE2ETest, APlainModeSaveHoldsNoNitAndItsApplySendsNone) {
 
     const QString path = files.filePath("plain.s2t");
     EXPECT_EQ(Save(path).toStdString(),
-              ("Config file saved in " + path + ". Left out, as the box was not asked for them: NIT.")
+              ("Config file saved without NIT (not asked of the box) in " + path + ".")
                   .toStdString());
     const QByteArray file = filehelpers::ReadBytes(path);
     EXPECT_FALSE(file.contains("[networkid]")) << file.toStdString();
@@ -196,7 +197,7 @@ TEST_F(ApplyFileValuesE2ETest, AReconnectForgetsTheNitReadBefore) {
 
     const QString after = files.filePath("after.s2t");
     EXPECT_EQ(Save(after).toStdString(),
-              ("Config file saved in " + after + ". Left out, as the box was not asked for them: NIT.")
+              ("Config file saved without NIT (not asked of the box) in " + after + ".")
                   .toStdString());
     EXPECT_FALSE(filehelpers::ReadBytes(after).contains("[networkid]"));
 }
@@ -314,7 +315,7 @@ TEST_F(ApplyFileValuesE2ETest, TheDialogShowsRefusedValuesAsTheFileHoldsThem) {
         StartBox(satOut + QStringList{"--output-frequency", "1050000", "--output-rate", "22000"},
                  tunedTo(1050, 22000)));
     const QString path = files.filePath("own.s2s");
-    EXPECT_TRUE(Save(path).startsWith("Config file saved in " + path + "."));
+    EXPECT_TRUE(testsupport::SavedIn(Save(path), path));
     const QByteArray file = filehelpers::ReadBytes(path);
     ASSERT_TRUE(file.contains("frequency=1050.000\r\n") && file.contains("symbolrate=22000\r\n"))
         << file.toStdString();

@@ -286,6 +286,47 @@ TEST_F(ApplyOutcomeE2ETest, AFailedRunNamesTheStepsThatFailed) {
     EXPECT_TRUE(writes.contains(Nit) && writes.contains(Cam)) << Joined(writes);
 }
 
+// A box that never answers its output list, or refuses it, while it takes
+// every write of its own file and its tuning and channel lock: each step is
+// judged by the answer to its own write and its own lock, not by the list
+// reads that fail meanwhile (a time-out of one is no answer to the tuning),
+// and the verdict names the list the box did not give.
+TEST_F(ApplyOutcomeE2ETest, AnOutputListTheBoxDoesNotGiveFailsNoStep) {
+    ASSERT_TRUE(files.isValid());
+    ASSERT_NO_FATAL_FAILURE(StartBox(CamBox()));
+    const QString path = Write(
+        "own.s2t", FileText("[service]\r\nSID1=1001, 0, 0, One\r\nSID2=1004, 0, 0, Two\r\nSID3=1007, 0, 0, "
+                            "Three\r\n"));
+    const struct {
+        const char* name;
+        const char* fault;
+        const char* lifted;
+        QString verdict;
+    } cases[] = {
+        {"never answered", "fault no-reply-word GETLISTCHANNEL", "fault no-reply-word GETLISTCHANNEL:0",
+         "Configuration Successfull. The box did not answer its output list."},
+        {"refused", "fault refuse-word GETLISTCHANNEL:99", "fault refuse-word GETLISTCHANNEL:0",
+         "Configuration Successfull. The box refused its output list (ERROR 99)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->Control(c.fault);
+        const testsupport::ShownApply shown = testsupport::LoadConfig(path, 0, box.get());
+        box->Control(c.lifted);
+        ASSERT_TRUE(shown.opened);
+        ASSERT_TRUE(shown.finished) << Joined(shown.log);
+        EXPECT_EQ(Joined(ApplyWrites(box->LogFrom(shown.applyFrom))),
+                  Joined({Tuner, Channel, "SERVICERESET", "SERVICEADD 1001, 0, 0", "SERVICEADD 1004, 0, 0",
+                          "SERVICEADD 1007, 0, 0", Nit, Cam}));
+        EXPECT_EQ(Joined(shown.log),
+                  Joined({"Send Tuner Parameter ... OK.", "Send Channel Parameter ... OK.", "Reset Output List.",
+                          "Waiting Service List ... OK.", "Add Service : 1001 ... OK.",
+                          "Add Service : 1004 ... OK.", "Add Service : 1007 ... OK.", "Send NIT ... OK",
+                          "Send CAM Reset Mode ... OK", c.verdict}));
+        EXPECT_EQ(shown.statusAfter.toStdString(), c.verdict.toStdString());
+    }
+}
+
 // Box A (serial 55555) is pulled while the run waits for its service list
 // after the reset; box B (serial 99999, a DVB-S output) comes up on the same
 // port. B's version reply ends the run at once: B gets none of the file (no
@@ -362,10 +403,11 @@ TEST_F(ApplyOutcomeE2ETest, AnApplyWhoseBoxIsSwappedSendsTheOtherBoxNothing) {
     EXPECT_EQ(SerialNumber.toStdString(), "99999");
     EXPECT_TRUE(ApplyWrites(other->Log()).isEmpty()) << Joined(other->Log());
     EXPECT_EQ(lines.value(lines.size() - 1).toStdString(), "Configuration Error !!!") << Joined(lines);
-    // The run ended with the lost port, before the other box answered.
+    // The run ended with the lost port, before the other box answered; A
+    // had answered the reset, so its output list was left empty.
     EXPECT_EQ(status.toStdString(),
               "Configuration Error !!! The link to the box was lost: nothing more is sent. "
-              "Failed: Waiting Service List (link lost)");
+              "Failed: Waiting Service List (link lost). The box's output list was emptied.");
     // A got the run up to the list, and nothing after it.
     const QStringList writes = ApplyWrites(box->LogFrom(applyFrom));
     EXPECT_EQ(Joined(writes), Joined({Tuner, Channel, "SERVICERESET"}));
@@ -402,11 +444,12 @@ TEST_F(ApplyOutcomeE2ETest, AFileOfWhichNoServiceCanBeSentLeavesTheBoxsServices)
          "Configuration Error !!! Failed: Add Service (none sent: no service id of the file can be sent)",
          "S01001",
          "S01004"},
+        // The ids that cannot be sent are named as the file writes them.
         {"one id can be sent",
-         "[service]\r\nSID1=-120, -5, -1, Neg TV\r\nSID2=1004, 2, 0, Two\r\n",
+         "[service]\r\nSID1=-120, -5, -1, Neg TV\r\nSID2=1004, 2, 0, Two\r\nSID3=abc, 3, 0, Abc\r\n",
          {"SERVICERESET", "SERVICEADD 1004, 2, 0"},
-         "Add Service : ? ... Error !!!",
-         "Configuration Error !!! Failed: Add Service : ?",
+         "Add Service : abc ... Error !!!",
+         "Configuration Error !!! Failed: Add Service : -120; Add Service : abc",
          "S01004",
          "S01001"},
     };

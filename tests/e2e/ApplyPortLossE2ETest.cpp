@@ -5,12 +5,16 @@
 // found its port gone. The run ends failed at the step under way, its
 // verdict names the lost link, and the box that comes back receives nothing
 // of the run; the status bar keeps saying that the command on the line when
-// the port went may have been taken.
+// the port went may have been taken. Pulled after the box answered a step,
+// the verdict says that every step sent was answered and names the writes
+// not sent; a reset answered with no service put back says that the box's
+// output list was emptied.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -65,24 +69,38 @@ struct PullCase {
     const char* pullAt;
     QStringList faults;  // devsim faults before the load
     QStringList sent;    // the run's writes the box got before the pull
-    QString failedStep;  // as the verdict names it
+    QString verdict;     // after "Configuration Error !!! " and the lost link's reason
     int inputIcon, outputIcon;
     QStringList cells;   // the service rows' Status cells after the run
     QString unanswered;  // the request the status bar says may have been taken ("" none)
+    // `pullOn` is aimed only once the box has got this write and answered it
+    // (its next command has come), at the program's own pace of the run: the
+    // pull then falls in the wait after that write's answer.
+    const char* armAfter = nullptr;
+    // From the log line beginning with this on, the run waits long cycles,
+    // and the faults after the pull are set before the box is plugged back:
+    // the box back and read anew answers before the run looks again.
+    const char* slowFrom = nullptr;
+    QStringList beforeReplug = {};
+    // What the line shows of the verdict when it cannot hold it whole ("":
+    // the whole verdict); the tooltip holds it whole.
+    QString shown = {};
 };
 
 void PrintTo(const PullCase& c, std::ostream* os) { *os << c.name; }
 
 const QStringList kUntouched{"-", "-", "-"};
+const QString kEmptied = " The box's output list was emptied.";
 
 const PullCase kCases[] = {
-    {"Tuner", "TUNER", nullptr, {}, {Tuner}, "Send Tuner Parameter", 21, 0, kUntouched, "Tuner write"},
+    {"Tuner", "TUNER", nullptr, {}, {Tuner}, "Failed: Send Tuner Parameter (link lost)", 21, 0, kUntouched,
+     "Tuner write"},
     {"Channel",
      "CHANNEL",
      nullptr,
      {},
      {Tuner, Channel},
-     "Send Channel Parameter",
+     "Failed: Send Channel Parameter (link lost)",
      20,
      21,
      kUntouched,
@@ -92,28 +110,62 @@ const PullCase kCases[] = {
      nullptr,
      {},
      {Tuner, Channel, Reset},
-     "Reset Output List",
+     "Failed: Reset Output List (link lost)",
      20,
      20,
      kUntouched,
      "Remove All Services"},
+    // The box answered the reset: the output list is empty, and nothing of
+    // the file's services, NIT and CAM settings went out. The line counts
+    // the writes not sent, and keeps what became of the output list.
+    {"ResetAnswered",
+     "STATUS",
+     nullptr,
+     {},
+     {Tuner, Channel, Reset},
+     "Every step sent was answered; not sent: Add Service : 1001, 1004, 1007; Send NIT; Send CAM Reset "
+     "Mode." +
+         kEmptied,
+     20,
+     20,
+     kUntouched,
+     "",
+     "SERVICERESET",
+     nullptr,
+     {},
+     "Every step sent was answered; not sent: 3 steps." + kEmptied},
     // The list keeps downloading: the run waits for it when the adapter goes.
     {"ListWait",
      nullptr,
      "Waiting Service List ...",
      {"fault list-downloading 100000"},
      {Tuner, Channel, Reset},
-     "Waiting Service List",
+     "Failed: Waiting Service List (link lost)." + kEmptied,
      20,
      20,
      kUntouched,
      ""},
+    // The same, and the box back lists its services at once: the list of the
+    // box read anew is no answer to the run's list wait.
+    {"ListWaitListedOnceBack",
+     nullptr,
+     "Waiting Service List ...",
+     {"fault list-downloading 100000"},
+     {Tuner, Channel, Reset},
+     "Failed: Waiting Service List (link lost)." + kEmptied,
+     20,
+     20,
+     kUntouched,
+     "",
+     nullptr,
+     "Reset Output List.",
+     {"fault list-downloading 0"}},
     {"ServiceAdd",
      "SERVICEADD",
      nullptr,
      {},
      {Tuner, Channel, Reset, Add(1001)},
-     "Add Service : 1001",
+     "Failed: Add Service : 1001 (link lost)." + kEmptied,
      20,
      20,
      {"Error", "-", "-"},
@@ -123,21 +175,45 @@ const PullCase kCases[] = {
      nullptr,
      {},
      {Tuner, Channel, Reset, Add(1001), Add(1004), Add(1007), Nit},
-     "Send NIT",
+     "Failed: Send NIT (link lost)",
      20,
      20,
      {"OK", "OK", "OK"},
      "NIT write"},
+    // The box answered the NIT: only the CAM settings were not sent.
+    {"NitAnswered",
+     "STATUS",
+     nullptr,
+     {},
+     {Tuner, Channel, Reset, Add(1001), Add(1004), Add(1007), Nit},
+     "Every step sent was answered; not sent: Send CAM Reset Mode.",
+     20,
+     20,
+     {"OK", "OK", "OK"},
+     "",
+     "SETNIT"},
     {"Cam",
      "SETCAMWORKINGMODE",
      nullptr,
      {},
      {Tuner, Channel, Reset, Add(1001), Add(1004), Add(1007), Nit, Cam},
-     "Send CAM Reset Mode",
+     "Failed: Send CAM Reset Mode (link lost)",
      20,
      20,
      {"OK", "OK", "OK"},
      "Common Interface settings write"},
+    // The box answered the last write, and the run is cut in its last wait.
+    {"CamAnswered",
+     "STATUS",
+     nullptr,
+     {},
+     {Tuner, Channel, Reset, Add(1001), Add(1004), Add(1007), Nit, Cam},
+     "Every step was sent and answered.",
+     20,
+     20,
+     {"OK", "OK", "OK"},
+     "",
+     "SETCAMWORKINGMODE"},
 };
 
 class ApplyPortLossE2ETest : public testsupport::BoxProgramTest,
@@ -159,7 +235,7 @@ TEST_P(ApplyPortLossE2ETest, TheRunEndsFailedAndTheBoxBackGetsNothingOfIt) {
     ASSERT_TRUE(filehelpers::WriteBytes(path, kFile));
     ASSERT_NO_FATAL_FAILURE(testsupport::StartProgramOnLockedBox(box, dir, kBox));
     for (const QString& fault : c.faults) box->Control(fault.toLatin1());
-    if (c.pullOn) box->Control(QByteArray("fault unplug-on ") + c.pullOn);
+    if (c.pullOn && !c.armAfter) box->Control(QByteArray("fault unplug-on ") + c.pullOn);
 
     frmMain& window = app::MainForm();
     frmConfig& dialog = app::ConfigForm();
@@ -169,14 +245,32 @@ TEST_P(ApplyPortLossE2ETest, TheRunEndsFailedAndTheBoxBackGetsNothingOfIt) {
         [path](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
     qsizetype applyFrom = 0, replugFrom = 0;
     bool pulled = false, back = false, finished = false;
-    QString verdict;
+    QString verdict, verdictTip;
     QStringList cells;
     const auto run = [&] {
         configfiles::Pace pace = testsupport::FastApplyPace();
         pace.ListCapCycles = 1000;  // the list wait lasts until the pull
+        if (c.armAfter) {
+            // The program's own pace: the wait after the write's answer lasts
+            // well past the moment the pull is aimed at.
+            pace.CycleMs = configfiles::Pace{}.CycleMs;
+        }
         dialog.Sequence.RunPace = pace;
         applyFrom = box->Log().size();
         QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
+        if (c.armAfter) {
+            // Armed once the write is in the box's log: the box answers at
+            // once, so its next command (the pull's) follows the answer.
+            const QRegularExpression write(QString("^") + c.armAfter + "\\b");
+            ASSERT_TRUE(WaitFor([&] { return !box->LogFrom(applyFrom).filter(write).isEmpty(); }, 60000))
+                << Joined(lines);
+            box->Control(QByteArray("fault unplug-on ") + c.pullOn);
+        }
+        if (c.slowFrom) {
+            ASSERT_TRUE(WaitFor([&] { return dialog.lblStatus->text().startsWith(c.slowFrom); }, 60000))
+                << Joined(lines);
+            dialog.Sequence.RunPace.CycleMs = 5000;
+        }
         if (!c.pullOn) {
             ASSERT_TRUE(WaitFor([&] { return dialog.lblStatus->text().startsWith(c.pullAt); }, 60000))
                 << Joined(lines);
@@ -184,6 +278,7 @@ TEST_P(ApplyPortLossE2ETest, TheRunEndsFailedAndTheBoxBackGetsNothingOfIt) {
         }
         pulled = WaitFor([&] { return !window.RS232.PortOpen(); }, 60000);
         ASSERT_TRUE(pulled) << Joined(lines);
+        for (const QString& fault : c.beforeReplug) box->Control(fault.toLatin1());
         // The same box, back at once: the program opens its port again while
         // a run that went on would still be under way.
         replugFrom = box->Log().size();
@@ -196,6 +291,7 @@ TEST_P(ApplyPortLossE2ETest, TheRunEndsFailedAndTheBoxBackGetsNothingOfIt) {
         const qsizetype seen = polls();
         WaitFor([&] { return polls() >= seen + 8; });
         verdict = dialog.lblStatus->text();
+        verdictTip = dialog.lblStatus->toolTip();
         for (int row = 1; row <= 3; ++row) cells << dialog.gridService->TextMatrix(row, 2);
     };
     QTimer::singleShot(0, &dialog, [&] {
@@ -209,10 +305,9 @@ TEST_P(ApplyPortLossE2ETest, TheRunEndsFailedAndTheBoxBackGetsNothingOfIt) {
     ASSERT_TRUE(back) << Joined(box->LogFrom(replugFrom));
     ASSERT_TRUE(finished) << Joined(lines);
     EXPECT_EQ(lines.value(lines.size() - 1).toStdString(), "Configuration Error !!!") << Joined(lines);
-    EXPECT_EQ(verdict.toStdString(),
-              ("Configuration Error !!! The link to the box was lost: nothing more is sent. Failed: " +
-               c.failedStep + " (link lost)")
-                  .toStdString())
+    const QString cut = "Configuration Error !!! The link to the box was lost: nothing more is sent. ";
+    EXPECT_EQ(verdictTip.toStdString(), (cut + c.verdict).toStdString()) << Joined(lines);
+    EXPECT_EQ(verdict.toStdString(), (cut + (c.shown.isEmpty() ? c.verdict : c.shown)).toStdString())
         << Joined(lines);
     const QStringList log = box->Log();
     EXPECT_EQ(Joined(ApplyWrites(log.mid(applyFrom, replugFrom - applyFrom))), Joined(c.sent));

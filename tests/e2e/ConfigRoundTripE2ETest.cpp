@@ -24,6 +24,7 @@
 #include "common/ConfigFileDriving.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
+#include "common/SaveNotes.h"
 #include "configfiles/frmConfig.h"
 #include "main/OutputServiceData.h"
 #include "main/frmMain.h"
@@ -306,7 +307,7 @@ TEST_F(ConfigRoundTripE2ETest, ModeAndInDepthThatTheBoxNeverReportedStayAsTheTar
     EXPECT_EQ(window.lblModulator8_A->text(), "");
     EXPECT_FALSE(window.lblModulator7_A->text().isEmpty()) << "the guard interval beside them is shown";
     const QString path = files.filePath("hard310.s2t");
-    ASSERT_TRUE(testsupport::SaveConfig({path}).startsWith("Config file saved in " + path + "."));
+    ASSERT_TRUE(testsupport::SavedIn(testsupport::SaveConfig({path}), path));
     const testsupport::ShownApply own = testsupport::LoadConfig(path, 0);
     ASSERT_TRUE(own.opened);
     EXPECT_EQ(own.modulator.value(3), "");

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QKeySequence>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -23,6 +24,8 @@
 #include "common/ModalCloser.h"
 #include "common/PortLoss.h"
 #include "common/ProgramHome.h"
+#include "common/SaveNotes.h"
+#include "common/ShownStatusText.h"
 #include "common/TestSupport.h"
 #include "configfiles/ConfigFormat.h"
 #include "configfiles/PendingConfig.h"
@@ -118,7 +121,7 @@ TEST_F(ConfigSaveE2ETest, SaveConfigWritesTheBoxSetupAndLoadConfigReadsItBack) {
     EXPECT_TRUE(proposed.endsWith(".s2t")) << proposed.toStdString();
     // In plain mode the box is never asked for its NIT, so the file holds none.
     EXPECT_EQ(window.StatusBar->PanelText("Msg").toStdString(),
-              ("Config file saved in " + path + ". Left out, as the box was not asked for them: NIT.")
+              ("Config file saved without NIT (not asked of the box) in " + path + ".")
                   .toStdString());
 
     const InputRecord& in = InputData[0];
@@ -202,7 +205,7 @@ TEST_F(ConfigSaveE2ETest, ANameWithACommaIsShownAndSavedWithTheServicesAroundIt)
     platform::SetFileDialogAnswerer(
         [&](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
     window.cmdSave->trigger();
-    EXPECT_TRUE(window.StatusBar->PanelText("Msg").startsWith("Config file saved in " + path + "."))
+    EXPECT_TRUE(testsupport::SavedIn(window.StatusBar->PanelText("Msg"), path))
         << window.StatusBar->PanelText("Msg").toStdString();
     // Every service, and nothing after the last one but the next section.
     const QByteArray file = filehelpers::ReadBytes(path);
@@ -301,7 +304,7 @@ TEST_F(ConfigSaveE2ETest, EveryFileASaveWritesLoadsWithApplyEnabledOnItsOwnBox) 
                     .arg(layout.name)
                     .arg(s)
                     .arg(configfiles::ConfigKind(InputType[s], OutputType[configfiles::OutputIndexOf(s)])));
-        EXPECT_TRUE(testsupport::SaveConfig(paths).startsWith("Config file saved in " + paths.last() + "."));
+        EXPECT_TRUE(testsupport::SavedIn(testsupport::SaveConfig(paths), paths.last()));
         for (int s = 0; s < channels; ++s) {
             SCOPED_TRACE(s);
             const bool apply = layout.applyB && s == 1;
@@ -326,49 +329,78 @@ TEST_F(ConfigSaveE2ETest, EveryFileASaveWritesLoadsWithApplyEnabledOnItsOwnBox) 
 // The note of a save names what the box could have given and was not asked
 // for, and no more: a box without a CAM slot has no CAM settings to give,
 // firmware before the NIT and CAM commands neither of them. In basic mode the
-// NIT is never asked. The status panel may be too narrow for the whole note:
-// its tooltip holds all of it.
+// NIT is never asked; in advanced mode a box that never answers it has not
+// reported it. What the operator must know comes before the path, so that a
+// long path hides none of it in the main window, in every language; the
+// tooltip holds the whole note.
 TEST_F(ConfigSaveE2ETest, TheNoteOfASaveNamesOnlyWhatTheBoxCouldHaveGivenAndReadsWhole) {
+    const QStringList dvbsFree{"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--output", "DVB-S",
+                               "--hard", "3.10", "--soft", "4.00"};
     struct Case {
         const char* name;
         QStringList identity;
+        bool advanced;
+        const char* language;
         const char* file;
-        const char* leftOut;  // after "Config file saved in <path>."
+        QString note;  // %1: the path
     } cases[] = {
-        {"a DVB-S box without a CAM slot",
-         {"--input1", "SAT", "--input2", "NONE", "--ci", "FREE", "--output", "DVB-S", "--hard", "3.10",
-          "--soft", "4.00"},
-         "noadv.s2s",
-         " Left out, as the box was not asked for them: NIT."},
+        {"a DVB-S box without a CAM slot", dvbsFree, false, "eng", "noadv.s2s",
+         "Config file saved without NIT (not asked of the box) in %1."},
+        {"the same in Italian", dvbsFree, false, "ita", "noadv.s2s",
+         "File di configurazione salvato senza NIT (non richiesti all'apparato) in %1."},
+        {"the same in French", dvbsFree, false, "fra", "noadv.s2s",
+         "Fichier de configuration enregistré sans NIT (non demandés à l'appareil) dans %1."},
+        {"advanced mode, the NIT never answered", dvbsFree + QStringList{"--no-reply-word", "GETNIT"}, true,
+         "eng", "nonit.s2s", "Config file saved without NIT (not yet reported by the box) in %1."},
+        {"the same in Italian", dvbsFree + QStringList{"--no-reply-word", "GETNIT"}, true, "ita", "nonit.s2s",
+         "File di configurazione salvato senza NIT (non ancora riportati dall'apparato) in %1."},
+        {"the same in French", dvbsFree + QStringList{"--no-reply-word", "GETNIT"}, true, "fra", "nonit.s2s",
+         "Fichier de configuration enregistré sans NIT (pas encore indiqués par l'appareil) dans %1."},
         {"firmware before the NIT and the CAM working mode",
          {"--input1", "SAT", "--input2", "NONE", "--ci", "CAM", "--output", "DVB-T", "--hard", "2.10",
           "--soft", "2.10"},
-         "old.s2t",
-         ""},
+         false, "eng", "old.s2t", "Config file saved in %1."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " " + c.language);
         StartAnother(c.identity + QStringList{"--download-ms", "300"});
         frmMain& window = app::MainForm();
         ASSERT_EQ(AdvancedMode, 0);
+        if (c.advanced) {
+            window.cmdAdvanced->trigger();
+            ASSERT_EQ(AdvancedMode, 1);
+            // The NIT was asked and has gone unanswered.
+            ASSERT_TRUE(WaitFor([&] { return !box->Log().filter(QRegularExpression("^GETNIT")).isEmpty(); }));
+        }
         ASSERT_TRUE(WaitFor([&] { return window.cmdSave->isEnabled() && box->Log().count("STATUS") >= 3; }))
             << Joined(box->Log());
-        const QString path = DataFolder + "save/" + c.file;
+        LanguageCode = c.language;
+        // A path longer than the status bar.
+        const QString folder = DataFolder + "save/" + QString("a-folder-with-a-long-name/").repeated(6);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + c.file;
         platform::SetFileDialogAnswerer(
             [&](const platform::FileDialogRequest&) { return std::optional<QString>(path); });
         window.cmdSave->trigger();
-        const QString note = "Config file saved in " + path + "." + c.leftOut;
-        EXPECT_EQ(window.StatusBar->PanelText("Msg").toStdString(), note.toStdString());
-        EXPECT_TRUE(QFileInfo(path).isFile());
-
+        const QString note = c.note.arg(path);
         platform::StatusPanel* panel = window.StatusBar->Panel("Msg");
         ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->Text().toStdString(), note.toStdString());
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        // All before the path reads in the panel.
+        const QString shown = testsupport::ShownPanelText(*panel);
+        const QString beforePath = note.left(note.indexOf(path));
+        EXPECT_TRUE(shown.startsWith(beforePath)) << shown.toStdString() << " / " << beforePath.toStdString();
+        EXPECT_LT(shown.size(), note.size()) << "the path is longer than the panel";
+
         const QPoint at = panel->rect().center();
         QHelpEvent help(QEvent::ToolTip, at, panel->mapToGlobal(at));
         QApplication::sendEvent(panel, &help);
         EXPECT_TRUE(WaitFor([] { return QToolTip::isVisible(); }));
         EXPECT_EQ(QToolTip::text().toStdString(), note.toStdString());
         QToolTip::hideText();
+        LanguageCode = "eng";
+        AdvancedMode = 0;
     }
 }
 
@@ -399,7 +431,7 @@ TEST_F(ConfigSaveE2ETest, AFileIsSavedUnderItsBoxsKindWhateverNameWasTypedAndLoa
         SCOPED_TRACE(c.typed);
         const QString typed = folder + c.typed, saved = folder + c.saved;
         const QString status = testsupport::SaveConfig({typed});
-        EXPECT_TRUE(status.startsWith("Config file saved in " + saved + ".")) << status.toStdString();
+        EXPECT_TRUE(testsupport::SavedIn(status, saved)) << status.toStdString();
         EXPECT_TRUE(QFileInfo(saved).isFile());
         if (typed != saved) {
             EXPECT_FALSE(QFileInfo::exists(typed));
@@ -428,7 +460,7 @@ TEST_F(ConfigSaveE2ETest, AFileIsSavedUnderItsBoxsKindWhateverNameWasTypedAndLoa
             EXPECT_FALSE(status.contains("keep.s2s")) << status.toStdString();
         } else {
             EXPECT_TRUE(filehelpers::ReadBytes(kept).startsWith("[input]\r\n"));
-            EXPECT_TRUE(status.startsWith("Config file saved in " + kept + ".")) << status.toStdString();
+            EXPECT_TRUE(testsupport::SavedIn(status, kept)) << status.toStdString();
         }
     }
 }
@@ -462,7 +494,7 @@ TEST_F(ConfigSaveE2ETest, ASaveRemovesTheTemporariesThatSavesOfThatFileCutShortL
     };
     for (const auto& f : files) ASSERT_TRUE(filehelpers::WriteBytes(folder + f.name, "[input]\r\n"));
     const QString status = testsupport::SaveConfig({folder + "box.s2t"});
-    EXPECT_TRUE(status.startsWith("Config file saved in " + folder + "box.s2t.")) << status.toStdString();
+    EXPECT_TRUE(testsupport::SavedIn(status, folder + "box.s2t")) << status.toStdString();
     for (const auto& f : files) EXPECT_EQ(QFileInfo::exists(folder + f.name), !f.removed) << f.name;
 }
 
@@ -502,7 +534,7 @@ TEST_F(ConfigSaveE2ETest, EveryNameTheFolderTakesIsSavedAndItsTemporariesCleaned
         const QString path = folder + name;
         for (int save = 0; save < 2; ++save) {
             const QString status = testsupport::SaveConfig({path});
-            EXPECT_TRUE(status.startsWith("Config file saved in " + path + ".")) << status.toStdString();
+            EXPECT_TRUE(testsupport::SavedIn(status, path)) << status.toStdString();
         }
         saved << name;
         saved.sort();
@@ -524,7 +556,7 @@ TEST_F(ConfigSaveE2ETest, EveryNameTheFolderTakesIsSavedAndItsTemporariesCleaned
         ASSERT_TRUE(filehelpers::WriteBytes(folder + file, "[input]\r\n")) << file.toStdString();
     }
     const QString status = testsupport::SaveConfig({folder + name});
-    EXPECT_TRUE(status.startsWith("Config file saved in " + folder + name + ".")) << status.toStdString();
+    EXPECT_TRUE(testsupport::SavedIn(status, folder + name)) << status.toStdString();
     for (const QString& file : leftovers)
         EXPECT_FALSE(QFileInfo::exists(folder + file)) << file.toStdString();
     for (const QString& file : kept) EXPECT_TRUE(QFileInfo::exists(folder + file)) << file.toStdString();
@@ -608,6 +640,68 @@ TEST_F(ConfigSaveE2ETest, ASaveAcrossASwapWritesNothingAndSaysWhy) {
         app::SaveSettingsAndQuit();
         other.reset();
         qputenv("CONFIGURATOR_COM1", link.toLatin1());
+    }
+}
+
+// Save Config (Ctrl+S) with the box's adapter pulled while the dialog is
+// open, the name given once the program has found the port gone and
+// forgotten the box: nothing is written, and the status bar says why, in
+// the operator's language, and keeps saying it while the port stays lost
+// (rather than only that the hardware is disconnected). No message box
+// comes up. On a two-input box the dialog of channel B does not follow.
+TEST_F(ConfigSaveE2ETest, ASaveWhoseBoxIsPulledWithTheDialogOpenWritesNothingAndSaysWhy) {
+    const QStringList oneInput{"--input1", "SAT", "--input2", "NONE"};
+    const QString english = "Config file not saved: the link to the box was lost while the dialog was open.";
+    const struct {
+        const char* name;
+        const char* language;
+        QStringList identity;
+        QString why;
+    } cases[] = {
+        {"one input", "eng", oneInput, english},
+        {"one input", "ita", oneInput,
+         "File di configurazione non salvato: il collegamento con l'apparato si è perso a finestra aperta."},
+        {"one input", "fra", oneInput,
+         "Fichier de configuration non enregistré : liaison avec l'appareil perdue, fenêtre ouverte."},
+        {"two inputs", "eng", {"--input1", "SAT", "--input2", "SAT", "--mode", "MULTIPLEXER"}, english},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.language);
+        ASSERT_NO_FATAL_FAILURE(StartAnother(c.identity + QStringList{"--download-ms", "0"}));
+        ASSERT_TRUE(WaitFor([&] { return FirstReadsIn(*box); })) << Joined(box->Log());
+        frmMain& window = app::MainForm();
+        ASSERT_EQ(window.cmdSave->shortcut(), QKeySequence("Ctrl+S"));
+        LanguageCode = c.language;
+        const QString path = DataFolder + "save/pulled.s2t";
+        const QString link = anotherDir->filePath("com1");
+        int dialogs = 0;
+        platform::SetFileDialogAnswerer([&](const platform::FileDialogRequest&) {
+            ++dialogs;
+            if (dialogs == 1) {
+                testsupport::Unplug(*box, link);
+                EXPECT_TRUE(WaitFor([] { return PortLosses > 0 && SoftVersion.isEmpty(); }));
+            }
+            return std::optional<QString>(dialogs == 1 ? path : path + "b");
+        });
+        testsupport::ClearBoxes();
+        window.cmdSave->trigger();
+        platform::SetFileDialogAnswerer(nullptr);
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_FALSE(QFileInfo::exists(path + "b"));
+        EXPECT_TRUE(testsupport::Boxes().isEmpty()) << testsupport::Boxes().join("\n").toStdString();
+        const platform::KeyedStatusBar& status = *window.StatusBar;
+        EXPECT_EQ(status.PanelText("Msg").toStdString(), c.why.toStdString());
+        // The port stays lost through many ticks of the scheduler, and the
+        // answer stands.
+        int ticks = 0;
+        const QMetaObject::Connection ticking =
+            QObject::connect(&window.TimerSerial, &QTimer::timeout, [&ticks] { ++ticks; });
+        EXPECT_TRUE(WaitFor([&] { return ticks >= 100; }));
+        QObject::disconnect(ticking);
+        EXPECT_FALSE(window.RS232.PortOpen());
+        EXPECT_EQ(status.PanelText("Msg").toStdString(), c.why.toStdString());
+        LanguageCode = "eng";
     }
 }
 
@@ -736,10 +830,9 @@ TEST_F(ConfigSaveE2ETest, ASaveBeforeTheBoxIsReadWritesOnlyWhatItReported) {
         for (const char* section : {"[input]", "[service]", "[networkid]", "[camconfig]"})
             EXPECT_FALSE(file.contains(section)) << section << "\n" << file.toStdString();
         EXPECT_EQ(status.toStdString(),
-                  ("Config file saved in " + path +
-                   ". Left out, as the box has not reported them yet: tuning, services, "
-                   "CAM settings." +
-                   notAsked)
+                  ("Config file saved without tuning, services, CAM settings (not yet reported by the "
+                   "box) and NIT (not asked of the box) in " +
+                   path + ".")
                       .toStdString());
         app::SaveSettingsAndQuit();
         other.reset();

@@ -16,7 +16,9 @@
 #include "common/BoxProgramTest.h"
 #include "common/ConfigFileDriving.h"
 #include "common/FileSizeLimit.h"
+#include "common/SaveNotes.h"
 #include "common/TestSupport.h"
+#include "common/WriteRefusals.h"
 #include "configfiles/frmConfig.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
@@ -129,9 +131,68 @@ TEST_F(FileSafetyE2ETest, ASaveThatFailsOnceItsFileIsOpenKeepsTheOldFileAndSaysS
     window.cmdLanguage[0]->trigger();
     testsupport::ClearBoxes();
     const QString status = testsupport::SaveConfig({old});
-    EXPECT_TRUE(status.startsWith("Config file saved in " + old + ".")) << status.toStdString();
+    EXPECT_TRUE(testsupport::SavedIn(status, old)) << status.toStdString();
     EXPECT_TRUE(filehelpers::ReadBytes(old).startsWith("[input]\r\nfrequency=11766\r\n"));
     EXPECT_TRUE(testsupport::Boxes().isEmpty()) << testsupport::Boxes().join("\n").toStdString();
+}
+
+// Save Config over a file the program may not replace: a read-only file, a
+// file in a folder the operator may not write, a file on a file system
+// mounted read-only. The file stays byte for byte, nothing of the write is
+// left, and the message says what is read-only, as it is.
+TEST_F(FileSafetyE2ETest, ASaveThatCannotWriteItsFileSaysWhatIsReadOnly) {
+    ASSERT_NO_FATAL_FAILURE(StartOnBox());
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    // Open to every user down to the folders below, as an operator's are.
+    ASSERT_TRUE(QFile::setPermissions(files.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadOther | QFile::ExeOther |
+                                                        QFile::ReadGroup | QFile::ExeGroup));
+    const QFileDevice::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFileDevice::Permissions listable =
+        readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const QFileDevice::Permissions writable = readOnly | QFile::WriteOwner;
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"file", "the file is read-only"},
+        {"folder", "the folder is read-only"},
+        {"file system", "the file system is read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = files.filePath(c.name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + "/old.s2t";
+        ASSERT_TRUE(filehelpers::WriteBytes(path, kOldSave));
+        ASSERT_TRUE(QFile::setPermissions(path, writable));
+        const std::string before = Names(folder);
+        testsupport::ClearBoxes();
+        QString status;
+        const std::string what = c.name;
+        if (what == "file") {
+            ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+            status = testsupport::SaveConfig({path});
+        } else if (what == "folder") {
+            ASSERT_TRUE(QFile::setPermissions(folder, listable));
+            const testsupport::WritesAsNobody nobody;
+            status = testsupport::SaveConfig({path});
+        } else {
+            const testsupport::ReadOnlyMount mount(folder);
+            if (!mount.Mounted()) GTEST_SKIP() << "no right to mount a file system read-only here";
+            status = testsupport::SaveConfig({path});
+        }
+        EXPECT_EQ(filehelpers::ReadBytes(path).toStdString(), kOldSave.toStdString());
+        EXPECT_EQ(Names(folder), before);
+        EXPECT_FALSE(status.contains(path)) << status.toStdString();
+        ASSERT_EQ(testsupport::Boxes().size(), 1) << testsupport::Boxes().join("\n").toStdString();
+        EXPECT_TRUE(testsupport::Boxes()[0].endsWith(
+            "|The configuration file could not be saved:\r\n" + path + "\r\n(" + c.why +
+            ")\r\n\r\nA file of that name that was there before is kept as it was."))
+            << testsupport::Boxes()[0].toStdString();
+        QFile::setPermissions(folder, listable | QFile::WriteOwner);
+    }
 }
 
 // File > Exit after the operator changed settings, with the disk filling up

@@ -156,6 +156,7 @@ TEST_F(LinkDeviceTest, SilentDeviceTimesOutAndRecoversWhenItAnswersAgain) {
     testsupport::TraceCapture trace;
     StartLink();
     ASSERT_TRUE(WaitFor([&] { return box.Log().count("STATUS") >= 3; }));
+    const auto resultBefore = CommandResult;
     box.Control("fault silent 1");
     ASSERT_TRUE(WaitFor([&] { return trace.lines.contains("---- Timeout !!!"); }));
     EXPECT_TRUE(WaitFor([&] { return host.messages.contains("ERROR send Status Request !!!"); }));
@@ -168,7 +169,8 @@ TEST_F(LinkDeviceTest, SilentDeviceTimesOutAndRecoversWhenItAnswersAgain) {
     EXPECT_EQ(trace.lines.mid(0, timeout).filter(">>>> TX : ").last(), ">>>> TX : STATUS");
     EXPECT_EQ(trace.lines.mid(timeout).filter(">>>> TX : ").value(0), ">>>> TX : VERSION");
     EXPECT_EQ(HardVersion, "0.00");
-    EXPECT_EQ(CommandResult, 3);
+    // The time-outs were of reads: they leave the result of the last write.
+    EXPECT_EQ(CommandResult, resultBefore);
     EXPECT_TRUE(sched->RS232.PortOpen());  // closed and opened again after each time-out
     const int before = static_cast<int>(box.Log().size());
     box.Control("faults off");

@@ -17,6 +17,7 @@
 #include "common/ConfigFileDriving.h"
 #include "common/Devsim.h"
 #include "common/ProgramHome.h"
+#include "common/SaveNotes.h"
 #include "configfiles/ConfigFormat.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
@@ -82,7 +83,7 @@ protected:
         for (int s = 0; s < (DualInput == True ? 2 : 1); ++s)
             paths << files.filePath(QString("%1-%2.%3").arg(name).arg(s).arg(FileKind(s)));
         const QString status = testsupport::SaveConfig(paths);
-        EXPECT_TRUE(status.startsWith("Config file saved in " + paths.last() + ".")) << status.toStdString();
+        EXPECT_TRUE(testsupport::SavedIn(status, paths.last())) << status.toStdString();
         return paths;
     }
 

@@ -16,6 +16,7 @@
 #include "app/StartUp.h"
 #include "common/ConfigFileDriving.h"
 #include "common/Devsim.h"
+#include "common/SaveNotes.h"
 #include "common/TestSupport.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
@@ -450,7 +451,7 @@ TEST_F(ServiceTreeE2ETest, ANameEndingInNumbersIsShownAndSavedWhole) {
 
     const QString path = model::DataFolder + "save/numbers.s2t";
     const QString saved = testsupport::SaveConfig({path});
-    EXPECT_TRUE(saved.startsWith("Config file saved in " + path + ".")) << saved.toStdString();
+    EXPECT_TRUE(testsupport::SavedIn(saved, path)) << saved.toStdString();
     const QByteArray file = filehelpers::ReadBytes(path);
     EXPECT_TRUE(file.contains("[service]\r\nSID1=1061, 7, 0, Rai, 1, 2\r\n")) << file.toStdString();
     EXPECT_FALSE(file.contains("SID2")) << file.toStdString();
@@ -488,7 +489,7 @@ TEST_F(ServiceTreeE2ETest, ARemultiplexerSendingFieldsSixToEightIsShownAndSavedW
 
     const QString path = model::DataFolder + "save/full.s2t";
     const QString saved = testsupport::SaveConfig({path});
-    EXPECT_TRUE(saved.startsWith("Config file saved in " + path + ".")) << saved.toStdString();
+    EXPECT_TRUE(testsupport::SavedIn(saved, path)) << saved.toStdString();
     const QByteArray file = filehelpers::ReadBytes(path);
     EXPECT_TRUE(
         file.contains("[service]\r\nSID1=1004, 12, 1, Channel Two HD\r\n"

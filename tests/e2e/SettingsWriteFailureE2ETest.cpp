@@ -239,7 +239,7 @@ TEST_F(LinkTextsE2ETest, ASavesNoteOfWhatItLeftOutStays) {
     window.cmdSave->trigger();
     platform::SetFileDialogAnswerer(nullptr);
     const QString note =
-        "Config file saved in " + path + ". Left out, as the box was not asked for them: NIT.";
+        "Config file saved without NIT (not asked of the box) in " + path + ".";
     ASSERT_EQ(Msg().toStdString(), note.toStdString());
     // The input's service list is read again, and the box polled after it.
     const qsizetype before = box->Log().size();

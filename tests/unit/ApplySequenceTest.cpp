@@ -469,51 +469,78 @@ TEST_F(ApplySequenceTest, AnAddWaitsWhileOnTheLineAndFailsOnceDropped) {
 }
 
 // The port lost and back since the run's last wait, the link open again when
-// it looks: the run ends at the step under way with the lost link named, and
-// nothing more is taken. A step the box had answered OK is not named.
+// it looks: the run ends at once and nothing more is taken. A step still
+// waiting for the box's answer when the port went is named for the lost
+// link; a step the box had answered OK is not, and the verdict then says
+// that every step sent was answered and which writes were not sent. What
+// answers once the port is back counts for nothing: the list the box read
+// anew lists is not the list step's answer. A reset answered with no
+// service put back says that the output list was emptied.
 TEST_F(ApplySequenceTest, APortLostAndBackSinceTheLastWaitEndsTheRun) {
     HardVersion = "2.00";
     SoftVersion = "2.00";
     QString reason;
     QStringList steps;
+    configfiles::RunOutcome outcome;
     QObject::connect(&sequence, &ApplySequence::FailedSteps,
-                     [&](const QString& why, const QStringList& named) {
+                     [&](const QString& why, const QStringList& named, const configfiles::RunOutcome& more) {
                          reason = why;
                          steps = named;
+                         outcome = more;
                      });
+    const QString emptied = "The box's output list was emptied.";
     struct Case {
-        const char* lostWith;  // the write the box takes as the port goes ("list": its list read)
-        const char* failed;    // the steps the verdict names
-        QStringList taken;
+        const char* name;
+        const char* lostAfter;  // the write whose answer the port goes after ("" none)
+        int listAnswer;         // the list read's answer, the port lost as it is taken (0: not lost then)
+        const char* failed;     // the steps the verdict names
+        bool everyAnswered;
+        QStringList notSent, notes, taken;
     };
     const Case cases[] = {
-        {"tuner", "Send Tuner Parameter (link lost)", {"tuner"}},
-        {"reset", "", {"tuner", "channel", "reset"}},
+        // Answered, but its lock not judged yet.
+        {"tuner answered", "tuner", 0, "Send Tuner Parameter (link lost)", false, {}, {}, {"tuner"}},
+        {"reset answered",
+         "reset",
+         0,
+         "",
+         true,
+         {"Add Service : 1001"},
+         {emptied},
+         {"tuner", "channel", "reset"}},
         // The box had said its list is still downloading ("ERROR 41"): the
         // step is named for the lost link all the same.
-        {"list", "Waiting Service List (link lost)", {"tuner", "channel", "reset"}},
+        {"list downloading", "", 5, "Waiting Service List (link lost)", false, {}, {emptied},
+         {"tuner", "channel", "reset"}},
+        {"list of the box read anew", "", 1, "Waiting Service List (link lost)", false, {}, {emptied},
+         {"tuner", "channel", "reset"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.lostWith);
+        SCOPED_TRACE(c.name);
         box.Taken.clear();
         lines.clear();
         finished = false;
         reason.clear();
-        box.OnTaken = [&c](const QString& write) {
-            if (write == c.lostWith) ++PortLosses;
+        outcome = {};
+        const QString lostAfter = c.lostAfter;
+        box.OnTaken = [lostAfter](const QString& write) {
+            // The box answers what it took, then its port goes.
+            if (write == lostAfter) QTimer::singleShot(0, [] { NotePortLost(); });
         };
-        const bool lostWithList = std::string_view(c.lostWith) == "list";
-        box.ListAnswers = {lostWithList ? 5 : 1};
-        box.OnListRead = [lostWithList] {
-            if (!lostWithList) return;
-            LastRefusalCode[StateReadListTuner] = 41;
-            ++PortLosses;
+        box.ListAnswers = {c.listAnswer != 0 ? c.listAnswer : 1};
+        box.OnListRead = [&c] {
+            if (c.listAnswer == 0) return;
+            if (c.listAnswer == 5) LastRefusalCode[StateReadListTuner] = 41;
+            NotePortLost();
         };
         ASSERT_TRUE(Run(0));
         EXPECT_TRUE(failed);
         EXPECT_EQ(lines.last().toStdString(), "Configuration Error !!!");
         EXPECT_EQ(reason.toStdString(), "The link to the box was lost: nothing more is sent.");
         EXPECT_EQ(steps.join("; ").toStdString(), c.failed);
+        EXPECT_EQ(outcome.everySentAnswered, c.everyAnswered);
+        EXPECT_EQ(outcome.notSent.join("; ").toStdString(), c.notSent.join("; ").toStdString());
+        EXPECT_EQ(outcome.notes.join(" ").toStdString(), c.notes.join(" ").toStdString());
         EXPECT_EQ(box.Taken.join(" ").toStdString(), c.taken.join(" ").toStdString());
     }
 }

@@ -5,11 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <optional>
 #include <vector>
 
 #include "FileHelpers.h"
+#include "common/WriteRefusals.h"
 #include "platform/Ini.h"
 
 using filehelpers::Bytes;
@@ -362,6 +365,68 @@ TEST_F(IniTest, WriteFailsWhereTheFileCannotBeWritten) {
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_FALSE(platform::IniWriteString(folder, "s", "k", "v"));
     EXPECT_EQ(platform::IniGetString(folder, "s", "k", "default"), "default");
+}
+
+// What a write that cannot be made says is read-only, by the system's error
+// of the step that failed: the file's own permission, or making the new file
+// in its folder; a file system mounted read-only refuses either, and says
+// so; any other error in the system's words.
+TEST_F(IniTest, AWriteRefusalSaysWhatIsReadOnly) {
+    const struct {
+        int error;
+        bool ofFile;
+        QString text;
+    } cases[] = {
+        {EACCES, true, "the file is read-only"},
+        {EPERM, true, "the file is read-only"},
+        {EACCES, false, "the folder is read-only"},
+        {EPERM, false, "the folder is read-only"},
+        {EROFS, true, "the file system is read-only"},
+        {EROFS, false, "the file system is read-only"},
+        {ENOSPC, false, qt_error_string(ENOSPC)},
+        {ENOENT, true, qt_error_string(ENOENT)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.error) + (c.ofFile ? " of the file" : " of the folder"));
+        EXPECT_EQ(platform::WriteRefusalText(c.error, c.ofFile).toStdString(), c.text.toStdString());
+    }
+}
+
+// The same told apart on writes that fail: a new file in a folder that may
+// not be written, an existing one there, and a file on a file system mounted
+// read-only. Each file stays as it was.
+TEST_F(IniTest, AWriteThatCannotBeMadeSaysWhatIsReadOnly) {
+    const QString folder = PathFor("locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString there = folder + "/there.ini";
+    ASSERT_TRUE(WriteBytes(there, "[s]\r\nk=1\r\n"));
+    const QFileDevice::Permissions listable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    // Every user may reach the folder, as an operator's own.
+    ASSERT_TRUE(QFile::setPermissions(Dir().path(), listable | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(folder, listable));
+    QString why;
+    {
+        const testsupport::WritesAsNobody nobody;
+        EXPECT_FALSE(platform::IniWriteFile(folder + "/new.ini", {{"s", "k", "2"}}, &why));
+        EXPECT_EQ(why.toStdString(), "the folder is read-only");
+        why.clear();
+        EXPECT_FALSE(platform::IniWriteString(there, "s", "k", "2", &why));
+        EXPECT_EQ(why.toStdString(), "the folder is read-only");
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder + "/new.ini"));
+    EXPECT_EQ(ReadBytes(there), QByteArray("[s]\r\nk=1\r\n"));
+    ASSERT_TRUE(QFile::setPermissions(folder, listable | QFile::WriteOwner));
+
+    const testsupport::ReadOnlyMount mount(folder);
+    if (!mount.Mounted()) GTEST_SKIP() << "no right to mount a file system read-only here";
+    for (const QString& path : {there, folder + "/new.ini"}) {
+        SCOPED_TRACE(path.toStdString());
+        why.clear();
+        EXPECT_FALSE(platform::IniWriteFile(path, {{"s", "k", "2"}}, &why));
+        EXPECT_EQ(why.toStdString(), "the file system is read-only");
+    }
+    EXPECT_EQ(ReadBytes(there), QByteArray("[s]\r\nk=1\r\n"));
 }
 
 TEST_F(IniTest, AWriteKeepsTheFilePermissions) {

@@ -435,7 +435,7 @@ TEST_F(LinkSchedulerTest, ReplyTimeOutReopensThePortAndIsTakenAsTheReply) {
     clock.start();
     const QString command = Exchange([](const QString&) { return QByteArray(); });
     EXPECT_EQ(command, "GETCHANNEL");
-    EXPECT_EQ(CommandResult, 3);
+    EXPECT_EQ(CommandResult, 0);  // a read's time-out is no write's result
     EXPECT_TRUE(sched.RS232.PortOpen());  // reopened
     EXPECT_TRUE(log.contains("---- Timeout !!!"));
     EXPECT_EQ(host.panels["Msg"], "Timeout send Channel info Request !!!");
@@ -445,6 +445,38 @@ TEST_F(LinkSchedulerTest, ReplyTimeOutReopensThePortAndIsTakenAsTheReply) {
     EXPECT_FALSE(sched.TimerReset.isActive());
     // The scan starts over with the version read.
     EXPECT_EQ(Exchange([](const QString& c) { return Plain(c); }), "VERSION");
+}
+
+// The reply time-out is the result of the write an apply waits on (the
+// output-list reset keeps its 3), never of a read: a read timing out (the
+// output list, the channel, the STATUS poll) leaves the result the box gave
+// the write before it.
+TEST_F(LinkSchedulerTest, AReplyTimeOutIsTheResultOfAWriteOnly) {
+    const struct {
+        const char* name;
+        int slot;  // the scan slot that takes it
+        std::function<void()> raise;
+        const char* command;
+        int result;
+    } cases[] = {
+        {"output-list reset", StateServiceReset, [] { RaiseWrite(StateServiceReset, 0, BoxChanges); },
+         "SERVICERESET", 3},
+        {"output list read", 6, [] { CommandReadListChannel[0] = True; }, "GETLISTCHANNEL", 1},
+        {"channel read", StateReadChannel, [] { CommandReadChannel = True; }, "GETCHANNEL", 1},
+        {"STATUS poll", 22, [] {}, "STATUS", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OneInputDevice();
+        Connect();
+        ClearAllRequests();
+        CommandResult = 1;  // a write the box answered OK
+        c.raise();
+        Selezione = static_cast<std::int16_t>(c.slot);
+        EXPECT_EQ(Exchange([](const QString&) { return QByteArray(); }).toStdString(), c.command);
+        EXPECT_TRUE(log.contains("---- Timeout !!!"));
+        EXPECT_EQ(CommandResult, c.result);
+    }
 }
 
 // A read refused, or left unanswered, again before it last succeeded no

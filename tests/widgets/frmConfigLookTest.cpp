@@ -231,3 +231,61 @@ TEST_F(frmConfigLookTest, AFailedVerdictNamingItsStepsFitsInEveryLanguage) {
         }
     }
 }
+
+// The verdict of a run cut short by the lost link, in every language: that
+// every step sent was answered and which writes were not, or the step cut
+// off, and what became of the box's output list. The line fits the label at
+// a readable size and always ends with what became of the output list; the
+// writes not sent give way first, and the tooltip holds the whole verdict.
+TEST_F(frmConfigLookTest, ACutVerdictKeepsWhatBecameOfTheOutputListInEveryLanguage) {
+    InputType[0] = "SAT";
+    OutputType[0] = "DVB-T";
+    const auto T = [](int n) { return DialogFrame::Text(n); };
+    for (const char* language : {"eng", "ita", "fra"}) {
+        LanguageCode = language;
+        const QString verdict = T(87) + " !!!";
+        const QString emptied = configfiles::OutputListEmptiedText();
+        QStringList manyIds;
+        for (int i = 0; i < 40; ++i) manyIds << QString::number(65000 + i);
+        const QString threeServices =
+            configfiles::ServicesNotSentText(T(88), {"1001", "1004", "1007"});
+        const struct {
+            const char* name;
+            QStringList steps;
+            configfiles::RunOutcome outcome;
+            bool whole;  // every write not sent named on the line itself
+        } cases[] = {
+            {"cam not sent", {}, {true, {T(235)}, {}}, true},
+            {"reset answered", {}, {true, {threeServices, T(223), T(235)}, {emptied}}, false},
+            {"reset answered, many services",
+             {},
+             {true, {configfiles::ServicesNotSentText(T(88), manyIds), T(223), T(235)}, {emptied}},
+             false},
+            {"list wait cut",
+             {configfiles::FailedStepText(T(83), std::nullopt, true)},
+             {false, {}, {emptied}},
+             true},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.name);
+            Open(0, [&] {
+                emit dialog.Sequence.Log(verdict, false);
+                emit dialog.Sequence.FailedSteps(configfiles::LinkLostText(), c.steps, c.outcome);
+                textfit::ExpectTextsFit(&dialog);
+                const QString whole = configfiles::FailedVerdictText(
+                    verdict, configfiles::LinkLostText(), c.steps, c.outcome, static_cast<int>(c.steps.size()),
+                    static_cast<int>(c.outcome.notSent.size()));
+                EXPECT_EQ(dialog.lblStatus->toolTip(), whole);
+                const QString shown = dialog.lblStatus->text();
+                EXPECT_TRUE(shown.startsWith(verdict + " " + configfiles::LinkLostText())) << shown.toStdString();
+                if (!c.outcome.notes.isEmpty()) EXPECT_TRUE(shown.endsWith(emptied)) << shown.toStdString();
+                if (c.whole) {
+                    EXPECT_EQ(shown, whole);
+                } else {
+                    EXPECT_NE(shown, whole);
+                }
+                dialog.cmdExit->click();
+            });
+        }
+    }
+}

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include "configfiles/ConfigFormat.h"
@@ -135,6 +136,42 @@ TEST_F(frmConfigShowingTest, EachRefusedValueShowsAsTheFileHoldsIt) {
             EXPECT_EQ(rows.join(" / ").toStdString(), c.rows.join(" / ").toStdString());
         });
     }
+}
+
+// A refused value that the label could write in another form ("1e9" as a
+// frequency) shows as the file writes it, and one longer than its column
+// was made for (a five-digit channel number) shows whole: the LCN column
+// widens for it, the names' column gives the room, in every language.
+TEST_F(frmConfigShowingTest, ARefusedValueShowsWholeAsTheFileWritesIt) {
+    ASSERT_NO_FATAL_FAILURE(
+        Load("[output]\r\nfrequency=1e9\r\n"
+             "[service]\r\nSID1=1001, 99999, 0, One\r\nSID2=1004, 2, 0, Two\r\n"));
+    const struct {
+        const char* language;
+        const char* mark;
+    } cases[] = {{"eng", "(refused)"}, {"ita", "(rifiutato)"}, {"fra", "(refusée)"}};
+    int designWidth = 0, designTotal = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageCode = c.language;
+        Open([&] {
+            const platform::Grid& grid = *dialog.gridService;
+            EXPECT_EQ(dialog.lblModulator[0]->text().toStdString(), std::string("1e9 MHz ") + c.mark);
+            const QString lcn = grid.TextMatrix(1, 1);
+            EXPECT_EQ(lcn.toStdString(), std::string("99999 ") + c.mark);
+            EXPECT_EQ(grid.TextMatrix(2, 1), "2");
+            // The margins a cell's text is drawn within.
+            const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+            EXPECT_LE(grid.fontMetrics().horizontalAdvance(lcn) + 2 * margin, grid.ColWidth(1));
+            const int total = grid.ColWidth(0) + grid.ColWidth(1) + grid.ColWidth(2);
+            if (designTotal == 0) designTotal = total;
+            EXPECT_EQ(total, designTotal);
+        });
+    }
+    // A list whose channel numbers fit has the columns as designed again.
+    ASSERT_NO_FATAL_FAILURE(Load("[service]\r\nSID1=1001, 5, 0, One\r\n"));
+    Open([&] { designWidth = dialog.gridService->ColWidth(1); });
+    EXPECT_LT(designWidth * 6, designTotal);
 }
 
 TEST_F(frmConfigShowingTest, ApplyStaysOffWhileAKeyHasNoValueToSend) {
