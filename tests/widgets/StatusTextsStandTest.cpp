@@ -1,7 +1,11 @@
 // What the main window's status bar holds against the link's reports, on the
 // window start-up creates (the scheduler held still, the completions run on
 // the replies a box would give): every note of a window waiting for the
-// box's values is read whole in the 848-pixel window, in each language.
+// box's values is read whole in the 848-pixel window, in each language;
+// several failures standing at once are all named, each until its own
+// request succeeds or the operator's next command; the answer to the
+// operator's command stands over a failure said before it and said again,
+// and gives way to news.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -18,6 +22,7 @@
 #include "link/LinkTexts.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
+#include "model/OwnValues.h"
 #include "model/ReadOutcomes.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
@@ -163,6 +168,108 @@ TEST_F(StatusTextsStandTest, TheWaitingNoteSaysWhatTheBoxDidSoFar) {
         EXPECT_EQ(DialogFrame::ValuesNotReadText(tuning).toStdString(), c.note);
     }
     SerialState = SerialNoPort;
+}
+
+TEST_F(StatusTextsStandTest, SeveralFailuresStandingAreAllNamedUntilEachSucceeds) {
+    frmMain& window = app::MainForm();
+    const std::string tuner = "ERROR send Tuner info Request !!!";
+    const std::string channel = "ERROR send Channel info Request !!!";
+    const std::string nit = "ERROR send NIT status Request !!!";
+    Refused(StateReadTuner);
+    EXPECT_EQ(Status().toStdString(), tuner);
+    Refused(StateReadChannel);
+    EXPECT_EQ(Status().toStdString(), "2 failures: " + tuner + " " + channel);
+    Refused(StateReadNit);
+    const std::string three = "3 failures: " + tuner + " " + channel + " " + nit;
+    EXPECT_EQ(Status().toStdString(), three);
+
+    // Routine reports leave them standing, and so does a failure said again.
+    ListRead();
+    EXPECT_EQ(Status().toStdString(), three);
+    Refused(StateReadChannel);
+    EXPECT_EQ(Status().toStdString(), three);
+    // Each stands until its own read succeeds.
+    Reply(StateReadNit, "OK 1, 4660, 1, 77, 318, 5400\r\n");
+    EXPECT_EQ(Status().toStdString(), "2 failures: " + tuner + " " + channel);
+    window.cmdLanguage[1]->trigger();
+    EXPECT_EQ(Status().toStdString(),
+              "2 errori: ERRORE invio richiesta informazioni sintonizzatore !!! ERRORE invio richiesta "
+              "informazioni canale !!!");
+    window.cmdLanguage[0]->trigger();
+    Reply(StateReadTuner, "OK 2016000, 27500, 999, 1, 1, 1\r\n");
+    EXPECT_EQ(Status().toStdString(), channel);
+    ListRead();
+    EXPECT_EQ(Status().toStdString(), channel);
+
+    // The operator's next command ends them all.
+    Refused(StateReadTuner);
+    ASSERT_EQ(Status().toStdString(), "2 failures: " + channel + " " + tuner);
+    window.cmdRefresh->trigger();
+    EXPECT_EQ(Status().toStdString(), "");
+    ListRead();
+    EXPECT_EQ(Status().toStdString(), "Tuner Service Request OK.");
+}
+
+TEST_F(StatusTextsStandTest, TheAnswerToTheCommandStandsOverAFailureSaidBeforeIt) {
+    frmMain& window = app::MainForm();
+    const QString answer = "Config file saved in /tmp/box.s2t.";
+    const std::string nit = "ERROR send NIT status Request !!!";
+    Refused(StateReadNit);
+    ASSERT_EQ(Status().toStdString(), nit);
+    window.ShowCommandNote([answer] { return answer; });
+    ASSERT_EQ(Status(), answer);
+
+    // Said again, routine reports, the reads that succeed: the answer stands.
+    Refused(StateReadNit);
+    EXPECT_EQ(Status(), answer);
+    ListRead();
+    EXPECT_EQ(Status(), answer);
+    Reply(StateReadTuner, "OK 2016000, 27500, 999, 1, 1, 1\r\n");
+    EXPECT_EQ(Status(), answer);
+
+    // Once the NIT has been read, its next failure is news; so is a failure
+    // of another read.
+    Reply(StateReadNit, "OK 1, 4660, 1, 77, 318, 5400\r\n");
+    EXPECT_EQ(Status(), answer);
+    Refused(StateReadNit);
+    EXPECT_EQ(Status().toStdString(), nit);
+    window.ShowCommandNote([answer] { return answer; });
+    Refused(StateReadTuner);
+    EXPECT_EQ(Status().toStdString(), "ERROR send Tuner info Request !!!");
+
+    // A failure said before one command is no news after the next one
+    // either, while its answer stands.
+    window.ShowCommandNote([answer] { return answer; });
+    Refused(StateReadTuner);
+    Refused(StateReadNit);
+    EXPECT_EQ(Status(), answer);
+}
+
+// The note of a window the operator asked for stands, like the answer to
+// his command, over a failure said before his click; a failure not said
+// before replaces it.
+TEST_F(StatusTextsStandTest, TheWaitingNoteStandsOverAFailureSaidBeforeTheClick) {
+    frmMain& window = app::MainForm();
+    Refused(StateReadChannel);
+    // The box has not reported its tuning: the read failed, and Tune In is
+    // enabled by the try.
+    OwnValues[0].Tuner = false;
+    Reply(StateReadTuner, "TIMEOUT\r\n");
+    ASSERT_EQ(Status().toStdString(),
+              "2 failures: ERROR send Channel info Request !!! Timeout send Tuner info Request !!!");
+    ASSERT_TRUE(window.cmdTuneIn[0]->isEnabled());
+    QTest::mouseClick(window.cmdTuneIn[0], Qt::LeftButton);
+    const QString note = DialogFrame::ValuesNotReadText({StateReadTuner, 0});
+    ASSERT_EQ(Status(), note);
+    ASSERT_TRUE(note.startsWith("The window opens once the box reports the tuning of input A"))
+        << note.toStdString();
+
+    Refused(StateReadChannel);
+    EXPECT_EQ(Status(), note);
+    ListRead();
+    EXPECT_EQ(Status(), note);
+    Refused(StateReadNit);
+    EXPECT_EQ(Status().toStdString(), "ERROR send NIT status Request !!!");
 }
 
 }  // namespace
