@@ -210,6 +210,19 @@ TEST_F(StatusTextsStandTest, SeveralFailuresStandingAreAllNamedUntilEachSucceeds
     EXPECT_EQ(Status().toStdString(), "Tuner Service Request OK.");
 }
 
+// A failure of the box before does not stand for the box that answers on
+// the line after it: its routine reports take the panel.
+TEST_F(StatusTextsStandTest, AFailureOfTheBoxBeforeDoesNotStandForAnother) {
+    Reply(StateReadVersion, "OK 3.10, 4.00, 11111, SAT, DVB-T, CAM\r\n");
+    Refused(StateReadNit);
+    ListRead();
+    ASSERT_EQ(Status().toStdString(), "ERROR send NIT status Request !!!");
+    Reply(StateReadVersion, "OK 3.10, 4.00, 22222, SAT, DVB-T, CAM\r\n");
+    ASSERT_EQ(SerialNumber, "22222");
+    ListRead();
+    EXPECT_EQ(Status().toStdString(), "Tuner Service Request OK.");
+}
+
 TEST_F(StatusTextsStandTest, TheAnswerToTheCommandStandsOverAFailureSaidBeforeIt) {
     frmMain& window = app::MainForm();
     const QString answer = "Config file saved in /tmp/box.s2t.";
