@@ -53,8 +53,7 @@ QString UnreportedValues(const DialogFrame::BoxRead& read, int language) {
         {model::StateReadCamMode, {"the CAM settings", "le impostazioni della CAM", "les réglages du CAM"}},
         {model::StateReadWorkingMode,
          {"the working mode", "la modalità di funzionamento", "le mode de fonctionnement"}},
-        {model::SchedulerState{},
-         {"the values it shows", "i valori che mostra", "les valeurs qu'elle affiche"}},
+        {model::SchedulerState{}, {"its values", "i suoi valori", "ses valeurs"}},
     };
     const Named* name = std::begin(names);
     while (name + 1 != std::end(names) && name->state != read.state) ++name;
@@ -66,67 +65,54 @@ QString UnreportedValues(const DialogFrame::BoxRead& read, int language) {
 }  // namespace
 
 QString DialogFrame::ValuesNotReadText(const BoxRead& read) {
-    // Not in the string table: English, Italian, French. %1 names what the
-    // box has not reported, %2 the box's refusal ("ERROR 99").
-    enum { NotYet, Refused, RefusedNoCode, NotAnswered, Unreadable, NotReported };
-    static const char* const reasons[6][3] = {
-        {"The box has not reported %1 yet", "L'apparato non ha ancora riportato %1",
-         "L'appareil n'a pas encore indiqué %1"},
-        {"The box refused to report %1 (%2)", "L'apparato ha rifiutato di riportare %1 (%2)",
-         "L'appareil a refusé d'indiquer %1 (%2)"},
-        {"The box refused to report %1", "L'apparato ha rifiutato di riportare %1",
-         "L'appareil a refusé d'indiquer %1"},
-        {"The box did not answer when asked to report %1",
-         "L'apparato non ha risposto alla richiesta di riportare %1",
-         "L'appareil n'a pas répondu à la demande d'indiquer %1"},
-        {"The box's answer when asked to report %1 could not be read",
-         "La risposta dell'apparato alla richiesta di riportare %1 non si è potuta leggere",
-         "La réponse de l'appareil à la demande d'indiquer %1 n'a pas pu être lue"},
-        {"The box has not reported %1", "L'apparato non ha riportato %1", "L'appareil n'a pas indiqué %1"},
+    // Not in the string table: English, Italian, French. Said so that it
+    // reads whole in the main window's status bar: the window opens by
+    // itself once the box reports what %1 names (the wait asks for it until
+    // then), and, after a failed try, what the box did so far (%2 its
+    // refusal, "ERROR 99").
+    static const char* const waiting[3] = {
+        "The window opens once the box reports %1",
+        "La finestra si apre quando l'apparato riporta %1",
+        "La fenêtre s'ouvre dès que l'appareil indique %1",
     };
-    // What happens now: a read on its way for the first time or again, or none.
-    static const char* const states[3][3] = {
-        {"a read is under way, and the window opens once it succeeds",
-         "lettura in corso, la finestra si apre appena la lettura riesce",
-         "lecture en cours, la fenêtre s'ouvre dès qu'elle aboutit"},
-        {"it is read again, and the window opens once that succeeds",
-         "nuova lettura in corso, la finestra si apre appena la lettura riesce",
-         "nouvelle lecture en cours, la fenêtre s'ouvre dès qu'elle aboutit"},
-        {"the window stays shut", "la finestra resta chiusa", "la fenêtre reste fermée"},
+    enum { Refused, RefusedNoCode, NotAnswered, Unreadable };
+    static const char* const soFar[4][3] = {
+        {"(so far: refused, %2)", "(finora: rifiuto, %2)", "(jusqu'ici : refus, %2)"},
+        {"(so far: refused)", "(finora: rifiuto)", "(jusqu'ici : refus)"},
+        {"(so far: no answer)", "(finora: nessuna risposta)", "(jusqu'ici : pas de réponse)"},
+        {"(so far: answer unreadable)", "(finora: risposta illeggibile)", "(jusqu'ici : réponse illisible)"},
     };
     const int language = app::OwnTextLanguage(model::LanguageCode);
+    QString text = QString::fromUtf8(waiting[language]).arg(UnreportedValues(read, language));
     const model::ReadOutcome outcome = model::LastReadOutcome(read.state, read.side);
-    const bool onItsWay = model::ReadOnItsWay(read.state, read.side);
-    int reason = onItsWay ? NotYet : NotReported;
+    int failure = -1;
     switch (outcome.Failure) {
         case model::ReadFailure::Refused:
-            reason = outcome.Code ? Refused : RefusedNoCode;
+            failure = outcome.Code ? Refused : RefusedNoCode;
             break;
         case model::ReadFailure::NotAnswered:
-            reason = NotAnswered;
+            failure = NotAnswered;
             break;
         case model::ReadFailure::Unreadable:
-            reason = Unreadable;
+            failure = Unreadable;
             break;
         case model::ReadFailure::None:
             break;
     }
-    QString text = QString::fromUtf8(reasons[reason][language]).arg(UnreportedValues(read, language));
-    if (reason == Refused) text = text.arg(QStringLiteral("ERROR ") + QString::number(*outcome.Code));
-    const int state = !onItsWay ? 2 : outcome.Failure == model::ReadFailure::None ? 0 : 1;
-    // French sets a blank before the colon.
-    text += QString::fromUtf8(language == 2 ? " : " : ": ") + QString::fromUtf8(states[state][language]);
-    return text + QString::fromUtf8(onItsWay ? " ..." : " !!!");
+    if (failure >= 0) {
+        QString said = QString::fromUtf8(soFar[failure][language]);
+        if (failure == Refused) said = said.arg(QStringLiteral("ERROR ") + QString::number(*outcome.Code));
+        text += QStringLiteral(" ") + said;
+    }
+    return text + QStringLiteral(" ...");
 }
 
 QString DialogFrame::AnotherBoxBeforeValuesText() {
     // Not in the string table: English, Italian, French.
     static const char* const texts[3] = {
-        "Another box answered before the values of the window were read: the window was not opened",
-        ("Ha risposto un altro apparato prima che i valori della finestra fossero letti: la finestra "
-         "non è stata aperta"),
-        ("Un autre appareil a répondu avant que les valeurs de la fenêtre soient lues : la fenêtre n'a "
-         "pas été ouverte"),
+        "Another box answered before the window's values were read: the window was not opened",
+        "Ha risposto un altro apparato prima della lettura dei valori: la finestra non è stata aperta",
+        "Un autre appareil a répondu avant la lecture des valeurs : la fenêtre n'a pas été ouverte",
     };
     return QString::fromUtf8(texts[app::OwnTextLanguage(model::LanguageCode)]) + " !!!";
 }

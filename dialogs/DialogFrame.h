@@ -75,10 +75,11 @@ public:
     // The read the dialog would wait for if it were shown now, for the side
     // ChannelSelect names.
     std::optional<BoxRead> WaitsForValues() const { return ValuesNotReported(); }
-    // What the caller says then, in the operator's language: what the box
-    // has not reported, and whether its read is on its way, was refused by
-    // the box (with its code), was not answered or could not be read; the
-    // window opens by itself once the read succeeds.
+    // What the caller says then, in the operator's language, short enough
+    // to be read whole in the main window's status bar: the window opens by
+    // itself once the box reports what it has not reported yet (the caller
+    // keeps asking for it), and what the box did when it was asked so far
+    // (refused, with its code; did not answer; answered unreadably).
     static QString ValuesNotReadText(const BoxRead& read);
     // What the caller says when another box has answered before the values
     // it waited for were read: the window does not open.

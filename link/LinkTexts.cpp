@@ -12,6 +12,15 @@ QString Done(int n) { return Text(n) + QStringLiteral("."); }
 QString Failed(int n) { return Text(n) + QStringLiteral(" !!!"); }
 QString Pending(int n) { return Text(n) + QStringLiteral(" ..."); }
 
+QString FailuresStanding(const QStringList& failures) {
+    if (failures.size() == 1) return failures.first();
+    // Not in the string table: English, Italian, French.
+    static const char* const counts[3] = {"%1 failures:", "%1 errori:", "%1 échecs :"};
+    const int language = app::OwnTextLanguage(model::LanguageCode);
+    const QString count = QString::fromUtf8(counts[language]).arg(failures.size());
+    return count + QStringLiteral(" ") + failures.join(QStringLiteral(" "));
+}
+
 QString LinkMessage(LinkText text, const QString& reply) {
     static const char* const texts[10][3] = {
         {"Tuner write refused by the box", "Scrittura sintonizzatore rifiutata dall'apparato",

@@ -2,6 +2,7 @@
 // Status-bar texts of the device link, looked up by their string-table number
 // in the operator's language, and the suffixes that tell how an exchange ended.
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -16,6 +17,11 @@ QString Text(int n);
 QString Done(int n);
 QString Failed(int n);
 QString Pending(int n);
+
+// Several failures standing at once: how many, leading the texts of each
+// ("3 failures: ERROR send Tuner info Request !!! ..."), so that the count
+// shows where the panel cuts the rest.
+QString FailuresStanding(const QStringList& failures);
 
 // Texts of the link that the string table does not hold, in the operator's
 // language (English for any other code).

@@ -244,13 +244,22 @@ private:
     bool TakeAnotherBoxFirst();
     void InformationNode(Tree tree, int side, const QString& key, int textNumber);
     void DisableActionButtons();
-    // Status texts of panel "Msg": a routine report, a failure the operator
-    // must see (always written), and the failure of an edit, a tuning or a
-    // settings write, which routine reports leave standing until the
-    // operator's next command or a later success of the same request.
+    // Status texts of panel "Msg": a routine report, news the operator must
+    // see (always written: a lost link, another box, a failed version or
+    // status exchange), and the failure of a request (a read, an edit, a
+    // tuning or a settings write), which routine reports leave standing
+    // until the operator's next command or a later success of the same
+    // request. Several failures standing at once are all named. A note
+    // standing (the answer to the operator's command, ShowNote) is replaced
+    // by news and by a failure not said before it, never by a routine report
+    // nor by a failure said before it and said again.
     void ShowMsg(const QString& text);
     void ShowAlert(const QString& text);
     void ShowHeld(const HeldText& text);
+    // A request succeeded: its failure no longer stands (the panel names the
+    // failures still standing, or is left empty for the request's own
+    // report), and a failure of it from now on is news.
+    void EndFailureOf(int requester);
     // The request whose reply is being handled, as HoldKey names it.
     int Requester() const;
     // Names a request: state * 2, plus the side for a request that has one
@@ -258,15 +267,46 @@ private:
     static int HoldKey(int state, int side);
     // Whether the note names a request that is no longer asked for.
     bool HeldRequestDropped() const;
-    // Whether the held text still stands on the panel.
+    // Whether the held texts still stand on the panel.
     bool HoldStands() const;
     void ClearHold();
+    // What the held texts put on the panel, in the operator's language, and
+    // writing it there.
+    QString HeldPanelText() const;
+    void WriteHeld();
+    // Takes the request's failure off the panel; false when none of it stands.
+    bool EndStandingFailure(int requester);
+    // Whether the failure was said before the note standing (or the note of
+    // the window waiting for values) was shown.
+    bool SaidBeforeNote(int requester, const QString& text) const;
+    void NoteSaid(int requester, const HeldText& text);
+    void ForgetSaid(int requester);
 
     LinkHost& host_;
-    QString heldMsg_;         // the failure text routine reports leave standing
-    HeldText heldText_;       // makes heldMsg_ in the operator's language
-    int heldBy_ = -1;         // the request that failed (HoldKey); -1 none
+    QString heldMsg_;  // what the held texts last wrote on the panel
+    // The box they are of (model::BoxChanges): the failures of one box do
+    // not stand once another has answered.
+    std::uint32_t heldUnder_ = 0;
+    // The failures routine reports leave standing, in the order they came.
+    struct HeldFailure {
+        int by;  // the request that failed (HoldKey)
+        HeldText text;
+    };
+    std::vector<HeldFailure> failures_;
+    // The note standing, when no failure does (ShowNote).
+    HeldText heldText_;       // makes it in the operator's language
+    int heldBy_ = -1;         // the request it names (HoldKey); -1 none
     bool heldWaits_ = false;  // a note that waits for heldBy_ to be sent
+    // The failures said since their request last answered (or since news
+    // cleared the panel): one said again while a note shown after it stands
+    // (ShowNote, ShowReadNote) is no news.
+    struct SaidFailure {
+        int by;
+        HeldText text;
+        bool beforeNote;    // said before the note standing was shown
+        std::uint32_t box;  // model::BoxChanges when it was said
+    };
+    std::vector<SaidFailure> said_;
     // The note of a window waiting for a read (ShowReadNote): what makes it,
     // the read (HoldKey), and what it said last.
     HeldText readNote_;

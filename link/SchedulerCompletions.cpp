@@ -620,7 +620,7 @@ void Scheduler::CompleteWriteSettings(int state, const QString& reply, int side)
                 CommandReadWorkingMode = True;
                 // It writes no text of its own: its refusal before leaves
                 // the panel.
-                if (heldBy_ == Requester()) EndHeld();
+                EndFailureOf(Requester());
                 break;
         }
         return;

@@ -57,7 +57,7 @@ void Scheduler::ReadSucceeded(int state, int side) {
     NoteReadSucceeded(static_cast<SchedulerState>(state), side);
     // Its failure no longer holds. A read with a success text of its own
     // writes it next; the others leave the panel empty.
-    if (heldBy_ >= 0 && heldBy_ == Requester()) EndHeld();
+    EndFailureOf(Requester());
 }
 
 // A try costs its exchange: up to the reply time-out, and after a time-out

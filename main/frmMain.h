@@ -477,6 +477,8 @@ private:
         std::uint32_t boxChanges = 0;  // model::BoxChanges at the command
         std::uint64_t serial = 0;      // tells one wait from the next
         QString note;                  // what the note said last
+        // STATUS replies when the wait last asked for the read.
+        std::uint32_t polledAtAsk = 0;
     };
     // The note's text as the read stands now.
     devlink::Scheduler::HeldText WaitingNote();

@@ -356,10 +356,8 @@ void frmMain::WriteConfigFile(int Side, const QString& FileSuffix) {
         const auto saved = [path, leftOut] {
             return configfiles::SavedFileText(path, leftOut.notReported, leftOut.notAskedFor);
         };
-        if (!leftOut.Empty())
-            ShowCommandNote(saved);
-        else
-            ShowStatus(saved());
+        // The answer to the command stands until the next one.
+        ShowCommandNote(saved);
         return;
     }
     platform::MsgBox(MessageText(Message::SaveFailed) + "\r\n" + path + "\r\n(" + failure + ")\r\n\r\n" +

@@ -24,6 +24,21 @@ bool SameRead(const DialogFrame::BoxRead& a, const DialogFrame::BoxRead& b) {
     return a.state == b.state && a.side == b.side;
 }
 
+std::uint32_t StatusPolls() { return model::StatusReplies[0] + model::StatusReplies[1]; }
+
+// While a window waits for the values of a read, the read is asked for
+// until the box reports them: a failed try is asked again only once the
+// refresh it starts comes round, or never when the failure asks for the
+// version alone, so the wait asks it again itself, once the box has
+// answered a STATUS poll since it last did (a try that starts the scan over
+// every time then still leaves the poll its turn). A read set aside after
+// failing again stays raised and waits for its turn.
+void KeepAsked(const DialogFrame::BoxRead& read, std::uint32_t& polledAtAsk) {
+    if (model::ReadOnItsWay(read.state, read.side) || StatusPolls() == polledAtAsk) return;
+    polledAtAsk = StatusPolls();
+    model::RaiseReadUnlessOnItsWay(read.state, read.side);
+}
+
 }  // namespace
 
 bool frmMain::SaysValuesNotRead(const DialogFrame& dialog, const std::function<void()>& open) {
@@ -38,8 +53,8 @@ void frmMain::WaitForValues(const DialogFrame::BoxRead& read, ValuesWait waits, 
     // This command replaces any wait before it.
     OperatorCommand();
     model::RaiseReadUnlessOnItsWay(read.state, read.side);
-    waitingWindow_ =
-        WaitingWindow{read, std::move(waits), std::move(open), model::BoxChanges, ++waitingSerial_, {}};
+    waitingWindow_ = WaitingWindow{
+        read, std::move(waits), std::move(open), model::BoxChanges, ++waitingSerial_, {}, StatusPolls()};
     Link->ShowReadNote(WaitingNote(), read.state, read.side);
 }
 
@@ -102,10 +117,12 @@ void frmMain::WaitingWindowTick() {
     }
     if (const std::optional<DialogFrame::BoxRead> read = waiting.waits()) {
         if (SameRead(*read, waiting.read)) {
+            KeepAsked(*read, waiting.polledAtAsk);
             Link->RetellReadNote();
         } else {
             // One read done, the window waits for another of its values.
             waiting.read = *read;
+            waiting.polledAtAsk = StatusPolls();
             model::RaiseReadUnlessOnItsWay(read->state, read->side);
             Link->ShowReadNote(WaitingNote(), read->state, read->side);
         }

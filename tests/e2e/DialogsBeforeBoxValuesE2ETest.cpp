@@ -232,7 +232,8 @@ TEST_P(DialogsBeforeBoxValuesE2ETest, EachDialogOpensAtTheFirstClickOnceThisBoxR
         row.open(window);
         ASSERT_FALSE(row.dialog()->isVisible());
         const QString note = DialogFrame::ValuesNotReadText(row.waitsFor);
-        EXPECT_TRUE(note.endsWith(": a read is under way, and the window opens once it succeeds ..."))
+        EXPECT_TRUE(note.startsWith("The window opens once the box reports ") && !note.contains("(so far") &&
+                    note.endsWith(" ..."))
             << note.toStdString();
         EXPECT_EQ(Msg(), note);
         QStringList shownMeanwhile;

@@ -32,6 +32,7 @@
 #include "dialogs/frmNIT.h"
 #include "dialogs/frmSintoniaSAT.h"
 #include "dialogs/frmSintoniaSATout.h"
+#include "dialogs/frmWorkingMode.h"
 #include "link/LinkTexts.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
@@ -86,8 +87,11 @@ struct ReasonCase {
     std::function<void(frmMain&)> open;
     std::function<QWidget*()> window;
     DialogFrame::BoxRead read;
+    const char* word;                // the read's command word
+    std::function<bool()> reported;  // the box has reported the window's values
     const char* values;
     const char* failure;
+    QStringList box;  // what else the box is
 };
 
 void PrintTo(const ReasonCase& c, std::ostream* out) { *out << c.name; }
@@ -100,10 +104,13 @@ class WaitingWindowReasonE2E : public testsupport::BoxProgramTest,
 TEST_P(WaitingWindowReasonE2E, TheStatusBarSaysWhyTheWindowWaitsUntilTheNextCommand) {
     const ReasonCase& c = GetParam();
     ASSERT_TRUE(home.SetReplyTimeout(1000));
-    ASSERT_NO_FATAL_FAILURE(testsupport::StartProgramOnLockedBox(box, dir, {"--serial", "11111"}));
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::StartProgramOnBox(box, dir, c.box + QStringList{"--serial", "11111"}));
+    ASSERT_TRUE(WaitFor([] { return InputData[0].SatLocked == 1; })) << Joined(box->Log());
     frmMain& window = app::MainForm();
     window.cmdAdvanced->trigger();
-    ASSERT_TRUE(WaitFor([] { return OwnValues[0].Tuner && OwnValues[0].Nit; })) << Joined(box->Log());
+    ASSERT_TRUE(WaitFor([&] { return OwnValues[0].Tuner && OwnValues[0].Nit && c.reported(); }))
+        << Joined(box->Log());
 
     // Another box, whose values are forgotten, takes the line: it refuses
     // the read, or never answers it.
@@ -117,11 +124,12 @@ TEST_P(WaitingWindowReasonE2E, TheStatusBarSaysWhyTheWindowWaitsUntilTheNextComm
     ASSERT_TRUE(Msg().contains(c.values)) << Msg().toStdString();
 
     // The link runs on: the box is asked again and again, and from the click
-    // on the panel only ever says why the window waits.
-    const QString command = c.read.state == StateReadNit ? "GETNIT" : "GETTUNER";
+    // on the panel only ever says why the window waits, and that it opens
+    // once the box reports the values (never that it stays shut).
+    const QRegularExpression command("^" + QString(c.word) + "( |$)");
     PanelSampler sampler([&] { return c.window()->isVisible(); });
-    ASSERT_TRUE(
-        WaitFor([&] { return box->LogFrom(first).count(command) >= 3; }, testsupport::kDeadlineMs * 2))
+    ASSERT_TRUE(WaitFor([&] { return box->LogFrom(first).filter(command).size() >= 3; },
+                        testsupport::kDeadlineMs * 2))
         << Joined(box->LogFrom(first));
     ASSERT_TRUE(WaitFor([&] { return sampler.Samples().size() >= 100; }));
     sampler.Stop();
@@ -129,6 +137,8 @@ TEST_P(WaitingWindowReasonE2E, TheStatusBarSaysWhyTheWindowWaitsUntilTheNextComm
     for (const QString& text : sampler.Shown()) {
         EXPECT_TRUE(text.contains(c.values)) << text.toStdString();
         EXPECT_FALSE(text.contains("try again")) << text.toStdString();
+        EXPECT_TRUE(text.startsWith("The window opens once the box reports ") && text.endsWith(" ..."))
+            << text.toStdString();
     }
     // It says the failure as it was, and that the read is asked again.
     const QStringList shown = sampler.Shown();
@@ -142,10 +152,8 @@ TEST_P(WaitingWindowReasonE2E, TheStatusBarSaysWhyTheWindowWaitsUntilTheNextComm
     testsupport::ChooseItem(window.cmdRefresh);
     EXPECT_FALSE(Msg().contains(c.values)) << Msg().toStdString();
     PanelSampler after([&] { return c.window()->isVisible(); });
-    ASSERT_TRUE(WaitFor([&] {
-        return (c.read.state == StateReadNit ? OwnValues[0].Nit : OwnValues[0].Tuner) &&
-               after.Samples().size() >= 25;
-    })) << Joined(box->LogFrom(first));
+    ASSERT_TRUE(WaitFor([&] { return c.reported() && after.Samples().size() >= 25; }))
+        << Joined(box->LogFrom(first));
     after.Stop();
     EXPECT_FALSE(after.Opened());
     for (const QString& text : after.Shown()) EXPECT_FALSE(text.contains(c.values)) << text.toStdString();
@@ -153,22 +161,40 @@ TEST_P(WaitingWindowReasonE2E, TheStatusBarSaysWhyTheWindowWaitsUntilTheNextComm
 
 INSTANTIATE_TEST_SUITE_P(
     Reads, WaitingWindowReasonE2E,
-    ::testing::Values(ReasonCase{
-                          "NitRefused",
-                          "fault nit-read-refuse 100000000",
-                          [](frmMain& w) { testsupport::ChooseItem(w.cmdNIT); },
-                          [] { return static_cast<QWidget*>(&app::NitForm()); },
-                          {StateReadNit, 0},
-                          "the NIT of output A",
-                          "The box refused to report the NIT of output A (ERROR 99): it is read again"},
-                      ReasonCase{"TuningNotAnswered",
-                                 "fault tuner-read-no-reply 100000000",
-                                 [](frmMain& w) { QTest::mouseClick(w.cmdTuneIn[0], Qt::LeftButton); },
-                                 [] { return static_cast<QWidget*>(&app::SatForm()); },
-                                 {StateReadTuner, 0},
-                                 "the tuning of input A",
-                                 "The box did not answer when asked to report the tuning of input A: it is "
-                                 "read again"}),
+    ::testing::Values(
+        ReasonCase{
+            "NitRefused",
+            "fault nit-read-refuse 100000000",
+            [](frmMain& w) { testsupport::ChooseItem(w.cmdNIT); },
+            [] { return static_cast<QWidget*>(&app::NitForm()); },
+            {StateReadNit, 0},
+            "GETNIT",
+            [] { return OwnValues[0].Nit; },
+            "the NIT of output A",
+            "The window opens once the box reports the NIT of output A (so far: refused, ERROR 99) ...",
+            {}},
+        ReasonCase{"TuningNotAnswered",
+                   "fault tuner-read-no-reply 100000000",
+                   [](frmMain& w) { QTest::mouseClick(w.cmdTuneIn[0], Qt::LeftButton); },
+                   [] { return static_cast<QWidget*>(&app::SatForm()); },
+                   {StateReadTuner, 0},
+                   "GETTUNER",
+                   [] { return OwnValues[0].Tuner; },
+                   "the tuning of input A",
+                   "The window opens once the box reports the tuning of input A (so far: no answer) ...",
+                   {}},
+        // A failed working-mode read asks for the version alone, not for
+        // the read again.
+        ReasonCase{"WorkingModeRefused",
+                   "fault refuse-word GETMODE:99",
+                   [](frmMain& w) { testsupport::ChooseItem(w.cmdWorkingMode); },
+                   [] { return static_cast<QWidget*>(&app::WorkingModeForm()); },
+                   {StateReadWorkingMode, 0},
+                   "GETMODE",
+                   [] { return WorkingModeRead; },
+                   "the working mode",
+                   "The window opens once the box reports the working mode (so far: refused, ERROR 99) ...",
+                   {"--hard", "4.00", "--soft", "4.00", "--input2", "SAT"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {

@@ -867,7 +867,10 @@ TEST_F(LinkSchedulerTest, ServiceEditWithoutAValidIdNeverReachesTheLine) {
     sched.TimerSerial_Timer();
     sched.TimerSerial_Timer();
     EXPECT_TRUE(line.Commands().isEmpty());
-    EXPECT_EQ(host.panels["Msg"], "Impossible Remove Service on channel output.");
+    // Both failures stand: no command of the operator came between them.
+    EXPECT_EQ(host.panels["Msg"],
+              "2 failures: Impossible Add Service on channel output. Impossible Remove Service on channel "
+              "output.");
 }
 
 TEST_F(LinkSchedulerTest, ServiceAddClearsTheSlotOnceWritten) {

@@ -337,12 +337,13 @@ TEST_P(DialogBeforeBoxValuesTest, TheDialogOpensOnlyOnTheValuesTheBoxReported) {
     }
     EXPECT_TRUE(row.read()) << "the read that brings the values is raised";
     EXPECT_EQ(Status(), note);
-    EXPECT_TRUE(Status().endsWith(": a read is under way, and the window opens once it succeeds ..."))
+    EXPECT_TRUE(Status().startsWith("The window opens once the box reports ") &&
+                !Status().contains("(so far") && Status().endsWith(" ..."))
         << Status();
     // The note stands, and follows the language, until that read reports.
     window.cmdLanguage[1]->trigger();
     EXPECT_EQ(Status(), DialogFrame::ValuesNotReadText(row.waitsFor));
-    EXPECT_TRUE(Status().startsWith("L'apparato")) << Status();
+    EXPECT_TRUE(Status().startsWith("La finestra si apre")) << Status();
     window.cmdLanguage[0]->trigger();
 
     // The box reports them: the dialog opens by itself, and its accept
