@@ -210,14 +210,16 @@ QString Scheduler::LostPortText() const {
 // read again from its version, as after a connect.
 void Scheduler::ReopenLostPort() {
     const int retryMs = std::max(1, (ReplyTimeout >= 1 ? ReplyTimeout : 2000) / 2);
-    if (!portLost_) {
+    const bool news = !portLost_;
+    if (news) {
         portLost_ = true;
         reopenAt_.setRemainingTime(retryMs);
     }
-    // Said again while the port stays lost, but not over the answer to a
-    // command the operator gave since it was said (a save that wrote
-    // nothing says why).
-    if (host_.PanelText(QStringLiteral("Msg")) != LostPortText() && !HoldStands()) ShowAlert(LostPortText());
+    // The loss is news, over whatever stands on the panel. It is said again
+    // while the port stays lost, but not over the answer to a command the
+    // operator gave since it was said (a save that wrote nothing says why).
+    if (news || (host_.PanelText(QStringLiteral("Msg")) != LostPortText() && !HoldStands()))
+        ShowAlert(LostPortText());
     if (!reopenAt_.hasExpired()) return;
     reopenAt_.setRemainingTime(retryMs);
     if (!OpenPort(ComPort)) return;

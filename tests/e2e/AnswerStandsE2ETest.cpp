@@ -21,6 +21,7 @@
 #include "common/Devsim.h"
 #include "common/DialogDriving.h"
 #include "common/PortLoss.h"
+#include "common/SaveNotes.h"
 #include "link/LinkTexts.h"
 #include "main/frmMain.h"
 #include "model/DeviceModel.h"
@@ -111,7 +112,7 @@ TEST_P(AnswerStandsE2ETest, TheSaveAnswerStandsWhileTheReadFailsAgainUntilTheLin
 
     const QString path = DataFolder + "save/answer.s2t";
     const QString answer = testsupport::SaveConfig({path});
-    ASSERT_TRUE(answer.startsWith("Config file saved in " + path + ".")) << answer.toStdString();
+    ASSERT_TRUE(testsupport::SavedIn(answer, path)) << answer.toStdString();
     PanelSampler sampler;
     const qsizetype saved = box->Log().size();
 
@@ -153,7 +154,7 @@ TEST_F(AnswerGivesWayE2ETest, AFailureNotSaidBeforeReplacesTheSaveAnswer) {
     ASSERT_TRUE(WaitFor([] { return OwnValues[0].Tuner && OwnValues[0].Channel; }));
     const QString path = DataFolder + "save/answer.s2t";
     const QString answer = testsupport::SaveConfig({path});
-    ASSERT_TRUE(answer.startsWith("Config file saved in " + path + ".")) << answer.toStdString();
+    ASSERT_TRUE(testsupport::SavedIn(answer, path)) << answer.toStdString();
 
     const qsizetype saved = box->Log().size();
     box->Control("fault refuse-word GETTUNER:99");
