@@ -306,6 +306,10 @@ private:
     std::deque<int> recentAnswersMs_;
     std::uint32_t paceOfBox_ = 0;
     bool unreadReply_ = false;  // set by a completion, see NotItsAnswer
+    // The reply the running completion reads, as it came, and the last reply
+    // read as its own command's answer (see ReadFailedAgain).
+    QString completingReply_;
+    QString readReply_;
 
     bool anotherBoxFirst_ = false;  // see ReadAnotherBoxFirst
     bool timedOut_ = false;         // the last exchange timed out (until the version read is taken)

@@ -106,6 +106,7 @@ void Scheduler::Complete(int state, const QString& replyText) {
     } completing{completing_};
     completing_ = state;
     QString reply = replyText;
+    completingReply_ = replyText;
     const int side = CommandSide;
     if (const auto code = DeviceErrorCode(reply); code && state >= 0 && state < kRefusalStates)
         LastRefusalCode[state] = *code;

@@ -88,6 +88,12 @@ bool Scheduler::ReadFailedAgain(int state, int side, const QString& reply, int p
     LinkPhase = 1;
     const ReadOutcome outcome = LastReadOutcome(read, side);
     if (outcome.FailuresInARow < 2) return false;
+    // A reply that cannot be read but repeats, word for word, the one read
+    // just before as its own command's answer is that answer again, come
+    // late: the link is out of step, the read has not failed for good. It
+    // starts over as a first failure does, which lets the line fall quiet.
+    if (outcome.Failure == ReadFailure::Unreadable && !readReply_.isEmpty() && completingReply_ == readReply_)
+        return false;
     SetReadAside(read, side, ReadAsideMs(outcome.TryMs + OtherReadsAsideMs(read, side)));
     // Asked again once it is due.
     RaiseRead(read, side);

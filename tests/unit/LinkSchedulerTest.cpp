@@ -15,6 +15,7 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "common/LinkHostFake.h"
 #include "link/Commands.h"
@@ -696,6 +697,53 @@ TEST_F(LinkSchedulerTest, AStatusFailingAgainIsPolledRightAfterTheVersion) {
     EXPECT_EQ(again.join(" / ").toStdString(), "VERSION / STATUS");
     EXPECT_EQ(polls, 3);
     EXPECT_EQ(LastReadOutcome(StateStatus, 0).FailuresInARow, 0);
+}
+
+// A read answered again with a reply it cannot read is set aside, unless
+// that reply repeats word for word the one just read as the command
+// before's answer: a box answering one command late, whose version read the
+// link repeated, answers the read after it with that version reply again.
+// The read has not failed for good: it starts the scan over as a first
+// failure does, and is read once the box is in step again.
+TEST_F(LinkSchedulerTest, AnUnreadableReplyRepeatingTheOneBeforeIsALateAnswerAndSetsNothingAside) {
+    const QByteArray version = "OK 2.5, 2.5, 1, SAT, DVB-T, FREE\r\n";
+    const auto own = [&](const QString& command) { return command == "VERSION" ? version : Plain(command); };
+    for (const bool late : {true, false}) {
+        SCOPED_TRACE(late ? "a box one answer late" : "a reply of its own");
+        OneInputDevice();
+        SerialNumber = "1";
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        // One behind: each command is answered with the answer of the one
+        // before, a version reply on its way at first.
+        bool behind = true;
+        QByteArray onItsWay = version;
+        const auto answer = [&](const QString& command) -> QByteArray {
+            if (!late) return command == "GETTUNER" && behind ? QByteArray("OK 2.5, 2.5\r\n") : own(command);
+            if (!behind) return own(command);
+            return std::exchange(onItsWay, own(command));
+        };
+        CommandReadTuner[0] = True;
+        Selezione = 2;
+        QStringList seen;
+        int tries = 0;
+        for (int i = 0; i < 16 && tries < 3; ++i) {
+            seen << Exchange(answer);
+            if (seen.last() != "GETTUNER") continue;
+            ++tries;
+            EXPECT_EQ(ReadSetAside(StateReadTuner, 0), !late && tries >= 2) << seen.join(" / ").toStdString();
+            if (!late && tries == 2) break;
+        }
+        EXPECT_GE(tries, 2) << seen.join(" / ").toStdString();
+        if (!late) continue;
+        EXPECT_GE(LastReadOutcome(StateReadTuner, 0).FailuresInARow, 2);
+        // In step again: the tuning is read, and the polls go on.
+        behind = false;
+        QStringList after;
+        for (int i = 0; i < 16 && after.count("STATUS") < 2; ++i) after << Exchange(answer);
+        EXPECT_TRUE(after.contains("GETTUNER")) << after.join(" / ").toStdString();
+        EXPECT_EQ(LastReadOutcome(StateReadTuner, 0).FailuresInARow, 0) << after.join(" / ").toStdString();
+        EXPECT_EQ(after.count("STATUS"), 2) << after.join(" / ").toStdString();
+    }
 }
 
 // A reply that has come whole completes its command, whatever runs first
