@@ -22,7 +22,7 @@ QString FailuresStanding(const QStringList& failures) {
 }
 
 QString LinkMessage(LinkText text, const QString& reply) {
-    static const char* const texts[10][3] = {
+    static const char* const texts[14][3] = {
         {"Tuner write refused by the box", "Scrittura sintonizzatore rifiutata dall'apparato",
          "Écriture tuner refusée par l'appareil"},
         {"Channel write refused by the box", "Scrittura canale rifiutata dall'apparato",
@@ -49,6 +49,15 @@ QString LinkMessage(LinkText text, const QString& reply) {
         {"Channel write not sent: the output's kind is not known",
          "Scrittura canale non inviata: il tipo dell'uscita non è noto",
          "Écriture canal non envoyée : le type de la sortie n'est pas connu"},
+        {"Tuner Service Request refused by the box", "Richiesta servizi sintonizzatore rifiutata dall'apparato",
+         "Demande des services du tuner refusée par l'appareil"},
+        {"Channel Service Request refused by the box", "Richiesta servizi canale rifiutata dall'apparato",
+         "Demande des services du canal refusée par l'appareil"},
+        {"Tuner Service Request not answered by the box",
+         "Richiesta servizi sintonizzatore senza risposta dall'apparato",
+         "Demande des services du tuner sans réponse de l'appareil"},
+        {"Channel Service Request not answered by the box", "Richiesta servizi canale senza risposta dall'apparato",
+         "Demande des services du canal sans réponse de l'appareil"},
     };
     const int language = app::OwnTextLanguage(model::LanguageCode);
     QString message = QString::fromUtf8(texts[static_cast<int>(text)][language]);

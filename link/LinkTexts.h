@@ -36,6 +36,10 @@ enum class LinkText {
     WorkingModeNoAnswer,
     TunerKindUnknown,    // a tuner write for an input of no known kind
     ChannelKindUnknown,  // a channel write for an output of no known kind
+    TunerListRefused,    // the box answered "GETLISTTUNER" with an error of its own
+    ChannelListRefused,  // the same for "GETLISTCHANNEL"
+    TunerListNoAnswer,   // the box did not answer "GETLISTTUNER" in time
+    ChannelListNoAnswer,
 };
 // The text, with the box's answer (its first line) in brackets when one is
 // given, and " !!!".

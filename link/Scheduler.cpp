@@ -194,6 +194,8 @@ void Scheduler::PortClosedBranch() {
     // the reset.
     ClearAllRequests();
     ResetDeviceData();
+    // Whatever box is found on the port once it opens is read afresh.
+    ForgetReadOutcomesOfTheBox();
     CommandReadAll[0] = CommandReadAll[1] = True;
     LinkPhase = 1;
     if (lost) ReopenLostPort();
@@ -245,6 +247,12 @@ void Scheduler::ScanStep() {
     }
     const bool versionNext = timedOut_ && Selezione >= 0 && Selezione <= 1;
     if (anotherBoxFirst_ && !versionNext && TakeAnotherBoxFirst()) return;
+    // STATUS failed again before it last succeeded: once the version is
+    // read the box is polled, and its refresh follows. Were the refresh
+    // read first, a noise that garbles every so many replies, as many as
+    // the refresh and the poll together, would garble the poll every time.
+    if (statusNext_ && Selezione >= 2 && Selezione < StatusSlotNumber && !IsRaised(CommandReadVersion))
+        Selezione = StatusSlotNumber;
     const int slot = Selezione;
     if (slot < 0 || slot > StatusSlotNumber)
         Selezione = -1;
@@ -298,25 +306,33 @@ void Scheduler::FullRefreshSlot() {
     const int side = TakeSide(CommandReadAll, taken);
     if (side < 0) return;
     CommandSide = static_cast<std::int16_t>(side);
-    CommandReadVersion = True;
-    CommandReadTuner[side] = True;
-    CommandReadChannel = True;
-    CommandReadListTuner[side] = True;
-    CommandReadListChannel[side] = True;
+    // A refresh on failure that a later failure joined re-reads only what
+    // the box has not reported since it began: reads failing in turn, each
+    // once, do not make it read everything over and over.
+    const bool joined = RefreshJoined();
+    const auto reread = [joined](Bool16& flag, SchedulerState read, int s) {
+        if (!joined || !ReadInRefresh(read, s)) flag = True;
+    };
+    reread(CommandReadVersion, StateReadVersion, 0);
+    reread(CommandReadTuner[side], StateReadTuner, side);
+    reread(CommandReadChannel, StateReadChannel, 0);
+    reread(CommandReadListTuner[side], StateReadListTuner, side);
+    reread(CommandReadListChannel[side], StateReadListChannel, side);
     // A version that is no number simply fails the gates below.
     const bool camFirmware = TakesCamWorkingMode();
-    if (side == 0) {
-        CommandReadCamMode = camFirmware && HasCam() ? True : False;
-    } else {
-        CommandReadCamMode = camFirmware ? True : False;
-        if (TakesWorkingMode()) CommandReadWorkingMode = True;
-    }
-    if (ModeReadsOffered()) CommandReadMode = True;
-    if (NitReadsOffered()) CommandReadNit[side] = True;
+    const bool camMode = side == 0 ? camFirmware && HasCam() : camFirmware;
+    if (camMode)
+        reread(CommandReadCamMode, StateReadCamMode, 0);
+    else
+        CommandReadCamMode = False;
+    if (side == 1 && TakesWorkingMode()) reread(CommandReadWorkingMode, StateReadWorkingMode, 0);
+    if (ModeReadsOffered()) reread(CommandReadMode, StateReadMode, 0);
+    if (NitReadsOffered()) reread(CommandReadNit[side], StateReadNit, side);
 }
 
 void Scheduler::StatusSlot() {
     SerialState = StateStatus;
+    statusNext_ = false;
     if (TwoInputs()) {
         StatusSide = StatusSide == 0 ? 1 : 0;
         CommandSide = StatusSide;

@@ -214,15 +214,23 @@ private:
     void NoteRead(int state, int side, const QString& reply, int parsed, bool answered = false);
     // A read succeeded: noted, and its failure held on the panel ends.
     void ReadSucceeded(int state, int side);
+    // A read failed: noted, and true when it failed again before it last
+    // succeeded (refused, unanswered or unreadable, in any mix): it is then
+    // set aside (see ReadAsideMs) and asked again once due; after a
+    // time-out the version is read next, out of turn.
+    bool ReadFailedAgain(int state, int side, const QString& reply, int parsed);
     // A read that restarts the scan when it fails (its refresh on failure,
-    // or the version read alone) failed: noted, and true when the scan
-    // starts over as it always has. A read the box refuses or leaves
-    // unanswered again, before it last succeeded, does not start it over:
-    // false, and the read is set aside (see ReadAsideMs); after a time-out
-    // the version is read next, out of turn.
+    // or the version read alone) failed: true when the scan starts over as
+    // it always has, on the read's first failure; false when it failed
+    // again and is set aside (ReadFailedAgain).
     bool ReadFailedStartsOver(int state, int side, const QString& reply, int parsed);
-    // How long a read is set aside after the failed try that took `tryMs`.
-    static qint64 ReadAsideMs(qint64 tryMs, int timesSetAside);
+    // A service list read failed: said, and asked again by itself until it
+    // is read (ReadFailedAgain); no refresh on failure.
+    void ListReadFailed(int state, int side, const QString& reply, int parsed);
+    // How long a read is set aside after failing again, when the last
+    // failed tries of the reads set aside (its own included) cost the scan
+    // `triesMs` together.
+    static qint64 ReadAsideMs(qint64 triesMs);
     // What the link knew of the box's reads goes with it: no read raised for
     // it is left to ask (the full refresh's included), none is set aside,
     // and no outcome is kept.
@@ -230,8 +238,9 @@ private:
     // The outcomes alone (and no version read out of turn is left pending).
     void ForgetReadOutcomesOfTheBox();
     // The device data reset of the link (the port found closed, a failed
-    // version or status exchange): the window forgets the box's values, the
-    // link the outcomes of its reads.
+    // version or status exchange): the window forgets the box's values; the
+    // link keeps the outcomes of its reads until another box answers (a
+    // port found closed forgets them besides), and re-reads the box.
     void ResetDeviceData();
     void RaiseFullRefresh();
     // Another box answered: its trees go, its channel is asked for, and the
@@ -339,10 +348,15 @@ private:
     std::deque<int> recentAnswersMs_;
     std::uint32_t paceOfBox_ = 0;
     bool unreadReply_ = false;  // set by a completion, see NotItsAnswer
+    // The reply the running completion reads, as it came, and the last reply
+    // read as its own command's answer (see ReadFailedAgain).
+    QString completingReply_;
+    QString readReply_;
 
     bool anotherBoxFirst_ = false;  // see ReadAnotherBoxFirst
     bool timedOut_ = false;         // the last exchange timed out (until the version read is taken)
     bool versionFirst_ = false;     // a read set aside timed out: the version is read at the next scan step
+    bool statusNext_ = false;       // STATUS failed again: it is polled next once the version is read
 
     DroppedRequests lostDrops_;       // dropped while the port in use is lost
     bool inProgressDropped_ = false;  // the command on the line when it closed is said

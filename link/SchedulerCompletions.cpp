@@ -83,6 +83,9 @@ void Scheduler::RaiseFullRefresh() {
 }
 
 void Scheduler::RefreshOnFailure(int side) {
+    // A refresh that another failure began and that is still under way is
+    // joined: it re-reads only what it has not read yet (FullRefreshSlot).
+    BeginRefreshOnFailure();
     CommandReadVersion = True;
     CommandReadAll[side] = True;
     Selezione = 0;
@@ -103,6 +106,7 @@ void Scheduler::Complete(int state, const QString& replyText) {
     } completing{completing_};
     completing_ = state;
     QString reply = replyText;
+    completingReply_ = replyText;
     const int side = CommandSide;
     if (const auto code = DeviceErrorCode(reply); code && state >= 0 && state < kRefusalStates)
         LastRefusalCode[state] = *code;
@@ -169,10 +173,15 @@ void Scheduler::CompleteVersion(QString& reply) {
     const bool anotherBox = BoxChanges != boxChanges;
     // Another box answered: nothing read of, or raised for, the one before
     // counts for it.
-    if (anotherBox)
+    if (anotherBox) {
         ForgetReadOutcomesOfTheBox();
-    else
+    } else {
+        // The layout asks for the input's tuning and both lists again; a
+        // refresh on failure that a later failure joined reads only what
+        // it has not read yet.
+        LowerReadsReadInRefresh(raisedBefore);
         RestoreReadRequests(raisedBefore);
+    }
     if (ParseVersionReachedLayout(result)) NoteReadSucceeded(StateReadVersion, 0);
     if (result == ParseOk) {
         LinkPhase = 5;
@@ -294,10 +303,8 @@ void Scheduler::CompleteReadChannel(QString& reply, int side) {
     } else if (result == ParseFailed || result == ParseError) {
         NotItsAnswer();
         if (ReadFailedStartsOver(StateReadChannel, side, reply, result)) {
-            CommandReadVersion = True;
-            CommandReadAll[0] = True;
+            RefreshOnFailure(0);
             if (TwoInputs()) CommandReadAll[1] = True;
-            Selezione = 0;
         }
         ShowHeld(HeldFailed(result == ParseFailed ? 119 : 120));
     }
@@ -337,13 +344,42 @@ void Scheduler::CompleteNotSent(int state, int side) {
     CommandResult = 2;
 }
 
+// A list read that failed is said as the other reads' failures are: not
+// answered, refused with the box's answer, or a reply that could not be
+// read; the text stands like theirs. It starts nothing over, as it never
+// has, but is asked again by itself until it is read: at the next visit of
+// its slot, and once due when it failed again (ReadFailedAgain).
+void Scheduler::ListReadFailed(int state, int side, const QString& reply, int parsed) {
+    const auto read = static_cast<SchedulerState>(state);
+    ReadFailedAgain(state, side, reply, parsed);
+    RaiseRead(read, side);
+    const bool tunerList = state == StateReadListTuner;
+    switch (LastReadOutcome(read, side).Failure) {
+        case ReadFailure::NotAnswered:
+            NotItsAnswer();
+            ShowHeld(HeldLink(tunerList ? LinkText::TunerListNoAnswer : LinkText::ChannelListNoAnswer));
+            break;
+        case ReadFailure::Refused:
+            ShowHeld(HeldLink(tunerList ? LinkText::TunerListRefused : LinkText::ChannelListRefused, reply));
+            break;
+        default:
+            NotItsAnswer();
+            ShowHeld(HeldFailed(tunerList ? 127 : 131));
+            break;
+    }
+}
+
 void Scheduler::CompleteListTuner(QString& reply, int side) {
     std::int16_t parserSide = static_cast<std::int16_t>(side);
     const int result = host_.ParseListTuner(reply, parserSide);
     // No transponder, a list not ready or still downloading: the box's
-    // answers all the same.
-    NoteRead(StateReadListTuner, side, reply, result,
-             result == 12 || result == 16 || result == 40 || result == 41);
+    // answers all the same. Any other code is a refusal.
+    if (result != 0 && result != 12 && result != 16 && result != 40 && result != 41) {
+        ListReadFailed(StateReadListTuner, side, reply, result);
+        ListTunerResult = 2;
+        return;
+    }
+    NoteRead(StateReadListTuner, side, reply, result, true);
     auto listStateDownloading = [side] {
         InputRecord& in = InputData[side];
         if (IsSatelliteInput(side))
@@ -360,13 +396,6 @@ void Scheduler::CompleteListTuner(QString& reply, int side) {
             ListTunerResult = 1;
             if (NitReadsOffered()) CommandReadNit[side] = True;
             break;
-        case 1:
-        case 2:
-            NotItsAnswer();
-            LinkPhase = 1;
-            ShowHeld(HeldFailed(127));
-            ListTunerResult = 2;
-            break;
         case 12:
             listStateDownloading();
             LinkPhase = 5;
@@ -381,15 +410,12 @@ void Scheduler::CompleteListTuner(QString& reply, int side) {
             ListTunerResult = 4;
             if (NitReadsOffered()) CommandReadNit[side] = True;
             break;
-        case 40:
-        case 41:
+        default:  // 40 or 41
             listStateDownloading();
             LinkPhase = 5;
             ShowMsg(Pending(126));
             InformationNode(Tree::Input, side, QStringLiteral("WAITINGSERVICE"), 125);
             ListTunerResult = 5;
-            break;
-        default:
             break;
     }
 }
@@ -397,24 +423,26 @@ void Scheduler::CompleteListTuner(QString& reply, int side) {
 void Scheduler::CompleteListChannel(QString& reply, int side) {
     std::int16_t parserSide = static_cast<std::int16_t>(side);
     const int result = host_.ParseListChannel(reply, parserSide);
-    NoteRead(StateReadListChannel, side, reply, result, result == 16);  // 16: no service on the output
-    if (result == 0) {
+    // Lines of the list that could not be read are news, whatever stands
+    // on the panel: the list is shown without them, and read again, as a
+    // reply that could not be read, until it comes whole.
+    const int unread = result == 0 ? host_.UnreadListChannelLines(side) : 0;
+    if (result == 0 && unread == 0) {
+        NoteRead(StateReadListChannel, side, reply, result);
         LinkPhase = 5;
-        // Lines of the list that could not be read are news, whatever stands
-        // on the panel.
-        const int unread = host_.UnreadListChannelLines(side);
-        if (unread > 0)
-            ShowHeld([unread] { return UnreadListLines(unread); });
-        else
-            ShowMsg(Done(128));
-    } else if (result == 1 || result == 2) {
-        NotItsAnswer();
-        LinkPhase = 1;
-        ShowHeld(HeldFailed(131));
-    } else if (result == 16) {
+        ShowMsg(Done(128));
+    } else if (result == 0) {
+        ReadFailedAgain(StateReadListChannel, side, reply, ParseFailed);
+        RaiseRead(StateReadListChannel, side);
+        LinkPhase = 5;
+        ShowHeld([unread] { return UnreadListLines(unread); });
+    } else if (result == 16) {  // no service on the output
+        NoteRead(StateReadListChannel, side, reply, result, true);
         LinkPhase = 5;
         ShowMsg(Done(129));
         InformationNode(Tree::Output, IsRemultiplexer() ? side : 0, QStringLiteral("NOSERVICE"), 130);
+    } else {
+        ListReadFailed(StateReadListChannel, side, reply, result);
     }
     if (!IsRemultiplexer()) CommandSide = 0;
     const int treeSide = CommandSide;
@@ -481,6 +509,9 @@ void Scheduler::CompleteStatus(QString& reply, int side) {
     const int result = ParseStatus(reply, side, host_.ShownInputTab());
     if (result == ParseOk) {
         NoteReadSucceeded(StateStatus, side);
+        // The box answers again: a refresh on failure under way is over once
+        // nothing it re-reads is left to ask.
+        RefreshMayEnd();
         ++StatusReplies[side];
         LinkPhase = 5;
         return;
@@ -489,6 +520,9 @@ void Scheduler::CompleteStatus(QString& reply, int side) {
     ReopenPort(ComPort);
     ResetDeviceData();
     NoteRead(StateStatus, side, reply, result);
+    // Failed again before it last succeeded: polled again right after the
+    // version read (ScanStep).
+    statusNext_ = LastReadOutcome(StateStatus, side).FailuresInARow >= 2;
     RaiseFullRefresh();
     Selezione = 0;
     LinkPhase = 1;

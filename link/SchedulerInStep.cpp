@@ -65,6 +65,7 @@ bool Scheduler::ReadyToWrite() {
 void Scheduler::AfterReply(const QString& reply, qint64 answeredMs) {
     const bool unread = unreadReply_;
     unreadReply_ = false;
+    readReply_ = unread || ClassifyReply(reply) == ReplyKind::TimedOut ? QString() : reply;
     // Another box answered (its version reply, just read): the pace of the
     // one before is not its own.
     if (paceOfBox_ != BoxChanges) {

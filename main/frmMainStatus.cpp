@@ -274,10 +274,7 @@ void frmMain::RefreshInputPanel(int side) {
                          cmbServiceType[side]->currentIndex() == 0 && tree->Count() < 3;
             panel.ledTunerDownload->SetActive(false);
         }
-        if (askForList) {
-            model::CommandReadListTuner[side] = model::True;
-            model::CommandReadListChannel[side] = model::True;
-        }
+        if (askForList) model::AskForServiceLists(side);
     }
 
     const int percent = status.listPercent;

@@ -118,6 +118,12 @@ void RaiseRead(SchedulerState read, int side) {
     if (const RequestFlag* request = Find(kReads, read)) *FlagOf(*request, side) = True;
 }
 
+void AskForServiceLists(int side) {
+    if (side < 0 || side > 1 || ReadSetAside(StateReadListTuner, side)) return;
+    CommandReadListTuner[side] = True;
+    CommandReadListChannel[side] = True;
+}
+
 namespace {
 
 // Every read's flags, by their place in ReadRequestFlags: those of the reads
@@ -156,5 +162,13 @@ void RestoreReadRequests(const ReadRequestFlags& taken) {
 }
 
 void ClearReadRequests() { TakeReadRequests(); }
+
+void LowerReadsReadInRefresh(const ReadRequestFlags& before) {
+    if (!RefreshJoined()) return;
+    EachReadFlag([&before](std::size_t at, int side, Bool16& flag) {
+        if (at >= std::size(kReads) || IsRaised(before.flags[at][side]) || !IsRaised(flag)) return;
+        if (ReadInRefresh(kReads[at].state, side)) flag = False;
+    });
+}
 
 }  // namespace model

@@ -139,6 +139,12 @@ void RaiseReadUnlessOnItsWay(SchedulerState read, int side);
 bool ReadOnItsWay(SchedulerState read, int side);
 // Raises the read of the state for the side (a single-flag read for either).
 void RaiseRead(SchedulerState read, int side);
+// The display asks for the input's service list of the side, and for the
+// output list with it, while the input's tree waits for them. While the
+// input list is set aside after failing again, neither is asked: the link
+// asks the input list again once it is due, and the display both of them
+// then.
+void AskForServiceLists(int side);
 // Clears the request flags of every read (the full refresh's included): what
 // was to be read of one box is not asked of another.
 void ClearReadRequests();
@@ -150,6 +156,11 @@ struct ReadRequestFlags {
 };
 ReadRequestFlags TakeReadRequests();
 void RestoreReadRequests(const ReadRequestFlags& flags);
+// While a refresh on failure that a later failure joined is under way
+// (model/ReadOutcomes.h): of the reads raised since `before` was taken,
+// those the box has reported in it are lowered again, as the refresh
+// itself raises only what it has not read yet.
+void LowerReadsReadInRefresh(const ReadRequestFlags& before);
 // Clears the add-service ids, channel numbers and channel-number switches,
 // and the keys of the removal slots.
 void ClearServiceAddSlots();

@@ -260,6 +260,35 @@ TEST(DevsimFaults, OneWordCanBeRefusedOrLeftUnansweredForGood) {
     EXPECT_EQ(reply("CAMMODULEINFO"), "OK\r\n");
 }
 
+// A box whose replies to one command can never be read: every line of the
+// reply keeps only its first field, the head of a list stays whole; the
+// command is done all the same, and the other words come whole.
+TEST(DevsimFaults, OneWordCanBeAnsweredUnreadablyForGood) {
+    FaultPlan plan;
+    std::mt19937 random(1);
+    ASSERT_TRUE(plan.SetWordFault("unreadable-word", "GETLISTTUNER", 1));
+    ASSERT_TRUE(plan.SetWordFault("unreadable-word", "CAMMODULEINFO", 1));
+    const auto reply = [&](std::string_view word, std::string real) {
+        const FaultDecision d = plan.ForCommand(word, plan.Next());
+        EXPECT_TRUE(d.execute) << word;
+        const std::vector<Piece> pieces = ShapeReply(std::move(real), d, plan.Settings(), 0, random);
+        return pieces.empty() ? std::string("none") : pieces[0].bytes;
+    };
+    const std::string list = "OK 2\r\n1001, T, Channel One\r\n1002, t, Two, Three\r\n";
+    const std::string info = "OK 2, 1, 0ABC, 0123, 0456, 1024, 1, PowerCam V2.2\r\n";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(reply("GETLISTTUNER", list), "OK 2\r\n1001\r\n1002\r\n");
+        EXPECT_EQ(reply("CAMMODULEINFO", info), "OK 2\r\n");
+        EXPECT_EQ(reply("GETLISTCHANNEL", list), list);
+        EXPECT_EQ(reply("GETLISTTUNER", "ERROR 16\r\n"), "ERROR 16\r\n");
+    }
+    ASSERT_TRUE(plan.SetWordFault("unreadable-word", "GETLISTTUNER", 0));
+    EXPECT_EQ(reply("GETLISTTUNER", list), list);
+    EXPECT_EQ(reply("CAMMODULEINFO", info), "OK 2\r\n");
+    plan.AllOff();
+    EXPECT_EQ(reply("CAMMODULEINFO", info), info);
+}
+
 TEST(DevsimFaults, NoLockLeavesEveryInputWithoutSignalUntilItIsLifted) {
     DeviceSettings settings;
     settings.downloadMs = 1000;
@@ -459,12 +488,14 @@ TEST(DevsimCommandLine, ReadsEmptyTypeWordsNamesWithCommasAndALateWord) {
 TEST(DevsimCommandLine, ReadsTheFaultsOfOneWord) {
     const auto parsed =
         ParseArguments({"--refuse-word", "GETNIT:99", "--refuse-word=CAMMODULEINFO:98", "--no-reply-word",
-                        "GETTUNER", "--no-reply-word", "GETCHANNEL:1", "--no-reply-word", "GETMODE:0"});
+                        "GETTUNER", "--no-reply-word", "GETCHANNEL:1", "--no-reply-word", "GETMODE:0",
+                        "--unreadable-word", "GETLISTTUNER", "--unreadable-word=CAMMODULEINFO:1"});
     ASSERT_TRUE(parsed.config) << parsed.error;
     const FaultSettings& f = parsed.config->faults;
     EXPECT_EQ(f.wordRefuseCode,
               (std::map<std::string, int, std::less<>>{{"CAMMODULEINFO", 98}, {"GETNIT", 99}}));
     EXPECT_EQ(f.wordNoReply, (std::set<std::string, std::less<>>{"GETCHANNEL", "GETTUNER"}));
+    EXPECT_EQ(f.wordUnreadable, (std::set<std::string, std::less<>>{"CAMMODULEINFO", "GETLISTTUNER"}));
 }
 
 TEST(DevsimCommandLine, DefaultsAreAModernSatelliteBoxWithACam) {
@@ -579,6 +610,8 @@ TEST(DevsimCommandLine, ReadsControlLines) {
         {"fault refuse-word GETNIT:0", "refuse-word", "GETNIT", 0},
         {"fault no-reply-word GETTUNER", "no-reply-word", "GETTUNER", 1},
         {"fault no-reply-word GETTUNER:0", "no-reply-word", "GETTUNER", 0},
+        {"fault unreadable-word GETLISTTUNER", "unreadable-word", "GETLISTTUNER", 1},
+        {"fault unreadable-word GETLISTTUNER:0", "unreadable-word", "GETLISTTUNER", 0},
     };
     for (const auto& c : wordFaults) {
         const auto control = ParseControl(c.line);

@@ -10,6 +10,7 @@
 #include "link/Parsers.h"
 #include "link/Scheduler.h"
 #include "model/DeviceModel.h"
+#include "model/ReadOutcomes.h"
 #include "model/Requests.h"
 #include "model/Settings.h"
 
@@ -246,11 +247,22 @@ TEST_F(LinkCompletionTest, ServiceLists) {
              EXPECT_TRUE(IsRaised(CommandReadNit[0]));
              EXPECT_EQ(h.Nodes(Tree::Input, 0), QStringList({"Root", "S01"}));
          }},
-        {"list failed", StateReadListTuner, 0, "TIMEOUT\r\n", "ERROR send Tuner Service Request !!!", 1,
+        // A list read that failed is said as the other reads' failures are,
+        // starts nothing over, and is asked again.
+        {"list not answered", StateReadListTuner, 0, "TIMEOUT\r\n",
+         "Tuner Service Request not answered by the box !!!", 1, code(1),
+         [](LinkHostFake&) {
+             EXPECT_EQ(ListTunerResult, 2);
+             ExpectNoRefresh();
+             EXPECT_TRUE(IsRaised(CommandReadListTuner[0]));
+         }},
+        {"list unreadable", StateReadListTuner, 0, "OK 1\r\n1001\r\n", "ERROR send Tuner Service Request !!!", 1,
          code(1),
          [](LinkHostFake&) {
              EXPECT_EQ(ListTunerResult, 2);
              ExpectNoRefresh();
+             EXPECT_TRUE(IsRaised(CommandReadListTuner[0]));
+             EXPECT_EQ(LastReadOutcome(StateReadListTuner, 0).Failure, ReadFailure::Unreadable);
          }},
         {"no transponder", StateReadListTuner, 0, "ERROR 12\r\n", "Tuner Service not found.", 5, rooted(12),
          [](LinkHostFake& h) {
@@ -286,8 +298,19 @@ TEST_F(LinkCompletionTest, ServiceLists) {
              EXPECT_EQ(InputData[0].DttListState, 2);
              EXPECT_EQ(h.Nodes(Tree::Input, 0), QStringList({"Root", "WAITINGSERVICE"}));
          }},
-        {"other code ends quietly", StateReadListTuner, 0, "ERROR 77\r\n", nullptr, 4, code(77),
-         [](LinkHostFake&) { EXPECT_EQ(ListTunerResult, 0); }},
+        {"another code is a refusal", StateReadListTuner, 1, "ERROR 77\r\n",
+         "Tuner Service Request refused by the box (ERROR 77) !!!", 1,
+         [code](LinkHostFake& h) {
+             TwoInputs(h);
+             code(77)(h);
+         },
+         [](LinkHostFake&) {
+             EXPECT_EQ(ListTunerResult, 2);
+             ExpectNoRefresh();
+             EXPECT_TRUE(IsRaised(CommandReadListTuner[1]));
+             EXPECT_FALSE(IsRaised(CommandReadListTuner[0]));
+             EXPECT_EQ(LastReadOutcome(StateReadListTuner, 1).Code, 77);
+         }},
         {"output list OK", StateReadListChannel, 0, "OK 1\r\n5, T, Five, 0\r\n",
          "Channel Service Request OK.", 5, nullptr,
          [](LinkHostFake& h) { EXPECT_TRUE(h.Enabled(Button::RemoveAllService, 0)); }},
@@ -308,8 +331,19 @@ TEST_F(LinkCompletionTest, ServiceLists) {
              EXPECT_TRUE(h.Nodes(Tree::Output, 1).isEmpty());
              EXPECT_EQ(CommandSide, 0);
          }},
-        {"output list time-out", StateReadListChannel, 0, "TIMEOUT\r\n",
-         "ERROR send Channel Service Request !!!", 1, nullptr, [](LinkHostFake&) { ExpectNoRefresh(); }},
+        {"output list not answered", StateReadListChannel, 0, "TIMEOUT\r\n",
+         "Channel Service Request not answered by the box !!!", 1, nullptr,
+         [](LinkHostFake&) {
+             ExpectNoRefresh();
+             EXPECT_TRUE(IsRaised(CommandReadListChannel[0]));
+         }},
+        {"output list refused", StateReadListChannel, 0, "ERROR 99\r\n",
+         "Channel Service Request refused by the box (ERROR 99) !!!", 1, nullptr,
+         [](LinkHostFake&) {
+             ExpectNoRefresh();
+             EXPECT_TRUE(IsRaised(CommandReadListChannel[0]));
+             EXPECT_EQ(LastReadOutcome(StateReadListChannel, 0).Failure, ReadFailure::Refused);
+         }},
     });
 }
 
@@ -613,7 +647,7 @@ TEST_F(LinkCompletionTest, AHeldFailureStandsUntilItsRequestSucceeds) {
 // Each of the link's own texts has its own wording in English, Italian and
 // French, and the box's answer follows it in brackets.
 TEST_F(LinkCompletionTest, TheLinksOwnTextsExistInTheThreeLanguages) {
-    for (int n = 0; n <= static_cast<int>(LinkText::ChannelKindUnknown); ++n) {
+    for (int n = 0; n <= static_cast<int>(LinkText::ChannelListNoAnswer); ++n) {
         SCOPED_TRACE(n);
         const auto text = static_cast<LinkText>(n);
         QStringList wordings;

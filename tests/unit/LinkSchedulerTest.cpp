@@ -15,6 +15,7 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "common/LinkHostFake.h"
 #include "link/Commands.h"
@@ -540,6 +541,240 @@ TEST_F(LinkSchedulerTest, AReadFailingAgainIsSetAsideAndTheScanGoesOn) {
         sched.cmdCOM_Click(1);
         EXPECT_FALSE(ReadSetAside(StateReadNit, 0));
         EXPECT_EQ(LastReadOutcome(StateReadNit, 0).FailuresInARow, 0);
+    }
+}
+
+// A service list that fails is asked again by itself: at the next visit of
+// its slot, starting nothing over, as a list failure never has; failing
+// again it is set aside like the other reads and the polls go on without
+// it; once the box answers it again it is read, and kept read.
+TEST_F(LinkSchedulerTest, AFailingListIsAskedAgainBySelfAndSetAsideWhenItFailsAgain) {
+    struct ListCase {
+        const char* word;
+        SchedulerState read;
+        int slot;
+        Bool16* flags;
+    };
+    const ListCase lists[] = {{"GETLISTTUNER", StateReadListTuner, 7, CommandReadListTuner},
+                              {"GETLISTCHANNEL", StateReadListChannel, 6, CommandReadListChannel}};
+    for (const ListCase& list : lists) {
+        for (const bool refused : {true, false}) {
+            SCOPED_TRACE(std::string(list.word) + (refused ? " refused" : " not answered"));
+            OneInputDevice();
+            SerialNumber = "1";
+            ASSERT_NO_FATAL_FAILURE(Connect());
+            bool mended = false;
+            const auto answer = [&](const QString& command) -> QByteArray {
+                if (command == list.word && !mended) return refused ? "ERROR 99\r\n" : "";
+                if (command == "VERSION") return "OK 2.5, 2.5, 1, SAT, DVB-T, FREE\r\n";
+                return Plain(command);
+            };
+            list.flags[0] = True;
+            Selezione = static_cast<std::int16_t>(list.slot);
+            ASSERT_EQ(Exchange(answer), list.word);
+            // Nothing starts over; the list is raised again, not set aside.
+            EXPECT_EQ(Selezione, list.slot + 1);
+            EXPECT_FALSE(IsRaised(CommandReadAll[0]));
+            EXPECT_TRUE(IsRaised(list.flags[0]));
+            EXPECT_FALSE(ReadSetAside(list.read, 0));
+            // Asked again in the next pass, by itself; failing again, it is
+            // set aside and stays raised.
+            QStringList next;
+            for (int i = 0; i < 6 && !next.contains(list.word); ++i) next << Exchange(answer);
+            ASSERT_TRUE(next.contains(list.word)) << next.join(" / ").toStdString();
+            EXPECT_TRUE(next.contains("STATUS")) << next.join(" / ").toStdString();
+            EXPECT_TRUE(ReadSetAside(list.read, 0));
+            EXPECT_TRUE(IsRaised(list.flags[0]));
+            EXPECT_EQ(LastReadOutcome(list.read, 0).FailuresInARow, 2);
+            EXPECT_FALSE(IsRaised(CommandReadAll[0]));
+            // The box answers it again. Passed by while set aside, the box
+            // polled meanwhile; once due it is read, and no longer asked.
+            mended = true;
+            QStringList after;
+            for (QDeadlineTimer due(20000); !after.contains(list.word) && !due.hasExpired();)
+                after << Exchange(answer);
+            ASSERT_TRUE(after.contains(list.word)) << after.join(" / ").toStdString();
+            EXPECT_GE(after.count("STATUS"), 2) << after.join(" / ").toStdString();
+            EXPECT_EQ(LastReadOutcome(list.read, 0).FailuresInARow, 0);
+            EXPECT_FALSE(IsRaised(list.flags[0]));
+            EXPECT_FALSE(ReadSetAside(list.read, 0));
+        }
+    }
+}
+
+// How long a read failing again is set aside: four times what its try cost
+// the scan, no less than a second, and no more however often it was set
+// aside before; the tries of the other reads set aside count with its own,
+// so that all of them together keep the polls at four fifths of their pace.
+TEST_F(LinkSchedulerTest, AReadSetAsideWaitsFourTimesItsTriesAndNoLongerWhenSetAsideAgain) {
+    OneInputDevice();
+    SerialNumber = "1";
+    host.nitMenu = true;
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const auto answer = [](const QString& command) -> QByteArray {
+        if (command == "GETNIT") return "ERROR 99\r\n";
+        if (command == "GETTUNER") return "";
+        if (command == "VERSION") return "OK 2.5, 2.5, 1, SAT, DVB-T, FREE\r\n";
+        return Plain(command);
+    };
+    const auto remaining = [](SchedulerState read) {
+        const ReadOutcome outcome = LastReadOutcome(read, 0);
+        return outcome.AsideUntil ? outcome.AsideUntil->remainingTime() : qint64{-1};
+    };
+    // Refused at once: a second, each time it is set aside again.
+    for (int times = 1; times <= 4; ++times) {
+        SCOPED_TRACE(times);
+        CommandReadNit[0] = True;
+        TryReadNow(StateReadNit, 0);
+        Selezione = 16;
+        ASSERT_EQ(Exchange(answer), "GETNIT");
+        ClearAllRequests();
+        if (times == 1) continue;  // the first failure starts the scan over
+        EXPECT_EQ(LastReadOutcome(StateReadNit, 0).TimesSetAside, times - 1);
+        EXPECT_GT(remaining(StateReadNit), 0);
+        EXPECT_LE(remaining(StateReadNit), 1000);
+    }
+    // Not answered: its try lasted the reply time-out; four of them, and the
+    // refused read's try besides.
+    for (int i = 0; i < 2; ++i) {
+        CommandReadTuner[0] = True;
+        Selezione = 2;
+        ASSERT_EQ(Exchange(answer), "GETTUNER");
+        ClearAllRequests();
+    }
+    ASSERT_TRUE(ReadSetAside(StateReadTuner, 0));
+    const ReadOutcome tuner = LastReadOutcome(StateReadTuner, 0);
+    EXPECT_GE(tuner.TryMs, ReplyTimeout);
+    EXPECT_GE(tuner.AsideUntil->deadline(),
+              QDeadlineTimer(4 * (tuner.TryMs + LastReadOutcome(StateReadNit, 0).TryMs) - 1000).deadline());
+    // The refused read set aside once more counts the unanswered one's try.
+    CommandReadNit[0] = True;
+    TryReadNow(StateReadNit, 0);
+    Selezione = 16;
+    ASSERT_EQ(Exchange(answer), "GETNIT");
+    EXPECT_GT(remaining(StateReadNit), 4 * ReplyTimeout - 1000);
+}
+
+// A refresh on failure that a later failure joins, while it is under way,
+// re-reads only what it has not read yet: the reads it has had answered are
+// not asked over again, the version is read first all the same. A single
+// failure keeps the full refresh, whose pass reads the box over again.
+TEST_F(LinkSchedulerTest, AFailureDuringARefreshOnFailureJoinsItAndRereadsOnlyWhatIsUnread) {
+    for (const bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "a second failure joins" : "a single failure");
+        OneInputDevice();
+        SerialNumber = "1";
+        host.nitMenu = true;
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        int nitReads = 0, tunerReads = 0;
+        const auto answer = [&](const QString& command) -> QByteArray {
+            if (command == "GETNIT") return ++nitReads == 1 ? "x7#q\r\n" : "OK 1, 4660, 0, 0, 0, 0\r\n";
+            if (command == "GETTUNER" && ++tunerReads == 1 && joined) return "b9?z\r\n";
+            if (command == "GETCHANNEL") return "OK 506000, 2, 2, 1, 0, 1, 0, 0, 0\r\n";
+            if (command == "VERSION") return "OK 2.5, 2.5, 1, SAT, DVB-T, FREE\r\n";
+            return Plain(command);
+        };
+        CommandReadNit[0] = True;
+        Selezione = 16;
+        ASSERT_EQ(Exchange(answer), "GETNIT");
+        ASSERT_EQ(Selezione, 0);
+        // The refresh: the version, the NIT read again and STATUS; the pass
+        // after takes the full refresh's reads of slots 1 to 7.
+        QStringList seen;
+        for (int i = 0; i < 30 && seen.count("STATUS") < 3; ++i) seen << Exchange(answer);
+        SCOPED_TRACE(seen.join(" / ").toStdString());
+        ASSERT_EQ(seen.count("STATUS"), 3);
+        const qsizetype tuning = seen.indexOf("GETTUNER");
+        ASSERT_GE(tuning, 0);
+        const QStringList after = seen.mid(tuning + 1);
+        if (joined) {
+            // The tuning failed in the pass after: the version first, the
+            // tuning again, and nothing else the refresh had read already.
+            EXPECT_EQ(after.first().toStdString(), "VERSION");
+            EXPECT_EQ(after.count("VERSION"), 1);
+            EXPECT_EQ(after.count("GETTUNER"), 1);
+            EXPECT_EQ(after.count("GETLISTTUNER"), 1);
+            EXPECT_EQ(LastReadOutcome(StateReadTuner, 0).FailuresInARow, 0);
+        } else {
+            // The full refresh, in its order: the version read twice, the
+            // reads of slots 1 to 7 in the pass after.
+            EXPECT_EQ(seen.mid(0, 3).join(" / ").toStdString(), "VERSION / GETNIT / STATUS");
+            EXPECT_EQ(seen.count("VERSION"), 2);
+            EXPECT_EQ(after.count("GETLISTTUNER"), 1);
+        }
+    }
+}
+
+// A STATUS that fails again before it last succeeded is asked right after
+// the version read, before the rest of the refresh: the first failure
+// keeps the refresh in its order.
+TEST_F(LinkSchedulerTest, AStatusFailingAgainIsPolledRightAfterTheVersion) {
+    OneInputDevice();
+    SerialNumber = "1";
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    int polls = 0;
+    const auto answer = [&](const QString& command) -> QByteArray {
+        if (command == "STATUS" && ++polls <= 2) return "k2@w\r\n";
+        if (command == "VERSION") return "OK 2.5, 2.5, 1, SAT, DVB-T, FREE\r\n";
+        return Plain(command);
+    };
+    Selezione = 22;
+    ASSERT_EQ(Exchange(answer), "STATUS");
+    QStringList first;
+    for (int i = 0; i < 12 && polls < 2; ++i) first << Exchange(answer);
+    ASSERT_EQ(polls, 2) << first.join(" / ").toStdString();
+    EXPECT_EQ(first.first().toStdString(), "VERSION");
+    EXPECT_GT(first.size(), 2) << first.join(" / ").toStdString();  // the refresh's reads came first
+    const QStringList again = Sequence(2, answer);
+    EXPECT_EQ(again.join(" / ").toStdString(), "VERSION / STATUS");
+    EXPECT_EQ(polls, 3);
+    EXPECT_EQ(LastReadOutcome(StateStatus, 0).FailuresInARow, 0);
+}
+
+// A read answered again with a reply it cannot read is set aside, unless
+// that reply repeats word for word the one just read as the command
+// before's answer: a box answering one command late, whose version read the
+// link repeated, answers the read after it with that version reply again.
+// The read has not failed for good: it starts the scan over as a first
+// failure does, and is read once the box is in step again.
+TEST_F(LinkSchedulerTest, AnUnreadableReplyRepeatingTheOneBeforeIsALateAnswerAndSetsNothingAside) {
+    const QByteArray version = "OK 2.5, 2.5, 1, SAT, DVB-T, FREE\r\n";
+    const auto own = [&](const QString& command) { return command == "VERSION" ? version : Plain(command); };
+    for (const bool late : {true, false}) {
+        SCOPED_TRACE(late ? "a box one answer late" : "a reply of its own");
+        OneInputDevice();
+        SerialNumber = "1";
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        // One behind: each command is answered with the answer of the one
+        // before, a version reply on its way at first.
+        bool behind = true;
+        QByteArray onItsWay = version;
+        const auto answer = [&](const QString& command) -> QByteArray {
+            if (!late) return command == "GETTUNER" && behind ? QByteArray("OK 2.5, 2.5\r\n") : own(command);
+            if (!behind) return own(command);
+            return std::exchange(onItsWay, own(command));
+        };
+        CommandReadTuner[0] = True;
+        Selezione = 2;
+        QStringList seen;
+        int tries = 0;
+        for (int i = 0; i < 16 && tries < 3; ++i) {
+            seen << Exchange(answer);
+            if (seen.last() != "GETTUNER") continue;
+            ++tries;
+            EXPECT_EQ(ReadSetAside(StateReadTuner, 0), !late && tries >= 2) << seen.join(" / ").toStdString();
+            if (!late && tries == 2) break;
+        }
+        EXPECT_GE(tries, 2) << seen.join(" / ").toStdString();
+        if (!late) continue;
+        EXPECT_GE(LastReadOutcome(StateReadTuner, 0).FailuresInARow, 2);
+        // In step again: the tuning is read, and the polls go on.
+        behind = false;
+        QStringList after;
+        for (int i = 0; i < 16 && after.count("STATUS") < 2; ++i) after << Exchange(answer);
+        EXPECT_TRUE(after.contains("GETTUNER")) << after.join(" / ").toStdString();
+        EXPECT_EQ(LastReadOutcome(StateReadTuner, 0).FailuresInARow, 0) << after.join(" / ").toStdString();
+        EXPECT_EQ(after.count("STATUS"), 2) << after.join(" / ").toStdString();
     }
 }
 

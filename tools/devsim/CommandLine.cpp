@@ -29,11 +29,13 @@ bool NameText(std::string_view text) {
 }
 
 // "WORD:VALUE" of a fault of one command word (delay-word: ms, refuse-word:
-// the error code, no-reply-word: 1 on, 0 off): a command word and a whole
-// number. The fault that is only on or off takes the word alone for on.
+// the error code, no-reply-word and unreadable-word: 1 on, 0 off): a
+// command word and a whole number. The faults that are only on or off take
+// the word alone for on.
 std::optional<std::pair<std::string, std::int64_t>> WordValue(std::string_view name, std::string_view text) {
     const auto colon = text.rfind(':');
-    if (colon == std::string_view::npos && name == "no-reply-word" && !text.empty() &&
+    if (colon == std::string_view::npos && (name == "no-reply-word" || name == "unreadable-word") &&
+        !text.empty() &&
         text.find_first_of(" \t") == std::string_view::npos)
         return std::pair{std::string(text), std::int64_t{1}};
     if (colon == std::string_view::npos || colon == 0) return std::nullopt;
@@ -85,7 +87,7 @@ std::string Usage() {
            "  --cam-timers T,P,D,C (3000,1000,500,100)\n"
            "  --no-reply-every N --error-every N --garbage-every N --junk-every N --no-eol-every N\n"
            "  --split N --delay-ms MS --delay-word WORD:MS --silent --unplug-after N --unplug-on WORD\n"
-           "  --refuse-word WORD:CODE --no-reply-word WORD\n"
+           "  --refuse-word WORD:CODE --no-reply-word WORD --unreadable-word WORD\n"
            "  --list-not-ready N --list-downloading N --add-refuse N --add-no-reply N --remove-no-reply N\n"
            "  --tuner-refuse N --tuner-no-reply N --channel-no-reply N --channel-unreadable N\n"
            "  --version-refuse N --cam-mode-read-refuse N --nit-read-refuse N --no-lock 1\n"

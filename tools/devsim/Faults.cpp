@@ -109,7 +109,8 @@ bool FaultPlan::SetWordDelay(std::string_view word, std::int64_t ms) {
 }
 
 bool FaultPlan::IsWordFault(std::string_view name) {
-    return name == "delay-word" || name == "refuse-word" || name == "no-reply-word";
+    return name == "delay-word" || name == "refuse-word" || name == "no-reply-word" ||
+           name == "unreadable-word";
 }
 
 bool FaultPlan::SetWordFault(std::string_view name, std::string_view word, std::int64_t value) {
@@ -121,10 +122,12 @@ bool FaultPlan::SetWordFault(std::string_view name, std::string_view word, std::
             settings_.wordRefuseCode.erase(key);
         else
             settings_.wordRefuseCode[key] = static_cast<int>(value);
-    } else if (value == 0) {
-        settings_.wordNoReply.erase(key);
     } else {
-        settings_.wordNoReply.insert(key);
+        auto& words = name == "unreadable-word" ? settings_.wordUnreadable : settings_.wordNoReply;
+        if (value == 0)
+            words.erase(key);
+        else
+            words.insert(key);
     }
     return true;
 }
@@ -171,6 +174,10 @@ FaultDecision FaultPlan::ForCommand(std::string_view word, FaultDecision decisio
     if (const auto refused = settings_.wordRefuseCode.find(word); refused != settings_.wordRefuseCode.end()) {
         decision.execute = false;
         decision.replyInstead = "ERROR " + std::to_string(refused->second) + "\r\n";
+        return decision;
+    }
+    if (settings_.wordUnreadable.contains(word)) {
+        decision.everyLineCut = true;
         return decision;
     }
     const auto take = [](int& remaining) {
@@ -274,6 +281,19 @@ std::vector<Piece> ShapeReply(std::string reply, const FaultDecision& decision, 
         const auto end = from == std::string::npos ? from : reply.find("\r\n", from + 2);
         const auto comma = end == std::string::npos ? end : reply.find(',', from + 2);
         if (comma != std::string::npos && comma < end) reply.erase(comma, end - comma);
+    }
+    if (decision.everyLineCut) {
+        // Each line keeps what stands before its first comma.
+        std::string cut;
+        for (std::size_t from = 0; from < reply.size();) {
+            std::size_t end = reply.find("\r\n", from);
+            end = end == std::string::npos ? reply.size() : end + 2;
+            const std::string line = reply.substr(from, end - from);
+            const auto comma = line.find(',');
+            cut += comma == std::string::npos ? line : line.substr(0, comma) + "\r\n";
+            from = end;
+        }
+        reply = cut;
     }
     if (decision.noEol && reply.size() >= 2 && reply.ends_with("\r\n")) reply.resize(reply.size() - 2);
     if (decision.junk) reply = JunkBytes(random) + reply;

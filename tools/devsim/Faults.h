@@ -31,6 +31,10 @@ struct FaultSettings {
     // read.
     std::map<std::string, int, std::less<>> wordRefuseCode;
     std::set<std::string, std::less<>> wordNoReply;
+    // Every command of one word answered with each line of its reply cut
+    // after its first field (the head "OK 20" of a list stays whole), which
+    // the configurator cannot read; the command is done.
+    std::set<std::string, std::less<>> wordUnreadable;
     int unplugAfter = 0;  // the adapter is pulled after this many commands (once)
     // The adapter is pulled the moment a command of this word has arrived:
     // the box does it, and its reply is lost with the line (once; "" none).
@@ -77,6 +81,7 @@ struct FaultDecision {
 
     bool firstFieldOnly = false;  // the real reply cut after its first field
     bool firstLineCut = false;    // the first line after the reply's head cut after its first field
+    bool everyLineCut = false;    // every line of the reply cut after its first field
 };
 
 class FaultPlan {
@@ -91,9 +96,10 @@ public:
     // delay-ms. False for an empty word or a negative delay.
     bool SetWordDelay(std::string_view word, std::int64_t ms);
     // The faults of one command word by their option name: "delay-word"
-    // (value: ms), "refuse-word" (value: the error code) and "no-reply-word"
-    // (value: 1 on); a value of 0 turns the fault off for the word. False
-    // for another name, an empty word or a negative value.
+    // (value: ms), "refuse-word" (value: the error code), "no-reply-word"
+    // and "unreadable-word" (value: 1 on); a value of 0 turns the fault off
+    // for the word. False for another name, an empty word or a negative
+    // value.
     bool SetWordFault(std::string_view name, std::string_view word, std::int64_t value);
     // Whether `name` is one of the faults SetWordFault takes.
     static bool IsWordFault(std::string_view name);
